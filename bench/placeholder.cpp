@@ -1,0 +1,1 @@
+int Placeholder() { return 0; }

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The twelve clips every scene's sound source knows, with their lengths in seconds. The desktop
+// backend synthesizes clips of these lengths; the recorder uses them to answer IsPlaying().
+struct ClipInfo {
+  const char* name;
+  float seconds;
+};
+const std::vector<ClipInfo>& StandardClips();
+float ClipLength(std::string_view clip);  // 0 for an unknown clip
+
+// A sound source: one voice that can be asked whether it plays, stopped, and given a clip to play
+// once (a one-shot overlays whatever plays).
+class SoundSource {
+ public:
+  virtual ~SoundSource() = default;
+  virtual bool IsPlaying() const = 0;
+  virtual void Stop() = 0;
+  virtual void PlayOneShot(std::string_view clip) = 0;
+};
+
+// The phone's vibrator.
+class Vibrator {
+ public:
+  virtual ~Vibrator() = default;
+  virtual void Vibrate(long milliseconds) = 0;
+  // The platform's standard (long) vibration.
+  virtual void VibrateDefault() = 0;
+};
+
+// Records what was played, with the real time of the request, and plays nothing.
+class RecordingSoundSource : public SoundSource {
+ public:
+  struct Played {
+    std::string clip;
+    double at;
+  };
+  // The source needs a time to know when a clip ends; the engine sets it every frame.
+  void SetTime(double seconds) { _now = seconds; }
+  bool IsPlaying() const override { return _now < _playingUntil; }
+  void Stop() override;
+  void PlayOneShot(std::string_view clip) override;
+  const std::vector<Played>& Plays() const { return _plays; }
+  int StopCount() const { return _stops; }
+  void Clear() { _plays.clear(), _stops = 0; }
+
+ private:
+  std::vector<Played> _plays;
+  double _now = 0, _playingUntil = -1;
+  int _stops = 0;
+};
+
+class RecordingVibrator : public Vibrator {
+ public:
+  void Vibrate(long milliseconds) override { _requests.push_back(milliseconds); }
+  void VibrateDefault() override { _requests.push_back(-1); }
+  // Milliseconds per request; -1 for the standard vibration.
+  const std::vector<long>& Requests() const { return _requests; }
+  void Clear() { _requests.clear(); }
+
+ private:
+  std::vector<long> _requests;
+};
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#include "engine/Localization.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+Localization::Localization()
+    : _locales{{"en", "English"}, {"de", "Deutsch"}, {"fr", "Français"}, {"tr", "Türkçe"}} {}
+
+void Localization::SelectLocale(int index) {
+  if (index < 0 || index >= static_cast<int>(_locales.size()) || index == _selected) return;
+  _selected = index;
+  ++_version;
+}
+
+int Localization::IndexOfCode(std::string_view code) const {
+  for (size_t i = 0; i < _locales.size(); ++i)
+    if (_locales[i].code == code) return static_cast<int>(i);
+  return -1;
+}
+
+bool Localization::LoadDirectory(const std::string& dir, Log* log) {
+  // Each locale is a folder of JSON files ("<dir>/<code>/*.json") whose tables are merged, so
+  // every part of the app keeps its texts in a file of its own.
+  bool ok = true;
+  for (auto& locale : _locales) {
+    std::filesystem::path folder = std::filesystem::path(dir) / locale.code;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+      if (log) log->Info("Localization: missing locale folder " + folder.string());
+      ok = false;
+      continue;
+    }
+    std::vector<std::filesystem::path> files;
+    for (auto& entry : std::filesystem::directory_iterator(folder, ec))
+      if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (auto& file : files) {
+      std::ifstream in(file);
+      std::stringstream text;
+      text << in.rdbuf();
+      if (!LoadJson(locale.code, text.str(), log)) {
+        if (log) log->Info("Localization: could not read " + file.string());
+        ok = false;
+      }
+    }
+  }
+  return ok;
+}
+
+bool Localization::LoadJson(std::string_view code, std::string_view json, Log* log) {
+  auto doc = nlohmann::json::parse(json, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    if (log) log->Info("Localization: locale file for " + std::string(code) + " is not valid JSON");
+    return false;
+  }
+  auto& tables = _data[std::string(code)];
+  for (auto& [tableName, entries] : doc.items()) {
+    if (!entries.is_object()) continue;
+    auto& table = tables[tableName];
+    for (auto& [entry, text] : entries.items())
+      if (text.is_string()) table[entry] = text.get<std::string>();
+  }
+  ++_version;
+  return true;
+}
+
+void Localization::Set(std::string_view code, std::string_view table, std::string_view entry,
+                       std::string text) {
+  _data[std::string(code)][std::string(table)][std::string(entry)] = std::move(text);
+  ++_version;
+}
+
+const std::string* Localization::Find(std::string_view code, std::string_view table,
+                                      std::string_view entry) const {
+  auto l = _data.find(code);
+  if (l == _data.end()) return nullptr;
+  auto t = l->second.find(table);
+  if (t == l->second.end()) return nullptr;
+  auto e = t->second.find(entry);
+  return e == t->second.end() ? nullptr : &e->second;
+}
+
+bool Localization::Has(std::string_view code, std::string_view table, std::string_view entry) const {
+  return Find(code, table, entry) != nullptr;
+}
+
+std::string Localization::Get(std::string_view table, std::string_view entry) const {
+  if (auto* s = Find(SelectedCode(), table, entry)) return *s;
+  if (auto* s = Find("en", table, entry)) return *s;
+  std::string key = std::string(table) + "/" + std::string(entry);
+  if (_log && _reportedMissing.insert(key).second)
+    _log->Info("Localization: missing entry " + key);
+  return std::string(entry);
+}
+
+std::string Localization::FormatN0(int64_t value) const { return FormatN0(value, SelectedCode()); }
+
+std::string Localization::FormatN0(int64_t value, std::string_view code) {
+  // Group separators: English ",", German and Turkish ".", French a narrow no-break space.
+  std::string sep = ",";
+  if (code == "de" || code == "tr") sep = ".";
+  if (code == "fr") sep = "\u202F";
+  bool negative = value < 0;
+  uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  std::string digits = std::to_string(magnitude);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += sep;
+    out += digits[i];
+  }
+  return negative ? "-" + out : out;
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The platform log: free text lines to any number of sinks.
+class Log {
+ public:
+  using Sink = std::function<void(std::string_view line)>;
+
+  void Info(std::string_view line);
+  void AddSink(Sink sink) { _sinks.push_back(std::move(sink)); }
+  // Keeps every line in memory (tests, scenario dumps).
+  void KeepLines(bool keep) { _keep = keep; }
+  const std::vector<std::string>& Lines() const { return _lines; }
+  bool Contains(std::string_view fragment) const;
+  void ClearLines() { _lines.clear(); }
+
+  static Sink StderrSink();
+  // Appends to a file; opens it once.
+  static Sink FileSink(const std::string& path);
+
+ private:
+  std::vector<Sink> _sinks;
+  std::vector<std::string> _lines;
+  bool _keep = true;
+};
+
+}  // namespace engine

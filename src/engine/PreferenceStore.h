@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+using PrefValue = std::variant<int, float, std::string>;
+
+// Key-value store with three slots. Reads are answered from memory; the writes of a frame are
+// handed to Persist() in one batch by Commit(). The base class keeps everything in memory only.
+class PreferenceStore {
+ public:
+  struct Write {
+    std::string key;
+    std::optional<PrefValue> value;  // none = delete
+  };
+
+  virtual ~PreferenceStore() = default;
+
+  int GetInt(std::string_view key, int def = 0) const;
+  float GetFloat(std::string_view key, float def = 0) const;
+  std::string GetString(std::string_view key, std::string_view def = "") const;
+  bool HasKey(std::string_view key) const;
+
+  void SetInt(std::string_view key, int value) { Put(key, value); }
+  void SetFloat(std::string_view key, float value) { Put(key, value); }
+  void SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+  void DeleteKey(std::string_view key);
+
+  // Ends the frame: persists the pending writes in one batch. Kept pending when that fails.
+  // Returns true when nothing is left pending.
+  bool Commit();
+  bool HasPending() const { return !_pending.empty(); }
+  // Number of batches handed to Persist() successfully.
+  int CommitCount() const { return _commitCount; }
+  const std::map<std::string, PrefValue, std::less<>>& Values() const { return _values; }
+
+  // Loads values without marking them as written (preloaded saves, scenario files).
+  void Preload(std::string_view key, PrefValue value) { _values[std::string(key)] = std::move(value); }
+
+ protected:
+  virtual bool Persist(const std::vector<Write>& writes) {
+    (void)writes;
+    return true;
+  }
+
+ private:
+  void Put(std::string_view key, PrefValue value);
+
+  std::map<std::string, PrefValue, std::less<>> _values;
+  std::map<std::string, std::optional<PrefValue>, std::less<>> _pending;
+  int _commitCount = 0;
+};
+
+}  // namespace engine
