@@ -1,1 +1,91 @@
-int main() { return 0; }
+// The orbfall executable: the desktop game, or headless runs for scenarios, bots and screenshots.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/Engine.h"
+#include "platform/headless/SoftwareRaster.h"
+#include "scenario/ScenarioRunner.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  std::string scene;
+  long long seed = -1;
+  std::string dataDir;
+  std::string script;
+  std::string dump;
+  std::string screenshot;
+  int frames = -1;
+  bool verbose = false;
+};
+
+std::string FindDataDir() {
+  if (const char* env = std::getenv("ORBFALL_DATA")) return env;
+  return ORBFALL_DATA_DIR;
+}
+
+int Fail(const std::string& message, int code) {
+  std::fprintf(stderr, "orbfall: %s\n", message.c_str());
+  return code;
+}
+
+int RunHeadless(const Options& opt) {
+  engine::Engine engine;
+  if (opt.verbose) engine.log().AddSink(engine::Log::StderrSink());
+  engine.localization().LoadDirectory(FindDataDir() + "/locales", &engine.log());
+  if (opt.seed >= 0) engine.random().Seed(static_cast<uint64_t>(opt.seed));
+  scenes::RegisterAll(engine);
+
+  scenario::ScenarioRunner runner(engine);
+  std::string first = opt.scene.empty() ? scenes::FirstScene(engine) : opt.scene;
+  if (!engine.HasScene(first)) return Fail("unknown scene '" + first + "'", 2);
+  std::string error;
+  if (!opt.script.empty()) {
+    // A script chooses its scene itself; the default scene loads only if it does not.
+    if (!runner.RunFile(opt.script, error)) return Fail("script error: " + error, 2);
+    if (!engine.scene()) engine.LoadScene(first), runner.driver().Frames(1);
+  } else {
+    engine.LoadScene(first);
+    runner.driver().Frames(1);
+  }
+  if (opt.frames > 0) runner.driver().Frames(opt.frames);
+  if (!opt.dump.empty() && !scenario::ScenarioRunner::WriteDump(engine, opt.dump, error))
+    return Fail(error, 1);
+  if (!opt.screenshot.empty()) {
+    auto image = platform::headless::Rasterize(engine.drawList(), 540, static_cast<int>(540 * engine.drawList().canvasHeight / engine.drawList().canvasWidth));
+    if (!platform::headless::WritePng(image, opt.screenshot, &error)) return Fail(error, 1);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Orbfall: five puzzle games"};
+  Options opt;
+  app.add_flag("--headless", opt.headless, "Run without a window at a fixed 1/60 s step");
+  app.add_option("--scene", opt.scene, "Scene to open (Menu, OrbfallGame, ...)");
+  app.add_option("--seed", opt.seed, "Seed of the gameplay random source")->check(CLI::NonNegativeNumber);
+  app.add_option("--data-dir", opt.dataDir, "Folder of the save database");
+  app.add_option("--script", opt.script, "Scenario script to run (headless)")->check(CLI::ExistingFile);
+  app.add_option("--dump", opt.dump, "Write the final state as JSON to this file");
+  app.add_option("--screenshot", opt.screenshot, "Write the final frame as PNG to this file");
+  app.add_option("--frames", opt.frames, "Frames to run (headless)")->check(CLI::PositiveNumber);
+  app.add_flag("--verbose", opt.verbose, "Print the log to stderr");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return 2;
+  }
+  if (!opt.headless && (!opt.script.empty() || opt.frames > 0))
+    return Fail("--script and --frames need --headless", 2);
+  if (opt.headless || !opt.screenshot.empty()) return RunHeadless(opt);
+  return Fail("the desktop window is not available in this build; use --headless", 1);
+}

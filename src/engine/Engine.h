@@ -99,7 +99,7 @@ class Engine {
   bool WantsNextFrame() const;
   // Game seconds until the earliest timed wait or delayed call, if any.
   std::optional<double> SecondsToNextTimer() const;
-  bool QuitRequested() const { return _quit; }
+  bool QuitRequested() const { return _quit || _memoryApp.quitRequested; }
   void RequestQuit() { _quit = true; }
   // A short shake of the view (desktop stand-in for a long vibration).
   void Shake(float seconds, float pixels);

@@ -76,6 +76,8 @@ struct RectTransform {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition;
   Vec2 sizeDelta{100, 100};
+  // Root UI objects draw in this order (then by creation); higher is on top.
+  int canvasOrder = 0;
 };
 
 struct Button {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "scenario/Driver.h"
+
+namespace scenario {
+
+// Runs a line-based scenario over a headless engine: input and time, preloaded prefs, a seed,
+// and dumps of the state. Other parts of the app add their own lines with AddCommand.
+class ScenarioRunner {
+ public:
+  // A command gets the words of its line (the first is its name); it returns false and sets the
+  // error to stop the script.
+  using Command = std::function<bool(const std::vector<std::string>& words, std::string& error)>;
+
+  explicit ScenarioRunner(engine::Engine& engine);
+
+  void AddCommand(const std::string& name, Command command) { _commands[name] = std::move(command); }
+
+  // Runs the script text; on a failing line returns false with "line N: reason" in the error.
+  bool Run(const std::string& text, std::string& error);
+  bool RunFile(const std::string& path, std::string& error);
+
+  Driver& driver() { return _driver; }
+
+  // {"time", "scene", "prefs", "objects", "log"}.
+  static nlohmann::json Dump(engine::Engine& engine);
+  static bool WriteDump(engine::Engine& engine, const std::string& path, std::string& error);
+
+  static std::vector<std::string> SplitWords(const std::string& line);
+
+ private:
+  bool RunLine(const std::vector<std::string>& words, const std::string& rest, std::string& error);
+
+  engine::Engine& _engine;
+  Driver _driver;
+  std::map<std::string, Command> _commands;
+};
+
+}  // namespace scenario
