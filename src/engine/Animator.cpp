@@ -41,7 +41,9 @@ void Animator::ResetTrigger(const std::string& name) {
   });
 }
 
-bool Animator::IsPlaying() const { return !_playing.empty(); }
+bool Animator::IsPlaying() const {
+  return !_playing.empty();
+}
 
 bool Animator::Advance(float dt) {
   scale = 1, rotation = 0, alpha = 1, offset = {};
@@ -51,13 +53,28 @@ bool Animator::Advance(float dt) {
     float duration = std::max(0.01f, r.duration);
     float phase = r.isTrigger ? std::min(1.0f, p.t / duration) : std::fmod(p.t / duration, 1.0f);
     switch (r.motion) {
-      case Motion::Pulse: scale *= 1 + r.amount * 0.5f * (1 - std::cos(phase * kTau)); break;
-      case Motion::Rotate: rotation += r.amount * p.t; break;
-      case Motion::Fade: alpha *= r.isTrigger ? 1 - phase : Lerp(1, r.amount, 0.5f * (1 - std::cos(phase * kTau))); break;
-      case Motion::Zoom: scale *= r.isTrigger ? Lerp(r.amount, 1, EaseOutBack(phase)) : 1 + r.amount * std::sin(phase * kTau); break;
-      case Motion::Shake: offset.x += r.amount * std::sin(phase * kTau * 4) * (r.isTrigger ? 1 - phase : 1); break;
-      case Motion::Bounce: offset.y -= r.amount * std::abs(std::sin(phase * kTau / 2)); break;
-      case Motion::Pop: scale *= 1 + r.amount * std::sin(phase * kTau / 2); break;
+      case Motion::Pulse:
+        scale *= 1 + r.amount * 0.5f * (1 - std::cos(phase * kTau));
+        break;
+      case Motion::Rotate:
+        rotation += r.amount * p.t;
+        break;
+      case Motion::Fade:
+        alpha *= r.isTrigger ? 1 - phase : Lerp(1, r.amount, 0.5f * (1 - std::cos(phase * kTau)));
+        break;
+      case Motion::Zoom:
+        scale *= r.isTrigger ? Lerp(r.amount, 1, EaseOutBack(phase))
+                             : 1 + r.amount * std::sin(phase * kTau);
+        break;
+      case Motion::Shake:
+        offset.x += r.amount * std::sin(phase * kTau * 4) * (r.isTrigger ? 1 - phase : 1);
+        break;
+      case Motion::Bounce:
+        offset.y -= r.amount * std::abs(std::sin(phase * kTau / 2));
+        break;
+      case Motion::Pop:
+        scale *= 1 + r.amount * std::sin(phase * kTau / 2);
+        break;
     }
   }
   std::erase_if(_playing, [&](const Playing& p) {

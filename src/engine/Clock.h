@@ -8,7 +8,9 @@ namespace engine {
 class Clock {
  public:
   static constexpr int64_t kMicros = 1'000'000;
-  static int64_t ToMicros(double seconds) { return static_cast<int64_t>(seconds * kMicros + (seconds >= 0 ? 0.5 : -0.5)); }
+  static int64_t ToMicros(double seconds) {
+    return static_cast<int64_t>(seconds * kMicros + (seconds >= 0 ? 0.5 : -0.5));
+  }
 
   // Advances by one frame of real time (microseconds, already clamped by the caller).
   void Advance(int64_t realMicros) {

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Engine::Engine() : _scheduler(_clock, _log) { _localization.SetLog(&_log); }
+Engine::Engine() : _scheduler(_clock, _log) {
+  _localization.SetLog(&_log);
+}
 
 Engine::~Engine() {
   _scheduler.StopEverything();
@@ -245,7 +247,8 @@ float ScrollOverflow(const Scene& scene, const GameObject& area) {
   float view = scene.PlaceOnCanvas(area).rect.h;
   const GameObject* content = area.Children().front();
   float contentH = area.scroll->contentHeight > 0 ? area.scroll->contentHeight
-                                                  : content->rect ? content->rect->sizeDelta.y : 0;
+                   : content->rect                ? content->rect->sizeDelta.y
+                                                  : 0;
   return std::max(0.0f, contentH - view);
 }
 }  // namespace
@@ -256,8 +259,8 @@ GameObject* Engine::HitUi(Vec2 canvas, bool* blocked) {
   for (auto it = ui.rbegin(); it != ui.rend(); ++it) {
     GameObject* o = *it;
     if (!TakesPointer(*o) || !_scene->PlaceOnCanvas(*o).rect.Contains(canvas)) continue;
-    bool usable = (o->button && o->button->interactable) || (o->toggle && o->toggle->interactable) ||
-                  o->scroll;
+    bool usable = (o->button && o->button->interactable) ||
+                  (o->toggle && o->toggle->interactable) || o->scroll;
     if (usable) return o;
     *blocked = true;
     return nullptr;
@@ -314,7 +317,8 @@ void Engine::DispatchPointer(const InputFrame& in) {
           float overflow = ScrollOverflow(*_scene, *_uiPressed);
           if (overflow > 0) {
             float dy = e.canvas.y - _scrollGrab;
-            _uiPressed->scroll->value = std::clamp(_uiPressed->scroll->value + dy / overflow, 0.0f, 1.0f);
+            _uiPressed->scroll->value =
+                std::clamp(_uiPressed->scroll->value + dy / overflow, 0.0f, 1.0f);
           }
         }
         break;
@@ -327,7 +331,8 @@ void Engine::DispatchPointer(const InputFrame& in) {
           bool inside = _scene->PlaceOnCanvas(*ui).rect.Contains(e.canvas);
           if (ui->button) {
             ui->button->pressed = false;
-            if (inside && ui->button->interactable && ui->ActiveInHierarchy() && ui->button->onClick)
+            if (inside && ui->button->interactable && ui->ActiveInHierarchy() &&
+                ui->button->onClick)
               ui->button->onClick();
           } else if (ui->toggle && inside && ui->toggle->interactable) {
             ui->toggle->SetIsOn(!ui->toggle->isOn);
@@ -342,7 +347,8 @@ void Engine::DispatchPointer(const InputFrame& in) {
     _scrollGrab = e.canvas.y;
   }
   _input._world = CanvasToWorld(_input._canvas);
-  if (_input._held && !downThisFrame && _pointerReceiver) send(_pointerReceiver, &Behaviour::OnPointerDrag);
+  if (_input._held && !downThisFrame && _pointerReceiver)
+    send(_pointerReceiver, &Behaviour::OnPointerDrag);
 }
 
 // --- drawing ------------------------------------------------------------------------------
@@ -397,7 +403,8 @@ void Engine::BuildDrawList() {
   // Keep scroll contents where their scroll value puts them.
   for (auto* o : _scene->AllObjects()) {
     if (!o->scroll || o->Children().empty() || !o->Children().front()->rect) continue;
-    o->Children().front()->rect->anchoredPosition.y = -(1 - o->scroll->value) * ScrollOverflow(*_scene, *o);
+    o->Children().front()->rect->anchoredPosition.y =
+        -(1 - o->scroll->value) * ScrollOverflow(*_scene, *o);
   }
 
   // World: sprites and texts by layer, order, creation; an object's text above its sprite.
@@ -410,12 +417,14 @@ void Engine::BuildDrawList() {
   std::vector<Item> items;
   for (auto* o : _scene->AllObjects()) {
     if (o->IsUi() || !o->ActiveInHierarchy()) continue;
-    if (o->sprite && o->sprite->enabled) items.push_back({o->sprite->layer, o->sprite->order, o->Serial(), 0, o});
+    if (o->sprite && o->sprite->enabled)
+      items.push_back({o->sprite->layer, o->sprite->order, o->Serial(), 0, o});
     if (o->text && o->text->enabled && !o->text->text.empty())
       items.push_back({o->text->layer, o->text->order, o->Serial(), 1, o});
   }
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    return std::tie(a.layer, a.order, a.serial, a.sub) < std::tie(b.layer, b.order, b.serial, b.sub);
+    return std::tie(a.layer, a.order, a.serial, a.sub) <
+           std::tie(b.layer, b.order, b.serial, b.sub);
   });
   for (auto& it : items) {
     GameObject& o = *it.o;
@@ -441,7 +450,8 @@ void Engine::BuildDrawList() {
       cmd.outline = t.outline.WithAlpha(t.outline.a * v.alpha);
       cmd.outlineWidth = t.outlineWidth * ppu * std::abs(scale.y);
     }
-    if (cmd.size.x > 0.01f && cmd.size.y > 0.01f && cmd.color.a > 0.001f) _drawList.cmds.push_back(std::move(cmd));
+    if (cmd.size.x > 0.01f && cmd.size.y > 0.01f && cmd.color.a > 0.001f)
+      _drawList.cmds.push_back(std::move(cmd));
   }
 
   // UI on top, clipped by the scroll areas it lies in.

@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/AppServices.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/DrawList.h"
@@ -18,7 +19,6 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Ref.h"
-#include "engine/AppServices.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 

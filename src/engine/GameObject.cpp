@@ -9,9 +9,15 @@ namespace engine {
 
 // --- Behaviour ----------------------------------------------------------------------------
 
-Transform& Behaviour::transform() const { return _object->transform; }
-Scene& Behaviour::scene() const { return _object->scene(); }
-Engine& Behaviour::engine() const { return _object->engine(); }
+Transform& Behaviour::transform() const {
+  return _object->transform;
+}
+Scene& Behaviour::scene() const {
+  return _object->scene();
+}
+Engine& Behaviour::engine() const {
+  return _object->engine();
+}
 
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled == _enabled) return;
@@ -26,7 +32,9 @@ void Behaviour::SetEnabled(bool enabled) {
   }
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return _enabled && _object->ActiveInHierarchy(); }
+bool Behaviour::IsActiveAndEnabled() const {
+  return _enabled && _object->ActiveInHierarchy();
+}
 
 RoutineId Behaviour::StartCoroutine(Routine routine) {
   // A routine cannot start on an inactive object, as it would never be resumed.
@@ -37,13 +45,19 @@ RoutineId Behaviour::StartCoroutine(Routine routine) {
   return engine().scheduler().Start(this, std::move(routine));
 }
 
-void Behaviour::StopCoroutine(RoutineId id) { engine().scheduler().Stop(id); }
-void Behaviour::StopAllCoroutines() { engine().scheduler().StopAll(this, false); }
+void Behaviour::StopCoroutine(RoutineId id) {
+  engine().scheduler().Stop(id);
+}
+void Behaviour::StopAllCoroutines() {
+  engine().scheduler().StopAll(this, false);
+}
 
 void Behaviour::Invoke(const std::string& name, float seconds, std::function<void()> call) {
   engine().scheduler().Invoke(this, name, seconds, std::move(call));
 }
-void Behaviour::CancelInvoke(const std::string& name) { engine().scheduler().CancelInvoke(this, name); }
+void Behaviour::CancelInvoke(const std::string& name) {
+  engine().scheduler().CancelInvoke(this, name);
+}
 bool Behaviour::IsInvoking(const std::string& name) const {
   return engine().scheduler().IsInvoking(this, name);
 }
@@ -55,10 +69,16 @@ GameObject::GameObject(Scene& scene, std::string name_, uint64_t serial)
   _handle = scene.engine().objects().Add(this);
 }
 
-GameObject::~GameObject() { _scene.engine().objects().Remove(_handle); }
+GameObject::~GameObject() {
+  _scene.engine().objects().Remove(_handle);
+}
 
-Engine& GameObject::engine() const { return _scene.engine(); }
-const ObjectTable* GameObject::Table() const { return &_scene.engine().objects(); }
+Engine& GameObject::engine() const {
+  return _scene.engine();
+}
+const ObjectTable* GameObject::Table() const {
+  return &_scene.engine().objects();
+}
 
 SpriteRenderer& GameObject::Sprite() {
   if (!sprite) sprite = std::make_unique<SpriteRenderer>();

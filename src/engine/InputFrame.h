@@ -16,10 +16,10 @@ struct PointerEvent {
 
 struct InputFrame {
   std::vector<PointerEvent> pointer;
-  bool back = false;       // Escape / the back button
-  bool quit = false;       // the window was closed
-  int focusChange = 0;     // +1 gained, -1 lost
-  int screenWidth = 0;     // the view in device pixels; 0 = unchanged
+  bool back = false;    // Escape / the back button
+  bool quit = false;    // the window was closed
+  int focusChange = 0;  // +1 gained, -1 lost
+  int screenWidth = 0;  // the view in device pixels; 0 = unchanged
   int screenHeight = 0;
 };
 

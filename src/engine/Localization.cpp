@@ -87,7 +87,8 @@ const std::string* Localization::Find(std::string_view code, std::string_view ta
   return e == t->second.end() ? nullptr : &e->second;
 }
 
-bool Localization::Has(std::string_view code, std::string_view table, std::string_view entry) const {
+bool Localization::Has(std::string_view code, std::string_view table,
+                       std::string_view entry) const {
   return Find(code, table, entry) != nullptr;
 }
 
@@ -95,12 +96,13 @@ std::string Localization::Get(std::string_view table, std::string_view entry) co
   if (auto* s = Find(SelectedCode(), table, entry)) return *s;
   if (auto* s = Find("en", table, entry)) return *s;
   std::string key = std::string(table) + "/" + std::string(entry);
-  if (_log && _reportedMissing.insert(key).second)
-    _log->Info("Localization: missing entry " + key);
+  if (_log && _reportedMissing.insert(key).second) _log->Info("Localization: missing entry " + key);
   return std::string(entry);
 }
 
-std::string Localization::FormatN0(int64_t value) const { return FormatN0(value, SelectedCode()); }
+std::string Localization::FormatN0(int64_t value) const {
+  return FormatN0(value, SelectedCode());
+}
 
 std::string Localization::FormatN0(int64_t value, std::string_view code) {
   // Group separators: English ",", German and Turkish ".", French a narrow no-break space.

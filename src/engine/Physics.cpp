@@ -32,11 +32,14 @@ bool BoxBox(const WorldShape& a, const WorldShape& b) {
   return true;
 }
 
-Vec2 ToBoxLocal(const WorldShape& box, Vec2 p) { return Rotate(p - box.center, -box.rotation); }
+Vec2 ToBoxLocal(const WorldShape& box, Vec2 p) {
+  return Rotate(p - box.center, -box.rotation);
+}
 
 bool CircleBox(const WorldShape& c, const WorldShape& box) {
   Vec2 local = ToBoxLocal(box, c.center);
-  Vec2 nearest{std::clamp(local.x, -box.half.x, box.half.x), std::clamp(local.y, -box.half.y, box.half.y)};
+  Vec2 nearest{std::clamp(local.x, -box.half.x, box.half.x),
+               std::clamp(local.y, -box.half.y, box.half.y)};
   return (local - nearest).Length() < c.radius - kEpsilon;
 }
 }  // namespace
@@ -48,7 +51,8 @@ WorldShape PlaceCollider(const GameObject& object) {
   WorldShape s;
   s.shape = c.shape;
   s.rotation = rotation;
-  s.center = object.WorldPosition() + Rotate({c.offset.x * scale.x, c.offset.y * scale.y}, rotation);
+  s.center =
+      object.WorldPosition() + Rotate({c.offset.x * scale.x, c.offset.y * scale.y}, rotation);
   s.half = {std::abs(c.size.x * scale.x) / 2, std::abs(c.size.y * scale.y) / 2};
   s.radius = c.radius * std::max(std::abs(scale.x), std::abs(scale.y));
   return s;

@@ -23,7 +23,9 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
   return std::string(def);
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool PreferenceStore::HasKey(std::string_view key) const {
+  return _values.find(key) != _values.end();
+}
 
 void PreferenceStore::Put(std::string_view key, PrefValue value) {
   std::string k(key);

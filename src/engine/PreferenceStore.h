@@ -41,7 +41,9 @@ class PreferenceStore {
   const std::map<std::string, PrefValue, std::less<>>& Values() const { return _values; }
 
   // Loads values without marking them as written (preloaded saves, scenario files).
-  void Preload(std::string_view key, PrefValue value) { _values[std::string(key)] = std::move(value); }
+  void Preload(std::string_view key, PrefValue value) {
+    _values[std::string(key)] = std::move(value);
+  }
 
  protected:
   virtual bool Persist(const std::vector<Write>& writes) {

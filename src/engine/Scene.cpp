@@ -13,7 +13,9 @@ Scene::~Scene() {
   _objects.clear();
 }
 
-const ObjectTable& Scene::Objects() const { return _engine.objects(); }
+const ObjectTable& Scene::Objects() const {
+  return _engine.objects();
+}
 
 GameObject& Scene::Create(std::string name, GameObject* parent) {
   auto object = std::make_unique<GameObject>(*this, std::move(name), _nextSerial++);
@@ -202,7 +204,8 @@ Scene::CanvasPlacement Scene::PlaceOnCanvas(const GameObject& ui) const {
   Vec2 c{parentCenter.x + (center.x - unscaled.x / 2) * parent.scale.x,
          parentCenter.y + (center.y - unscaled.y / 2) * parent.scale.y};
   CanvasPlacement out;
-  out.scale = {parent.scale.x * ui.transform.localScale.x, parent.scale.y * ui.transform.localScale.y};
+  out.scale = {parent.scale.x * ui.transform.localScale.x,
+               parent.scale.y * ui.transform.localScale.y};
   Vec2 s{size.x * out.scale.x, size.y * out.scale.y};
   out.rect = {c.x - s.x / 2, c.y - s.y / 2, s.x, s.y};
   return out;

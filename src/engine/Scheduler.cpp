@@ -9,7 +9,9 @@
 namespace engine {
 
 namespace {
-RoutineTask& TaskOf(Routine::Handle h) { return *h.promise().task; }
+RoutineTask& TaskOf(Routine::Handle h) {
+  return *h.promise().task;
+}
 }  // namespace
 
 void Routine::await_suspend(Handle awaiting) {
@@ -39,10 +41,16 @@ void Seconds::await_suspend(Routine::Handle h) const noexcept {
   t.readyFrame = t.scheduler->FrameIndex() + 1;
 }
 
-Scheduler::~Scheduler() { StopEverything(); }
+Scheduler::~Scheduler() {
+  StopEverything();
+}
 
-int64_t Scheduler::NowUs() const { return _clock.TimeMicros(); }
-int64_t Scheduler::FrameIndex() const { return _clock.Frame(); }
+int64_t Scheduler::NowUs() const {
+  return _clock.TimeMicros();
+}
+int64_t Scheduler::FrameIndex() const {
+  return _clock.Frame();
+}
 
 RoutineId Scheduler::Start(Behaviour* owner, Routine routine) {
   if (!routine.Valid()) return {};
@@ -184,8 +192,8 @@ size_t Scheduler::RoutineCount() const {
 
 bool Scheduler::HasFrameWaits() const {
   return std::any_of(_tasks.begin(), _tasks.end(), [](const std::unique_ptr<RoutineTask>& t) {
-    return !t->cancelled && (t->wait == RoutineTask::Wait::NextFrame ||
-                             t->wait == RoutineTask::Wait::EndOfFrame);
+    return !t->cancelled &&
+           (t->wait == RoutineTask::Wait::NextFrame || t->wait == RoutineTask::Wait::EndOfFrame);
   });
 }
 

@@ -1,1 +1,0 @@
-int Placeholder() { return 0; }

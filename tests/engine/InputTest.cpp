@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/SceneHarness.h"
+
+namespace {
+
+// Notes the pointer callbacks it receives and the trigger contacts it has.
+class Probe : public engine::Behaviour {
+ public:
+  std::vector<std::string> events;
+  void OnPointerDown() override { events.push_back("down"); }
+  void OnPointerDrag() override { events.push_back("drag"); }
+  void OnPointerUp() override { events.push_back("up"); }
+  void OnTriggerEnter2D(engine::Collider2D&) override { events.push_back("enter"); }
+  void OnTriggerStay2D(engine::Collider2D&) override { events.push_back("stay"); }
+  void OnTriggerExit2D(engine::Collider2D&) override { events.push_back("exit"); }
+  int Count(const std::string& e) const {
+    return static_cast<int>(std::count(events.begin(), events.end(), e));
+  }
+};
+
+class InputTest : public ::testing::Test {
+ protected:
+  testing_support::SceneHarness h;
+  void SetUp() override {
+    h.Register("Field", [](engine::Scene& s) {
+      s.MainCamera().orthographicSize = 4.7f;
+      for (auto [name, x] : {std::pair{"Left", -1.0f}, std::pair{"Right", 1.0f}}) {
+        auto& o = s.Create(name);
+        o.transform.localPosition = {x, 0};
+        o.Collider().size = {1, 1};
+        o.AddBehaviour<Probe>();
+      }
+      auto& button = s.CreateUi("Button");
+      button.Rect().sizeDelta = {200, 100};
+      button.Rect().anchoredPosition = {0, 600};
+      button.Sprite().sprite = "roundrect";
+      button.Btn();
+    });
+    h.Load("Field");
+  }
+  Probe& probe(const char* name) { return *h.Find(name)->GetBehaviour<Probe>(); }
+};
+
+TEST_F(InputTest, UpGoesToTheReceiverOfTheDownWhereverReleased) {
+  h.driver.Down({-1, 0});
+  h.driver.Move({0.2f, 0});
+  h.driver.Move({1, 0});
+  h.driver.Up();
+  EXPECT_EQ(probe("Left").events, (std::vector<std::string>{"down", "drag", "drag", "up"}));
+  EXPECT_TRUE(probe("Right").events.empty());
+}
+
+TEST_F(InputTest, PollingSeesTheFrameOfDownAndUp) {
+  h.driver.Down({3, 3});
+  EXPECT_TRUE(h.engine.input().GetMouseButtonDown());
+  EXPECT_NEAR(h.engine.input().PointerWorld().x, 3, 1e-3);
+  h.Frames(1);
+  EXPECT_FALSE(h.engine.input().GetMouseButtonDown());
+  EXPECT_TRUE(h.engine.input().GetMouseButton());
+  h.driver.Up();
+  EXPECT_TRUE(h.engine.input().GetMouseButtonUp());
+}
+
+TEST_F(InputTest, UiTakesThePressBeforeTheWorld) {
+  int clicks = 0;
+  auto* button = h.Find("Button");
+  button->button->onClick = [&] { ++clicks; };
+  // Put a collider under the button so that both could take the press.
+  engine::Vec2 under = h.engine.CanvasToWorld(h.scene().PlaceOnCanvas(*button).rect.Center());
+  h.Find("Left")->transform.localPosition = under;
+  h.Press("Button");
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(probe("Left").events.empty());
+
+  button->button->interactable = false;
+  std::string error;
+  EXPECT_FALSE(h.TryPress("Button", &error));
+  EXPECT_NE(error.find("not interactable"), std::string::npos);
+  // A disabled button still covers what lies under it.
+  h.Tap(under);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(probe("Left").events.empty());
+}
+
+TEST_F(InputTest, ButtonReleasedOutsideDoesNotClick) {
+  int clicks = 0;
+  h.Find("Button")->button->onClick = [&] { ++clicks; };
+  engine::Vec2 at =
+      h.engine.CanvasToWorld(h.scene().PlaceOnCanvas(*h.Find("Button")).rect.Center());
+  h.driver.Down(at);
+  h.driver.Move({at.x + 3, at.y});
+  h.driver.Up();
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(InputTest, TriggersBeginStayAndEndForMovingColliders) {
+  auto* left = h.Find("Left");
+  left->transform.localPosition = {-2, 0};
+  h.Frames(1);
+  EXPECT_TRUE(probe("Left").events.empty());
+  // Edges that only touch do not count.
+  left->transform.localPosition = {0, 0};
+  h.Frames(1);
+  EXPECT_TRUE(probe("Left").events.empty());
+  left->transform.localPosition = {0.5f, 0};
+  h.Frames(1);
+  h.Frames(1);
+  left->transform.localPosition = {-2, 0};
+  h.Frames(1);
+  for (const char* name : {"Left", "Right"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(probe(name).events, (std::vector<std::string>{"enter", "stay", "exit"}));
+  }
+}
+
+TEST_F(InputTest, DisablingAColliderEndsItsContacts) {
+  h.Find("Left")->transform.localPosition = {0.6f, 0.3f};
+  h.Frames(1);
+  h.Find("Left")->collider->enabled = false;
+  h.Frames(1);
+  EXPECT_EQ(probe("Right").events, (std::vector<std::string>{"enter", "exit"}));
+}
+
+TEST_F(InputTest, RotatedBoxesAndCirclesOverlapByShape) {
+  auto* left = h.Find("Left");
+  auto* right = h.Find("Right");
+  // Diamond corners reach further than the box would: 0.707 from the centre.
+  left->transform.localPosition = {0.4f, 0};
+  right->transform.localPosition = {1.55f, 0};
+  right->transform.localRotation = 45;
+  h.Frames(1);
+  EXPECT_EQ(probe("Left").Count("enter"), 1);
+  right->transform.localRotation = 0;
+  right->Collider().shape = engine::Collider2D::Shape::Circle;
+  right->Collider().radius = 0.5f;
+  right->transform.localPosition = {1.55f, 0};
+  h.Frames(1);
+  EXPECT_EQ(probe("Left").Count("exit"), 1);
+}
+
+}  // namespace

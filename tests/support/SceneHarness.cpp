@@ -1,0 +1,36 @@
+#include "support/SceneHarness.h"
+
+#include <gtest/gtest.h>
+
+#include "scenes/Scenes.h"
+
+namespace testing_support {
+
+SceneHarness::SceneHarness(uint64_t seed) {
+  engine.random().Seed(seed);
+  engine.localization().LoadDirectory(DataDir() + "/locales", nullptr);
+  scenes::RegisterAll(engine);
+}
+
+std::string SceneHarness::DataDir() {
+  return ORBFALL_DATA_DIR;
+}
+
+void SceneHarness::Load(const std::string& name) {
+  ASSERT_TRUE(engine.HasScene(name)) << "no scene " << name;
+  engine.LoadScene(name);
+  Frames(1);
+}
+
+void SceneHarness::Press(const std::string& name) {
+  std::string error;
+  EXPECT_TRUE(driver.Press(name, &error)) << error;
+}
+
+void SceneHarness::Script(const std::string& text) {
+  scenario::ScenarioRunner runner(engine);
+  std::string error;
+  EXPECT_TRUE(runner.Run(text, error)) << error;
+}
+
+}  // namespace testing_support

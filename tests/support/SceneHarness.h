@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/Engine.h"
+#include "scenario/Driver.h"
+#include "scenario/ScenarioRunner.h"
+
+namespace testing_support {
+
+// Boots scenes headless with an in-memory store and a seeded random source, and drives them with
+// fixed 1/60 s frames and pointer input in world coordinates.
+class SceneHarness {
+ public:
+  explicit SceneHarness(uint64_t seed = 1);
+
+  engine::Engine engine;
+  scenario::Driver driver{engine};
+
+  // Registers the app's scenes plus any extra given here.
+  void Register(const std::string& name, engine::Engine::SceneBuilder builder) {
+    engine.RegisterScene(name, std::move(builder));
+  }
+  // Loads the scene and runs its first frame.
+  void Load(const std::string& name);
+  engine::Scene& scene() { return *engine.scene(); }
+
+  void Tick(double seconds) { driver.Tick(seconds); }
+  void Frames(int n) { driver.Frames(n); }
+  template <class Pred>
+  bool RunUntil(Pred condition, double maxSeconds) {
+    return driver.RunUntil(condition, maxSeconds);
+  }
+  void Tap(engine::Vec2 world) { driver.Tap(world); }
+  void Drag(engine::Vec2 from, engine::Vec2 to, double seconds) { driver.Drag(from, to, seconds); }
+  // Presses a button (or collider) by object name; fails the test when it cannot.
+  void Press(const std::string& name);
+  bool TryPress(const std::string& name, std::string* error = nullptr) {
+    return driver.Press(name, error);
+  }
+  // Runs a scenario text on this engine; fails the test on a script error.
+  void Script(const std::string& text);
+
+  engine::PreferenceStore& prefs() { return engine.prefs(); }
+  engine::Log& log() { return engine.log(); }
+  engine::RecordingSoundSource& sound() { return engine.recordingSound(); }
+  engine::RecordingVibrator& vibrator() { return engine.recordingVibrator(); }
+  engine::GameObject* Find(const std::string& name) { return scene().FindIncludingInactive(name); }
+  template <class T>
+  T* Get() {
+    return scene().FindObjectOfType<T>();
+  }
+
+  // The data folder of the source tree (locales, themes).
+  static std::string DataDir();
+};
+
+}  // namespace testing_support
