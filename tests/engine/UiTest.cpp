@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "support/SceneHarness.h"
+
+namespace {
+
+class UiTest : public ::testing::Test {
+ protected:
+  testing_support::SceneHarness h;
+  void SetUp() override {
+    h.Register("Ui", [](engine::Scene&) {});
+    h.Load("Ui");
+  }
+};
+
+TEST_F(UiTest, AnchorsPlaceOnTheParentRectangle) {
+  struct Case {
+    const char* name;
+    engine::Vec2 anchorMin, anchorMax, pivot, pos, size;
+    engine::Rect expected;
+  };
+  // The parent is a 1000 x 600 card centred on the 1080 x 1920 canvas: x 40..1040, y 660..1260.
+  const Case cases[] = {
+      {"centre",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {200, 100},
+       {440, 910, 200, 100}},
+      {"top left", {0, 0}, {0, 0}, {0, 0}, {20, 30}, {100, 50}, {60, 690, 100, 50}},
+      {"bottom right", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {930, 1200, 100, 50}},
+      {"stretched", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {-40, 80}, {60, 660, 960, 80}},
+  };
+  auto& card = h.scene().CreateUi("Card");
+  card.Rect().sizeDelta = {1000, 600};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& o = h.scene().CreateUi(c.name, &card);
+    auto& r = o.Rect();
+    r.anchorMin = c.anchorMin, r.anchorMax = c.anchorMax, r.pivot = c.pivot;
+    r.anchoredPosition = c.pos, r.sizeDelta = c.size;
+    auto rect = h.scene().PlaceOnCanvas(o).rect;
+    EXPECT_NEAR(rect.x, c.expected.x, 1e-3);
+    EXPECT_NEAR(rect.y, c.expected.y, 1e-3);
+    EXPECT_NEAR(rect.w, c.expected.w, 1e-3);
+    EXPECT_NEAR(rect.h, c.expected.h, 1e-3);
+  }
+  // A scaled parent scales its children about its own centre.
+  card.transform.localScale = {0.5f, 0.5f};
+  auto rect = h.scene().PlaceOnCanvas(*h.Find("top left")).rect;
+  EXPECT_NEAR(rect.x, 290 + 10, 1e-3);
+  EXPECT_NEAR(rect.w, 50, 1e-3);
+}
+
+TEST_F(UiTest, BackdropTakesAllTouchesAndTogglesFlip) {
+  auto& toggle = h.scene().CreateUi("Toggle");
+  toggle.Rect().sizeDelta = {200, 200};
+  toggle.toggle = std::make_unique<engine::Toggle>();
+  std::vector<bool> changes;
+  toggle.toggle->onValueChanged = [&](bool on) { changes.push_back(on); };
+  h.Press("Toggle");
+  h.Press("Toggle");
+  EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+
+  auto& backdrop = h.scene().CreateUi("Backdrop");
+  backdrop.Rect().anchorMin = {0, 0};
+  backdrop.Rect().anchorMax = {1, 1};
+  backdrop.Rect().sizeDelta = {0, 0};
+  backdrop.Sprite().raycastTarget = true;
+  backdrop.Rect().canvasOrder = 10;
+  h.Tap(h.engine.CanvasToWorld({540, 960}));
+  EXPECT_EQ(changes.size(), 2u);
+  EXPECT_TRUE(h.engine.input().PressOverUi());
+}
+
+TEST_F(UiTest, ScrollValueOneIsTheTopAndDragScrolls) {
+  auto& area = h.scene().CreateUi("Area");
+  area.Rect().sizeDelta = {800, 400};
+  area.scroll = std::make_unique<engine::ScrollArea>();
+  auto& content = h.scene().CreateUi("Content", &area);
+  content.Rect().anchorMin = {0, 0};
+  content.Rect().anchorMax = {1, 0};
+  content.Rect().pivot = {0.5f, 0};
+  content.Rect().sizeDelta = {0, 1200};
+  auto& line = h.scene().CreateUi("Line", &content);
+  line.Text().text = "first line";
+  h.Frames(1);
+  float top = h.scene().PlaceOnCanvas(content).rect.y;
+  EXPECT_NEAR(top, h.scene().PlaceOnCanvas(area).rect.y, 1e-3);
+  // Dragging up by 400 px moves half of the 800 px overflow.
+  engine::Vec2 c = h.scene().PlaceOnCanvas(area).rect.Center();
+  h.driver.Down(h.engine.CanvasToWorld(c));
+  h.driver.Move(h.engine.CanvasToWorld({c.x, c.y - 400}));
+  h.driver.Up();
+  EXPECT_NEAR(area.scroll->value, 0.5f, 1e-3);
+  h.Frames(1);
+  EXPECT_NEAR(h.scene().PlaceOnCanvas(content).rect.y, top - 400, 1e-2);
+  // Content outside the area is clipped to it.
+  auto& cmds = h.engine.drawList().cmds;
+  auto it = std::find_if(cmds.begin(), cmds.end(), [](auto& d) { return d.text == "first line"; });
+  ASSERT_NE(it, cmds.end());
+  EXPECT_NEAR(it->clip.h, 400, 1e-3);
+  area.scroll->ScrollToTop();
+  EXPECT_EQ(area.scroll->value, 1);
+}
+
+TEST_F(UiTest, BoundTextsFollowTheLocale) {
+  h.engine.localization().Set("en", "UI Text", "Hello", "Hello");
+  h.engine.localization().Set("tr", "UI Text", "Hello", "Merhaba");
+  auto& label = h.scene().CreateUi("Label");
+  label.Text().table = "UI Text";
+  label.Text().entry = "Hello";
+  h.Frames(1);
+  EXPECT_EQ(label.text->text, "Hello");
+  h.engine.localization().SelectLocale(3);
+  h.Frames(1);
+  EXPECT_EQ(label.text->text, "Merhaba");
+}
+
+TEST_F(UiTest, AnimatorChangesTheLookNotTheTransform) {
+  auto& ball = h.scene().Create("Ball");
+  ball.Sprite().sprite = "circle";
+  ball.Anim().AddRule({"pop", true, engine::Animator::Motion::Pop, 0.5f, 0.2f});
+  ball.Anim().AddRule({"isPulse", false, engine::Animator::Motion::Pulse, 0.5f, 0.2f});
+  h.Frames(1);
+  float rest = h.engine.drawList().cmds.back().size.x;
+  ball.Anim().SetTrigger("pop");
+  h.Tick(0.25);
+  EXPECT_GT(h.engine.drawList().cmds.back().size.x, rest * 1.15f);
+  EXPECT_EQ(ball.transform.localScale, (engine::Vec2{1, 1}));
+  h.Tick(0.3);
+  EXPECT_NEAR(h.engine.drawList().cmds.back().size.x, rest, 1e-3);
+  EXPECT_FALSE(ball.animator->IsPlaying());
+  ball.Anim().SetBool("isPulse", true);
+  EXPECT_TRUE(ball.animator->IsPlaying());
+  ball.Anim().SetBool("isPulse", false);
+  EXPECT_FALSE(ball.animator->IsPlaying());
+}
+
+TEST_F(UiTest, IdleScreenAsksForNoFrames) {
+  h.Frames(2);
+  EXPECT_FALSE(h.engine.DrawChanged());
+  EXPECT_FALSE(h.engine.WantsNextFrame());
+  EXPECT_FALSE(h.engine.SecondsToNextTimer().has_value());
+}
+
+}  // namespace
