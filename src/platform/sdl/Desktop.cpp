@@ -71,7 +71,8 @@ void LogBench(engine::Log& log, std::vector<double> cpu, double processCpu) {
 // --- window -----------------------------------------------------------------------------------
 
 Image WindowIcon(int px) {
-  Image icon = RasterizeRoundRect(px, px, px * 0.22f);
+  // The pad of the rasterized tile is part of the icon's own size.
+  Image icon = RasterizeRoundRect(px - 2 * kSpritePad, px - 2 * kSpritePad, px * 0.22f);
   for (size_t i = 0; i < icon.rgba.size(); i += 4) {
     icon.rgba[i] = 0x1d, icon.rgba[i + 1] = 0x24, icon.rgba[i + 2] = 0x33;
   }
