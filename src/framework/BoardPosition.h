@@ -1,0 +1,9 @@
+#pragma once
+
+// A cell of a board: x = column from the left, y = row from the bottom, both from 0. Also carries
+// other pairs of 32-bit integers (the Slide Puzzle save returns (cell count, block index)).
+struct BoardPosition {
+  int x = 0;
+  int y = 0;
+  constexpr bool operator==(const BoardPosition&) const = default;
+};

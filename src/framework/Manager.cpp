@@ -1,0 +1,217 @@
+#include "framework/Manager.h"
+
+#include <sstream>
+#include <string>
+
+#include "engine/Engine.h"
+#include "framework/AudioManager.h"
+#include "framework/ConstantValues.h"
+#include "framework/PlayerPrefsManager.h"
+#include "framework/Themes.h"
+#include "framework/UI_Manager.h"
+#include "framework/UiParts.h"
+
+namespace {
+std::string SizeText(float size) {
+  std::ostringstream out;
+  out << size;
+  return out.str();
+}
+}  // namespace
+
+void Manager::Awake() {
+  SizeCamera();
+  _ui_Manager = scene().FindObjectOfType<UI_Manager>();
+  _audioManager = scene().FindObjectOfType<AudioManager>();
+  _theme = scene().FindObjectOfType<Themes>();
+  _playerPrefsManager = scene().FindObjectOfType<PlayerPrefsManager>();
+  // The advertising controllers are looked up by the advertising components themselves, which
+  // fill adHooks when they wake.
+  isBannerAdClicked = false;
+  _isGamePlaying = false;
+  _isGameOver = true;
+  _isLastGameLoaded = false;
+  _isTutorialActive = false;
+}
+
+float Manager::CameraSizeFor(int screenWidth, int screenHeight) {
+  float ratio = static_cast<float>(screenHeight) / static_cast<float>(screenWidth);
+  return ratio * ConstantValues::defaultCameraSize * 0.5f + 0.2f;
+}
+
+void Manager::SizeCamera() {
+  _cam = &scene().MainCamera();
+  float size = CameraSizeFor(engine().ScreenWidth(), engine().ScreenHeight());
+  engine().log().Info("Camera orthographicSize = " + SizeText(size));
+  if (size < ConstantValues::minCameraSize) size = ConstantValues::minCameraSize;
+  _cam->orthographicSize = size;
+  engine().log().Info("Camera orthographicSize after the minimum = " + SizeText(size));
+}
+
+float Manager::Now() const {
+  return static_cast<float>(engine().clock().Time());
+}
+
+void Manager::RefreshScore(int _score) {
+  auto& log = engine().log();
+  auto& loc = engine().localization();
+  log.Info("RefreshScore running....");
+  score += static_cast<int64_t>(_score);
+  if (auto* t = TextInChildren(_ui_Manager->scoreText)) t->text = loc.FormatN0(score);
+  _playerPrefsManager->SetScore(score);
+  if (score <= bestScore) return;
+
+  log.Info("BestScore oldu....");
+  bestScore = score;
+  if (auto* t = TextInChildren(_ui_Manager->bestScoreText)) {
+    t->color = _theme->colorBestScoreText;
+    t->text = loc.FormatN0(bestScore);
+    t->fontSize = 2.1f * _ui_Manager->fontSizeUnit;
+  }
+  _playerPrefsManager->SetBestScore(bestScore);
+
+  if (isBestScore) return;
+  isBestScore = true;
+  // The first best of a game at level 1 is no news: no pop-up, and none later in this game.
+  if (Level > 1) _ui_Manager->MesajPopupGoster("Best Score");
+}
+
+void Manager::BombCoinEarned(int value) {
+  engine().log().Info("BombCoinEarned  çalıştı. " + std::to_string(value) +
+                      " adet jeton kazanıldı");
+  // Rush mode earns no bombs; only the rating reward still arrives.
+  if (_isRushModeActive && value != ConstantValues::rateReward_BombCoin) return;
+  bombCoin += value;
+  _playerPrefsManager->SetBombCoin(bombCoin);
+  if (!_isRushModeActive) CheckBombButton();
+  _audioManager->PlayAndVibrate("winCoin", true, true, true, true);
+  if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Anim().SetTrigger("ZoomOut3Times");
+}
+
+void Manager::BombCoinUsed(int value) {
+  engine().log().Info("BombCoinUsed  çalıştı. " + std::to_string(value) + " adet jeton kullanıldı");
+  bombCoin -= value;
+  CheckBombButton();
+  _playerPrefsManager->SetBombCoin(bombCoin);
+}
+
+void Manager::ShowBombCount(int count) {
+  if (auto* t = TextInChildren(_ui_Manager->bombBtn)) t->text = std::to_string(count);
+}
+
+void Manager::ShowBombButton(bool interactable) {
+  SetActiveIfPresent(_ui_Manager->bombBtn, true);
+  if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = interactable;
+}
+
+void Manager::HideBombButton() {
+  SetActiveIfPresent(_ui_Manager->bombBtn, false);
+}
+
+void Manager::ShowBombAdButton(bool show) {
+  SetActiveIfPresent(_ui_Manager->bombAdBtn, show);
+}
+
+void Manager::CheckBombButton() {
+  if (_isRushModeActive) {
+    bombCoin = 0;
+    ShowBombCount(0);
+    ShowBombButton(false);
+    ShowBombAdButton(false);
+    return;
+  }
+  ShowBombCount(bombCoin);
+  int nullCells = CountNullCells();
+  engine().log().Info("CheckBombButton çalıştı : _countNullCells = " + std::to_string(nullCells));
+
+  if (nullCells <= _nullCellsCountForBombCoinActive) {
+    float now = Now();
+    if (bombCoin > 0 || _isTutorialActive) {
+      if (_isTutorialActive && !isTutorialBombButtonActive) return;
+      ShowBombAdButton(false);
+      ShowBombButton(now - bombButtonClickedTime > ConstantValues::bombButtonClickedTimeController);
+      return;
+    }
+    engine().log().Info("bombCoin < 1 .......RewardedAdHazirMi bakılıyor.... ");
+    // Readiness is asked first: asking also starts loading an ad when none is ready.
+    if (IsRewardedAdReady() &&
+        rewardedAdWatchedCounter <= ConstantValues::rewardedAdWatchedCounterMax &&
+        now - rewardedAdWatchedTime >= ConstantValues::requiredTimeForRewardedAd &&
+        now - bombButtonClickedTime > ConstantValues::bombButtonClickedTimeController) {
+      if (now - bombAdButtonClickedTime > ConstantValues::bombAdButtonClickedTimeController) {
+        HideBombButton();
+        ShowBombAdButton(true);
+        return;
+      }
+      engine().log().Info("BombaAd button nun tekrar çalışması için süre dolmadı.");
+      ShowBombAdButton(false);
+      ShowBombButton(false);
+      return;
+    }
+  }
+  ShowBombButton(false);
+  ShowBombAdButton(false);
+}
+
+int Manager::CountEmptyGridCells() const {
+  // The bottom row and the top row are not part of the playing field.
+  if (!gameHooks.isCellEmpty) return 0;
+  int count = 0;
+  for (int x = 0; x < _board_XMax; ++x)
+    for (int y = 1; y <= _board_YMax - 2; ++y)
+      if (gameHooks.isCellEmpty(x, y)) ++count;
+  return count;
+}
+
+int Manager::CountNullCells() {
+  const std::string& sceneName = scene().Name();
+  if (sceneName == "OrbfallGame" || sceneName == "SlidePuzzle") return CountEmptyGridCells();
+  if (sceneName == "BlockGame") {
+    if (!gameHooks.isTileEmpty) return 0;
+    int count = 0;
+    for (auto* tile : scene().FindGameObjectsWithTag("BoardTile"))
+      if (gameHooks.isTileEmpty(*tile)) ++count;
+    return count;
+  }
+  if (sceneName == "DiceMerge") return gameHooks.emptyTileCount ? gameHooks.emptyTileCount() : 0;
+  return 0;
+}
+
+bool Manager::IsRewardedAdReady() const {
+  return adHooks.isRewardedAdReady && adHooks.isRewardedAdReady();
+}
+
+void Manager::HideBanner() {
+  if (adHooks.hideBanner) adHooks.hideBanner();
+}
+
+void Manager::OpenGameOverPanel() {
+  auto& log = engine().log();
+  log.Info("OpenGameOverPanel açıldı");
+  _isGamePlaying = false;
+  if (scene().Name() == "BlockGame" && gameHooks.setBlocksToStartValues)
+    gameHooks.setBlocksToStartValues();
+
+  ShowBombAdButton(false);
+  ShowBombButton(false);
+  HideBanner();
+  _audioManager->PlayAndVibrate("gameFailed", true, true, true, true);
+  SetActiveIfPresent(_ui_Manager->gameOverPanel, true);
+  _playerPrefsManager->SetIsGameContinue(0);
+
+  if (score > ConstantValues::rateCountArtirmakIcinGerekenScore) {
+    int rateCount = _playerPrefsManager->GetrateCount();
+    log.Info("rateCount = " + std::to_string(rateCount));
+    if (rateCount <= ConstantValues::ratePanelIcinGerekenCount) {
+      ++rateCount;
+      log.Info("rateCount = " + std::to_string(rateCount));
+      _playerPrefsManager->SetrateCount(rateCount);
+    }
+  }
+
+  // One continue after a rewarded ad per game, offered only when an ad is ready.
+  bool offerAd = !isRewardedAdWatchedEndOfTheGame && IsRewardedAdReady();
+  SetActiveIfPresent(_ui_Manager->gameOverPanel_Msg_Text_GameOver, !offerAd);
+  SetActiveIfPresent(_ui_Manager->gameOverPanelAdContButton, offerAd);
+  SetActiveIfPresent(_ui_Manager->gameOverPanel_Msg_Text_Ad, offerAd);
+}

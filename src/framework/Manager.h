@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "framework/GameHooks.h"
+
+class UI_Manager;
+class AudioManager;
+class Themes;
+class PlayerPrefsManager;
+
+// The shared session of whichever game the scene runs: score, level, combo, bomb coins and the
+// state flags of the run; the bomb buttons, the game-over panel, the camera size and the four
+// lifecycle events that drive the scene's game manager. The game managers read and write its
+// fields directly.
+class Manager : public engine::Behaviour {
+ public:
+  // --- lifecycle events, wired by the scene data to the game manager's handlers -------------
+  engine::Event SetFirstValuesEvent;
+  engine::Event StartNewGameEvent;
+  engine::Event LoadLastGameEvent;
+  engine::Event ContinueLastGameEvent;
+
+  // --- scene data ---------------------------------------------------------------------------
+  // The bomb button is offered only when CountNullCells() is at most this (a nearly full board).
+  int _nullCellsCountForBombCoinActive = 0;
+  int _board_XMax = 0;
+  int _board_YMax = 0;
+
+  // --- state of the run ---------------------------------------------------------------------
+  engine::Camera* _cam = nullptr;
+  bool _isGamePlaying = false;
+  bool _isGameOver = true;
+  bool _isLastGameLoaded = false;
+  bool _isTutorialActive = false;
+  bool _isRushModeActive = false;
+  int _comboCount = 0;
+  int Level = 0;
+  int64_t score = 0;
+  int64_t bestScore = 0;
+  bool isBestScore = false;
+  int64_t bestScore_Today = 0;
+  int64_t bestScoreRush_Today = 0;
+  int bestLevel = 0;
+  bool isBestLevel = false;
+  int bestLevel_Today = 1;
+  int bestLevelRush_Today = 1;
+  int _droppedItemCount = 0;
+  bool isGet_gift_BombChance = false;
+  int bombCoin = 0;
+  float bombAdButtonClickedTime = 0;
+  float bombButtonClickedTime = 0;
+  bool isTutorialBombButtonActive = false;
+  int XSliderValue = 0;
+  int OdulBombCount = 0;
+  int OdulRotateCoinCount = 0;
+  float isRewardedInterstitialAdTime = 0;
+  bool isRewardedInterstitialWatched = false;
+  bool isRewardedAdWatchedEndOfTheGame = false;
+  int whereFromComeThisRewardedAd = 0;
+  float rewardedAdWatchedTime = 0;
+  float rewardedAdWatchedCounter = 0;
+  bool isBannerAdClicked = false;
+
+  UI_Manager* _ui_Manager = nullptr;
+  AudioManager* _audioManager = nullptr;
+  Themes* _theme = nullptr;
+  PlayerPrefsManager* _playerPrefsManager = nullptr;
+  // The scene's game answers the per-scene board questions through these.
+  GameHooks gameHooks;
+  // The advertising components answer through these (see AdHooks).
+  AdHooks adHooks;
+
+  int level() const { return Level; }
+  int64_t Score() const { return score; }
+  int64_t BestScore() const { return bestScore; }
+  int BestLevel() const { return bestLevel; }
+  int BombCoin() const { return bombCoin; }
+  int xSliderValue() const { return XSliderValue; }
+  int odulBombCount() const { return OdulBombCount; }
+  int odulRotateCoinCount() const { return OdulRotateCoinCount; }
+
+  void Awake() override;
+
+  void SetFirstValues() { SetFirstValuesEvent.Invoke(); }
+  void StartNewGame() { StartNewGameEvent.Invoke(); }
+  void ContinueLastGame() { ContinueLastGameEvent.Invoke(); }
+  void LoadLastGame() { LoadLastGameEvent.Invoke(); }
+
+  // Adds points; updates the score displays and saves.
+  void RefreshScore(int _score);
+  void BombCoinEarned(int value);
+  void BombCoinUsed(int value);
+  // Decides which bomb button is shown and whether it works.
+  void CheckBombButton();
+  // Empty cells of the scene's board by the scene's rule.
+  int CountNullCells();
+  // Ends the game and shows the game-over panel.
+  void OpenGameOverPanel();
+
+  // Half the visible height in world units for a screen of this size.
+  static float CameraSizeFor(int screenWidth, int screenHeight);
+
+ private:
+  void SizeCamera();
+  int CountEmptyGridCells() const;
+  void ShowBombCount(int count);
+  void ShowBombButton(bool interactable);
+  void HideBombButton();
+  void ShowBombAdButton(bool show);
+  bool IsRewardedAdReady() const;
+  void HideBanner();
+  float Now() const;
+};

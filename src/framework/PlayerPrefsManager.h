@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/GameObject.h"
+#include "engine/PreferenceStore.h"
+#include "framework/BoardPosition.h"
+
+class Manager;
+
+// The only component that knows the names and encodings of the saved data: the app-wide settings
+// and, under the key prefix of its scene's game, the running game cell by cell. Holds no cached
+// values; every read goes to the preference store.
+class PlayerPrefsManager : public engine::Behaviour {
+ public:
+  // Key prefix of this scene's game (scene data).
+  std::string _game;
+  // The scene's session; its tutorial and rush flags guard most writes. None in the menu.
+  Manager* _manager = nullptr;
+
+  void Awake() override;
+
+  // --- app-wide settings --------------------------------------------------------------------
+  void SetSound(int value);
+  int GetSound() const;
+  void SetVibration(int value);
+  int GetVibration() const;
+  void SetLanguage(int value);
+  int GetLanguage() const;
+  void SetrateCount(int value);
+  int GetrateCount() const;
+  void SetrateOdul(int value);
+  int GetrateOdul() const;
+  void SetGameTime();
+  float GetGameTime() const;
+
+  // --- session values -----------------------------------------------------------------------
+  void SetIsGameContinue(int value);
+  int GetIsGameContinue() const;
+  void SetLevel(int value);
+  int GetLevel() const;
+  void SetBestLevel(int value);
+  int GetBestLevel() const;
+  void SetScore(int64_t value);
+  int64_t GetScore() const;
+  void SetBestScore(int64_t value);
+  int64_t GetBestScore() const;
+  void SetBombCoin(int value);
+  int GetBombCoin() const;
+
+  // --- per-game extras ----------------------------------------------------------------------
+  void SetTutorial(int deger);
+  int GetTutorial() const;
+  bool CheckTutorial() const;
+  void SetTheme(int value);
+  int GetTheme() const;
+  void SetLevelBallsCount(int value);
+  int GetLevelBallsCount() const;
+  void SetRotateCoin(int value);
+  int GetRotateCoin() const;
+  void SetHammerCoin(int value);
+  int GetHammerCoin() const;
+  void SetZorlukLevel(int value);
+  int GetZorlukLevel() const;
+  void SetPlayGamesAchievementIsSended(const std::string& achievement);
+  int GetPlayGamesAchievementIsSended(const std::string& achievement) const;
+
+  // --- board cells --------------------------------------------------------------------------
+  void SaveBallNumber(int boardX, int boardY, int number);
+  int LoadBallNumber(int boardX, int boardY) const;
+  void SaveBallCrack(int boardX, int boardY, int crack);
+  int LoadBallCrack(int boardX, int boardY) const;
+  void SaveTopBall(int boardX, int boardY, int number);
+  int LoadTopBall(int boardX, int boardY) const;
+  void SaveDiceNumber(int boardX, int boardY, int number);
+  int LoadDiceNumber(int boardX, int boardY) const;
+  void SaveBoardTile(int boardX, int boardY, int number);
+  int LoadBoardTile(int boardX, int boardY) const;
+  void SaveBlock(int spawnPoint, int number);
+  int LoadBlock(int spawnPoint) const;
+  // Writes the cell count, then the block index, of the block whose left cell is at _pos.
+  void SaveBlockSP(BoardPosition _pos, int _blockCellCount, int _blockIndex);
+  // (cell count, block index) packed as (x, y); each 99 when absent.
+  BoardPosition LoadBlockSP(BoardPosition _pos) const;
+
+  // Converts the integer scores of the older save format to 64-bit text.
+  void CheckForNewKeys();
+
+  // Parses stored score text: an optional "-" and decimal digits that fit 64 bits.
+  static bool ParseScoreText(std::string_view text, int64_t& value);
+
+ private:
+  // Guard T: skipped while the tutorial runs. Guard T+R: also while rush mode runs.
+  bool TutorialGuard() const;
+  bool TutorialOrRushGuard() const;
+  std::string Key(std::string_view suffix) const;
+  std::string CellKey(std::string_view tag, int x, int y, std::string_view trailer) const;
+  int64_t ReadScore(std::string_view suffix, std::string_view logName) const;
+  engine::PreferenceStore& prefs() const;
+};

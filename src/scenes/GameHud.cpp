@@ -1,0 +1,119 @@
+#include "scenes/GameHud.h"
+
+#include "framework/Themes.h"
+#include "framework/UI_Manager.h"
+
+namespace scenes {
+
+namespace {
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+GameObject& Ui(engine::Scene& scene, const char* name, GameObject* parent, Vec2 anchor, Vec2 pivot,
+               Vec2 position, Vec2 size) {
+  auto& o = scene.CreateUi(name, parent);
+  auto& r = o.Rect();
+  r.anchorMin = r.anchorMax = anchor;
+  r.pivot = pivot;
+  r.anchoredPosition = position;
+  r.sizeDelta = size;
+  return o;
+}
+
+void Label(GameObject& o, float fontSize, bool bold, Color color = Color::White()) {
+  auto& t = o.Text();
+  t.fontSize = fontSize;
+  t.bold = bold;
+  t.color = color;
+}
+
+// A round tool button of the bottom band with a coin badge at its top-right.
+GameObject& ToolButton(engine::Scene& scene, const char* name, const char* icon,
+                       const char* badgeText) {
+  auto& button = Ui(scene, name, nullptr, {0.5f, 1}, {0.5f, 1}, {0, -150}, {200, 200});
+  button.Sprite().sprite = "circle";
+  button.Btn();
+  button.Anim().AddRule({"ZoomOut3Times", true, engine::Animator::Motion::Pulse, 0.9f, 0.15f});
+  auto& image = Ui(scene, "Icon", &button, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {112, 112});
+  image.Sprite().sprite = icon;
+  image.Sprite().color = Color::White();
+  auto& badge = Ui(scene, "CountBadge", &button, {1, 0}, {0.5f, 0.5f}, {-28, 28}, {84, 84});
+  badge.Sprite().sprite = "circle";
+  badge.Sprite().color = Color::Hex(0xe8364a);
+  Label(badge, 46, true);
+  badge.Text().text = badgeText;
+  return button;
+}
+}  // namespace
+
+HudParts BuildGameHud(engine::Scene& scene, UI_Manager& ui, Themes& themes) {
+  HudParts hud;
+
+  // Top band: a card across the width of the screen.
+  auto& group = Ui(scene, "scoreGroup", nullptr, {0.5f, 0}, {0.5f, 0}, {0, 24}, {1032, 276});
+  group.Sprite().sprite = "roundrect";
+  group.Sprite().radius = 48;
+  hud.scoreGroup = &group;
+
+  auto& menu = Ui(scene, "menuBtn", &group, {0, 0.5f}, {0, 0.5f}, {28, 0}, {176, 176});
+  menu.Sprite().sprite = "roundrect";
+  menu.Sprite().radius = 44;
+  menu.Btn();  // opens the settings panel; bound with the panels
+  hud.menuBtn = &menu;
+  auto& icon = Ui(scene, "menuIcon", &menu, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
+  icon.Sprite().sprite = "icon_menu";
+  hud.menuIcon = &icon;
+
+  auto& score = Ui(scene, "scoreText", &group, {0.5f, 0}, {0.5f, 0}, {0, 44}, {560, 130});
+  Label(score, 112, true);
+  score.Text().text = "0";
+  hud.scoreText = &score;
+  auto& best = Ui(scene, "bestScoreText", &group, {0.5f, 0}, {0.5f, 0}, {0, 184}, {560, 62});
+  Label(best, 42, false);
+  best.Text().text = "0";
+  hud.bestScoreText = &best;
+
+  auto& badge = Ui(scene, "levelImage", &group, {1, 0}, {1, 0}, {-44, 30}, {160, 160});
+  badge.Sprite().sprite = "circle";
+  hud.levelImage = &badge;
+  auto& level = Ui(scene, "levelText", &badge, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 90});
+  Label(level, 64, true);
+  level.Text().text = "1";
+  hud.levelText = &level;
+  auto& bestLevel = Ui(scene, "bestLevelText", &group, {1, 0}, {0.5f, 0}, {-124, 196}, {220, 56});
+  Label(bestLevel, 40, false);
+  bestLevel.Text().text = "1";
+  hud.bestLevelText = &bestLevel;
+
+  // Bottom band: the bomb and, in its place when offered, the bomb-for-an-ad button.
+  hud.bombBtn = &ToolButton(scene, "bombBtn", "icon_bomb", "0");
+  hud.bombAdBtn = &ToolButton(scene, "bombAdBtn", "icon_ad", "+2");
+  hud.bombAdBtn->SetActive(false);
+
+  ui.menuBtn = hud.menuBtn;
+  ui.bombBtn = hud.bombBtn;
+  ui.bombAdBtn = hud.bombAdBtn;
+  ui.scoreText = hud.scoreText;
+  ui.bestScoreText = hud.bestScoreText;
+  ui.levelText = hud.levelText;
+  ui.bestLevelText = hud.bestLevelText;
+  ui.levelImage = hud.levelImage;
+  ui.level_1 = {"circle", Color::Hex(0xc8874a)};
+  ui.level_25 = {"roundrect", Color::Hex(0xaab4c3)};
+  ui.level_50 = {"star", Color::Hex(0xf2b92c)};
+  ui.fontSizeUnit = 24;
+
+  themes.scoreText = hud.scoreText;
+  themes.bestScoreText = hud.bestScoreText;
+  themes.levelText = hud.levelText;
+  themes.levelScoreText = hud.bestLevelText;
+  themes.menuIcon = hud.menuIcon;
+  themes.scoreGroup = hud.scoreGroup;
+  themes.menuButtonImage.push_back(hud.menuBtn);
+  themes.bottomButtons.push_back(hud.bombBtn);
+  themes.bottomButtons.push_back(hud.bombAdBtn);
+  return hud;
+}
+
+}  // namespace scenes

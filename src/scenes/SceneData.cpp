@@ -1,0 +1,45 @@
+#include "scenes/SceneData.h"
+
+#include <cstdlib>
+
+namespace scenes {
+
+std::string DataDir() {
+  if (const char* env = std::getenv("ORBFALL_DATA")) return env;
+  return ORBFALL_DATA_DIR;
+}
+
+Theme BuiltInPalette() {
+  using engine::Color;
+  Theme t;
+  t.name = "Bright (built in)";
+  t.color_Background = Color::Hex(0xeaf3ff);
+  t.color_BoardTile = Color::Hex(0xcfe0f5);
+  t.color_BoardTileSelected = Color::Hex(0x9cc3f0);
+  t.color_PanelIc = Color::Hex(0xffffff);
+  t.color_ScoreText = Color::Hex(0x22375a);
+  t.color_BestScoreText = Color::Hex(0xff8a00);
+  t.color_MenuIcon = Color::Hex(0x22375a);
+  t.color_MenuItemButton = Color::Hex(0x3d7dff);
+  t.color_MenuButtonImage = Color::Hex(0xe3edfb);
+  t.color_PanelTitle = Color::Hex(0x22375a);
+  t.color_PanelTexts = Color::Hex(0x4a5d7a);
+  t.color_FocusImage = Color::Hex(0xffc93c);
+  t.color_FocusTexts = Color::Hex(0x22375a);
+  t.color_ComboText = Color::Hex(0xff5a5f);
+  t.color_TutorialPanelIc = Color::Hex(0xffffff);
+  t.color_MenuButtonText = Color::Hex(0xffffff);
+  return t;
+}
+
+std::vector<Theme> ThemePalettes(engine::Log& log) {
+  std::string dir = DataDir() + "/themes";
+  auto themes = Theme::LoadDirectory(dir, log);
+  if (themes.empty()) {
+    log.Info("Themes: no palette could be read from " + dir + "; using the built-in palette");
+    themes.push_back(BuiltInPalette());
+  }
+  return themes;
+}
+
+}  // namespace scenes

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "framework/Theme.h"
+
+namespace scenes {
+
+// The data folder: $ORBFALL_DATA when set, else the source tree's data folder.
+std::string DataDir();
+
+// The colour palettes of the game scenes, from <data>/themes in file-name order. When none can
+// be read the log says so and the scenes get the built-in bright palette, so a scene always has
+// at least one.
+std::vector<Theme> ThemePalettes(engine::Log& log);
+Theme BuiltInPalette();
+
+}  // namespace scenes
