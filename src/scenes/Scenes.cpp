@@ -2,12 +2,14 @@
 
 #include "scenes/PlaceholderScene.h"
 #include "scenes/SessionTestScene.h"
+#include "scenes/SharedPanelsScene.h"
 
 namespace scenes {
 
 void RegisterAll(engine::Engine& engine) {
   engine.RegisterScene("Placeholder", BuildPlaceholderScene);
   engine.RegisterScene("SessionTest", BuildSessionTestScene);
+  engine.RegisterScene("SharedPanelsDemo", BuildSharedPanelsDemoScene);
 }
 
 std::string FirstScene(const engine::Engine& engine) {

@@ -1,6 +1,10 @@
 #include "framework/panels/StackLayout.h"
 
 void StackLayout::Arrange() {
+  // Nested stacks first, so that this one stacks their current heights.
+  for (auto* child : gameObject().Children())
+    if (child->activeSelf())
+      if (auto* inner = child->GetBehaviour<StackLayout>()) inner->Arrange();
   float y = 0;
   bool first = true;
   for (auto* child : gameObject().Children()) {
