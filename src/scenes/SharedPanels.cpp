@@ -18,6 +18,7 @@
 #include "framework/ads/RewardedInterstitialAdController.h"
 #include "framework/gift_Bomb.h"
 #include "framework/panels/ScoreSummary.h"
+#include "framework/panels/StackLayout.h"
 #include "framework/popups/ComboAndPointPopupBGPrefab.h"
 #include "framework/popups/ComboPrefab.h"
 #include "framework/popups/MesajPopup.h"
@@ -661,6 +662,11 @@ SharedUi BuildSharedUi(Scene& scene, const SharedUiOptions& options) {
   BuildSliderGameOverPanel(scene, ui, *out.themes, out, options);
   BuildRatePanel(scene, ui, *out.themes);
   BuildNoticePanels(scene, ui, *out.themes);
+
+  for (auto* panel :
+       {ui.settingsPanel, ui.chooseDifficultyPanel, ui.levelUpPanel, ui.gameOverPanel,
+        ui._gameOverPanelXSliderli, ui.ratePanel, ui.GDPRPanel, ui.cantAccessToRankPanel})
+    LayoutMember::AttachUnder(*panel);
 
   ui.mesajPopupPrefab = MesajPopupTemplate();
   ui.comboPopupPrefab = ComboPopupTemplate();

@@ -45,3 +45,21 @@ void RowLayout::Arrange() {
     x += r.sizeDelta.x + spacing;
   }
 }
+
+void LayoutMember::Relayout() {
+  // The outermost stack decides where the inner ones go; rows lay out on their own.
+  StackLayout* outermost = nullptr;
+  for (auto* p = gameObject().Parent(); p; p = p->Parent()) {
+    if (auto* row = p->GetBehaviour<RowLayout>()) row->Arrange();
+    if (auto* stack = p->GetBehaviour<StackLayout>()) outermost = stack;
+  }
+  if (outermost) outermost->Arrange();
+}
+
+void LayoutMember::AttachUnder(engine::GameObject& root) {
+  bool laysOut = root.GetBehaviour<StackLayout>() || root.GetBehaviour<RowLayout>();
+  for (auto* child : root.Children()) {
+    if (laysOut && !child->GetBehaviour<LayoutMember>()) child->AddBehaviour<LayoutMember>();
+    AttachUnder(*child);
+  }
+}
