@@ -40,25 +40,27 @@ void XSlider::StepTowards(float targetX) {
   if (parentScale != 0) xSliderIndicator->Rect().anchoredPosition.x += dx * ppu / parentScale;
 }
 
+// Each step runs after the frame has been drawn, so even ends closer than two turning distances
+// turn once per frame.
 engine::Routine XSlider::MoveIndicatorToRightCo() {
   if (!xSliderIndicator || !_sliderXmaxPoint) co_return;
-  while (WorldX(*xSliderIndicator) < WorldX(*_sliderXmaxPoint) - kTurnDistance &&
-         !_rewardedAdButtonClicked) {
-    StepTowards(WorldX(*_sliderXmaxPoint));
+  while (true) {
     co_await engine::EndOfFrame();
+    if (_rewardedAdButtonClicked) co_return;
+    if (WorldX(*xSliderIndicator) >= WorldX(*_sliderXmaxPoint) - kTurnDistance) break;
+    StepTowards(WorldX(*_sliderXmaxPoint));
   }
-  if (_rewardedAdButtonClicked) co_return;
   StartCoroutine(MoveIndicatorToLeftCo());
 }
 
 engine::Routine XSlider::MoveIndicatorToLeftCo() {
   if (!xSliderIndicator || !_sliderXminPoint) co_return;
-  while (WorldX(*xSliderIndicator) > WorldX(*_sliderXminPoint) + kTurnDistance &&
-         !_rewardedAdButtonClicked) {
-    StepTowards(WorldX(*_sliderXminPoint));
+  while (true) {
     co_await engine::EndOfFrame();
+    if (_rewardedAdButtonClicked) co_return;
+    if (WorldX(*xSliderIndicator) <= WorldX(*_sliderXminPoint) + kTurnDistance) break;
+    StepTowards(WorldX(*_sliderXminPoint));
   }
-  if (_rewardedAdButtonClicked) co_return;
   StartCoroutine(MoveIndicatorToRightCo());
 }
 
