@@ -406,18 +406,21 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     if (options.quitAfterSeconds > 0 && (now - start) / freq >= options.quitAfterSeconds) break;
 
     slept = false;
+    int idleMs = 0;
     if (!engine.WantsNextFrame() && !gotInput && !present) {
-      int ms = static_cast<int>(std::ceil(IdleWait(engine.SecondsToNextTimer()) * 1000));
-      if (options.quitAfterSeconds > 0)
-        ms = std::min(ms, static_cast<int>(
-                              std::ceil((options.quitAfterSeconds - (now - start) / freq) * 1000)));
-      if (ms > 0) {
-        SDL_WaitEventTimeout(nullptr, ms);
-        slept = true;
+      idleMs = static_cast<int>(std::ceil(IdleWait(engine.SecondsToNextTimer()) * 1000));
+      if (options.quitAfterSeconds > 0) {
+        double left = options.quitAfterSeconds - (now - start) / freq;
+        idleMs = std::min(idleMs, static_cast<int>(std::ceil(left * 1000)));
       }
+    }
+    if (idleMs > 0) {
+      SDL_WaitEventTimeout(nullptr, idleMs);
+      slept = true;
     } else {
       // Keep to the display's rate even where vsync is claimed but does not wait (virtual
-      // displays); with a working vsync the present already took the frame and this sleeps not.
+      // displays); with a working vsync the present already took the frame and this sleeps
+      // not. A timer that is due but does not fire cannot spin the loop either.
       double left = window->FrameSeconds() - (SDL_GetPerformanceCounter() - now) / freq;
       if (left > 0.001) SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000));
     }
