@@ -315,15 +315,9 @@ bool InputTranslator::Translate(const SDL_Event& event, const Geometry& g,
 // --- app services -----------------------------------------------------------------------------
 
 std::string DesktopApp::SystemLanguage() const {
-  std::string lang = "en";
-  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-    if (locales[0].language && std::string(locales[0].language).size() >= 2)
-      lang = std::string(locales[0].language).substr(0, 2);
-    SDL_free(locales);
-  }
-  std::transform(lang.begin(), lang.end(), lang.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  return lang;
+  // The engine's reading of the environment, so that headless and desktop runs agree.
+  std::string lang = engine::Localization::SystemLanguage();
+  return lang.empty() ? "en" : lang;
 }
 
 void DesktopApp::OpenLink(const std::string& url) {
