@@ -423,4 +423,19 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
   return 0;
 }
 
+std::string UserDataFolder(engine::Log& log) {
+  char* path = SDL_GetPrefPath("", "orbfall");
+  if (!path) {
+    log.Info(std::string("desktop: no user data folder: ") + SDL_GetError());
+    return "";
+  }
+  std::string folder(path);
+  SDL_free(path);
+  return folder;
+}
+
+bool CopyToClipboard(const std::string& text) {
+  return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
 }  // namespace platform::sdl

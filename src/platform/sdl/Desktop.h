@@ -107,6 +107,12 @@ class DesktopApp : public engine::AppServices {
   engine::Engine& _engine;
 };
 
+// The user's data folder for the app (created if needed); empty, with a log line, when the
+// system has none.
+std::string UserDataFolder(engine::Log& log);
+// Puts the text on the system clipboard.
+bool CopyToClipboard(const std::string& text);
+
 // The desktop main loop: events in, Engine::Frame with the real frame time, present when the
 // drawing changed; when nothing needs a frame it sleeps until the next event or timer, and the
 // frame after the sleep advances the clock by the whole time slept. Returns the exit code
