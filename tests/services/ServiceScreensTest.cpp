@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/sdl/Offscreen.h"
-#include "platform/sdl/Png.h"
+#include "platform/headless/PngWriter.h"
 #include "services/DesktopServices.h"
 #include "support/SceneHarness.h"
 
