@@ -1,11 +1,13 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/MenuScene.h"
 #include "scenes/PlaceholderScene.h"
 #include "scenes/SessionTestScene.h"
 
 namespace scenes {
 
 void RegisterAll(engine::Engine& engine) {
+  engine.RegisterScene("Menu", BuildMenuScene);
   engine.RegisterScene("Placeholder", BuildPlaceholderScene);
   engine.RegisterScene("SessionTest", BuildSessionTestScene);
 }
