@@ -48,8 +48,8 @@ GameObject& BottomBox(Scene& scene, const std::string& name, GameObject* parent,
 }
 
 // Fills the parent less the given margins.
-GameObject& Inset(Scene& scene, const std::string& name, GameObject* parent, float left,
-                  float top, float right, float bottom) {
+GameObject& Inset(Scene& scene, const std::string& name, GameObject* parent, float left, float top,
+                  float right, float bottom) {
   auto& o = scene.CreateUi(name, parent);
   auto& r = o.Rect();
   r.anchorMin = {0, 0};
@@ -199,7 +199,7 @@ struct GameEntry {
   const char* name;     // "Strings" entry of the title
   const char* tagline;  // "Strings" entry of the short description
   const char* scene;
-  const char* prefix;   // the game's save-key prefix
+  const char* prefix;  // the game's save-key prefix
   Color accent;
   void (Menu::*handler)();
   Preview preview;
@@ -286,13 +286,13 @@ void BuildBackground(Scene& scene, Themes& themes) {
 }
 
 void BuildHeader(Scene& scene, Themes& themes) {
-  auto& title = Box(scene, "Title", nullptr, 0, 56, 1080, 170);
+  auto& title = Box(scene, "Title", nullptr, 0, 48, 1080, 182);
   Label(title, 150, true).text = "Orbfall";
   themes.panelTitle.push_back(&title);
   const float orb = 64, gap = 14, width = 7 * orb + 6 * gap;
   for (int i = 0; i < 7; ++i) {
     auto& o = Box(scene, "TitleOrb" + std::to_string(i + 1), nullptr,
-                  (1080 - width) / 2 + i * (orb + gap), 226, orb, orb);
+                  (1080 - width) / 2 + i * (orb + gap), 234, orb, orb);
     Shape(o, "circle", kOrbColors[i]);
     Label(o, 36, true).text = std::to_string(i + 1);
   }
@@ -311,37 +311,37 @@ void BuildGameCard(Scene& scene, Built& built, const GameEntry& game, float top)
   built.themes->menuButtonImage.push_back(&frame);
   BuildPreview(scene, frame, game.preview);
 
-  auto& name = Box(scene, std::string(game.button) + "Name", &card, 232, 22, 580, 74);
+  auto& name = Box(scene, std::string(game.button) + "Name", &card, 232, 18, 580, 76);
   Label(name, 60, true, -1);
   Bind(name, game.name);
   built.themes->panelTitle.push_back(&name);
 
-  auto& tagline = Box(scene, std::string(game.button) + "Tagline", &card, 232, 96, 580, 50);
+  auto& tagline = Box(scene, std::string(game.button) + "Tagline", &card, 232, 94, 580, 50);
   Label(tagline, 36, false, -1);
   Bind(tagline, game.tagline);
   built.themes->panelTexts.push_back(&tagline);
 
-  auto& trophy = Box(scene, std::string(game.button) + "BestIcon", &card, 232, 156, 40, 40);
+  auto& trophy = Box(scene, std::string(game.button) + "BestIcon", &card, 232, 155, 40, 40);
   Shape(trophy, "icon_leaderboard", kBadge);
-  auto& best = Box(scene, std::string(game.button) + "BestScore", &card, 282, 150, 300, 52);
-  Label(best, 38, true, -1);
+  auto& best = Box(scene, std::string(game.button) + "BestScore", &card, 282, 148, 420, 54);
+  Label(best, 36, true, -1);
   built.themes->panelTitle.push_back(&best);
 
-  auto& level = Box(scene, std::string(game.button) + "BestLevel", &card, 596, 150, 214, 52);
-  Shape(level, "roundrect", Color::Hex(0x2b3242), 26);
+  auto& level = Box(scene, std::string(game.button) + "BestLevel", &card, 712, 148, 228, 54);
+  Shape(level, "roundrect", Color::Hex(0x2b3242), 27);
   Label(level, 36, true);
   built.themes->menuButtonImage.push_back(&level);
   built.themes->panelTexts.push_back(&level);
 
-  auto& soon = Box(scene, std::string(game.button) + "ComingSoon", &card, 232, 150, 400, 52);
-  Shape(soon, "roundrect", kBadge, 26);
+  auto& soon = Box(scene, std::string(game.button) + "ComingSoon", &card, 232, 148, 400, 54);
+  Shape(soon, "roundrect", kBadge, 27);
   Label(soon, 36, true).color = kBadgeText;
   Bind(soon, "ComingSoon");
   soon.SetActive(false);
 
-  auto& play = Box(scene, std::string(game.button) + "Play", &card, 822, 52, 120, 120);
+  auto& play = Box(scene, std::string(game.button) + "Play", &card, 830, 22, 108, 108);
   Shape(play, "circle", game.accent);
-  auto& playIcon = Icon(scene, std::string(game.button) + "PlayIcon", &play, "icon_play", 56);
+  auto& playIcon = Icon(scene, std::string(game.button) + "PlayIcon", &play, "icon_play", 52);
 
   auto& cardBehaviour = card.AddBehaviour<shell::GameCard>();
   cardBehaviour.sceneName = game.scene;
@@ -374,8 +374,8 @@ void BuildSettingsRow(Scene& scene, Built& built) {
   built.themes->icPanels.push_back(&row);
   Menu* menu = built.menu;
 
-  auto& language =
-      RowButton(scene, built, row, 0, "LanguageButton", "icon_language", &Menu::Settings_LanguageButton);
+  auto& language = RowButton(scene, built, row, 0, "LanguageButton", "icon_language",
+                             &Menu::Settings_LanguageButton);
   language.Find("LanguageButtonIcon")->Rect().anchoredPosition = {0, -10};
   auto& badge = Box(scene, "LanguageButtonLabel", &language, 20, 78, 72, 44);
   Shape(badge, "roundrect", kBadge, 22);

@@ -49,9 +49,11 @@ void GameCard::Refresh() {
   _shownVersion = loc.Version();
   GameStats stats = ReadGameStats(engine().prefs(), keyPrefix);
   if (bestScoreText)
-    bestScoreText->Text().text = loc.Get("Strings", "BestScore") + " " + loc.FormatN0(stats.bestScore);
+    bestScoreText->Text().text =
+        loc.Get("Strings", "BestScore") + " " + loc.FormatN0(stats.bestScore);
   if (bestLevelText)
-    bestLevelText->Text().text = loc.Get("Strings", "BestLevel") + " " + loc.FormatN0(stats.bestLevel);
+    bestLevelText->Text().text =
+        loc.Get("Strings", "BestLevel") + " " + loc.FormatN0(stats.bestLevel);
 }
 
 // --- Toast ---------------------------------------------------------------------------------
@@ -86,8 +88,8 @@ void ScrollThumb::LateUpdate() {
   const engine::GameObject* content = area->Children().front();
   float view = scene().PlaceOnCanvas(*area).rect.h;
   float contentH = area->scroll->contentHeight > 0 ? area->scroll->contentHeight
-                   : content->rect               ? content->rect->sizeDelta.y
-                                                 : 0;
+                   : content->rect                 ? content->rect->sizeDelta.y
+                                                   : 0;
   auto& sprite = gameObject().Sprite();
   sprite.enabled = contentH > view + 1;
   if (!sprite.enabled) return;
@@ -122,7 +124,7 @@ size_t CodePoints(const std::string& s, size_t begin, size_t end) {
 float EstimateTextHeight(const std::string& text, float fontSize, float width) {
   // DejaVu Sans averages a little over half an em per character in running text; a line is
   // about 1.17 em apart.
-  const float charWidth = 0.56f * fontSize;
+  const float charWidth = 0.55f * fontSize;
   const float lineSkip = 1.17f * fontSize;
   size_t perLine = std::max<size_t>(1, static_cast<size_t>(width / charWidth));
   size_t lines = 0, begin = 0;
