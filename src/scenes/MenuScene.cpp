@@ -10,6 +10,7 @@
 #include "framework/PlayerPrefsManager.h"
 #include "framework/Themes.h"
 #include "scenes/SceneData.h"
+#include "shell/InAppUpdates.h"
 #include "shell/Menu.h"
 #include "shell/MenuWidgets.h"
 
@@ -479,6 +480,59 @@ void BuildPrivacyPanel(Scene& scene, Built& built) {
   panel.SetActive(false);
 }
 
+void BuildUpdatePanel(Scene& scene, Built& built, InAppUpdates& updates) {
+  auto& panel = PanelRoot(scene, "InAppUpdatesPanel", 60);
+  auto& card = scene.CreateUi("InAppUpdatesCard", &panel);
+  card.Rect().sizeDelta = {920, 900};
+  Shape(card, "roundrect", Color::Hex(0x1f2430), 48);
+  built.themes->icPanels.push_back(&card);
+
+  auto& badge = Box(scene, "InAppUpdatesBadge", &card, 385, 48, 150, 150);
+  Shape(badge, "circle", kUpdateGreen);
+  Icon(scene, "InAppUpdatesArrow", &badge, "arrow", 76).transform.localRotation = 180;
+
+  auto& title = Box(scene, "InAppUpdatesTitle", &card, 40, 218, 840, 90);
+  Label(title, 60, true);
+  Bind(title, "UpdateTitle");
+  built.themes->panelTitle.push_back(&title);
+
+  auto& text = Box(scene, "InAppUpdatesText", &card, 60, 318, 800, 170);
+  Label(text, 40, false).wrap = true;
+  Bind(text, "UpdateText");
+  built.themes->panelTexts.push_back(&text);
+
+  auto& update = Box(scene, "UpdateButton", &card, 110, 508, 700, 130);
+  Shape(update, "roundrect", kUpdateGreen, 65);
+  Label(update, 48, true);
+  Bind(update, "UpdateNow");
+  update.Btn().onClick = [&updates] { updates.UpdateButton(); };
+
+  auto& close = Box(scene, "CloseButton", &card, 210, 654, 500, 96);
+  Label(close, 42, true);
+  Bind(close, "UpdateLater");
+  close.Btn().onClick = [&updates] { updates.CloseButton(); };
+  built.themes->panelTitle.push_back(&close);
+
+  auto& toggle = Box(scene, "checkUpdateToggle", &card, 60, 776, 800, 92);
+  toggle.toggle = std::make_unique<engine::Toggle>();
+  toggle.toggle->isOn = true;
+  toggle.toggle->onValueChanged = [&updates](bool) { updates.CheckUpdateToggle(); };
+  auto& box = Box(scene, "CheckUpdateToggleBox", &toggle, 0, 6, 80, 80);
+  Shape(box, "roundrect", Color::Hex(0x2b3242), 20);
+  built.themes->menuButtonImage.push_back(&box);
+  auto& check = Icon(scene, "CheckUpdateToggleCheck", &box, "icon_check", 56, kUpdateGreen);
+  auto& label = Box(scene, "CheckUpdateToggleLabel", &toggle, 104, 0, 696, 92);
+  Label(label, 38, false, -1).wrap = true;
+  Bind(label, "UpdateToggle");
+  built.themes->panelTexts.push_back(&label);
+  toggle.AddBehaviour<shell::ToggleCheck>().check = &check;
+
+  updates.InAppUpdatesPanel = &panel;
+  updates.checkUpdateToggle = &toggle;
+  built.menu->inAppUpdatesPanel = &panel;
+  panel.SetActive(false);
+}
+
 void BuildToast(Scene& scene, Built& built) {
   auto& toast = BottomBox(scene, "Toast", nullptr, 140, 300, 800, 104);
   toast.Rect().canvasOrder = 80;
@@ -515,6 +569,7 @@ void BuildMenuScene(Scene& scene) {
   }
   BuildSettingsRow(scene, built);
   BuildPrivacyPanel(scene, built);
+  BuildUpdatePanel(scene, built, scene.Create("InAppUpdates").AddBehaviour<InAppUpdates>());
   BuildToast(scene, built);
 }
 

@@ -8,6 +8,7 @@
 #include "framework/ConstantValues.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/Themes.h"
+#include "services/ShareService.h"
 #include "shell/MenuWidgets.h"
 
 namespace {
@@ -178,10 +179,12 @@ void Menu::ShareApp() {
 
 engine::Routine Menu::ShareAndroidText(std::string _shareSubject, std::string _shareText) {
   co_await engine::EndOfFrame();
-  std::string message = _shareText + " " + ConstantValues::RateURLEditor;
-  // WIRE: hand (subject, message) to the platform's share service once it is in the build.
-  (void)_shareSubject;
-  (void)message;
+  auto* share = engine().Get<services::ShareService>();
+  if (!share) {
+    engine().log().Info("Menu: no share service in this build");
+    co_return;
+  }
+  share->ShareText(_shareSubject, _shareText + " " + ConstantValues::RateURLEditor);
 }
 
 // --- the app-wide switches -----------------------------------------------------------------

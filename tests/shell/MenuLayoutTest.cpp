@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/sdl/Text.h"
+#include "shell/InAppUpdates.h"
 #include "support/SceneHarness.h"
 
 namespace {
@@ -90,6 +91,17 @@ TEST(MenuLayoutTest, EveryTextFitsItsBoxInEveryLanguage) {
     h.Press("PrivacyPanelTermConditionsButton");
     h.Frames(1);
     ExpectTextsFit(h, fonts, code + " terms");
+    h.Press("PrivacyPanelCloseButton");
+
+    h.Get<InAppUpdates>()->ShowInAppUpdatesPanel();
+    h.Frames(1);
+    ExpectTextsFit(h, fonts, code + " update prompt");
+    h.Press("CloseButton");
+    // The note that a game is not in this build yet.
+    h.Press("BlockGameButton");
+    h.Frames(1);
+    ASSERT_TRUE(h.Find("Toast")->activeSelf());
+    ExpectTextsFit(h, fonts, code + " note");
   }
 }
 
