@@ -6,6 +6,8 @@
 
 #include "engine/Engine.h"
 #include "platform/headless/SoftwareRaster.h"
+#include "platform/sdl/Desktop.h"
+#include "platform/sdl/Offscreen.h"
 #include "scenario/ScenarioRunner.h"
 #include "scenes/Scenes.h"
 
@@ -33,6 +35,35 @@ int Fail(const std::string& message, int code) {
   return code;
 }
 
+// The frame through the desktop renderer, offscreen; the plain software raster when SDL cannot
+// render here at all.
+bool WriteScreenshot(engine::Engine& engine, const std::string& path) {
+  const auto& list = engine.drawList();
+  int width = 1080, height = static_cast<int>(1080 * list.canvasHeight / list.canvasWidth);
+  if (platform::sdl::RenderToPng(list, path, width, height, engine.log())) return true;
+  std::fprintf(stderr, "orbfall: the desktop renderer is not available; writing a plain raster\n");
+  std::string error;
+  auto image = platform::headless::Rasterize(list, width, height);
+  if (platform::headless::WritePng(image, path, &error)) return true;
+  Fail(error, 1);
+  return false;
+}
+
+int RunWindow(const Options& opt) {
+  engine::Engine engine;
+  engine.log().AddSink(engine::Log::StderrSink());
+  engine.localization().LoadDirectory(FindDataDir() + "/locales", &engine.log());
+  if (opt.seed >= 0) engine.random().Seed(static_cast<uint64_t>(opt.seed));
+  platform::sdl::DesktopApp app(engine);
+  engine.SetApp(&app);
+  scenes::RegisterAll(engine);
+  std::string first = opt.scene.empty() ? scenes::FirstScene(engine) : opt.scene;
+  if (!engine.HasScene(first)) return Fail("unknown scene '" + first + "'", 2);
+  engine.LoadScene(first);
+  platform::sdl::DesktopOptions desktop;
+  return platform::sdl::RunDesktop(engine, desktop);
+}
+
 int RunHeadless(const Options& opt) {
   engine::Engine engine;
   if (opt.verbose) engine.log().AddSink(engine::Log::StderrSink());
@@ -55,10 +86,7 @@ int RunHeadless(const Options& opt) {
   if (opt.frames > 0) runner.driver().Frames(opt.frames);
   if (!opt.dump.empty() && !scenario::ScenarioRunner::WriteDump(engine, opt.dump, error))
     return Fail(error, 1);
-  if (!opt.screenshot.empty()) {
-    auto image = platform::headless::Rasterize(engine.drawList(), 540, static_cast<int>(540 * engine.drawList().canvasHeight / engine.drawList().canvasWidth));
-    if (!platform::headless::WritePng(image, opt.screenshot, &error)) return Fail(error, 1);
-  }
+  if (!opt.screenshot.empty() && !WriteScreenshot(engine, opt.screenshot)) return 1;
   return 0;
 }
 
@@ -69,9 +97,11 @@ int main(int argc, char** argv) {
   Options opt;
   app.add_flag("--headless", opt.headless, "Run without a window at a fixed 1/60 s step");
   app.add_option("--scene", opt.scene, "Scene to open (Menu, OrbfallGame, ...)");
-  app.add_option("--seed", opt.seed, "Seed of the gameplay random source")->check(CLI::NonNegativeNumber);
+  app.add_option("--seed", opt.seed, "Seed of the gameplay random source")
+      ->check(CLI::NonNegativeNumber);
   app.add_option("--data-dir", opt.dataDir, "Folder of the save database");
-  app.add_option("--script", opt.script, "Scenario script to run (headless)")->check(CLI::ExistingFile);
+  app.add_option("--script", opt.script, "Scenario script to run (headless)")
+      ->check(CLI::ExistingFile);
   app.add_option("--dump", opt.dump, "Write the final state as JSON to this file");
   app.add_option("--screenshot", opt.screenshot, "Write the final frame as PNG to this file");
   app.add_option("--frames", opt.frames, "Frames to run (headless)")->check(CLI::PositiveNumber);
@@ -87,5 +117,5 @@ int main(int argc, char** argv) {
   if (!opt.headless && (!opt.script.empty() || opt.frames > 0))
     return Fail("--script and --frames need --headless", 2);
   if (opt.headless || !opt.screenshot.empty()) return RunHeadless(opt);
-  return Fail("the desktop window is not available in this build; use --headless", 1);
+  return RunWindow(opt);
 }
