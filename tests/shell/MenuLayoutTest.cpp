@@ -30,13 +30,20 @@ class FontMeasure {
   bool Ready() const { return _cache->Ready(false) && _cache->Ready(true); }
 
   struct Size {
-    int width = 0, height = 0, lines = 0;
+    int width = 0, height = 0, lines = 0, widestWord = 0;
   };
   // The text of a draw command drawn at `scale` device pixels per canvas pixel.
   Size Measure(const engine::DrawCmd& cmd, float scale) {
     int px = static_cast<int>(std::lround(cmd.fontSize * scale));
     int maxWidth = cmd.wrap ? std::max(1, static_cast<int>(cmd.size.x * scale)) : 0;
     Size s;
+    // A word wider than the box would be cut between its letters.
+    if (cmd.wrap)
+      for (auto& word : _cache->Layout(cmd.text, px, cmd.bold, 0))
+        for (size_t b = 0, e; b <= word.size(); b = e + 1) {
+          e = std::min(word.find(' ', b), word.size());
+          s.widestWord = std::max(s.widestWord, _cache->Width(word.substr(b, e - b), px, cmd.bold));
+        }
     auto lines = _cache->Layout(cmd.text, px, cmd.bold, maxWidth);
     TTF_Font* font = _cache->Font(px, cmd.bold);
     for (auto& line : lines) s.width = std::max(s.width, _cache->Width(line, px, cmd.bold));
@@ -62,6 +69,7 @@ void ExpectTextsFit(SceneHarness& h, FontMeasure& fonts, const std::string& view
       std::string what =
           view + " @" + std::to_string(scale) + ": \"" + cmd.text.substr(0, 40) + "\"";
       EXPECT_LE(s.width, cmd.size.x * scale + 1) << what;
+      EXPECT_LE(s.widestWord, cmd.size.x * scale + 1) << what << " breaks inside a word";
       EXPECT_LE(s.height, cmd.size.y * scale + 2) << what << " needs " << s.lines << " lines";
     }
   }
