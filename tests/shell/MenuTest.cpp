@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/AppServices.h"
+#include "services/ScriptedServices.h"
 #include "shell/Menu.h"
 #include "shell/MenuWidgets.h"
 #include "support/SceneHarness.h"
@@ -271,6 +272,37 @@ TEST(MenuSettingsTest, VersionRateShareAndExit) {
   EXPECT_FALSE(start.app.quitRequested);
   start.h->Press("ExitGameButton");
   EXPECT_TRUE(start.app.quitRequested);
+}
+
+TEST(MenuSettingsTest, ShareHandsTheLocalizedTextAndTheStoreLinkToTheShareSheet) {
+  services::ScriptedServices services;
+  MenuStart start("fr");
+  services.AttachTo(start.h->engine);
+  start.Open();
+  start.h->Press("ShareButton");
+  ASSERT_EQ(services.share.shared.size(), 1u);
+  auto& loc = start.h->engine.localization();
+  EXPECT_EQ(services.share.shared[0].subject, loc.Get("Strings", "ShareSubject"));
+  const std::string text = loc.Get("Strings", "ShareText") + " http";
+  EXPECT_EQ(services.share.shared[0].text.substr(0, text.size()), text);
+  EXPECT_NE(services.share.shared[0].text.find("details?id="), std::string::npos);
+  EXPECT_NE(services.share.shared[0].subject, "Orbfall: five puzzle games");
+}
+
+TEST(MenuSettingsTest, AnIdleMenuAsksForNoFrames) {
+  services::ScriptedServices services;
+  MenuStart start("en");
+  services.AttachTo(start.h->engine);
+  start.Open();
+  start.h->Frames(2);
+  EXPECT_FALSE(start.h->engine.WantsNextFrame());
+  EXPECT_FALSE(start.h->engine.SecondsToNextTimer().has_value());
+  // The note asks for frames while it fades, and not after.
+  start.h->Press("BlockGameButton");
+  EXPECT_TRUE(start.h->engine.WantsNextFrame());
+  start.h->Tick(shell::Toast::kSeconds + 0.1);
+  start.h->Frames(2);
+  EXPECT_FALSE(start.h->engine.WantsNextFrame());
 }
 
 TEST(MenuSettingsTest, SoundVibrationAndThemeSwitchesAreSavedForTheWholeApp) {
