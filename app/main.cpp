@@ -8,6 +8,7 @@
 #include "platform/headless/SoftwareRaster.h"
 #include "platform/sdl/Desktop.h"
 #include "platform/sdl/Offscreen.h"
+#include "platform/sdl/Sound.h"
 #include "scenario/ScenarioRunner.h"
 #include "scenes/Scenes.h"
 
@@ -23,6 +24,9 @@ struct Options {
   std::string screenshot;
   int frames = -1;
   bool verbose = false;
+  int benchFrames = 0;
+  double quitAfter = 0;
+  bool software = false;
 };
 
 std::string FindDataDir() {
@@ -54,14 +58,35 @@ int RunWindow(const Options& opt) {
   engine.log().AddSink(engine::Log::StderrSink());
   engine.localization().LoadDirectory(FindDataDir() + "/locales", &engine.log());
   if (opt.seed >= 0) engine.random().Seed(static_cast<uint64_t>(opt.seed));
+  platform::sdl::SdlSoundSource sound(engine.log());
+  platform::sdl::SdlVibrator vibrator([&engine] {
+    engine.Shake(platform::sdl::SdlVibrator::kShakeSeconds,
+                 platform::sdl::SdlVibrator::kShakePixels);
+  });
   platform::sdl::DesktopApp app(engine);
+  engine.SetSound(&sound);
+  engine.SetVibrator(&vibrator);
   engine.SetApp(&app);
   scenes::RegisterAll(engine);
   std::string first = opt.scene.empty() ? scenes::FirstScene(engine) : opt.scene;
-  if (!engine.HasScene(first)) return Fail("unknown scene '" + first + "'", 2);
-  engine.LoadScene(first);
-  platform::sdl::DesktopOptions desktop;
-  return platform::sdl::RunDesktop(engine, desktop);
+  int code = 2;
+  if (engine.HasScene(first)) {
+    engine.LoadScene(first);
+    platform::sdl::DesktopOptions desktop;
+    desktop.benchFrames = opt.benchFrames;
+    desktop.quitAfterSeconds = opt.quitAfter;
+    desktop.software = opt.software;
+    code = platform::sdl::RunDesktop(engine, desktop);
+    if (code != 0)
+      Fail("no window could be opened (see the log; --headless runs without one)", code);
+  } else {
+    Fail("unknown scene '" + first + "'", 2);
+  }
+  // The engine outlives these locals; it must not point at them once they are gone.
+  engine.SetSound(nullptr);
+  engine.SetVibrator(nullptr);
+  engine.SetApp(nullptr);
+  return code;
 }
 
 int RunHeadless(const Options& opt) {
@@ -106,6 +131,12 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", opt.screenshot, "Write the final frame as PNG to this file");
   app.add_option("--frames", opt.frames, "Frames to run (headless)")->check(CLI::PositiveNumber);
   app.add_flag("--verbose", opt.verbose, "Print the log to stderr");
+  app.add_option("--bench-frames", opt.benchFrames,
+                 "Window: draw this many frames, report CPU per frame, quit")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--quit-after", opt.quitAfter, "Window: quit after this many seconds")
+      ->check(CLI::PositiveNumber);
+  app.add_flag("--software-renderer", opt.software, "Window: use SDL's software renderer");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
