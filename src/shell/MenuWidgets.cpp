@@ -1,7 +1,6 @@
 #include "shell/MenuWidgets.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/Engine.h"
 #include "framework/PlayerPrefsManager.h"
