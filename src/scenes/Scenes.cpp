@@ -1,11 +1,15 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/MenuScene.h"
 #include "scenes/PlaceholderScene.h"
 #include "scenes/SessionTestScene.h"
+#include "shell/BackToMenu.h"
 
 namespace scenes {
 
 void RegisterAll(engine::Engine& engine) {
+  engine.RegisterScene("Menu", BuildMenuScene);
+  shell::InstallBackToMenu(engine);
   engine.RegisterScene("Placeholder", BuildPlaceholderScene);
   engine.RegisterScene("SessionTest", BuildSessionTestScene);
 }
