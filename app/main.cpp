@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "framework/ConstantValues.h"
 #include "platform/headless/SoftwareRaster.h"
 #include "platform/sdl/Desktop.h"
 #include "platform/sdl/Offscreen.h"
@@ -164,6 +165,7 @@ int RunWindow(const Options& opt) {
                  platform::sdl::SdlVibrator::kShakePixels);
   });
   platform::sdl::DesktopApp desktopApp(engine);
+  desktopApp.SetStoreWebLink(ConstantValues::RateURLEditor);
   engine.SetSound(&sound);
   engine.SetVibrator(&vibrator);
   engine.SetApp(&desktopApp);

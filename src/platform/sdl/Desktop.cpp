@@ -320,7 +320,9 @@ std::string DesktopApp::SystemLanguage() const {
   return lang.empty() ? "en" : lang;
 }
 
-void DesktopApp::OpenLink(const std::string& url) {
+void DesktopApp::OpenLink(const std::string& requested) {
+  std::string url = requested;
+  if (url.rfind("market://", 0) == 0 && !_storeWebLink.empty()) url = _storeWebLink;
   _engine.log().Info("desktop: open link " + url);
   if (SDL_OpenURL(url.c_str()) != 0)
     _engine.log().Info(std::string("desktop: cannot open link: ") + SDL_GetError());

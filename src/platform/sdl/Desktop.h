@@ -102,9 +102,12 @@ class DesktopApp : public engine::AppServices {
   std::string SystemLanguage() const override;
   void OpenLink(const std::string& url) override;
   void Quit() override { _engine.RequestQuit(); }
+  // Links in the phone store's scheme have no handler on a desktop: they open as this web link.
+  void SetStoreWebLink(std::string link) { _storeWebLink = std::move(link); }
 
  private:
   engine::Engine& _engine;
+  std::string _storeWebLink;
 };
 
 // The user's data folder for the app (created if needed); empty, with a log line, when the
