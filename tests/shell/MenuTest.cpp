@@ -8,6 +8,7 @@
 #include "services/ScriptedServices.h"
 #include "shell/Menu.h"
 #include "shell/MenuWidgets.h"
+#include "framework/ConstantValues.h"
 #include "support/SceneHarness.h"
 
 namespace {
@@ -285,7 +286,7 @@ TEST(MenuSettingsTest, ShareHandsTheLocalizedTextAndTheStoreLinkToTheShareSheet)
   EXPECT_EQ(services.share.shared[0].subject, loc.Get("Strings", "ShareSubject"));
   const std::string text = loc.Get("Strings", "ShareText") + " http";
   EXPECT_EQ(services.share.shared[0].text.substr(0, text.size()), text);
-  EXPECT_NE(services.share.shared[0].text.find("details?id="), std::string::npos);
+  EXPECT_NE(services.share.shared[0].text.find(ConstantValues::RateURLEditor), std::string::npos);
   EXPECT_NE(services.share.shared[0].subject, "Orbfall: five puzzle games");
 }
 
