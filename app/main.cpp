@@ -1,13 +1,21 @@
 // The orbfall executable: the desktop game, or headless runs for scenarios, bots and screenshots.
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/Engine.h"
+#include "framework/ConstantValues.h"
 #include "platform/headless/SoftwareRaster.h"
+#include "platform/sdl/Desktop.h"
+#include "platform/sdl/Offscreen.h"
+#include "platform/sdl/Sound.h"
+#include "platform/store/SqlitePreferenceStore.h"
 #include "scenario/ScenarioRunner.h"
 #include "scenes/Scenes.h"
+#include "services/DesktopServices.h"
+#include "services/ScriptedServices.h"
 
 namespace {
 
@@ -21,6 +29,10 @@ struct Options {
   std::string screenshot;
   int frames = -1;
   bool verbose = false;
+  std::string ads;
+  int benchFrames = 0;
+  double quitAfter = 0;
+  bool software = false;
 };
 
 std::string FindDataDir() {
@@ -33,14 +45,92 @@ int Fail(const std::string& message, int code) {
   return code;
 }
 
-int RunHeadless(const Options& opt) {
-  engine::Engine engine;
-  if (opt.verbose) engine.log().AddSink(engine::Log::StderrSink());
-  engine.localization().LoadDirectory(FindDataDir() + "/locales", &engine.log());
-  if (opt.seed >= 0) engine.random().Seed(static_cast<uint64_t>(opt.seed));
-  scenes::RegisterAll(engine);
+// The frame through the desktop renderer, offscreen; the plain software raster when SDL cannot
+// render here at all.
+bool WriteScreenshot(engine::Engine& engine, const std::string& path) {
+  const auto& list = engine.drawList();
+  int width = 1080;
+  int height = static_cast<int>(std::lround(1080 * list.canvasHeight / list.canvasWidth));
+  if (platform::sdl::RenderToPng(list, path, width, height, engine.log())) return true;
+  std::fprintf(stderr, "orbfall: the desktop renderer is not available; writing a plain raster\n");
+  std::string error;
+  auto image = platform::headless::Rasterize(list, width, height);
+  if (platform::headless::WritePng(image, path, &error)) return true;
+  Fail(error, 1);
+  return false;
+}
 
-  scenario::ScenarioRunner runner(engine);
+// Everything a run needs besides the engine: the save store and the platform services. The engine
+// is made first and its scene dropped first, since scene objects hold on to the services.
+struct App {
+  engine::Engine engine;
+  std::unique_ptr<platform::SqlitePreferenceStore> store;
+  std::unique_ptr<services::DesktopServices> desktop;
+  std::unique_ptr<services::ScriptedServices> scripted;
+
+  ~App() {
+    engine.UnloadScene();
+    engine.SetPrefs(nullptr);
+  }
+
+  void Prepare(const Options& opt) {
+    if (opt.verbose || (!opt.headless && opt.screenshot.empty()))
+      engine.log().AddSink(engine::Log::StderrSink());
+    engine.localization().LoadDirectory(FindDataDir() + "/locales", &engine.log());
+    if (opt.seed >= 0) engine.random().Seed(static_cast<uint64_t>(opt.seed));
+    scenes::RegisterAll(engine);
+  }
+
+  // The SQLite store in the data folder; headless runs without --data-dir keep it in memory.
+  void OpenStore(const std::string& folder) {
+    if (folder.empty()) return;
+    store = std::make_unique<platform::SqlitePreferenceStore>(folder, &engine.log());
+    engine.SetPrefs(store.get());
+  }
+
+  void AttachDesktopServices(services::AdsMode ads, const std::string& folder, bool clipboard) {
+    services::DesktopServicesOptions o;
+    o.ads = ads;
+    o.dataDir = folder;
+    if (store) o.database = [this] { return store->Database(); };
+    if (clipboard) o.copyToClipboard = platform::sdl::CopyToClipboard;
+    desktop = std::make_unique<services::DesktopServices>(engine, std::move(o));
+    desktop->AttachTo(engine);
+    desktop->SetNoticeSource([this]() -> std::optional<std::string> {
+      if (!store) return std::nullopt;
+      auto notice = store->TakeNotice();
+      if (!notice) return std::nullopt;
+      return notice->Localized(engine.localization());
+    });
+  }
+
+  void AttachScriptedServices(scenario::ScenarioRunner& runner) {
+    scripted = std::make_unique<services::ScriptedServices>(&engine.log());
+    scripted->AttachTo(engine);
+    for (auto& name : services::ScriptedServices::ScenarioCommands())
+      runner.AddCommand(name, [this](const std::vector<std::string>& w, std::string& e) {
+        return scripted->HandleScenarioLine(w, e);
+      });
+  }
+};
+
+std::optional<services::AdsMode> AdsModeOf(const Options& opt) {
+  if (opt.ads.empty()) return std::nullopt;
+  return services::ParseAdsMode(opt.ads);
+}
+
+int RunHeadless(const Options& opt) {
+  App app;
+  app.Prepare(opt);
+  app.OpenStore(opt.dataDir);
+  scenario::ScenarioRunner runner(app.engine);
+  // Scripted services answer as the script says, unless an ads mode asks for the simulation.
+  if (auto ads = AdsModeOf(opt))
+    app.AttachDesktopServices(*ads, opt.dataDir, false);
+  else
+    app.AttachScriptedServices(runner);
+
+  engine::Engine& engine = app.engine;
   std::string first = opt.scene.empty() ? scenes::FirstScene(engine) : opt.scene;
   if (!engine.HasScene(first)) return Fail("unknown scene '" + first + "'", 2);
   std::string error;
@@ -55,37 +145,87 @@ int RunHeadless(const Options& opt) {
   if (opt.frames > 0) runner.driver().Frames(opt.frames);
   if (!opt.dump.empty() && !scenario::ScenarioRunner::WriteDump(engine, opt.dump, error))
     return Fail(error, 1);
-  if (!opt.screenshot.empty()) {
-    auto image = platform::headless::Rasterize(engine.drawList(), 540, static_cast<int>(540 * engine.drawList().canvasHeight / engine.drawList().canvasWidth));
-    if (!platform::headless::WritePng(image, opt.screenshot, &error)) return Fail(error, 1);
-  }
+  if (!opt.screenshot.empty() && !WriteScreenshot(engine, opt.screenshot)) return 1;
   return 0;
+}
+
+int RunWindow(const Options& opt) {
+  App app;
+  app.Prepare(opt);
+  engine::Engine& engine = app.engine;
+  std::string folder =
+      opt.dataDir.empty() ? platform::sdl::UserDataFolder(engine.log()) : opt.dataDir;
+  if (folder.empty()) engine.log().Info("No data folder: the game runs without saving");
+  app.OpenStore(folder);
+  app.AttachDesktopServices(AdsModeOf(opt).value_or(services::AdsMode::Sim), folder, true);
+
+  platform::sdl::SdlSoundSource sound(engine.log());
+  platform::sdl::SdlVibrator vibrator([&engine] {
+    engine.Shake(platform::sdl::SdlVibrator::kShakeSeconds,
+                 platform::sdl::SdlVibrator::kShakePixels);
+  });
+  platform::sdl::DesktopApp desktopApp(engine);
+  desktopApp.SetStoreWebLink(ConstantValues::RateURLEditor);
+  engine.SetSound(&sound);
+  engine.SetVibrator(&vibrator);
+  engine.SetApp(&desktopApp);
+
+  std::string first = opt.scene.empty() ? scenes::FirstScene(engine) : opt.scene;
+  int code = 2;
+  if (engine.HasScene(first)) {
+    engine.LoadScene(first);
+    platform::sdl::DesktopOptions desktop;
+    desktop.benchFrames = opt.benchFrames;
+    desktop.quitAfterSeconds = opt.quitAfter;
+    desktop.software = opt.software;
+    code = platform::sdl::RunDesktop(engine, desktop);
+    if (code != 0)
+      Fail("no window could be opened (see the log; --headless runs without one)", code);
+  } else {
+    Fail("unknown scene '" + first + "'", 2);
+  }
+  // The scene and the engine must not point at these locals once they are gone.
+  engine.UnloadScene();
+  engine.SetSound(nullptr);
+  engine.SetVibrator(nullptr);
+  engine.SetApp(nullptr);
+  return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Orbfall: five puzzle games"};
+  CLI::App cli{"Orbfall: five puzzle games"};
   Options opt;
-  app.add_flag("--headless", opt.headless, "Run without a window at a fixed 1/60 s step");
-  app.add_option("--scene", opt.scene, "Scene to open (Menu, OrbfallGame, ...)");
-  app.add_option("--seed", opt.seed, "Seed of the gameplay random source")->check(CLI::NonNegativeNumber);
-  app.add_option("--data-dir", opt.dataDir, "Folder of the save database");
-  app.add_option("--script", opt.script, "Scenario script to run (headless)")->check(CLI::ExistingFile);
-  app.add_option("--dump", opt.dump, "Write the final state as JSON to this file");
-  app.add_option("--screenshot", opt.screenshot, "Write the final frame as PNG to this file");
-  app.add_option("--frames", opt.frames, "Frames to run (headless)")->check(CLI::PositiveNumber);
-  app.add_flag("--verbose", opt.verbose, "Print the log to stderr");
+  cli.add_flag("--headless", opt.headless, "Run without a window at a fixed 1/60 s step");
+  cli.add_option("--scene", opt.scene, "Scene to open (Menu, OrbfallGame, ...)");
+  cli.add_option("--seed", opt.seed, "Seed of the gameplay random source")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--data-dir", opt.dataDir, "Folder of the save database");
+  cli.add_option("--script", opt.script, "Scenario script to run (headless)")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--dump", opt.dump, "Write the final state as JSON to this file");
+  cli.add_option("--screenshot", opt.screenshot, "Write the final frame as PNG to this file");
+  cli.add_option("--frames", opt.frames, "Frames to run (headless)")->check(CLI::PositiveNumber);
+  cli.add_option("--ads", opt.ads, "Advertisements: off, sim (simulated) or instant")
+      ->check(CLI::IsMember({"off", "sim", "instant"}));
+  cli.add_flag("--verbose", opt.verbose, "Print the log to stderr");
+  cli.add_option("--bench-frames", opt.benchFrames,
+                 "Window: draw this many frames, report CPU per frame, quit")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--quit-after", opt.quitAfter, "Window: quit after this many seconds")
+      ->check(CLI::PositiveNumber);
+  cli.add_flag("--software-renderer", opt.software, "Window: use SDL's software renderer");
   try {
-    app.parse(argc, argv);
+    cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
+    return cli.exit(e);
   } catch (const CLI::ParseError& e) {
-    app.exit(e);
+    cli.exit(e);
     return 2;
   }
   if (!opt.headless && (!opt.script.empty() || opt.frames > 0))
     return Fail("--script and --frames need --headless", 2);
   if (opt.headless || !opt.screenshot.empty()) return RunHeadless(opt);
-  return Fail("the desktop window is not available in this build; use --headless", 1);
+  return RunWindow(opt);
 }

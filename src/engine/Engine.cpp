@@ -12,7 +12,14 @@ Engine::Engine() : _scheduler(_clock, _log) {
 }
 
 Engine::~Engine() {
+  UnloadScene();
+}
+
+void Engine::UnloadScene() {
   _scheduler.StopEverything();
+  _contacts.clear();
+  _pointerReceiver.Reset();
+  _uiPressed.Reset();
   _scene.reset();
 }
 
@@ -42,11 +49,7 @@ void Engine::ApplySceneLoad() {
   if (_pendingScene.empty()) return;
   std::string name = std::move(_pendingScene);
   _pendingScene.clear();
-  _scheduler.StopEverything();
-  _contacts.clear();
-  _pointerReceiver.Reset();
-  _uiPressed.Reset();
-  _scene.reset();
+  UnloadScene();
   _scene = std::make_unique<Scene>(*this, name);
   _builders[name](*_scene);
   _scene->MainCamera();

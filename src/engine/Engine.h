@@ -75,6 +75,9 @@ class Engine {
   // Returns false, and logs, for a name that is not registered.
   bool LoadScene(const std::string& name);
   Scene* scene() const { return _scene.get(); }
+  // Drops the current scene at once (without callbacks); services that its objects use can go
+  // after this.
+  void UnloadScene();
   // Hooks run after every scene build (the scenario runner and harness use it).
   void OnSceneLoaded(std::function<void(Scene&)> hook) { _sceneHooks.push_back(std::move(hook)); }
 

@@ -44,8 +44,7 @@ class ConstantValues {
   // The app's store listing, in the store app's link scheme and as a web link.
   static constexpr const char* RateURLAndroid = "market://details?id=app.orbfall.puzzles";
   static constexpr const char* hakkindaURL = "market://details?id=app.orbfall.puzzles";
-  static constexpr const char* RateURLEditor =
-      "https://play.google.com/store/apps/details?id=app.orbfall.puzzles";
+  static constexpr const char* RateURLEditor = "https://orbfall.app/store/app.orbfall.puzzles";
   static constexpr const char* RateURLIphone = "https://orbfall.app/ios";
   static constexpr const char* SendEMailAdress = "support@orbfall.app";
   static constexpr const char* SendEMailSubject = "Orbfall Game";

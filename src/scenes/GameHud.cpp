@@ -76,10 +76,14 @@ HudParts BuildGameHud(engine::Scene& scene, UI_Manager& ui, Themes& themes) {
 
   auto& badge = Ui(scene, "levelImage", &group, {1, 0}, {1, 0}, {-44, 30}, {160, 160});
   badge.Sprite().sprite = "circle";
+  badge.Sprite().radius = 40;  // for the rounded picture of the middle band
   hud.levelImage = &badge;
   auto& level = Ui(scene, "levelText", &badge, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 90});
   Label(level, 64, true);
   level.Text().text = "1";
+  // Readable on the bronze, silver and gold pictures whatever the palette's text colour.
+  level.Text().outline = Color{0, 0, 0, 0.35f};
+  level.Text().outlineWidth = 4;
   hud.levelText = &level;
   auto& bestLevel = Ui(scene, "bestLevelText", &group, {1, 0}, {0.5f, 0}, {-124, 196}, {220, 56});
   Label(bestLevel, 40, false);

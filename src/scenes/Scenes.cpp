@@ -1,12 +1,16 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/MenuScene.h"
 #include "scenes/PlaceholderScene.h"
 #include "scenes/SessionTestScene.h"
 #include "scenes/SharedPanelsScene.h"
+#include "shell/BackToMenu.h"
 
 namespace scenes {
 
 void RegisterAll(engine::Engine& engine) {
+  engine.RegisterScene("Menu", BuildMenuScene);
+  shell::InstallBackToMenu(engine);
   engine.RegisterScene("Placeholder", BuildPlaceholderScene);
   engine.RegisterScene("SessionTest", BuildSessionTestScene);
   engine.RegisterScene("SharedPanelsDemo", BuildSharedPanelsDemoScene);

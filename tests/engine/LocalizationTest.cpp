@@ -191,3 +191,18 @@ TEST(LocalizationTest, SystemLanguageFromTheEnvironment) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LocalizationTest, TheShippedTablesLoadAndTranslateThePlatformMessages) {
+  engine::Log log;
+  engine::Localization l;
+  EXPECT_TRUE(l.LoadDirectory(std::string(ORBFALL_DATA_DIR) + "/locales", &log))
+      << (log.Lines().empty() ? "" : log.Lines().front());
+  for (const char* entry :
+       {"PrefsDamagedNotice", "PrefsUnwritableNotice", "ShareCopiedToast", "ShareFailedToast"})
+    for (auto& locale : l.Locales())
+      EXPECT_TRUE(l.Has(locale.code, "Strings", entry)) << entry << " in " << locale.code;
+}
+
+}  // namespace

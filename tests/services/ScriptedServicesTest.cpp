@@ -294,3 +294,59 @@ TEST_F(ScriptedServicesTest, AttachedServicesTickWithTheEnginesFramesInEveryScen
 }
 
 }  // namespace
+
+namespace {
+
+// A scene component that asks for a rewarded ad whenever one is ready and counts the rewards,
+// as the game's ad components and reward handlers do.
+class RewardProbe : public engine::Behaviour {
+ public:
+  void Awake() override {
+    _ad = engine().Get<services::AdService>()->CreateFullScreen(AdFormat::Rewarded);
+    _ad->earned.AddListener([this] { Add("rewards"); });
+    _ad->closed.AddListener([this] { Add("closes"); });
+  }
+  void Update() override {
+    if (!_ad->IsShowing() && _ad->IsReady()) _ad->Show();
+  }
+
+ private:
+  void Add(const char* key) { engine().prefs().SetInt(key, engine().prefs().GetInt(key) + 1); }
+  std::unique_ptr<services::FullScreenAd> _ad;
+};
+
+TEST(ScriptedScenarioTest, ServiceLinesDriveAScene) {
+  engine::Engine engine;
+  ScriptedServices s(&engine.log());
+  s.AttachTo(engine);
+  engine.RegisterScene(
+      "Probe", [](engine::Scene& scene) { scene.Create("probe").AddBehaviour<RewardProbe>(); });
+  scenario::ScenarioRunner runner(engine);
+  for (auto& name : ScriptedServices::ScenarioCommands())
+    runner.AddCommand(name, [&s](const std::vector<std::string>& w, std::string& e) {
+      return s.HandleScenarioLine(w, e);
+    });
+  std::string error;
+  EXPECT_TRUE(runner.Run(R"(
+    scene Probe
+    frames 2
+    ad rewarded ready on
+    frames 1
+    ad finish
+    frames 1
+    expect-pref rewards 1
+    expect-pref closes 1
+    frames 1
+    ad close
+    frames 1
+    expect-pref rewards 1
+    expect-pref closes 2
+  )",
+                         error))
+      << error;
+  EXPECT_FALSE(runner.Run("ad rewarded ready sometimes", error));
+  EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+  EXPECT_EQ(s.Snapshot()["ads"]["rewarded"]["shows"], 3);
+}
+
+}  // namespace

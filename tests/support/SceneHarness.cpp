@@ -10,6 +10,7 @@ SceneHarness::SceneHarness(uint64_t seed) {
   engine.random().Seed(seed);
   engine.localization().LoadDirectory(DataDir() + "/locales", nullptr);
   scenes::RegisterAll(engine);
+  services.AttachTo(engine);
 }
 
 std::string SceneHarness::DataDir() {
@@ -29,6 +30,10 @@ void SceneHarness::Press(const std::string& name) {
 
 void SceneHarness::Script(const std::string& text) {
   scenario::ScenarioRunner runner(engine);
+  for (auto& name : services::ScriptedServices::ScenarioCommands())
+    runner.AddCommand(name, [this](const std::vector<std::string>& w, std::string& e) {
+      return services.HandleScenarioLine(w, e);
+    });
   std::string error;
   EXPECT_TRUE(runner.Run(text, error)) << error;
 }

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "scenario/Driver.h"
 #include "scenario/ScenarioRunner.h"
+#include "services/ScriptedServices.h"
 
 namespace testing_support {
 
@@ -14,9 +15,12 @@ namespace testing_support {
 class SceneHarness {
  public:
   explicit SceneHarness(uint64_t seed = 1);
+  ~SceneHarness() { engine.UnloadScene(); }
 
   engine::Engine engine;
   scenario::Driver driver{engine};
+  // Ads, consent, games service, updates and share, answering as the test says.
+  services::ScriptedServices services{&engine.log()};
 
   // Registers the app's scenes plus any extra given here.
   void Register(const std::string& name, engine::Engine::SceneBuilder builder) {
@@ -39,7 +43,8 @@ class SceneHarness {
   bool TryPress(const std::string& name, std::string* error = nullptr) {
     return driver.Press(name, error);
   }
-  // Runs a scenario text on this engine; fails the test on a script error.
+  // Runs a scenario text on this engine (service lines included); fails the test on a script
+  // error.
   void Script(const std::string& text);
 
   engine::PreferenceStore& prefs() { return engine.prefs(); }

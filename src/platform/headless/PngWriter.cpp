@@ -13,7 +13,9 @@ namespace {
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
   for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
 }
-uint32_t Get32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
+uint32_t Get32(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
 
 void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
   Put32(out, static_cast<uint32_t>(data.size()));
@@ -53,18 +55,32 @@ bool WritePng(const Image& image, const std::string& path, std::string* error) {
   Chunk(out, "IHDR", header);
   Chunk(out, "IDAT", packed);
   Chunk(out, "IEND", {});
-  std::ofstream file(path, std::ios::binary);
-  if (!file) return Fail(error, "cannot open " + path + " for writing"), false;
-  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-  if (!file) return Fail(error, "cannot write " + path), false;
+  // Written beside the target and renamed, so a reader never sees half a file.
+  std::string part = path + ".part";
+  {
+    std::ofstream file(part, std::ios::binary);
+    if (!file) return Fail(error, "cannot open " + path + " for writing"), false;
+    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    file.close();
+    if (!file) {
+      std::remove(part.c_str());
+      return Fail(error, "cannot write " + path), false;
+    }
+  }
+  if (std::rename(part.c_str(), path.c_str()) != 0) {
+    std::remove(part.c_str());
+    return Fail(error, "cannot write " + path), false;
+  }
   return true;
 }
 
 bool ReadPng(const std::string& path, Image& image, std::string* error) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return Fail(error, "cannot open " + path), false;
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (data.size() < 8 || std::memcmp(data.data(), "\x89PNG", 4) != 0) return Fail(error, "not a PNG"), false;
+  std::vector<uint8_t> data((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+  if (data.size() < 8 || std::memcmp(data.data(), "\x89PNG", 4) != 0)
+    return Fail(error, "not a PNG"), false;
   size_t pos = 8;
   std::vector<uint8_t> packed;
   int w = 0, h = 0;

@@ -40,6 +40,8 @@ class Window {
   Viewport View() const;
   // Output pixels per window point on each axis (2 on a typical high-density screen).
   engine::Vec2 PixelRatio() const;
+  // One refresh of the window's display (1/60 s when it does not say).
+  double FrameSeconds() const;
   Uint32 Id() const { return SDL_GetWindowID(_window); }
   bool Software() const { return _software; }
   bool Vsync() const { return _vsync; }
@@ -100,10 +102,19 @@ class DesktopApp : public engine::AppServices {
   std::string SystemLanguage() const override;
   void OpenLink(const std::string& url) override;
   void Quit() override { _engine.RequestQuit(); }
+  // Links in the phone store's scheme have no handler on a desktop: they open as this web link.
+  void SetStoreWebLink(std::string link) { _storeWebLink = std::move(link); }
 
  private:
   engine::Engine& _engine;
+  std::string _storeWebLink;
 };
+
+// The user's data folder for the app (created if needed); empty, with a log line, when the
+// system has none.
+std::string UserDataFolder(engine::Log& log);
+// Puts the text on the system clipboard.
+bool CopyToClipboard(const std::string& text);
 
 // The desktop main loop: events in, Engine::Frame with the real frame time, present when the
 // drawing changed; when nothing needs a frame it sleeps until the next event or timer, and the

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/sdl/Png.h"
+#include "platform/headless/PngWriter.h"
 #include "platform/sdl/Renderer.h"
 
 namespace platform::sdl {
@@ -49,7 +49,7 @@ bool RenderToPng(const engine::DrawList& list, const std::string& path, int widt
   Image image;
   if (!RenderToImage(list, width, height, &image, log)) return false;
   std::string error;
-  if (!WritePng(image, path, &error)) {
+  if (!platform::headless::WritePng(image, path, &error)) {
     log.Info("screenshot: cannot write " + path + ": " + error);
     return false;
   }

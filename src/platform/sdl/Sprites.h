@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/headless/PngWriter.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,13 +10,8 @@
 namespace platform::sdl {
 
 // A straight-alpha RGBA image, rows top to bottom, one uint8_t per channel in R, G, B, A order.
-struct Image {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-
-  uint8_t* At(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-  const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-};
+// RGBA pixels, rows from the top.
+using Image = platform::headless::Image;
 
 // The procedural sprites. Each is a set of signed-distance shapes in a unit box, so it rasterizes
 // with anti-aliased edges at any size: "square", "circle", "ring", "roundrect", "dice1".."dice7",

@@ -8,10 +8,9 @@
 #include <set>
 
 #include "Gallery.h"
-#include "PngDecode.h"
+#include "platform/headless/PngWriter.h"
 #include "platform/sdl/Lru.h"
 #include "platform/sdl/Offscreen.h"
-#include "platform/sdl/Png.h"
 #include "platform/sdl/Renderer.h"
 
 namespace {
@@ -422,43 +421,16 @@ TEST(LruCache, EvictsTheLeastRecentlyUsedOverBudget) {
   EXPECT_EQ(released.size(), 5u);
 }
 
-TEST(Png, Crc32MatchesTheStandardCheckValue) {
-  const std::string s = "123456789";
-  EXPECT_EQ(platform::sdl::Crc32(reinterpret_cast<const uint8_t*>(s.data()), s.size()),
-            0xCBF43926u);
-}
-
-TEST(Png, CompressedDataInflatesBack) {
-  unsigned seed = std::random_device{}();
-  std::printf("seed %u\n", seed);
-  std::mt19937 rng(seed);
-  std::vector<std::vector<uint8_t>> inputs = {{}, {7}, std::vector<uint8_t>(100000, 42)};
-  std::vector<uint8_t> noise(70000), mixed;
-  for (auto& b : noise) b = static_cast<uint8_t>(rng());
-  inputs.push_back(noise);
-  // Repeats at many distances, longer and shorter than the longest match.
-  for (int i = 0; i < 3000; ++i) {
-    int len = 1 + rng() % 300, dist = 1 + rng() % 40000;
-    for (int k = 0; k < len; ++k)
-      mixed.push_back(mixed.size() >= static_cast<size_t>(dist) && rng() % 8
-                          ? mixed[mixed.size() - dist]
-                          : static_cast<uint8_t>(rng() % 4));
-  }
-  inputs.push_back(mixed);
-  for (auto& in : inputs)
-    EXPECT_EQ(pngtest::Inflate(platform::sdl::ZlibCompress(in)), in) << in.size();
-  EXPECT_LT(platform::sdl::ZlibCompress(inputs[2]).size(), 1000u);
-}
-
 TEST(Png, FileDecodesToTheRenderedPixels) {
   engine::Log log;
   Image img;
   ASSERT_TRUE(platform::sdl::RenderToImage(sdltest::Gallery(), 540, 960, &img, log));
   std::string path = ::testing::TempDir() + "/orbfall_gallery.png";
-  ASSERT_TRUE(platform::sdl::WritePng(img, path));
+  ASSERT_TRUE(platform::headless::WritePng(img, path));
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-  Image back = pngtest::DecodePng(bytes);
+  Image back;
+  ASSERT_TRUE(platform::headless::ReadPng(path, back));
   EXPECT_EQ(back.width, 540);
   EXPECT_EQ(back.height, 960);
   EXPECT_TRUE(back.rgba == img.rgba);

@@ -54,8 +54,16 @@ int EnvInt(const char* name, int fallback) {
   }
 }
 
-int LastReported(int fd, int fallback) {
-  int frame, last = fallback;
+// Reads reports until `count` more arrived (or the writer is gone); returns the last frame.
+int ReadReports(int fd, int count, int last) {
+  int frame;
+  for (int got = 0; got < count && read(fd, &frame, sizeof frame) == sizeof frame; ++got)
+    last = frame;
+  return last;
+}
+
+int LastReported(int fd, int last) {
+  int frame;
   while (read(fd, &frame, sizeof frame) == sizeof frame) last = frame;
   return last;
 }
@@ -67,12 +75,13 @@ TEST(StoreCrashTest, EveryKillLeavesAStoreHoldingAPrefixOfTheCommittedFrames) {
   std::cout << "StoreCrashTest: seed " << seed << ", " << rounds
             << " rounds (ORBFALL_CRASH_SEED / ORBFALL_CRASH_ROUNDS)\n";
   std::mt19937 random(seed);
-  // Mostly within the first frames (opening, creating the tables), sometimes much later.
-  std::uniform_int_distribution<int> shortDelay(0, 3'000), longDelay(0, 40'000);
+  // A quarter of the kills land at a random moment after the start (opening the file, making
+  // the tables); the others after a random number of committed frames plus a random moment.
+  std::uniform_int_distribution<int> startDelay(0, 3'000), framesFirst(1, 40), extra(0, 1'500);
 
   storetest::TempFolder folder;
   engine::PreferenceStore model;  // the values after the frames the file is known to hold
-  int held = 0, killedWhileWriting = 0;
+  int held = 0, killedWhileWriting = 0, killsAfterFrames = 0;
   for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(seed));
     int fds[2];
@@ -84,13 +93,20 @@ TEST(StoreCrashTest, EveryKillLeavesAStoreHoldingAPrefixOfTheCommittedFrames) {
       RunWriter(folder.Str(), fds[1]);
     }
     close(fds[1]);
-    usleep(static_cast<useconds_t>(round % 4 == 0 ? longDelay(random) : shortDelay(random)));
+    int reported = held;
+    if (round % 4 == 0) {
+      usleep(static_cast<useconds_t>(startDelay(random)));
+    } else {
+      reported = ReadReports(fds[0], framesFirst(random), held);
+      usleep(static_cast<useconds_t>(extra(random)));
+      ++killsAfterFrames;
+    }
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status))
         << "the writer stopped by itself, code " << WEXITSTATUS(status);
-    int reported = LastReported(fds[0], held);
+    reported = LastReported(fds[0], reported);
     close(fds[0]);
     killedWhileWriting += reported > held;
 
@@ -110,7 +126,7 @@ TEST(StoreCrashTest, EveryKillLeavesAStoreHoldingAPrefixOfTheCommittedFrames) {
   }
   std::cout << "StoreCrashTest: " << held << " frames over " << rounds << " kills, "
             << killedWhileWriting << " of them after frames were committed\n";
-  EXPECT_GT(killedWhileWriting, rounds / 4) << "too few kills landed while frames were written";
+  EXPECT_GE(killedWhileWriting, killsAfterFrames);
 }
 
 }  // namespace

@@ -1,0 +1,576 @@
+#include "scenes/MenuScene.h"
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "framework/AudioManager.h"
+#include "framework/PlayerPrefsManager.h"
+#include "framework/Themes.h"
+#include "scenes/SceneData.h"
+#include "shell/InAppUpdates.h"
+#include "shell/Menu.h"
+#include "shell/MenuWidgets.h"
+
+namespace scenes {
+
+namespace {
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec2;
+
+// --- placement helpers ---------------------------------------------------------------------
+
+// A box given by its top-left corner and size in the parent's pixels.
+GameObject& Box(Scene& scene, const std::string& name, GameObject* parent, float x, float y,
+                float w, float h) {
+  auto& o = scene.CreateUi(name, parent);
+  auto& r = o.Rect();
+  r.anchorMin = r.anchorMax = {0, 0};
+  r.pivot = {0, 0};
+  r.anchoredPosition = {x, y};
+  r.sizeDelta = {w, h};
+  return o;
+}
+
+// A box whose bottom edge sits `fromBottom` pixels above the parent's bottom edge.
+GameObject& BottomBox(Scene& scene, const std::string& name, GameObject* parent, float x,
+                      float fromBottom, float w, float h) {
+  auto& o = scene.CreateUi(name, parent);
+  auto& r = o.Rect();
+  r.anchorMin = r.anchorMax = {0, 1};
+  r.pivot = {0, 1};
+  r.anchoredPosition = {x, -fromBottom};
+  r.sizeDelta = {w, h};
+  return o;
+}
+
+// Fills the parent less the given margins.
+GameObject& Inset(Scene& scene, const std::string& name, GameObject* parent, float left, float top,
+                  float right, float bottom) {
+  auto& o = scene.CreateUi(name, parent);
+  auto& r = o.Rect();
+  r.anchorMin = {0, 0};
+  r.anchorMax = {1, 1};
+  r.pivot = {0.5f, 0.5f};
+  r.sizeDelta = {-(left + right), -(top + bottom)};
+  r.anchoredPosition = {(left - right) / 2, (top - bottom) / 2};
+  return o;
+}
+
+void Shape(GameObject& o, const char* sprite, Color color, float radius = 0) {
+  auto& s = o.Sprite();
+  s.sprite = sprite;
+  s.color = color;
+  s.radius = radius;
+}
+
+engine::TextPart& Label(GameObject& o, float fontSize, bool bold, int alignX = 0) {
+  auto& t = o.Text();
+  t.fontSize = fontSize;
+  t.bold = bold;
+  t.alignX = alignX;
+  return t;
+}
+
+void Bind(GameObject& o, const char* entry) {
+  o.Text().table = "Strings";
+  o.Text().entry = entry;
+}
+
+// An icon centred in its parent.
+GameObject& Icon(Scene& scene, const std::string& name, GameObject* parent, const char* sprite,
+                 float size, Color color = Color::White()) {
+  auto& o = scene.CreateUi(name, parent);
+  o.Rect().sizeDelta = {size, size};
+  Shape(o, sprite, color);
+  return o;
+}
+
+// --- colours -------------------------------------------------------------------------------
+
+const Color kOrbColors[] = {Color::Hex(0xf25c54), Color::Hex(0xf7b267), Color::Hex(0xf4d35e),
+                            Color::Hex(0x6bd425), Color::Hex(0x3bb2d0), Color::Hex(0x6c63ff),
+                            Color::Hex(0xd16ba5)};
+const Color kGrayOrb = Color::Hex(0x9aa3b5);
+const Color kPieceColors[] = {Color::Hex(0xff6b6b), Color::Hex(0xffa94d), Color::Hex(0xffd43b),
+                              Color::Hex(0x69db7c), Color::Hex(0x4dabf7), Color::Hex(0x9775fa),
+                              Color::Hex(0xf783ac)};
+const Color kDiceColors[] = {Color::Hex(0xffffff), Color::Hex(0xffe8a3), Color::Hex(0xffc9a3),
+                             Color::Hex(0xffb3c1), Color::Hex(0xd7b8ff), Color::Hex(0xa9d8ff),
+                             Color::Hex(0xb6f0c2)};
+const Color kWidthColors[] = {Color::Hex(0xff6b6b), Color::Hex(0xffa94d), Color::Hex(0x4dabf7),
+                              Color::Hex(0x9775fa)};
+const Color kBackdrop = Color::Hex(0x05070c, 0.62f);
+const Color kBadge = Color::Hex(0xffc247);
+const Color kBadgeText = Color::Hex(0x1b2233);
+const Color kUpdateGreen = Color::Hex(0x2fbf71);
+
+// --- board previews ------------------------------------------------------------------------
+
+// A small picture of a game's board, written as text rows from the top: "." is an empty tile,
+// any other token a piece that the game's painter draws.
+struct Preview {
+  std::vector<std::string> rows;
+  bool tiles = true;  // draw the empty board tiles
+  std::function<void(Scene&, GameObject& cell, const std::string& token, const Preview&,
+                     const std::vector<std::string>& row, size_t x)>
+      paint;
+};
+
+std::vector<std::string> Tokens(const std::string& row) {
+  std::istringstream in(row);
+  std::vector<std::string> out;
+  for (std::string t; in >> t;) out.push_back(t);
+  return out;
+}
+
+void BuildPreview(Scene& scene, GameObject& frame, const Preview& preview) {
+  const float pad = 12;
+  Vec2 size = frame.Rect().sizeDelta;
+  size_t rows = preview.rows.size();
+  size_t cols = Tokens(preview.rows.front()).size();
+  float cell = std::min((size.x - 2 * pad) / cols, (size.y - 2 * pad) / rows);
+  float left = (size.x - cell * cols) / 2, top = (size.y - cell * rows) / 2;
+  for (size_t y = 0; y < rows; ++y) {
+    auto tokens = Tokens(preview.rows[y]);
+    for (size_t x = 0; x < tokens.size(); ++x) {
+      float px = left + x * cell, py = top + y * cell;
+      if (preview.tiles) {
+        auto& tile = Box(scene, "PreviewTile", &frame, px + 1, py + 1, cell - 2, cell - 2);
+        tile.tag = "BoardTile";
+        Shape(tile, "roundrect", Color::White(), cell * 0.22f);
+      }
+      if (tokens[x] == ".") continue;
+      auto& piece = Box(scene, "PreviewPiece", &frame, px, py, cell, cell);
+      preview.paint(scene, piece, tokens[x], preview, tokens, x);
+    }
+  }
+}
+
+void PaintOrb(Scene&, GameObject& cell, const std::string& token, const Preview&,
+              const std::vector<std::string>&, size_t) {
+  Shape(cell, "circle", token == "g" ? kGrayOrb : kOrbColors[(token[0] - '1') % 7]);
+  cell.transform.localScale = {0.88f, 0.88f};
+}
+
+void PaintBlockCell(Scene&, GameObject& cell, const std::string& token, const Preview&,
+                    const std::vector<std::string>&, size_t) {
+  Shape(cell, "roundrect", kPieceColors[(token[0] - 'a') % 7], 5);
+  cell.transform.localScale = {0.9f, 0.9f};
+}
+
+void PaintDie(Scene&, GameObject& cell, const std::string& token, const Preview&,
+              const std::vector<std::string>&, size_t) {
+  int value = token[0] - '0';
+  Shape(cell, "square", kDiceColors[(value - 1) % 7]);
+  cell.Sprite().sprite = "dice" + std::to_string(value);
+  cell.transform.localScale = {0.86f, 0.86f};
+}
+
+// A slide-puzzle block: the cells of one letter that run together form one block, coloured by
+// its width.
+void PaintSlideBlock(Scene&, GameObject& cell, const std::string& token, const Preview&,
+                     const std::vector<std::string>& row, size_t x) {
+  size_t begin = x, end = x;
+  while (begin > 0 && row[begin - 1] == token) --begin;
+  while (end + 1 < row.size() && row[end + 1] == token) ++end;
+  size_t width = end - begin + 1;
+  Shape(cell, "roundrect", kWidthColors[(width - 1) % 4], 4);
+  // Cells of one block touch; the block's ends keep a gap to their neighbours.
+  float cellW = cell.Rect().sizeDelta.x;
+  float leftGap = x == begin ? 2.0f : -1.0f, rightGap = x == end ? 2.0f : -1.0f;
+  cell.Rect().anchoredPosition.x += leftGap;
+  cell.Rect().sizeDelta.x = cellW - leftGap - rightGap;
+  cell.Rect().anchoredPosition.y += 2;
+  cell.Rect().sizeDelta.y -= 4;
+}
+
+void PaintStackBlock(Scene&, GameObject& cell, const std::string& token, const Preview&,
+                     const std::vector<std::string>&, size_t) {
+  Shape(cell, "roundrect", kOrbColors[(token[0] - 'a') % 7], 4);
+  cell.transform.localScale = {0.92f, 0.92f};
+}
+
+struct GameEntry {
+  const char* button;   // object name, after its handler
+  const char* name;     // "Strings" entry of the title
+  const char* tagline;  // "Strings" entry of the short description
+  const char* scene;
+  const char* prefix;  // the game's save-key prefix
+  Color accent;
+  void (Menu::*handler)();
+  Preview preview;
+};
+
+std::vector<GameEntry> Games() {
+  return {
+      {"OrbfallButton",
+       "GameOrbfall",
+       "TaglineOrbfall",
+       "OrbfallGame",
+       "orbfall_",
+       Color::Hex(0x6c63ff),
+       &Menu::Settings_OrbfallButton,
+       {{". . . . . . .", ". . . . . . .", ". . . . 4 . .", ". 2 . . g . .", ". g 5 . 3 . 1",
+         "3 6 g 1 g 2 g", "g 4 2 g 7 5 3"},
+        true,
+        PaintOrb}},
+      {"BlockGameButton",
+       "GameBlockGame",
+       "TaglineBlockGame",
+       "BlockGame",
+       "blockgame_",
+       Color::Hex(0x3bb2d0),
+       &Menu::Settings_BlockGameButton,
+       {{". . . . . . . .", ". . . . . . . .", ". . b b . . . .", ". . b . . . e e",
+         "a . . . . c e e", "a a . d d c . .", "a f f d d c c .", "f f . g g g g ."},
+        true,
+        PaintBlockCell}},
+      {"DiceMergeButton",
+       "GameDiceMerge",
+       "TaglineDiceMerge",
+       "DiceMerge",
+       "dicemerge_",
+       Color::Hex(0xf7a23b),
+       &Menu::Settings_DiceMergeButton,
+       {{". . . . .", ". . 6 . .", ". 2 . . 4", "1 2 3 . 5", "3 3 4 1 2"}, true, PaintDie}},
+      {"SlideBlockButton",
+       "GameSlidePuzzle",
+       "TaglineSlidePuzzle",
+       "SlidePuzzle",
+       "slidepuzzle_",
+       Color::Hex(0x4cc764),
+       &Menu::Settings_SlideBlockButton,
+       {{". . . . . . . .", ". . . . . . . .", ". . . . . . . .", "a a . . b b b .",
+         ". c c c c . d .", "e . f f . g g g", "h h h . i i . j", "k l l . m m m m"},
+        true,
+        PaintSlideBlock}},
+      {"BlockStackButton",
+       "GameBlockStack",
+       "TaglineBlockStack",
+       "BlockStack",
+       "blockstack_",
+       Color::Hex(0xf25c54),
+       &Menu::Settings_BlockStackButton,
+       {{". . . . . . .", ". . . a a a .", ". . . . . . .", ". . b b b . .", ". . c c c . .",
+         ". d d d d . .", ". e e e e e .", "f f f f f f f"},
+        false,
+        PaintStackBlock}},
+  };
+}
+
+// --- the parts of the menu -----------------------------------------------------------------
+
+struct Built {
+  Menu* menu;
+  Themes* themes;
+};
+
+void BuildBackground(Scene& scene, Themes& themes) {
+  auto& background = Inset(scene, "Background", nullptr, 0, 0, 0, 0);
+  background.Rect().canvasOrder = -100;
+  Shape(background, "square", Color::Hex(0x14171f));
+  themes.background = &background;
+  // A few large, faint orbs behind everything.
+  struct Orb {
+    float x, y, d;
+    int color;
+  };
+  for (const Orb& o : {Orb{-160, -120, 520, 5}, Orb{820, 140, 360, 0}, Orb{-120, 1180, 300, 3},
+                       Orb{860, 1420, 440, 6}})
+    Shape(Box(scene, "BackgroundOrb", &background, o.x, o.y, o.d, o.d), "circle",
+          kOrbColors[o.color].WithAlpha(0.10f));
+}
+
+void BuildHeader(Scene& scene, Themes& themes) {
+  auto& title = Box(scene, "Title", nullptr, 0, 48, 1080, 182);
+  Label(title, 150, true).text = "Orbfall";
+  themes.panelTitle.push_back(&title);
+  const float orb = 64, gap = 14, width = 7 * orb + 6 * gap;
+  for (int i = 0; i < 7; ++i) {
+    auto& o = Box(scene, "TitleOrb" + std::to_string(i + 1), nullptr,
+                  (1080 - width) / 2 + i * (orb + gap), 234, orb, orb);
+    Shape(o, "circle", kOrbColors[i]);
+    Label(o, 36, true).text = std::to_string(i + 1);
+  }
+}
+
+void BuildGameCard(Scene& scene, Built& built, const GameEntry& game, float top) {
+  Menu* menu = built.menu;
+  auto& card = Box(scene, game.button, nullptr, 60, top, 960, 224);
+  Shape(card, "roundrect", Color::Hex(0x1f2430), 44);
+  auto handler = game.handler;
+  card.Btn().onClick = [menu, handler] { (menu->*handler)(); };
+  built.themes->icPanels.push_back(&card);
+
+  auto& frame = Box(scene, std::string(game.button) + "Preview", &card, 20, 20, 184, 184);
+  Shape(frame, "roundrect", Color::Hex(0x2b3242), 28);
+  built.themes->menuButtonImage.push_back(&frame);
+  BuildPreview(scene, frame, game.preview);
+
+  auto& name = Box(scene, std::string(game.button) + "Name", &card, 232, 18, 580, 76);
+  Label(name, 60, true, -1);
+  Bind(name, game.name);
+  built.themes->panelTitle.push_back(&name);
+
+  auto& tagline = Box(scene, std::string(game.button) + "Tagline", &card, 232, 94, 580, 50);
+  Label(tagline, 36, false, -1);
+  Bind(tagline, game.tagline);
+  built.themes->panelTexts.push_back(&tagline);
+
+  auto& trophy = Box(scene, std::string(game.button) + "BestIcon", &card, 232, 155, 40, 40);
+  Shape(trophy, "icon_leaderboard", kBadge);
+  auto& best = Box(scene, std::string(game.button) + "BestScore", &card, 282, 148, 420, 54);
+  Label(best, 36, true, -1);
+  built.themes->panelTitle.push_back(&best);
+
+  auto& level = Box(scene, std::string(game.button) + "BestLevel", &card, 712, 148, 228, 54);
+  Shape(level, "roundrect", Color::Hex(0x2b3242), 27);
+  Label(level, 36, true);
+  built.themes->menuButtonImage.push_back(&level);
+  built.themes->panelTexts.push_back(&level);
+
+  auto& soon = Box(scene, std::string(game.button) + "ComingSoon", &card, 232, 148, 400, 54);
+  Shape(soon, "roundrect", kBadge, 27);
+  Label(soon, 36, true).color = kBadgeText;
+  Bind(soon, "ComingSoon");
+  soon.SetActive(false);
+
+  auto& play = Box(scene, std::string(game.button) + "Play", &card, 830, 22, 108, 108);
+  Shape(play, "circle", game.accent);
+  auto& playIcon = Icon(scene, std::string(game.button) + "PlayIcon", &play, "icon_play", 52);
+
+  auto& cardBehaviour = card.AddBehaviour<shell::GameCard>();
+  cardBehaviour.sceneName = game.scene;
+  cardBehaviour.keyPrefix = game.prefix;
+  cardBehaviour.bestScoreText = &best;
+  cardBehaviour.bestScoreIcon = &trophy;
+  cardBehaviour.bestLevelText = &level;
+  cardBehaviour.playIcon = &playIcon;
+  cardBehaviour.playCircle = &play;
+  cardBehaviour.comingSoonText = &soon;
+  menu->gameCards.push_back(&cardBehaviour);
+}
+
+// A round button of the settings row with its icon.
+GameObject& RowButton(Scene& scene, Built& built, GameObject& row, int index, const char* name,
+                      const char* icon, void (Menu::*handler)()) {
+  const float size = 112, gap = (1040 - 8 * size) / 9;
+  auto& button = Box(scene, name, &row, gap + index * (size + gap), 24, size, size);
+  Shape(button, "circle", Color::Hex(0x5b8cff));
+  Menu* menu = built.menu;
+  button.Btn().onClick = [menu, handler] { (menu->*handler)(); };
+  built.themes->menuItemButtons.push_back(&button);
+  Icon(scene, std::string(name) + "Icon", &button, icon, 60);
+  return button;
+}
+
+void BuildSettingsRow(Scene& scene, Built& built) {
+  auto& row = BottomBox(scene, "SettingsRow", nullptr, 20, 110, 1040, 160);
+  Shape(row, "roundrect", Color::Hex(0x1f2430), 56);
+  built.themes->icPanels.push_back(&row);
+  Menu* menu = built.menu;
+
+  auto& language = RowButton(scene, built, row, 0, "LanguageButton", "icon_language",
+                             &Menu::Settings_LanguageButton);
+  language.Find("LanguageButtonIcon")->Rect().anchoredPosition = {0, -10};
+  auto& badge = Box(scene, "LanguageButtonLabel", &language, 20, 78, 72, 44);
+  Shape(badge, "roundrect", kBadge, 22);
+  Label(badge, 36, true).color = kBadgeText;
+  menu->languageButtonLabel = &badge;
+
+  auto& sound =
+      RowButton(scene, built, row, 1, "SoundButton", "icon_sound_off", &Menu::Settings_SoundButton);
+  menu->soundButtonIcon = sound.Find("SoundButtonIcon");
+  auto& vibration = RowButton(scene, built, row, 2, "VibrationButton", "icon_vibration_on",
+                              &Menu::Settings_VibrationButton);
+  menu->vibrationButtonIcon = vibration.Find("VibrationButtonIcon");
+  RowButton(scene, built, row, 3, "ThemeButton", "icon_theme", &Menu::Settings_ThemeButton);
+  RowButton(scene, built, row, 4, "PrivacyButton", "icon_privacy", &Menu::Settings_PrivacyButton);
+  RowButton(scene, built, row, 5, "ShareButton", "icon_share", &Menu::ShareApp);
+  RowButton(scene, built, row, 6, "RateGameButton", "icon_rate", &Menu::Settings_RateGameButton);
+  RowButton(scene, built, row, 7, "ExitGameButton", "icon_close", &Menu::ExitGameButton);
+
+  auto& version = BottomBox(scene, "appVersiyonu", nullptr, 0, 34, 1080, 56);
+  Label(version, 36, false);
+  built.themes->panelTexts.push_back(&version);
+  menu->appVersiyonu = &version;
+}
+
+// A full-screen root with a dimmed backdrop that takes every touch.
+GameObject& PanelRoot(Scene& scene, const char* name, int order) {
+  auto& root = Inset(scene, name, nullptr, 0, 0, 0, 0);
+  root.Rect().canvasOrder = order;
+  Shape(root, "square", kBackdrop);
+  root.Sprite().raycastTarget = true;
+  return root;
+}
+
+GameObject& TabButton(Scene& scene, Built& built, GameObject& card, const char* name, float x,
+                      const char* entry, void (Menu::*handler)()) {
+  auto& tab = Box(scene, name, &card, x, 150, 410, 110);
+  Shape(tab, "roundrect", Color::Hex(0x5b8cff), 32);
+  Label(tab, 38, true).wrap = true;
+  Bind(tab, entry);
+  Menu* menu = built.menu;
+  tab.Btn().onClick = [menu, handler] { (menu->*handler)(); };
+  built.themes->menuItemButtons.push_back(&tab);
+  return tab;
+}
+
+void BuildPrivacyPanel(Scene& scene, Built& built) {
+  Menu* menu = built.menu;
+  auto& panel = PanelRoot(scene, "privacyPanel", 50);
+  auto& card = scene.CreateUi("PrivacyPanelCard", &panel);
+  card.Rect().anchorMin = {0.5f, 0};
+  card.Rect().anchorMax = {0.5f, 1};
+  card.Rect().sizeDelta = {940, -200};
+  Shape(card, "roundrect", Color::Hex(0x1f2430), 48);
+  built.themes->icPanels.push_back(&card);
+
+  auto& title = Box(scene, "privacyPanelTitle", &card, 44, 30, 740, 100);
+  Label(title, 56, true, -1);
+  built.themes->panelTitle.push_back(&title);
+
+  auto& close = Box(scene, "PrivacyPanelCloseButton", &card, 940 - 40 - 104, 28, 104, 104);
+  Shape(close, "circle", Color::Hex(0x5b8cff));
+  Icon(scene, "PrivacyPanelCloseIcon", &close, "icon_close", 52);
+  close.Btn().onClick = [menu] { menu->PrivacyPanel_CloseButton(); };
+  built.themes->closeButtons.push_back(&close);
+
+  menu->privacyPanelPrivacyPolicyButton =
+      &TabButton(scene, built, card, "PrivacyPanelPrivacyPolicyButton", 40, "PrivacyPolicy",
+                 &Menu::PrivacyPanel_PrivacyPolicyButton);
+  menu->PrivacyPanelTermConditionsButton =
+      &TabButton(scene, built, card, "PrivacyPanelTermConditionsButton", 490, "TermsConditions",
+                 &Menu::PrivacyPanel_TermConditionsButton);
+
+  auto& area = Inset(scene, "privacyPanelScrollbar", &card, 48, 292, 64, 44);
+  area.scroll = std::make_unique<engine::ScrollArea>();
+  auto& content = scene.CreateUi("PrivacyPanelContent", &area);
+  content.Rect().anchorMin = {0, 0};
+  content.Rect().anchorMax = {1, 0};
+  content.Rect().pivot = {0.5f, 0};
+  content.Rect().sizeDelta = {0, 1000};
+  auto& text = Inset(scene, "privacyPanelScrollerText", &content, 0, 0, 0, 0);
+  auto& t = Label(text, 38, false, -1);
+  t.alignY = -1;
+  t.wrap = true;
+  built.themes->panelTexts.push_back(&text);
+
+  auto& track = scene.CreateUi("PrivacyPanelScrollTrack", &card);
+  track.Rect().anchorMin = {1, 0};
+  track.Rect().anchorMax = {1, 1};
+  track.Rect().pivot = {1, 0.5f};
+  track.Rect().sizeDelta = {10, -(292 + 44)};
+  track.Rect().anchoredPosition = {-28, (292 - 44) / 2.0f};
+  auto& thumb = scene.CreateUi("PrivacyPanelScrollThumb", &track);
+  thumb.Rect().sizeDelta = {10, 100};
+  Shape(thumb, "roundrect", Color::White().WithAlpha(0.35f), 5);
+  thumb.AddBehaviour<shell::ScrollThumb>().area = &area;
+
+  menu->privacyPanel = &panel;
+  menu->privacyPanelTitle = &title;
+  menu->privacyPanelScrollerText = &text;
+  menu->privacyPanelScrollbar = &area;
+  panel.SetActive(false);
+}
+
+void BuildUpdatePanel(Scene& scene, Built& built, InAppUpdates& updates) {
+  auto& panel = PanelRoot(scene, "InAppUpdatesPanel", 60);
+  auto& card = scene.CreateUi("InAppUpdatesCard", &panel);
+  card.Rect().sizeDelta = {920, 900};
+  Shape(card, "roundrect", Color::Hex(0x1f2430), 48);
+  built.themes->icPanels.push_back(&card);
+
+  auto& badge = Box(scene, "InAppUpdatesBadge", &card, 385, 48, 150, 150);
+  Shape(badge, "circle", kUpdateGreen);
+  Icon(scene, "InAppUpdatesArrow", &badge, "arrow", 76).transform.localRotation = 180;
+
+  auto& title = Box(scene, "InAppUpdatesTitle", &card, 40, 218, 840, 90);
+  Label(title, 60, true);
+  Bind(title, "UpdateTitle");
+  built.themes->panelTitle.push_back(&title);
+
+  auto& text = Box(scene, "InAppUpdatesText", &card, 60, 318, 800, 170);
+  Label(text, 40, false).wrap = true;
+  Bind(text, "UpdateText");
+  built.themes->panelTexts.push_back(&text);
+
+  auto& update = Box(scene, "UpdateButton", &card, 110, 508, 700, 130);
+  Shape(update, "roundrect", kUpdateGreen, 65);
+  Label(update, 48, true);
+  Bind(update, "UpdateNow");
+  update.Btn().onClick = [&updates] { updates.UpdateButton(); };
+
+  auto& close = Box(scene, "CloseButton", &card, 210, 654, 500, 96);
+  Label(close, 42, true);
+  Bind(close, "UpdateLater");
+  close.Btn().onClick = [&updates] { updates.CloseButton(); };
+  built.themes->panelTitle.push_back(&close);
+
+  auto& toggle = Box(scene, "checkUpdateToggle", &card, 60, 776, 800, 92);
+  toggle.toggle = std::make_unique<engine::Toggle>();
+  toggle.toggle->isOn = true;
+  toggle.toggle->onValueChanged = [&updates](bool) { updates.CheckUpdateToggle(); };
+  auto& box = Box(scene, "CheckUpdateToggleBox", &toggle, 0, 6, 80, 80);
+  Shape(box, "roundrect", Color::Hex(0x2b3242), 20);
+  built.themes->menuButtonImage.push_back(&box);
+  auto& check = Icon(scene, "CheckUpdateToggleCheck", &box, "icon_check", 56, kUpdateGreen);
+  auto& label = Box(scene, "CheckUpdateToggleLabel", &toggle, 104, 0, 696, 92);
+  Label(label, 38, false, -1).wrap = true;
+  Bind(label, "UpdateToggle");
+  built.themes->panelTexts.push_back(&label);
+  toggle.AddBehaviour<shell::ToggleCheck>().check = &check;
+
+  updates.InAppUpdatesPanel = &panel;
+  updates.checkUpdateToggle = &toggle;
+  built.menu->inAppUpdatesPanel = &panel;
+  panel.SetActive(false);
+}
+
+void BuildToast(Scene& scene, Built& built) {
+  auto& toast = BottomBox(scene, "Toast", nullptr, 140, 300, 800, 104);
+  toast.Rect().canvasOrder = 80;
+  Shape(toast, "roundrect", Color::Hex(0x0c0e13, 0.92f), 52);
+  toast.Anim().AddRule({"pop", true, engine::Animator::Motion::Pop, 0.25f, 0.08f});
+  auto& label = Inset(scene, "ToastText", &toast, 24, 0, 24, 0);
+  Label(label, 40, true).wrap = true;
+  auto& behaviour = toast.AddBehaviour<shell::Toast>();
+  behaviour.label = &label;
+  built.menu->toast = &behaviour;
+  toast.SetActive(false);
+}
+
+}  // namespace
+
+void BuildMenuScene(Scene& scene) {
+  scene.MainCamera().background = Color::Hex(0x14171f);
+
+  // The menu's own save store: no game of its own, so its prefix names only the menu's theme.
+  scene.Create("PlayerPrefsManager").AddBehaviour<PlayerPrefsManager>()._game = "menu_";
+  auto& audio = scene.Create("AudioManager").AddBehaviour<AudioManager>();
+  audio.menuButton = "menuButton";
+  auto& themes = scene.Create("Themes").AddBehaviour<Themes>();
+  themes._themes = ThemePalettes(scene.engine().log());
+  auto& menu = scene.Create("Menu").AddBehaviour<Menu>();
+  Built built{&menu, &themes};
+
+  BuildBackground(scene, themes);
+  BuildHeader(scene, themes);
+  float top = 330;
+  for (const GameEntry& game : Games()) {
+    BuildGameCard(scene, built, game, top);
+    top += 248;
+  }
+  BuildSettingsRow(scene, built);
+  BuildPrivacyPanel(scene, built);
+  BuildUpdatePanel(scene, built, scene.Create("InAppUpdates").AddBehaviour<InAppUpdates>());
+  BuildToast(scene, built);
+}
+
+}  // namespace scenes

@@ -1,0 +1,36 @@
+#include "services/DesktopServices.h"
+
+#include "engine/Engine.h"
+#include "services/ServiceTicker.h"
+#include "services/Toast.h"
+
+namespace services {
+
+DesktopServices::DesktopServices(engine::Engine& engine, DesktopServicesOptions options)
+    : ads(engine, queue, options.ads, options.adTiming),
+      consent(engine, queue, options.database),
+      games(engine, queue, options.database),
+      updates(
+          queue, options.dataDir, DesktopUpdateService::VersionCode(ORBFALL_VERSION),
+          [&engine](const std::string& url) { engine.app().OpenLink(url); }, &engine.log()),
+      share(engine, options.copyToClipboard),
+      _engine(engine) {}
+
+void DesktopServices::Tick(double realSeconds) {
+  consent.Poll();  // first, so that what it posts is delivered in this same tick
+  queue.Tick(realSeconds);
+  engine::Scene* scene = _engine.scene();
+  if (_notices && scene && !scene->Find(kToastName))
+    if (auto notice = _notices()) ShowToast(_engine, *notice, 5.0);
+}
+
+void DesktopServices::AttachTo(engine::Engine& engine) {
+  engine.Provide<AdService>(&ads);
+  engine.Provide<ConsentService>(&consent);
+  engine.Provide<GamesService>(&games);
+  engine.Provide<UpdateService>(&updates);
+  engine.Provide<ShareService>(&share);
+  AttachTicker(engine, [this](double seconds) { Tick(seconds); });
+}
+
+}  // namespace services

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "services/CompletionQueue.h"
+#include "services/DesktopAds.h"
+#include "services/DesktopConsent.h"
+#include "services/DesktopGamesService.h"
+#include "services/DesktopShare.h"
+#include "services/DesktopUpdateService.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace services {
+
+struct DesktopServicesOptions {
+  AdsMode ads = AdsMode::Sim;
+  AdTiming adTiming;
+  // Where "update.json" is looked for (the user's data folder).
+  std::string dataDir;
+  // The preference store's database, for the games service's and consent's own tables.
+  DatabaseProvider database;
+  // Puts a text on the system clipboard; null keeps shared texts in memory.
+  std::function<bool(const std::string&)> copyToClipboard;
+};
+
+// The desktop simulation of every platform service, ticked from the engine's frames.
+class DesktopServices {
+ public:
+  DesktopServices(engine::Engine& engine, DesktopServicesOptions options);
+  DesktopServices(const DesktopServices&) = delete;
+  DesktopServices& operator=(const DesktopServices&) = delete;
+
+  // Runs what is due; AttachTo makes the engine call it once per frame.
+  void Tick(double realSeconds);
+  // Provides every service to the engine's locator and ticks them from its frames. The
+  // services must outlive the engine.
+  void AttachTo(engine::Engine& engine);
+  // Messages for the player (the preference store's notices): one is shown as a toast when a
+  // scene is up and no other toast shows.
+  void SetNoticeSource(std::function<std::optional<std::string>()> source) {
+    _notices = std::move(source);
+  }
+
+  CompletionQueue queue;
+  DesktopAds ads;
+  DesktopConsent consent;
+  DesktopGamesService games;
+  DesktopUpdateService updates;
+  DesktopShare share;
+
+ private:
+  engine::Engine& _engine;
+  std::function<std::optional<std::string>()> _notices;
+};
+
+}  // namespace services

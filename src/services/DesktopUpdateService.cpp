@@ -1,0 +1,79 @@
+#include "services/DesktopUpdateService.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace services {
+
+DesktopUpdateService::DesktopUpdateService(CompletionQueue& queue, std::string dataDir,
+                                           int runningVersionCode,
+                                           std::function<void(const std::string&)> openLink,
+                                           engine::Log* log)
+    : _queue(queue),
+      _dataDir(std::move(dataDir)),
+      _running(runningVersionCode),
+      _openLink(std::move(openLink)),
+      _log(log) {}
+
+int DesktopUpdateService::VersionCode(std::string_view version) {
+  int parts[3] = {0, 0, 0};
+  for (int i = 0; i < 3 && !version.empty(); ++i) {
+    auto [end, ec] = std::from_chars(version.data(), version.data() + version.size(), parts[i]);
+    if (ec != std::errc()) break;
+    version.remove_prefix(static_cast<size_t>(end - version.data()));
+    if (version.empty() || version.front() != '.') break;
+    version.remove_prefix(1);
+  }
+  return parts[0] * 10000 + parts[1] * 100 + parts[2];
+}
+
+UpdateInfoResult DesktopUpdateService::ReadManifest(std::string* url) const {
+  std::filesystem::path path = std::filesystem::path(_dataDir) / kManifestName;
+  std::error_code ec;
+  if (_dataDir.empty() || !std::filesystem::exists(path, ec)) return {true, {false, _running}, ""};
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("versionCode") ||
+      !doc["versionCode"].is_number_integer())
+    return {false, {}, path.string() + " has no whole-number \"versionCode\""};
+  int code = doc["versionCode"].get<int>();
+  if (url)
+    *url = doc.contains("url") && doc["url"].is_string() ? doc["url"].get<std::string>() : "";
+  return {true, {code > _running, code > _running ? code : _running}, ""};
+}
+
+void DesktopUpdateService::RequestUpdateInfo(std::function<void(const UpdateInfoResult&)> done) {
+  std::weak_ptr<bool> alive = _alive;
+  _queue.Post(
+      [this, alive, done = std::move(done)] {
+        if (alive.expired()) return;
+        UpdateInfoResult result = ReadManifest(&_url);
+        if (!result.success && _log) _log->Info("Updates (desktop): " + result.error);
+        if (done) done(result);
+      },
+      requestSeconds);
+}
+
+void DesktopUpdateService::StartUpdate(const UpdateInfo& info, const UpdateOptions& options,
+                                       std::function<void(bool)> done) {
+  (void)options;
+  bool started = info.available && !_url.empty() && _openLink;
+  if (started)
+    _openLink(_url);
+  else if (_log)
+    _log->Info("Updates (desktop): no update link to open");
+  std::weak_ptr<bool> alive = _alive;
+  _queue.Post([alive, done = std::move(done), started] {
+    if (!alive.expired() && done) done(started);
+  });
+}
+
+}  // namespace services

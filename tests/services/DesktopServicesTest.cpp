@@ -1,0 +1,373 @@
+#include "services/DesktopServices.h"
+#include "services/Toast.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "platform/store/SqlitePreferenceStore.h"
+#include "platform/store/TempFolder.h"
+#include "support/SceneHarness.h"
+
+namespace {
+
+using services::AdFormat;
+using services::AdsMode;
+using services::DesktopServices;
+
+// A headless engine on an empty scene with the desktop services attached.
+class DesktopServicesTest : public ::testing::Test {
+ protected:
+  void Start(AdsMode mode, services::DatabaseProvider database = {}) {
+    services::DesktopServicesOptions options;
+    options.ads = mode;
+    options.dataDir = folder.Str();
+    options.database = std::move(database);
+    options.copyToClipboard = [this](const std::string& text) {
+      clipboard.push_back(text);
+      return clipboardWorks;
+    };
+    desktop = std::make_unique<DesktopServices>(h.engine, options);
+    desktop->AttachTo(h.engine);
+    h.Register("Empty", [](engine::Scene&) {});
+    h.Register("Other", [](engine::Scene&) {});
+    h.Load("Empty");
+  }
+  // Listens to an ad's events in the order they come.
+  void Listen(services::FullScreenAd& ad) {
+    ad.earned.AddListener([this] { events.push_back("earned"); });
+    ad.closed.AddListener([this] { events.push_back("closed"); });
+  }
+  engine::GameObject* Live(const std::string& name) {
+    auto* o = h.scene().Find(name);
+    return o && !o->IsDestroying() ? o : nullptr;
+  }
+
+  storetest::TempFolder folder;
+  testing_support::SceneHarness h;
+  std::unique_ptr<DesktopServices> desktop;
+  std::vector<std::string> events;
+  std::vector<std::string> clipboard;
+  bool clipboardWorks = true;
+};
+
+TEST_F(DesktopServicesTest, ARewardedCardEarnsAfterItsCountdownAndNotWhenClosedEarly) {
+  Start(AdsMode::Sim);
+  auto ad = desktop->ads.CreateFullScreen(AdFormat::Rewarded);
+  Listen(*ad);
+  EXPECT_FALSE(ad->IsReady());
+  h.Tick(0.9);
+  EXPECT_FALSE(ad->IsReady()) << "loads take a second or two";
+  EXPECT_TRUE(h.RunUntil([&] { return ad->IsReady(); }, 1.2));
+
+  h.engine.clock().SetRate(0);  // a paused game does not stop the ad
+  ad->Show();
+  ASSERT_NE(Live("~AdCard"), nullptr);
+  h.Tick(3);
+  h.Press("AdCardClose");
+  h.Frames(2);
+  EXPECT_EQ(events, std::vector<std::string>{"closed"}) << "closed early: no reward";
+  EXPECT_EQ(Live("~AdCard"), nullptr);
+  EXPECT_FALSE(ad->IsShowing());
+
+  EXPECT_TRUE(h.RunUntil([&] { return ad->IsReady(); }, 2.5)) << "the next one loads";
+  events.clear();
+  ad->Show();
+  h.Tick(5.1);
+  EXPECT_EQ(events, std::vector<std::string>{"earned"}) << "earned while the card still shows";
+  EXPECT_EQ(Live("AdCardStatus")->text->text, "Reward earned!");
+  h.Press("AdCardClose");
+  h.Frames(2);
+  EXPECT_EQ(events, (std::vector<std::string>{"earned", "closed"}));
+}
+
+TEST_F(DesktopServicesTest, AnInterstitialCardClosesOnlyAfterAMoment) {
+  Start(AdsMode::Sim);
+  auto ad = desktop->ads.CreateFullScreen(AdFormat::Interstitial);
+  Listen(*ad);
+  ad->IsReady();
+  ASSERT_TRUE(h.RunUntil([&] { return ad->IsReady(); }, 2.1));
+  ad->Show();
+  h.Tick(1);
+  std::string why;
+  EXPECT_FALSE(h.TryPress("AdCardClose", &why)) << "closable after 2 s";
+  h.Tick(1.1);
+  h.Press("AdCardClose");
+  h.Frames(2);
+  EXPECT_EQ(events, std::vector<std::string>{"closed"});
+}
+
+TEST_F(DesktopServicesTest, InstantAdsAreAlwaysReadyAndFinishAtTheNextFrame) {
+  Start(AdsMode::Instant);
+  auto ad = desktop->ads.CreateFullScreen(AdFormat::RewardedInterstitial);
+  Listen(*ad);
+  ASSERT_TRUE(ad->IsReady());
+  ad->Show();
+  EXPECT_TRUE(events.empty()) << "never inside Show";
+  h.Frames(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"earned", "closed"}));
+  EXPECT_EQ(Live("~AdCard"), nullptr);
+  auto banner = desktop->ads.CreateBanner();
+  banner->Show();
+  EXPECT_TRUE(banner->IsVisible());
+}
+
+TEST_F(DesktopServicesTest, WithAdsOffNothingEverLoads) {
+  Start(AdsMode::Off);
+  auto ad = desktop->ads.CreateFullScreen(AdFormat::Rewarded);
+  auto banner = desktop->ads.CreateBanner();
+  banner->Show();
+  EXPECT_FALSE(h.RunUntil([&] { return ad->IsReady() || banner->IsVisible(); }, 5));
+  ad->Show();
+  h.Frames(2);
+  EXPECT_EQ(Live("~AdCard"), nullptr);
+}
+
+TEST_F(DesktopServicesTest, TheBannerStripLoadsShowsHidesAndReportsTaps) {
+  Start(AdsMode::Sim);
+  auto banner = desktop->ads.CreateBanner();
+  int opened = 0;
+  banner->opened.AddListener([&] { ++opened; });
+  banner->Show();
+  EXPECT_FALSE(banner->IsVisible());
+  ASSERT_TRUE(h.RunUntil([&] { return banner->IsVisible(); }, 2.1));
+  auto* strip = Live("~BannerAd");
+  ASSERT_NE(strip, nullptr);
+  auto placed = h.scene().PlaceOnCanvas(*strip).rect;
+  EXPECT_FLOAT_EQ(placed.y + placed.h, h.engine.CanvasSize().y) << "at the bottom edge";
+  EXPECT_FLOAT_EQ(placed.w, 1080);
+  h.Press("~BannerAd");
+  EXPECT_EQ(opened, 1);
+  banner->Hide();
+  h.Frames(1);
+  EXPECT_FALSE(banner->IsVisible());
+  banner->Show();
+  EXPECT_TRUE(banner->IsVisible()) << "a hidden banner stays loaded";
+  banner->Destroy();
+  banner->Show();
+  EXPECT_FALSE(banner->IsVisible()) << "a destroyed banner loads anew";
+  EXPECT_TRUE(h.RunUntil([&] { return banner->IsVisible(); }, 2.1));
+}
+
+TEST_F(DesktopServicesTest, CardsGoWithTheirAdsAndAdsNoticeCardsGoneWithTheScene) {
+  Start(AdsMode::Sim);
+  auto ad = desktop->ads.CreateFullScreen(AdFormat::Rewarded);
+  ad->IsReady();
+  ASSERT_TRUE(h.RunUntil([&] { return ad->IsReady(); }, 2.1));
+  ad->Show();
+  ASSERT_NE(Live("~AdCard"), nullptr);
+  ad.reset();
+  h.Frames(2);
+  EXPECT_EQ(Live("~AdCard"), nullptr);
+
+  ad = desktop->ads.CreateFullScreen(AdFormat::Rewarded);
+  Listen(*ad);
+  ad->IsReady();
+  ASSERT_TRUE(h.RunUntil([&] { return ad->IsReady(); }, 2.1));
+  ad->Show();
+  h.engine.LoadScene("Other");
+  h.Frames(1);
+  EXPECT_FALSE(ad->IsReady());
+  h.Frames(1);
+  EXPECT_EQ(events, std::vector<std::string>{"closed"});
+}
+
+TEST_F(DesktopServicesTest, GamesServiceKeepsBestsAndAchievementsInTheDatabase) {
+  const std::string board = "leaderboard_orbfall__high_score";
+  engine::Log log;
+  {
+    platform::SqlitePreferenceStore store(folder.Str(), &log);
+    Start(AdsMode::Off, [&store] { return store.Database(); });
+    auto& games = desktop->games;
+    std::vector<bool> answers;
+    games.ReportScore(10, board, [&](bool ok) { answers.push_back(ok); });
+    games.Activate(true);
+    games.SignIn([&](bool ok) { answers.push_back(ok); });
+    EXPECT_FALSE(games.IsSignedIn());
+    ASSERT_TRUE(h.RunUntil([&] { return games.IsSignedIn(); }, 1.5));
+    games.ReportScore(5000, board);
+    games.ReportScore(3000, board);
+    games.ReportProgress("achievement_orbfall__score_100000", 100);
+    games.IncrementAchievement("achievement_orbfall__combo_master", 1);
+    games.IncrementAchievement("achievement_orbfall__combo_master", 1);
+    h.Frames(1);
+    EXPECT_EQ(answers, (std::vector<bool>{false, true})) << "a report before sign-in fails";
+    EXPECT_TRUE(h.log().Contains("GamesService (desktop): score 5000"));
+    desktop.reset();
+  }
+  platform::SqlitePreferenceStore store(folder.Str(), &log);
+  services::CompletionQueue queue;
+  services::DesktopGamesService games(h.engine, queue, [&store] { return store.Database(); });
+  EXPECT_EQ(games.Scores().at(board), 5000);
+  EXPECT_TRUE(games.Achievements().at("achievement_orbfall__score_100000").unlocked);
+  EXPECT_EQ(games.Achievements().at("achievement_orbfall__combo_master").steps, 2);
+  EXPECT_TRUE(store.Values().empty()) << "the services' tables are not preferences";
+
+  std::optional<services::LeaderboardEntry> entry;
+  games.LoadPlayerEntry(board, [&](auto e) { entry = e; });
+  queue.Tick(1);
+  EXPECT_FALSE(entry) << "not signed in yet";
+  games.SignIn({});
+  queue.Tick(1);
+  games.LoadPlayerEntry(board, [&](auto e) { entry = e; });
+  queue.Tick(1);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->formattedValue, "5000");
+}
+
+TEST_F(DesktopServicesTest, TheLeaderboardScreenListsTheBestsAndCloses) {
+  Start(AdsMode::Off);
+  auto& games = desktop->games;
+  games.ShowLeaderboards();
+  EXPECT_EQ(Live("~GamesScreen"), nullptr) << "needs a signed-in player";
+  games.SignIn({});
+  ASSERT_TRUE(h.RunUntil([&] { return games.IsSignedIn(); }, 1.5));
+  games.ReportScore(1234567, "leaderboard_orbfall__high_score");
+  games.ReportScore(31, "leaderboard_orbfall__high_level");
+  games.ShowLeaderboards();
+  h.Frames(1);
+  ASSERT_NE(Live("~GamesScreen"), nullptr);
+  auto* row = Live("GamesScreenRow1");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->Find("Name")->text->text, "Orbfall \u00b7 High Score");
+  EXPECT_NE(row->Find("Value")->text->text.find("1,234,567"), std::string::npos);
+  h.Press("GamesScreenClose");
+  h.Frames(1);
+  EXPECT_EQ(Live("~GamesScreen"), nullptr);
+}
+
+TEST(DesktopGamesServiceTest, DisplayNamesReadFromTheIds) {
+  using services::DesktopGamesService;
+  EXPECT_EQ(DesktopGamesService::DisplayName("leaderboard_dice_merge__high_level"),
+            "Dice Merge \u00b7 High Level");
+  EXPECT_EQ(DesktopGamesService::DisplayName("achievement_block_game___score_10000000"),
+            "Block Game \u00b7 Score 10000000");
+  EXPECT_EQ(DesktopGamesService::DisplayName("CgkI_x"), "CgkI X");
+  EXPECT_EQ(DesktopGamesService::DisplayName("trailing__"), "Trailing");
+}
+
+TEST_F(DesktopServicesTest, UpdatesComeFromTheManifestInTheDataFolder) {
+  Start(AdsMode::Off);
+  struct Case {
+    const char* manifest;  // null: no file
+    bool success, available;
+    int code;
+  };
+  const int running = services::DesktopUpdateService::VersionCode(ORBFALL_VERSION);
+  const Case cases[] = {
+      {nullptr, true, false, running},
+      {R"({"versionCode": 999999, "url": "https://example.org/orbfall"})", true, true, 999999},
+      {R"({"versionCode": 0})", true, false, running},
+      {R"({"versionCode": "12"})", false, false, 0},
+      {"{not json", false, false, 0},
+  };
+  std::vector<std::string> opened;
+  services::DesktopUpdateService updates(
+      desktop->queue, folder.Str(), running, [&](const std::string& url) { opened.push_back(url); },
+      &h.log());
+  for (auto& c : cases) {
+    std::string path = folder / services::DesktopUpdateService::kManifestName;
+    std::filesystem::remove(path);
+    if (c.manifest) storetest::TempFolder::Write(path, c.manifest);
+    std::optional<services::UpdateInfoResult> got;
+    updates.RequestUpdateInfo([&](auto& r) { got = r; });
+    h.Frames(1);
+    EXPECT_FALSE(got) << "an answer takes a moment";
+    h.Tick(0.6);
+    ASSERT_TRUE(got);
+    SCOPED_TRACE(c.manifest ? c.manifest : "no manifest");
+    EXPECT_EQ(got->success, c.success);
+    if (!c.success) continue;
+    EXPECT_EQ(got->info.available, c.available);
+    EXPECT_EQ(got->info.versionCode, c.code);
+    if (!c.available) continue;
+    bool started = false;
+    updates.StartUpdate(got->info, {}, [&](bool ok) { started = ok; });
+    h.Frames(1);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/orbfall"});
+  }
+}
+
+TEST(DesktopUpdateServiceTest, VersionCodesFromVersionStrings) {
+  using services::DesktopUpdateService;
+  EXPECT_EQ(DesktopUpdateService::VersionCode("0.1.0"), 100);
+  EXPECT_EQ(DesktopUpdateService::VersionCode("1.2.3"), 10203);
+  EXPECT_EQ(DesktopUpdateService::VersionCode("2"), 20000);
+  EXPECT_EQ(DesktopUpdateService::VersionCode("1.10"), 11000);
+  EXPECT_EQ(DesktopUpdateService::VersionCode("beta"), 0);
+}
+
+TEST_F(DesktopServicesTest, ConsentIsAskedOnceAndRemembered) {
+  engine::Log log;
+  auto store = std::make_unique<platform::SqlitePreferenceStore>(folder.Str(), &log);
+  Start(AdsMode::Sim, [&store] { return store->Database(); });
+  auto& consent = desktop->consent;
+  EXPECT_FALSE(consent.CanRequestAds());
+  std::vector<std::optional<std::string>> answers;
+  consent.GatherConsent([&](auto error) { answers.push_back(error); });
+  h.Frames(1);
+  ASSERT_NE(Live("~ConsentDialog"), nullptr);
+  EXPECT_EQ(consent.Status(), services::ConsentStatus::Required);
+  EXPECT_TRUE(answers.empty());
+  h.Press("ConsentDecline");
+  h.Frames(1);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_FALSE(answers[0]);
+  EXPECT_TRUE(consent.CanRequestAds()) << "declining personalisation still allows ads";
+  EXPECT_FALSE(consent.Personalized());
+
+  // The privacy options form, left by a scene change, answers with an error.
+  consent.ShowPrivacyOptionsForm([&](auto error) { answers.push_back(error); });
+  h.Frames(1);
+  ASSERT_NE(Live("~ConsentDialog"), nullptr);
+  h.engine.LoadScene("Other");
+  h.Frames(2);
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_TRUE(answers[1]);
+
+  services::CompletionQueue queue;
+  services::DesktopConsent again(h.engine, queue, [&store] { return store->Database(); });
+  again.GatherConsent([&](auto error) { answers.push_back(error); });
+  queue.Tick(0);
+  ASSERT_EQ(answers.size(), 3u);
+  EXPECT_EQ(Live("~ConsentDialog"), nullptr) << "a later start asks no more";
+  EXPECT_TRUE(again.CanRequestAds());
+  desktop.reset();
+}
+
+TEST_F(DesktopServicesTest, SharingCopiesTheTextAndSaysSo) {
+  Start(AdsMode::Off);
+  desktop->share.ShareText("Orbfall", "Play Orbfall https://example.org");
+  EXPECT_EQ(clipboard, std::vector<std::string>{"Play Orbfall https://example.org"});
+  auto* toast = Live(services::kToastName);
+  ASSERT_NE(toast, nullptr);
+  EXPECT_EQ(toast->Find("ToastText")->text->text, "Copied to the clipboard");
+  h.Tick(3.1);
+  EXPECT_EQ(Live(services::kToastName), nullptr) << "a toast goes by itself";
+  clipboardWorks = false;
+  desktop->share.ShareText("Orbfall", "again");
+  EXPECT_EQ(Live(services::kToastName)->Find("ToastText")->text->text, "Could not copy the text");
+}
+
+TEST_F(DesktopServicesTest, NoticesAreShownOneAtATime) {
+  Start(AdsMode::Off);
+  std::vector<std::string> notices{"second", "first"};
+  desktop->SetNoticeSource([&]() -> std::optional<std::string> {
+    if (notices.empty()) return std::nullopt;
+    std::string n = notices.back();
+    notices.pop_back();
+    return n;
+  });
+  h.Frames(1);
+  EXPECT_EQ(Live(services::kToastName)->Find("ToastText")->text->text, "first");
+  h.Frames(30);
+  EXPECT_EQ(notices.size(), 1u) << "the next waits for the first to go";
+  h.Tick(5.5);
+  EXPECT_EQ(Live(services::kToastName)->Find("ToastText")->text->text, "second");
+}
+
+}  // namespace
