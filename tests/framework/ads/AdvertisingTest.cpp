@@ -348,6 +348,8 @@ TEST_F(AdvertisingTest, WithoutConsentTheServiceIsNotStarted) {
 TEST(AdvertisingWithoutServicesTest, EveryOfferTakesItsPlainForm) {
   // No advertising service at all: nothing is ever ready and nothing breaks.
   testing_support::SceneHarness h;
+  h.engine.Provide<services::AdService>(nullptr);
+  h.engine.Provide<services::ConsentService>(nullptr);
   h.Register("OrbfallGame", [](engine::Scene& scene) {
     scenes::BuildSharedPanelsScene(scene, scenes::SharedUiOptions{});
   });
