@@ -96,7 +96,7 @@ GameObject& DifficultyButton(Scene& scene, const std::string& name, GameObject* 
     note.Rect().sizeDelta = {590, 50};
     note.Text().fontSize = 38;
     note.Text().alignX = -1;
-    note.Text().color = Color::Hex(0xffe08a);
+    note.Text().color = Color::Hex(0xffe08a, 0.66f);
     note.Text().table = "UI Text";
     note.Text().entry = lockEntry;
     *lock = &cover;
