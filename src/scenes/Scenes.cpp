@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/OrbfallScene.h"
 #include "scenes/PlaceholderScene.h"
 #include "scenes/SessionTestScene.h"
 
@@ -8,6 +9,7 @@ namespace scenes {
 void RegisterAll(engine::Engine& engine) {
   engine.RegisterScene("Placeholder", BuildPlaceholderScene);
   engine.RegisterScene("SessionTest", BuildSessionTestScene);
+  engine.RegisterScene("OrbfallGame", BuildOrbfallGameScene);
 }
 
 std::string FirstScene(const engine::Engine& engine) {
