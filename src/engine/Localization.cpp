@@ -1,6 +1,8 @@
 #include "engine/Localization.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -118,6 +120,47 @@ std::string Localization::FormatN0(int64_t value, std::string_view code) {
     out += digits[i];
   }
   return negative ? "-" + out : out;
+}
+
+namespace {
+// "de_DE.UTF-8@euro" -> "de"; anything that does not start with a language name -> "".
+std::string LanguageOf(std::string_view locale) {
+  std::string code;
+  for (char c : locale) {
+    if (c == '_' || c == '.' || c == '@' || c == '-') break;
+    if (!std::isalpha(static_cast<unsigned char>(c))) return "";
+    code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  if (code.size() < 2 || code.size() > 3) return "";
+  return code;
+}
+}  // namespace
+
+std::string Localization::SystemLanguage(const EnvReader& getenv) {
+  auto read = [&](const char* name) -> std::string_view {
+    const char* value = getenv(name);
+    return value ? value : "";
+  };
+  std::string_view locale;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (!(locale = read(name)).empty()) break;
+  bool plain = locale.empty() || locale == "C" || locale.rfind("C.", 0) == 0 || locale == "POSIX";
+  // LANGUAGE is a list of preferences ("fr:en"); a locale set to plain C turns it off.
+  if (!plain || locale.empty()) {
+    std::string_view list = read("LANGUAGE");
+    while (!list.empty()) {
+      size_t end = list.find(':');
+      std::string code = LanguageOf(list.substr(0, end));
+      if (!code.empty()) return code;
+      if (end == std::string_view::npos) break;
+      list.remove_prefix(end + 1);
+    }
+  }
+  return plain ? "" : LanguageOf(locale);
+}
+
+std::string Localization::SystemLanguage() {
+  return SystemLanguage([](const char* name) { return std::getenv(name); });
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -48,6 +49,13 @@ class Localization {
   static std::string FormatN0(int64_t value, std::string_view code);
 
   void SetLog(Log* log) { _log = log; }
+
+  // The user's language as a lower-case code ("de") from the environment: the first usable
+  // entry of LANGUAGE unless the locale is set to plain "C"/"POSIX" (as gettext reads it), else
+  // the first of LC_ALL, LC_MESSAGES, LANG that is set. Empty when nothing names a language.
+  using EnvReader = std::function<const char*(const char* name)>;
+  static std::string SystemLanguage(const EnvReader& getenv);
+  static std::string SystemLanguage();
 
  private:
   using Table = std::map<std::string, std::string, std::less<>>;

@@ -1,0 +1,381 @@
+#include "platform/sdl/Desktop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr int64_t kFrameClampUs = 100'000;
+constexpr double kMaxIdleSeconds = 0.5;
+constexpr double kPacedFrameSeconds = 1.0 / 60;
+
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
+double ProcessCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
+int64_t EpochMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// Paints `src` tinted by `tint` over `dst` at (ox, oy), straight alpha.
+void BlendOver(Image& dst, const Image& src, int ox, int oy, engine::Color tint) {
+  for (int y = 0; y < src.height; ++y)
+    for (int x = 0; x < src.width; ++x) {
+      int dx = ox + x, dy = oy + y;
+      if (dx < 0 || dy < 0 || dx >= dst.width || dy >= dst.height) continue;
+      const uint8_t* s = src.At(x, y);
+      uint8_t* d = dst.At(dx, dy);
+      float a = s[3] / 255.0f * tint.a, da = d[3] / 255.0f;
+      float outA = a + da * (1 - a);
+      if (outA <= 0) continue;
+      const float tints[3] = {tint.r, tint.g, tint.b};
+      for (int c = 0; c < 3; ++c) {
+        float sc = s[c] / 255.0f * tints[c], dc = d[c] / 255.0f;
+        d[c] = static_cast<uint8_t>(std::lround((sc * a + dc * da * (1 - a)) / outA * 255));
+      }
+      d[3] = static_cast<uint8_t>(std::lround(outA * 255));
+    }
+}
+
+void LogBench(engine::Log& log, std::vector<double> cpu, double processCpu) {
+  if (cpu.empty()) return;
+  std::sort(cpu.begin(), cpu.end());
+  auto at = [&](double q) {
+    return cpu[std::min(cpu.size() - 1, static_cast<size_t>(q * cpu.size()))] * 1e6;
+  };
+  char line[200];
+  std::snprintf(
+      line, sizeof line,
+      "bench: frames=%zu cpu_per_frame_us p50=%.0f p99=%.0f process_cpu_per_frame_us=%.0f",
+      cpu.size(), at(0.5), at(0.99), processCpu / cpu.size() * 1e6);
+  log.Info(line);
+}
+
+}  // namespace
+
+// --- window -----------------------------------------------------------------------------------
+
+Image WindowIcon(int px) {
+  // The pad of the rasterized tile is part of the icon's own size.
+  Image icon = RasterizeRoundRect(px - 2 * kSpritePad, px - 2 * kSpritePad, px * 0.22f);
+  for (size_t i = 0; i < icon.rgba.size(); i += 4) {
+    icon.rgba[i] = 0x1d, icon.rgba[i + 1] = 0x24, icon.rgba[i + 2] = 0x33;
+  }
+  struct Orb {
+    float x, y;
+    unsigned color;
+  } orbs[] = {{0.3f, 0.68f, 0xf25c54}, {0.7f, 0.68f, 0xf4d35e}, {0.5f, 0.33f, 0x3bb2d0}};
+  int d = std::max(2, static_cast<int>(px * 0.36f));
+  Image orb = RasterizeSprite("circle", d);
+  for (auto& o : orbs) {
+    int ox = static_cast<int>(o.x * px) - orb.width / 2 + kSpritePad;
+    int oy = static_cast<int>(o.y * px) - orb.height / 2 + kSpritePad;
+    BlendOver(icon, orb, ox, oy, engine::Color::Hex(o.color));
+  }
+  return icon;
+}
+
+std::unique_ptr<Window> Window::Open(const DesktopOptions& options, engine::Log& log) {
+  // Touch and mouse stay apart: each is translated once, by its own events.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    log.Info(std::string("desktop: cannot start video (") + SDL_GetError() +
+             "); no display? use --headless");
+    return nullptr;
+  }
+  SDL_Window* window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(options.width, 90), std::max(options.height, 160),
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    log.Info(std::string("desktop: cannot open a window (") + SDL_GetError() + ")");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(window, 180, 320);
+  Image icon = WindowIcon(64);
+  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+          icon.rgba.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
+    SDL_SetWindowIcon(window, s);
+    SDL_FreeSurface(s);
+  }
+  SDL_Renderer* renderer = nullptr;
+  if (!options.software) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer = SDL_CreateRenderer(window, -1, flags);
+  }
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    log.Info(std::string("desktop: no renderer (") + SDL_GetError() + ")");
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  log.Info(std::string("desktop: renderer ") + info.name + (software ? " (software)" : "") +
+           (vsync ? ", vsync" : ", no vsync"));
+  return std::unique_ptr<Window>(new Window(window, renderer, log, software, vsync));
+}
+
+Window::Window(SDL_Window* window, SDL_Renderer* renderer, engine::Log& log, bool software,
+               bool vsync)
+    : _window(window),
+      _sdlRenderer(renderer),
+      _renderer(std::make_unique<Renderer>(renderer, log)),
+      _software(software),
+      _vsync(vsync) {}
+
+Window::~Window() {
+  _renderer.reset();
+  SDL_DestroyRenderer(_sdlRenderer);
+  SDL_DestroyWindow(_window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::Present(const engine::DrawList& list) {
+  _renderer->Draw(list);
+  SDL_RenderPresent(_sdlRenderer);
+}
+
+Viewport Window::View() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(_sdlRenderer, &w, &h);
+  return Viewport::Fit(w, h);
+}
+
+engine::Vec2 Window::PixelRatio() const {
+  int ow = 0, oh = 0, ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(_sdlRenderer, &ow, &oh);
+  SDL_GetWindowSize(_window, &ww, &wh);
+  if (ww <= 0 || wh <= 0) return {1, 1};
+  return {static_cast<float>(ow) / ww, static_cast<float>(oh) / wh};
+}
+
+// --- input ------------------------------------------------------------------------------------
+
+void InputTranslator::Pointer(engine::PointerEvent::Type type, engine::Vec2 canvas,
+                              engine::InputFrame& frame) {
+  _last = canvas;
+  // Moves between two other events carry nothing the engine needs: keep the last one only.
+  if (type == engine::PointerEvent::Type::Move && !frame.pointer.empty() &&
+      frame.pointer.back().type == engine::PointerEvent::Type::Move) {
+    frame.pointer.back().canvas = canvas;
+    return;
+  }
+  frame.pointer.push_back({type, canvas});
+}
+
+bool InputTranslator::Translate(const SDL_Event& event, const Geometry& g,
+                                engine::InputFrame& frame) {
+  using Type = engine::PointerEvent::Type;
+  auto mouseAt = [&](int x, int y) {
+    return g.view.ToCanvas((x + 0.5f) * g.pixelRatio.x, (y + 0.5f) * g.pixelRatio.y);
+  };
+  auto fingerAt = [&](float x, float y) {
+    return g.view.ToCanvas(x * g.outputWidth, y * g.outputHeight);
+  };
+  switch (event.type) {
+    case SDL_QUIT:
+      frame.quit = true;
+      return true;
+    case SDL_KEYDOWN:
+      if (event.key.repeat) return false;
+      if (event.key.keysym.sym != SDLK_ESCAPE && event.key.keysym.sym != SDLK_AC_BACK) return false;
+      frame.back = true;
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+        return false;
+      if (_mouseHeld || _fingerHeld) return false;
+      _mouseHeld = true;
+      Pointer(Type::Down, mouseAt(event.button.x, event.button.y), frame);
+      return true;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseHeld) return false;
+      Pointer(Type::Move, mouseAt(event.motion.x, event.motion.y), frame);
+      return true;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+          !_mouseHeld)
+        return false;
+      _mouseHeld = false;
+      Pointer(Type::Up, mouseAt(event.button.x, event.button.y), frame);
+      return true;
+    case SDL_FINGERDOWN:
+      if (_mouseHeld || _fingerHeld) return false;  // later fingers are not the primary pointer
+      _fingerHeld = true;
+      _finger = event.tfinger.fingerId;
+      Pointer(Type::Down, fingerAt(event.tfinger.x, event.tfinger.y), frame);
+      return true;
+    case SDL_FINGERMOTION:
+      if (!_fingerHeld || event.tfinger.fingerId != _finger) return false;
+      Pointer(Type::Move, fingerAt(event.tfinger.x, event.tfinger.y), frame);
+      return true;
+    case SDL_FINGERUP:
+      if (!_fingerHeld || event.tfinger.fingerId != _finger) return false;
+      _fingerHeld = false;
+      Pointer(Type::Up, fingerAt(event.tfinger.x, event.tfinger.y), frame);
+      return true;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          frame.focusChange = 1;
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          frame.focusChange = -1;
+          // A press that loses the window would never see its release: end it here.
+          if (PointerHeld()) {
+            _mouseHeld = _fingerHeld = false;
+            Pointer(Type::Up, _last, frame);
+          }
+          return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          _resized = _redraw = true;
+          return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          _redraw = true;
+          return false;
+        default:
+          return false;
+      }
+    default:
+      return false;
+  }
+}
+
+// --- app services -----------------------------------------------------------------------------
+
+std::string DesktopApp::SystemLanguage() const {
+  std::string lang = "en";
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    if (locales[0].language && std::string(locales[0].language).size() >= 2)
+      lang = std::string(locales[0].language).substr(0, 2);
+    SDL_free(locales);
+  }
+  std::transform(lang.begin(), lang.end(), lang.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  return lang;
+}
+
+void DesktopApp::OpenLink(const std::string& url) {
+  _engine.log().Info("desktop: open link " + url);
+  if (SDL_OpenURL(url.c_str()) != 0)
+    _engine.log().Info(std::string("desktop: cannot open link: ") + SDL_GetError());
+}
+
+// --- the loop ---------------------------------------------------------------------------------
+
+double IdleWait(std::optional<double> secondsToNextTimer) {
+  if (!secondsToNextTimer) return kMaxIdleSeconds;
+  return std::clamp(*secondsToNextTimer, 0.0, kMaxIdleSeconds);
+}
+
+int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
+  engine::Log& log = engine.log();
+  const int64_t startEpochUs = EpochMicros();
+  std::unique_ptr<Window> window = Window::Open(options, log);
+  if (!window) return 1;
+
+  auto geometry = [&] {
+    InputTranslator::Geometry g;
+    g.view = window->View();
+    g.pixelRatio = window->PixelRatio();
+    SDL_GetRendererOutputSize(SDL_GetRenderer(window->sdl()), &g.outputWidth, &g.outputHeight);
+    return g;
+  };
+  InputTranslator input;
+  InputTranslator::Geometry geo = geometry();
+  engine.SetScreenSize(geo.view.w, geo.view.h);
+
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const uint64_t start = SDL_GetPerformanceCounter();
+  uint64_t last = start;
+  bool redraw = true, slept = false, presentedOnce = false;
+  std::vector<double> benchCpu;
+  const double benchProcessStart = ProcessCpuSeconds();
+
+  while (true) {
+    engine::InputFrame in;
+    bool gotInput = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) gotInput |= input.Translate(event, geo, in);
+    if (input.TakeResize()) {
+      geo = geometry();
+      in.screenWidth = geo.view.w, in.screenHeight = geo.view.h;
+    }
+    redraw |= input.TakeRedraw();
+
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const auto elapsedUs = static_cast<int64_t>((now - last) / freq * 1e6);
+    last = now;
+    const double cpuBefore = ThreadCpuSeconds();
+    // Time asleep is real running time: the frame after a sleep is not clamped.
+    if (slept) engine.SetFrameClamp(std::max(kFrameClampUs, elapsedUs + 1));
+    engine.Frame(elapsedUs, in);
+    if (slept) engine.SetFrameClamp(kFrameClampUs);
+
+    const bool present = engine.DrawChanged() || redraw || options.benchFrames > 0;
+    if (present) {
+      window->Present(engine.drawList());
+      redraw = false;
+      if (!presentedOnce) {
+        presentedOnce = true;
+        log.Info("desktop: first frame presented after " +
+                 std::to_string((EpochMicros() - startEpochUs) / 1000) +
+                 " ms in the loop (epoch_us=" + std::to_string(EpochMicros()) + ")");
+      }
+    }
+    if (options.benchFrames > 0) {
+      benchCpu.push_back(ThreadCpuSeconds() - cpuBefore);
+      if (static_cast<int>(benchCpu.size()) >= options.benchFrames) {
+        LogBench(log, benchCpu, ProcessCpuSeconds() - benchProcessStart);
+        break;
+      }
+      continue;
+    }
+    if (engine.QuitRequested()) break;
+    if (options.quitAfterSeconds > 0 && (now - start) / freq >= options.quitAfterSeconds) break;
+
+    slept = false;
+    if (!engine.WantsNextFrame() && !gotInput && !present) {
+      int ms = static_cast<int>(std::ceil(IdleWait(engine.SecondsToNextTimer()) * 1000));
+      if (options.quitAfterSeconds > 0)
+        ms = std::min(ms, static_cast<int>(
+                              std::ceil((options.quitAfterSeconds - (now - start) / freq) * 1000)));
+      if (ms > 0) {
+        SDL_WaitEventTimeout(nullptr, ms);
+        slept = true;
+      }
+    } else if (!(present && window->Vsync())) {
+      // No vsync to wait on: keep to about 60 frames a second, waking early for input.
+      double left = kPacedFrameSeconds - (SDL_GetPerformanceCounter() - now) / freq;
+      if (left > 0.001) SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000));
+    }
+  }
+  log.Info("desktop: closed");
+  return 0;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/AppServices.h"
+#include "engine/Engine.h"
+#include "engine/InputFrame.h"
+#include "platform/sdl/Renderer.h"
+#include "platform/sdl/Sprites.h"
+
+namespace platform::sdl {
+
+struct DesktopOptions {
+  int width = 540, height = 960;  // window size in screen points
+  std::string title = "Orbfall";
+  bool vsync = true;
+  bool software = false;  // SDL's software renderer even where an accelerated one exists
+  // Benchmarks: draw and present every frame for this many frames, log the CPU time per frame
+  // (p50 / p99) and quit.
+  int benchFrames = 0;
+  // Quit after this many seconds of real time (0: run until closed).
+  double quitAfterSeconds = 0;
+};
+
+// The portrait window with its renderer. Accelerated with vsync where the machine has it, SDL's
+// software renderer otherwise; sharp on high-density screens (drawn at output pixels).
+class Window {
+ public:
+  // Null, with the reason logged, when no window can be opened (no display, no video driver).
+  static std::unique_ptr<Window> Open(const DesktopOptions& options, engine::Log& log);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void Present(const engine::DrawList& list);
+  // The view in output pixels, for the current window size.
+  Viewport View() const;
+  // Output pixels per window point on each axis (2 on a typical high-density screen).
+  engine::Vec2 PixelRatio() const;
+  Uint32 Id() const { return SDL_GetWindowID(_window); }
+  bool Software() const { return _software; }
+  bool Vsync() const { return _vsync; }
+  SDL_Window* sdl() const { return _window; }
+
+ private:
+  Window(SDL_Window* window, SDL_Renderer* renderer, engine::Log& log, bool software, bool vsync);
+
+  SDL_Window* _window;
+  SDL_Renderer* _sdlRenderer;
+  std::unique_ptr<Renderer> _renderer;
+  bool _software, _vsync;
+};
+
+// The window icon: a few coloured orbs on a dark rounded tile.
+Image WindowIcon(int px);
+
+// Turns SDL events into the engine's input snapshot. Mouse button 1 and the first finger down are
+// the primary pointer; positions become canvas pixels of the letterboxed view.
+class InputTranslator {
+ public:
+  struct Geometry {
+    Viewport view;                  // output pixels
+    engine::Vec2 pixelRatio{1, 1};  // output pixels per window point
+    int outputWidth = 0, outputHeight = 0;
+  };
+
+  // Adds the event to `frame`; true when it was input for the engine.
+  bool Translate(const SDL_Event& event, const Geometry& geometry, engine::InputFrame& frame);
+  // True once after the window was resized, exposed or restored (the next frame must present).
+  bool TakeRedraw() {
+    bool r = _redraw;
+    _redraw = false;
+    return r;
+  }
+  bool TakeResize() {
+    bool r = _resized;
+    _resized = false;
+    return r;
+  }
+  bool PointerHeld() const { return _mouseHeld || _fingerHeld; }
+
+ private:
+  void Pointer(engine::PointerEvent::Type type, engine::Vec2 canvas, engine::InputFrame& frame);
+
+  bool _mouseHeld = false, _fingerHeld = false;
+  SDL_FingerID _finger = 0;
+  engine::Vec2 _last;
+  bool _redraw = false, _resized = false;
+};
+
+// The app services of the desktop: version, the system language, links through the system's
+// browser, quitting ends the loop.
+class DesktopApp : public engine::AppServices {
+ public:
+  explicit DesktopApp(engine::Engine& engine) : _engine(engine) {}
+  std::string Version() const override { return ORBFALL_VERSION; }
+  std::string SystemLanguage() const override;
+  void OpenLink(const std::string& url) override;
+  void Quit() override { _engine.RequestQuit(); }
+
+ private:
+  engine::Engine& _engine;
+};
+
+// The desktop main loop: events in, Engine::Frame with the real frame time, present when the
+// drawing changed; when nothing needs a frame it sleeps until the next event or timer, and the
+// frame after the sleep advances the clock by the whole time slept. Returns the exit code
+// (0 on a clean quit, 1 when no window could be opened).
+int RunDesktop(engine::Engine& engine, const DesktopOptions& options);
+
+// How long the loop may sleep (seconds) before the next frame, given the engine's next timer.
+// Capped so that polling behaviours still run now and then.
+double IdleWait(std::optional<double> secondsToNextTimer);
+
+}  // namespace platform::sdl

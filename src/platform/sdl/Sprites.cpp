@@ -1,0 +1,400 @@
+#include "platform/sdl/Sprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+
+#include "engine/Math.h"
+
+namespace platform::sdl {
+
+namespace {
+
+using engine::Vec2;
+constexpr float kPi = 3.14159265358979f;
+
+// A signed distance in the unit box (-1..1 on both axes, y downwards): negative inside.
+using Sdf = std::function<float(Vec2)>;
+
+// One paint pass: the shape filled with a grey level, painted over the passes before it.
+struct Layer {
+  float gray;
+  Sdf sdf;
+};
+using Shape = std::vector<Layer>;
+
+float Len(Vec2 v) {
+  return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+Sdf Circle(Vec2 c, float r) {
+  return [=](Vec2 p) { return Len(p - c) - r; };
+}
+
+Sdf Box(Vec2 c, Vec2 half, float radius = 0) {
+  return [=](Vec2 p) {
+    Vec2 q{std::abs(p.x - c.x) - half.x + radius, std::abs(p.y - c.y) - half.y + radius};
+    Vec2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+    return Len(outside) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+  };
+}
+
+// A stroke from a to b with round caps; `half` is half its thickness.
+Sdf Segment(Vec2 a, Vec2 b, float half) {
+  return [=](Vec2 p) {
+    Vec2 pa = p - a, ba = b - a;
+    float h = std::clamp(engine::Dot(pa, ba) / engine::Dot(ba, ba), 0.0f, 1.0f);
+    return Len(pa - ba * h) - half;
+  };
+}
+
+Sdf Polyline(std::initializer_list<Vec2> points, float half) {
+  std::vector<Vec2> pts(points);
+  return [pts, half](Vec2 p) {
+    float d = 1e9f;
+    for (size_t i = 1; i < pts.size(); ++i) {
+      Vec2 pa = p - pts[i - 1], ba = pts[i] - pts[i - 1];
+      float h = std::clamp(engine::Dot(pa, ba) / engine::Dot(ba, ba), 0.0f, 1.0f);
+      d = std::min(d, Len(pa - ba * h));
+    }
+    return d - half;
+  };
+}
+
+Sdf Polygon(std::vector<Vec2> v) {
+  return [v](Vec2 p) {
+    float d = engine::Dot(p - v[0], p - v[0]);
+    float s = 1;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+      Vec2 e = v[j] - v[i], w = p - v[i];
+      Vec2 b = w - e * std::clamp(engine::Dot(w, e) / engine::Dot(e, e), 0.0f, 1.0f);
+      d = std::min(d, engine::Dot(b, b));
+      bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
+      if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * std::sqrt(d);
+  };
+}
+
+// A ring of radius r and half thickness `half` from angle a0 to a1 (degrees, clockwise on screen
+// from +x), with round ends.
+Sdf Arc(Vec2 c, float r, float half, float a0, float a1) {
+  float r0 = a0 * kPi / 180, span = (a1 - a0) * kPi / 180;
+  Vec2 e0 = c + Vec2{std::cos(r0), std::sin(r0)} * r;
+  Vec2 e1 = c + Vec2{std::cos(r0 + span), std::sin(r0 + span)} * r;
+  return [=](Vec2 p) {
+    Vec2 q = p - c;
+    float ang = std::atan2(q.y, q.x) - r0;
+    ang = std::fmod(std::fmod(ang, 2 * kPi) + 2 * kPi, 2 * kPi);
+    if (ang <= span) return std::abs(Len(q) - r) - half;
+    return std::min(Len(p - e0), Len(p - e1)) - half;
+  };
+}
+
+// An ellipse outline, close enough to a true distance for thin strokes.
+Sdf EllipseOutline(Vec2 c, Vec2 radii, float half) {
+  return [=](Vec2 p) {
+    Vec2 q{(p.x - c.x) / radii.x, (p.y - c.y) / radii.y};
+    float k = std::min(radii.x, radii.y);
+    return std::abs(Len(q) - 1) * k - half;
+  };
+}
+
+Sdf Union(std::initializer_list<Sdf> parts) {
+  std::vector<Sdf> v(parts);
+  return [v](Vec2 p) {
+    float d = 1e9f;
+    for (auto& s : v) d = std::min(d, s(p));
+    return d;
+  };
+}
+Sdf Minus(Sdf a, Sdf b) {
+  return [=](Vec2 p) { return std::max(a(p), -b(p)); };
+}
+Sdf Intersect(Sdf a, Sdf b) {
+  return [=](Vec2 p) { return std::max(a(p), b(p)); };
+}
+Sdf Grow(Sdf a, float by) {
+  return [=](Vec2 p) { return a(p) - by; };
+}
+Sdf Rotated(Sdf a, Vec2 c, float degrees) {
+  return [=](Vec2 p) { return a(c + engine::Rotate(p - c, -degrees)); };
+}
+
+std::vector<Vec2> StarPoints(int spikes, float outer, float inner, Vec2 c = {}) {
+  std::vector<Vec2> pts;
+  for (int i = 0; i < spikes * 2; ++i) {
+    float a = -kPi / 2 + i * kPi / spikes;
+    float r = i % 2 == 0 ? outer : inner;
+    pts.push_back(c + Vec2{std::cos(a) * r, std::sin(a) * r});
+  }
+  return pts;
+}
+
+Shape Solid(Sdf s) {
+  return {{1.0f, std::move(s)}};
+}
+
+Shape Dice(int pips) {
+  const float r = 0.17f, o = 0.5f;
+  std::vector<Vec2> at;
+  switch (pips) {
+    case 1:
+      at = {{0, 0}};
+      break;
+    case 2:
+      at = {{o, -o}, {-o, o}};
+      break;
+    case 3:
+      at = {{o, -o}, {0, 0}, {-o, o}};
+      break;
+    case 4:
+      at = {{-o, -o}, {o, -o}, {-o, o}, {o, o}};
+      break;
+    case 5:
+      at = {{-o, -o}, {o, -o}, {0, 0}, {-o, o}, {o, o}};
+      break;
+    case 6:
+      at = {{-o, -o}, {o, -o}, {-o, 0}, {o, 0}, {-o, o}, {o, o}};
+      break;
+    default:
+      at = {{-o, -o}, {o, -o}, {-o, 0}, {0, 0}, {o, 0}, {-o, o}, {o, o}};
+      break;
+  }
+  float pipR = pips == 7 ? 0.15f : r;
+  Sdf pipsSdf = [at, pipR](Vec2 p) {
+    float d = 1e9f;
+    for (auto c : at) d = std::min(d, Len(p - c) - pipR);
+    return d;
+  };
+  return {{1.0f, Box({0, 0}, {1, 1}, 0.3f)}, {0.22f, pipsSdf}};
+}
+
+Shape Crack(bool second) {
+  const float t = 0.035f;
+  Sdf lines =
+      Union({Polyline({{0.02f, -0.04f}, {-0.18f, -0.3f}, {-0.12f, -0.55f}, {-0.3f, -0.85f}}, t),
+             Polyline({{0.02f, -0.04f}, {0.3f, 0.05f}, {0.5f, -0.12f}, {0.85f, -0.05f}}, t),
+             Polyline({{0.02f, -0.04f}, {-0.1f, 0.28f}, {0.05f, 0.5f}}, t)});
+  if (second) {
+    lines = Union({lines, Polyline({{0.05f, 0.5f}, {-0.1f, 0.85f}}, t),
+                   Polyline({{-0.1f, 0.28f}, {-0.45f, 0.4f}, {-0.62f, 0.68f}}, t),
+                   Polyline({{0.5f, -0.12f}, {0.6f, -0.45f}, {0.55f, -0.72f}}, t),
+                   Polyline({{-0.12f, -0.55f}, {-0.5f, -0.5f}, {-0.82f, -0.3f}}, t),
+                   Polyline({{0.3f, 0.05f}, {0.48f, 0.35f}, {0.75f, 0.5f}}, t)});
+  }
+  return Solid(Intersect(lines, Circle({0, 0}, 0.96f)));
+}
+
+Sdf Speaker() {
+  return Union(
+      {Box({-0.5f, 0}, {0.17f, 0.24f}, 0.04f),
+       Grow(Polygon({{-0.36f, -0.2f}, {0.02f, -0.56f}, {0.02f, 0.56f}, {-0.36f, 0.2f}}), 0.03f)});
+}
+
+Sdf Phone() {
+  Sdf outer = Box({0, 0}, {0.32f, 0.62f}, 0.1f);
+  return Union({Minus(outer, Box({0, -0.03f}, {0.21f, 0.45f}, 0.02f)), Circle({0, 0.51f}, 0.05f)});
+}
+
+Shape Icon(std::string_view name) {
+  const float t = 0.065f;  // half thickness of icon strokes
+  if (name == "bomb")
+    return Solid(Union({Circle({-0.1f, 0.18f}, 0.6f),
+                        Rotated(Box({0.32f, -0.38f}, {0.15f, 0.11f}, 0.03f), {0.32f, -0.38f}, 45),
+                        Arc({0.72f, -0.36f}, 0.28f, 0.045f, 185, 265),
+                        Grow(Polygon(StarPoints(5, 0.2f, 0.09f, {0.74f, -0.74f})), 0.01f)}));
+  if (name == "settings") {
+    std::vector<Sdf> teeth;
+    Sdf gear = Circle({0, 0}, 0.6f);
+    for (int i = 0; i < 8; ++i)
+      gear = Union({gear, Rotated(Box({0, -0.72f}, {0.14f, 0.2f}, 0.04f), {0, 0}, i * 45.0f)});
+    return Solid(Minus(gear, Circle({0, 0}, 0.25f)));
+  }
+  if (name == "menu")
+    return Solid(Union({Segment({-0.62f, -0.45f}, {0.62f, -0.45f}, 0.09f),
+                        Segment({-0.62f, 0}, {0.62f, 0}, 0.09f),
+                        Segment({-0.62f, 0.45f}, {0.62f, 0.45f}, 0.09f)}));
+  if (name == "back")
+    return Solid(Union({Segment({0.62f, 0}, {-0.58f, 0}, 0.09f),
+                        Segment({-0.6f, 0}, {-0.12f, -0.48f}, 0.09f),
+                        Segment({-0.6f, 0}, {-0.12f, 0.48f}, 0.09f)}));
+  if (name == "rotate")
+    return Solid(Union({Arc({0, 0.05f}, 0.56f, 0.09f, -30, 250),
+                        Polygon({{0.25f, -0.72f}, {0.7f, -0.38f}, {0.2f, -0.2f}})}));
+  if (name == "hint")
+    return Solid(Union({Circle({0, -0.22f}, 0.5f),
+                        Polygon({{-0.3f, 0.1f}, {0.3f, 0.1f}, {0.2f, 0.45f}, {-0.2f, 0.45f}}),
+                        Segment({-0.2f, 0.58f}, {0.2f, 0.58f}, 0.07f),
+                        Segment({-0.13f, 0.78f}, {0.13f, 0.78f}, 0.07f)}));
+  if (name == "hammer")
+    return Solid(Rotated(
+        Union({Box({0, -0.45f}, {0.55f, 0.2f}, 0.06f), Box({0, 0.2f}, {0.1f, 0.62f}, 0.08f)}),
+        {0, 0}, -40));
+  if (name == "sound_on")
+    return Solid(Union({Speaker(), Arc({0.05f, 0}, 0.32f, 0.065f, -50, 50),
+                        Arc({0.05f, 0}, 0.6f, 0.065f, -50, 50)}));
+  if (name == "sound_off")
+    return Solid(Union({Speaker(), Segment({0.3f, -0.25f}, {0.78f, 0.25f}, t),
+                        Segment({0.3f, 0.25f}, {0.78f, -0.25f}, t)}));
+  if (name == "vibration_on")
+    return Solid(Union({Phone(), Segment({-0.55f, -0.28f}, {-0.55f, 0.28f}, 0.055f),
+                        Segment({-0.78f, -0.16f}, {-0.78f, 0.16f}, 0.055f),
+                        Segment({0.55f, -0.28f}, {0.55f, 0.28f}, 0.055f),
+                        Segment({0.78f, -0.16f}, {0.78f, 0.16f}, 0.055f)}));
+  if (name == "vibration_off") {
+    Sdf slash = Segment({-0.7f, -0.7f}, {0.7f, 0.7f}, t);
+    return Solid(Union({Minus(Phone(), Grow(slash, 0.08f)), slash}));
+  }
+  if (name == "theme") {
+    // A painter's palette: a disc with a notch for the thumb and holes for the paints.
+    Sdf palette = Minus(Circle({0, 0}, 0.8f), Circle({0.5f, 0.62f}, 0.3f));
+    Sdf holes = Union({Circle({-0.42f, -0.1f}, 0.14f), Circle({-0.12f, -0.46f}, 0.14f),
+                       Circle({0.3f, -0.38f}, 0.14f), Circle({0.42f, 0.02f}, 0.12f),
+                       Circle({-0.28f, 0.36f}, 0.14f)});
+    return Solid(Minus(palette, holes));
+  }
+  if (name == "leaderboard")
+    return Solid(
+        Union({Box({0, 0.3f}, {0.22f, 0.45f}, 0.04f), Box({-0.5f, 0.45f}, {0.22f, 0.3f}, 0.04f),
+               Box({0.5f, 0.55f}, {0.22f, 0.2f}, 0.04f),
+               Polygon(StarPoints(5, 0.27f, 0.12f, {0, -0.45f}))}));
+  if (name == "share")
+    return Solid(Union({Circle({0.45f, -0.52f}, 0.2f), Circle({-0.45f, 0}, 0.2f),
+                        Circle({0.45f, 0.52f}, 0.2f), Segment({-0.45f, 0}, {0.45f, -0.52f}, 0.06f),
+                        Segment({-0.45f, 0}, {0.45f, 0.52f}, 0.06f)}));
+  if (name == "rate") return Solid(Grow(Polygon(StarPoints(5, 0.8f, 0.36f, {0, 0.06f})), 0.04f));
+  if (name == "privacy") {
+    Sdf shield = Grow(Polygon({{0, -0.78f},
+                               {0.62f, -0.55f},
+                               {0.58f, 0.05f},
+                               {0.38f, 0.48f},
+                               {0, 0.78f},
+                               {-0.38f, 0.48f},
+                               {-0.58f, 0.05f},
+                               {-0.62f, -0.55f}}),
+                      0.04f);
+    return Solid(Minus(shield, Polyline({{-0.28f, 0}, {-0.06f, 0.22f}, {0.32f, -0.2f}}, 0.07f)));
+  }
+  if (name == "language")
+    return Solid(Intersect(
+        Union({Arc({0, 0}, 0.74f, 0.06f, 0, 360), EllipseOutline({0, 0}, {0.32f, 0.74f}, 0.05f),
+               Segment({0, -0.74f}, {0, 0.74f}, 0.05f), Segment({-0.74f, 0}, {0.74f, 0}, 0.05f),
+               Segment({-0.7f, -0.36f}, {0.7f, -0.36f}, 0.045f),
+               Segment({-0.7f, 0.36f}, {0.7f, 0.36f}, 0.045f)}),
+        Circle({0, 0}, 0.8f)));
+  if (name == "close")
+    return Solid(Union({Segment({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.1f),
+                        Segment({-0.5f, 0.5f}, {0.5f, -0.5f}, 0.1f)}));
+  if (name == "play")
+    return Solid(Grow(Polygon({{-0.36f, -0.56f}, {0.6f, 0}, {-0.36f, 0.56f}}), 0.07f));
+  if (name == "ad")
+    return Solid(Minus(Box({0, 0}, {0.8f, 0.56f}, 0.16f),
+                       Grow(Polygon({{-0.17f, -0.26f}, {0.3f, 0}, {-0.17f, 0.26f}}), 0.04f)));
+  if (name == "lock") {
+    Sdf body = Box({0, 0.32f}, {0.55f, 0.42f}, 0.1f);
+    Sdf shackle = Union({Arc({0, -0.25f}, 0.34f, 0.09f, 180, 360),
+                         Segment({-0.34f, -0.25f}, {-0.34f, 0}, 0.09f),
+                         Segment({0.34f, -0.25f}, {0.34f, 0}, 0.09f)});
+    Sdf keyhole = Union({Circle({0, 0.24f}, 0.11f), Box({0, 0.42f}, {0.05f, 0.14f})});
+    return Solid(Union({Minus(body, keyhole), shackle}));
+  }
+  if (name == "check")
+    return Solid(Polyline({{-0.58f, 0.02f}, {-0.16f, 0.44f}, {0.62f, -0.46f}}, 0.11f));
+  return {};
+}
+
+Shape MakeShape(std::string_view name) {
+  if (name == "square" || name == "roundrect") return Solid(Box({0, 0}, {1, 1}));
+  if (name == "circle") return Solid(Circle({0, 0}, 1));
+  if (name == "ring") return Solid(Arc({0, 0}, 0.88f, 0.12f, 0, 360));
+  if (name.size() == 5 && name.substr(0, 4) == "dice" && name[4] >= '1' && name[4] <= '7')
+    return Dice(name[4] - '0');
+  if (name == "crack1") return Crack(false);
+  if (name == "crack2") return Crack(true);
+  if (name == "star") return Solid(Grow(Polygon(StarPoints(5, 0.94f, 0.42f, {0, 0.05f})), 0.03f));
+  if (name == "burst") return Solid(Polygon(StarPoints(12, 1.0f, 0.5f)));
+  if (name == "arrow")
+    return Solid(Grow(Union({Polygon({{0, -0.82f}, {0.62f, -0.1f}, {-0.62f, -0.1f}}),
+                             Box({0, 0.32f}, {0.22f, 0.5f})}),
+                      0.04f));
+  if (name.substr(0, 5) == "icon_") return Icon(name.substr(5));
+  return {};
+}
+
+// Paints the layers over each other; a texel's coverage comes from its signed distance.
+Image Paint(const Shape& shape, int width, int height, float unitsPerTexel, Vec2 centre) {
+  Image img;
+  img.width = width, img.height = height;
+  img.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      Vec2 p{(x + 0.5f - centre.x) * unitsPerTexel, (y + 0.5f - centre.y) * unitsPerTexel};
+      float c = 0, a = 0;
+      for (auto& layer : shape) {
+        float k = std::clamp(0.5f - layer.sdf(p) / unitsPerTexel, 0.0f, 1.0f);
+        if (k <= 0) continue;
+        float outA = k + a * (1 - k);
+        c = (layer.gray * k + c * a * (1 - k)) / outA;
+        a = outA;
+      }
+      uint8_t* px = img.At(x, y);
+      uint8_t g = static_cast<uint8_t>(std::lround(c * 255));
+      px[0] = px[1] = px[2] = a > 0 ? g : 255;
+      px[3] = static_cast<uint8_t>(std::lround(a * 255));
+    }
+  }
+  return img;
+}
+
+}  // namespace
+
+const std::vector<std::string>& IconNames() {
+  static const std::vector<std::string> names = {
+      "bomb",        "settings", "menu",      "back",         "rotate",        "hint",
+      "hammer",      "sound_on", "sound_off", "vibration_on", "vibration_off", "theme",
+      "leaderboard", "share",    "rate",      "privacy",      "language",      "close",
+      "play",        "ad",       "lock",      "check"};
+  return names;
+}
+
+const std::vector<std::string>& SpriteNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n = {"square", "circle", "ring", "roundrect"};
+    for (int i = 1; i <= 7; ++i) n.push_back("dice" + std::to_string(i));
+    for (const char* s : {"crack1", "crack2", "star", "burst", "arrow"}) n.push_back(s);
+    for (auto& icon : IconNames()) n.push_back("icon_" + icon);
+    return n;
+  }();
+  return names;
+}
+
+bool HasSprite(std::string_view name) {
+  auto& names = SpriteNames();
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+Image RasterizeSprite(std::string_view name, int contentPx) {
+  contentPx = std::max(contentPx, 1);
+  int full = contentPx + 2 * kSpritePad;
+  float unitsPerTexel = 2.0f / contentPx;
+  Shape shape = MakeShape(name);
+  if (shape.empty()) {
+    Image img =
+        Paint(Solid(Box({0, 0}, {1, 1})), full, full, unitsPerTexel, {full / 2.0f, full / 2.0f});
+    for (size_t i = 0; i < img.rgba.size(); i += 4) img.rgba[i + 1] = 0;
+    return img;
+  }
+  return Paint(shape, full, full, unitsPerTexel, {full / 2.0f, full / 2.0f});
+}
+
+Image RasterizeRoundRect(int width, int height, float radius) {
+  width = std::max(width, 1), height = std::max(height, 1);
+  radius = std::clamp(radius, 0.0f, std::min(width, height) / 2.0f);
+  Shape shape = Solid(Box({0, 0}, {width / 2.0f, height / 2.0f}, radius));
+  return Paint(shape, width + 2 * kSpritePad, height + 2 * kSpritePad, 1.0f,
+               {width / 2.0f + kSpritePad, height / 2.0f + kSpritePad});
+}
+
+}  // namespace platform::sdl

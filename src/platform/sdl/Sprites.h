@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::sdl {
+
+// A straight-alpha RGBA image, rows top to bottom, one uint8_t per channel in R, G, B, A order.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+
+  uint8_t* At(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+  const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+// The procedural sprites. Each is a set of signed-distance shapes in a unit box, so it rasterizes
+// with anti-aliased edges at any size: "square", "circle", "ring", "roundrect", "dice1".."dice7",
+// "crack1", "crack2", "star", "burst", "arrow" (pointing up) and "icon_<name>" for the names of
+// IconNames(). Sprites are white (dice pips a dark grey) so that a tint colours them.
+const std::vector<std::string>& SpriteNames();
+const std::vector<std::string>& IconNames();
+bool HasSprite(std::string_view name);
+
+// Empty transparent border around the shape, in texels, so that scaled and rotated edges stay soft.
+constexpr int kSpritePad = 2;
+
+// Rasterizes the sprite's shape into a square `contentPx` box plus kSpritePad on every side.
+// Unknown names give a magenta square, so a wrong name shows up on screen instead of vanishing.
+Image RasterizeSprite(std::string_view name, int contentPx);
+
+// A rounded rectangle of exactly `width` x `height` texels (plus the pad) with corner `radius`.
+Image RasterizeRoundRect(int width, int height, float radius);
+
+}  // namespace platform::sdl

@@ -1,0 +1,193 @@
+#include "platform/sdl/Text.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr const char* kDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
+constexpr size_t kMaxFonts = 24;
+constexpr size_t kMaxLineBytes = 64u << 20;
+
+bool FileExists(const std::string& path) {
+  return !path.empty() && std::ifstream(path).good();
+}
+
+std::string FontconfigFile(const char* family, int weight) {
+  std::string result;
+  if (!FcInit()) return result;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult res;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &res);
+  if (match) {
+    // fontconfig always answers with something; only the family we asked for will do.
+    FcChar8 *file = nullptr, *gotFamily = nullptr;
+    int gotWeight = 0;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &gotFamily) == FcResultMatch &&
+        std::string(reinterpret_cast<char*>(gotFamily)) == family &&
+        FcPatternGetInteger(match, FC_WEIGHT, 0, &gotWeight) == FcResultMatch &&
+        (gotWeight >= FC_WEIGHT_BOLD) == (weight >= FC_WEIGHT_BOLD) &&
+        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+      result = reinterpret_cast<char*>(file);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return result;
+}
+
+std::string FindFace(int weight, const char* fileName) {
+  std::string path = FontconfigFile("DejaVu Sans", weight);
+  if (FileExists(path)) return path;
+  path = std::string(kDejaVuDir) + fileName;
+  return FileExists(path) ? path : std::string();
+}
+
+std::vector<char> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Length of the UTF-8 sequence that starts with `lead`.
+size_t Utf8Length(unsigned char lead) {
+  return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+}  // namespace
+
+FontFiles FindDejaVu() {
+  return {FindFace(FC_WEIGHT_REGULAR, "DejaVuSans.ttf"),
+          FindFace(FC_WEIGHT_BOLD, "DejaVuSans-Bold.ttf")};
+}
+
+std::string MissingFontMessage(const std::string& face) {
+  return "text: font " + face +
+         " not found; install the package fonts-dejavu-core (e.g. apt-get install "
+         "fonts-dejavu-core). Text is not drawn.";
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, const FontFiles& files, engine::Log& log)
+    : _renderer(renderer),
+      _log(log),
+      _fonts(kMaxFonts, [](TTF_Font*& f) { TTF_CloseFont(f); }),
+      _lines(kMaxLineBytes, [](TextLine& l) { SDL_DestroyTexture(l.texture); }) {
+  if (TTF_Init() != 0) {
+    _log.Info(std::string("text: SDL_ttf failed to start: ") + TTF_GetError());
+    return;
+  }
+  _ttfReady = true;
+  _regularData = ReadFile(files.regular);
+  _boldData = ReadFile(files.bold);
+  if (_regularData.empty()) _log.Info(MissingFontMessage("DejaVu Sans"));
+  if (_boldData.empty()) _log.Info(MissingFontMessage("DejaVu Sans Bold"));
+}
+
+TextCache::~TextCache() {
+  _lines.Clear();
+  _fonts.Clear();
+  if (_ttfReady) TTF_Quit();
+}
+
+TTF_Font* TextCache::Font(int px, bool bold, int outline) {
+  const std::vector<char>& data = bold ? _boldData : _regularData;
+  if (!_ttfReady || data.empty() || px <= 0) return nullptr;
+  std::string key = std::to_string(px) + (bold ? "b" : "r") + std::to_string(outline);
+  if (TTF_Font** f = _fonts.Find(key)) return *f;
+  TTF_Font* font =
+      TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, px);
+  if (!font) {
+    _log.Info(std::string("text: cannot open font: ") + TTF_GetError());
+    return nullptr;
+  }
+  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  if (outline > 0) TTF_SetFontOutline(font, outline);
+  return _fonts.Insert(key, font, 1);
+}
+
+TextLine TextCache::Line(const std::string& text, int px, bool bold, int outline) {
+  if (text.empty()) return {};
+  std::string key =
+      text + '\x1f' + std::to_string(px) + (bold ? "b" : "r") + std::to_string(outline);
+  if (TextLine* l = _lines.Find(key)) return *l;
+  TTF_Font* font = Font(px, bold, outline);
+  if (!font) return {};
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!surface) return {};
+  TextLine line;
+  line.texture = SDL_CreateTextureFromSurface(_renderer, surface);
+  line.width = surface->w, line.height = surface->h;
+  SDL_FreeSurface(surface);
+  if (!line.texture) return {};
+  SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(line.texture, SDL_ScaleModeLinear);
+  return _lines.Insert(key, line, static_cast<size_t>(line.width) * line.height * 4);
+}
+
+int TextCache::Width(const std::string& text, int px, bool bold) {
+  TTF_Font* font = Font(px, bold);
+  int w = 0, h = 0;
+  if (!font || text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+std::vector<std::string> TextCache::Layout(const std::string& text, int px, bool bold,
+                                           int maxWidth) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (true) {
+    size_t nl = text.find('\n', start);
+    std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    if (maxWidth > 0)
+      WrapParagraph(para, px, bold, maxWidth, lines);
+    else
+      lines.push_back(para);
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+void TextCache::WrapParagraph(const std::string& para, int px, bool bold, int maxWidth,
+                              std::vector<std::string>& out) {
+  const size_t before = out.size();
+  std::string line;
+  size_t i = 0;
+  while (i <= para.size()) {
+    size_t sp = para.find(' ', i);
+    if (sp == std::string::npos) sp = para.size();
+    std::string word = para.substr(i, sp - i);
+    std::string candidate = line.empty() ? word : line + " " + word;
+    if (line.empty() || Width(candidate, px, bold) <= maxWidth) {
+      line = candidate;
+    } else {
+      out.push_back(line);
+      line = word;
+    }
+    // A single word wider than the box is cut between characters.
+    while (Width(line, px, bold) > maxWidth && line.size() > 1) {
+      size_t cut = 0, fit = 0;
+      while (cut < line.size()) {
+        size_t next = cut + Utf8Length(static_cast<unsigned char>(line[cut]));
+        if (Width(line.substr(0, next), px, bold) > maxWidth) break;
+        fit = cut = next;
+      }
+      if (fit == 0) fit = Utf8Length(static_cast<unsigned char>(line[0]));
+      out.push_back(line.substr(0, fit));
+      line = line.substr(fit);
+    }
+    i = sp + 1;
+  }
+  if (!line.empty() || out.size() == before) out.push_back(line);
+}
+
+}  // namespace platform::sdl

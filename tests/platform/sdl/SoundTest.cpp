@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+
+#include "platform/sdl/Sound.h"
+
+namespace {
+
+using platform::sdl::kSampleRate;
+using platform::sdl::Mixer;
+using platform::sdl::SynthesizeClip;
+
+TEST(ClipSynth, EveryStandardClipIsAudibleCleanAndOfItsLength) {
+  for (auto& info : engine::StandardClips()) {
+    SCOPED_TRACE(info.name);
+    auto s = SynthesizeClip(info.name);
+    ASSERT_EQ(s.size(), static_cast<size_t>(std::lround(info.seconds * kSampleRate)));
+    float peak = 0;
+    double energy = 0;
+    for (float v : s) peak = std::max(peak, std::abs(v)), energy += v * v;
+    EXPECT_GT(peak, 0.3f);
+    EXPECT_LE(peak, 0.6f);  // room for two overlaid voices before clipping
+    EXPECT_GT(std::sqrt(energy / s.size()), 0.03);
+    // Starts and ends at rest: no click at either end.
+    EXPECT_LT(std::abs(s.front()), 0.01f);
+    EXPECT_LT(std::abs(s.back()), 0.01f);
+  }
+  EXPECT_TRUE(SynthesizeClip("slide").empty());
+  EXPECT_TRUE(SynthesizeClip("").empty());
+}
+
+TEST(ClipSynth, ClipsSoundDifferent) {
+  auto& clips = engine::StandardClips();
+  for (size_t i = 0; i < clips.size(); ++i)
+    for (size_t j = i + 1; j < clips.size(); ++j) {
+      auto a = SynthesizeClip(clips[i].name), b = SynthesizeClip(clips[j].name);
+      size_t n = std::min(a.size(), b.size());
+      double ab = 0, aa = 0, bb = 0;
+      for (size_t k = 0; k < n; ++k) ab += a[k] * b[k], aa += a[k] * a[k], bb += b[k] * b[k];
+      EXPECT_LT(std::abs(ab) / std::sqrt(aa * bb), 0.8) << clips[i].name << " vs " << clips[j].name;
+    }
+}
+
+TEST(Mixer, OneShotsOverlayAndEndOnTheirLastSample) {
+  Mixer mixer;
+  const auto& pop = *mixer.Clip("ballPop");
+  const int n = static_cast<int>(pop.size());
+  ASSERT_TRUE(mixer.Play("ballPop"));
+  std::vector<int16_t> out(n);
+  mixer.Mix(out.data(), 100);
+  ASSERT_TRUE(mixer.Play("ballPop"));  // overlays the first, which keeps playing
+  EXPECT_EQ(mixer.Voices(), 2);
+  mixer.Mix(out.data() + 100, n - 100);
+  for (int i : {50, 150, 2000, n - 101}) {
+    float want = pop[i] + (i >= 100 ? pop[i - 100] : 0);
+    EXPECT_NEAR(out[i], std::clamp(want, -1.0f, 1.0f) * 32767, 2) << i;
+  }
+  EXPECT_EQ(mixer.Voices(), 1);  // the first ended exactly with its last sample
+  EXPECT_TRUE(mixer.Playing());
+  mixer.Mix(out.data(), 100);
+  EXPECT_FALSE(mixer.Playing());
+}
+
+TEST(Mixer, StopSilencesEveryVoiceAndUnknownClipsPlayNothing) {
+  Mixer mixer;
+  EXPECT_FALSE(mixer.Play("no such clip"));
+  EXPECT_FALSE(mixer.Playing());
+  mixer.Play("gameFailed");
+  mixer.Play("winCoin");
+  mixer.Stop();
+  EXPECT_FALSE(mixer.Playing());
+  std::vector<int16_t> out(256, 1);
+  mixer.Mix(out.data(), 256);
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](int16_t v) { return v == 0; }));
+}
+
+// Sets an environment variable for one scope.
+struct ScopedEnv {
+  std::string name, old;
+  bool had;
+  ScopedEnv(const char* n, const char* value) : name(n), had(std::getenv(n) != nullptr) {
+    if (had) old = std::getenv(n);
+    setenv(n, value, 1);
+  }
+  ~ScopedEnv() {
+    if (had)
+      setenv(name.c_str(), old.c_str(), 1);
+    else
+      unsetenv(name.c_str());
+  }
+};
+
+TEST(SdlSoundSource, PlaysStopsAndReportsPlayingOnADevice) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  engine::Log log;
+  platform::sdl::SdlSoundSource source(log);
+  ASSERT_TRUE(source.HasDevice()) << (log.Lines().empty() ? "" : log.Lines().back());
+  EXPECT_FALSE(source.IsPlaying());
+  source.PlayOneShot("gameFailed");  // 0.9 s
+  EXPECT_TRUE(source.IsPlaying());
+  source.Stop();
+  EXPECT_FALSE(source.IsPlaying());
+  source.PlayOneShot("no such clip");
+  EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST(SdlSoundSource, WithoutADeviceRunsSilentButKeepsClipTiming) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
+  engine::Log log;
+  platform::sdl::SdlSoundSource source(log);
+  EXPECT_FALSE(source.HasDevice());
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("running silent"));
+  source.PlayOneShot("gameFailed");
+  EXPECT_TRUE(source.IsPlaying());
+  source.Stop();
+  EXPECT_FALSE(source.IsPlaying());
+  source.PlayOneShot("no such clip");
+  EXPECT_FALSE(source.IsPlaying());
+  EXPECT_EQ(log.Lines().size(), 1u);  // said once, not per clip
+}
+
+TEST(SdlVibrator, RecordsRequestsAndShakesOnlyForTheStandardVibration) {
+  int shakes = 0;
+  platform::sdl::SdlVibrator vibrator([&] { ++shakes; });
+  vibrator.Vibrate(5);
+  EXPECT_EQ(shakes, 0);
+  vibrator.VibrateDefault();
+  vibrator.Vibrate(40);
+  vibrator.VibrateDefault();
+  EXPECT_EQ(shakes, 2);
+  EXPECT_EQ(vibrator.Requests(), (std::vector<long>{5, -1, 40, -1}));
+  platform::sdl::SdlVibrator quiet;  // no shake wired: still records
+  quiet.VibrateDefault();
+  EXPECT_EQ(quiet.Requests(), std::vector<long>{-1});
+}
+
+}  // namespace
