@@ -8,6 +8,7 @@
 #include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/UI_Manager.h"
+#include "framework/gift_Bomb.h"
 #include "games/orbfall/Board_Orbfall.h"
 #include "games/orbfall/Manager_Orbfall.h"
 #include "games/orbfall/MatchFinderOrbfall.h"
@@ -156,12 +157,8 @@ void Ball::ShowPuanText(int puan) {
 }
 
 void Ball::OfferGiftBomb() {
-  // The draw comes last, so it is made only when every other condition holds.
-  if (_manager->bombCoin != 0 || _manager->_isRushModeActive || number == 0 ||
-      _manager->_isTutorialActive || _manager->isGet_gift_BombChance ||
-      engine().random().Range(0, 149) != 100)
-    return;
-  _manager->isGet_gift_BombChance = true;
-  // Wired with the gift bomb: scene().Instantiate(_ui_Manager->gift_BombPrefab, position of
-  // this ball); the item flies to the bomb button and pays one coin.
+  // Orbfall's own conditions come first: the shared rule ends with the draw.
+  if (_manager->_isRushModeActive || number == 0) return;
+  if (!gift_Bomb::IsGiftChance(*_manager, engine().random())) return;
+  gift_Bomb::Give(*_manager, _ui_Manager->gift_BombPrefab, gameObject().WorldPosition());
 }

@@ -133,9 +133,7 @@ engine::Routine MatchFinderOrbfall::PopTheBalsCo() {
 void MatchFinderOrbfall::RewardCombo() {
   int combo = _manager->_comboCount;
   if (combo < ConstantValues::comboGorunmeSayisi) return;
-  if (combo == ConstantValues::comboGorunmeSayisi || combo % 5 == 0) {
-    // Wired with the pop-ups: ui_Manager->ShowCombo(combo).
-  }
+  if (combo == ConstantValues::comboGorunmeSayisi || combo % 5 == 0) ui_Manager->ShowCombo(combo);
   if (combo != ConstantValues::_comboCountForRewardBombCoin) return;
   _manager->BombCoinEarned(1);
   _manager_Orbfall->ExtraPuanVer();

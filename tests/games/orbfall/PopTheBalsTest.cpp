@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 
 #include "framework/AudioManager.h"
+#include "framework/UI_Manager.h"
+#include "framework/gift_Bomb.h"
+#include "framework/popups/ComboPrefab.h"
 #include "games/orbfall/OrbfallFixture.h"
 
 namespace orbfall_test {
@@ -54,7 +58,16 @@ struct ComboCase {
   bool rush;
   int64_t score;
   int bombCoins;
+  bool comboShown;
 };
+
+// A combo pop-up as the shared pop-ups make it: tagged "PopUp", "x" and the count.
+engine::GameObject& ComboPopup(engine::Scene& scene, engine::GameObject* parent) {
+  auto& popup = scene.Create("Combo Popup", parent);
+  popup.tag = "PopUp";
+  popup.AddBehaviour<ComboPrefab>().comboText = &popup;
+  return popup;
+}
 
 class ComboReward : public PopTheBals, public ::testing::WithParamInterface<ComboCase> {};
 
@@ -63,6 +76,7 @@ TEST_P(ComboReward, TenthPassGivesABombCoinAndTheBonusOfTheLevel) {
   manager->Level = c.level;
   manager->_isRushModeActive = c.rush;
   manager->_comboCount = c.combo - 1;  // FindAllMatches counts this pass
+  h.Get<UI_Manager>()->comboPopupPrefab = ComboPopup;
   SoundOn();
   PlaceRows(Board({". . . 1 . . ."}));
   Evaluate();
@@ -75,27 +89,37 @@ TEST_P(ComboReward, TenthPassGivesABombCoinAndTheBonusOfTheLevel) {
            "+" + std::to_string(Manager_Orbfall::ExtraPuan(c.level));
   });
   EXPECT_EQ(bonusPopup, bonus);
+  auto* combo = h.scene().FindWithTag("PopUp");
+  ASSERT_EQ(combo != nullptr, c.comboShown);
+  if (combo) {
+    EXPECT_EQ(combo->text->text, "x" + std::to_string(c.combo));
+  }
   auto clips = Clips();
   EXPECT_EQ(std::count(clips.begin(), clips.end(), "allBallPops"), bonus ? 1 : 0);
   if (bonus && !c.rush) {
     EXPECT_EQ(prefs->GetBombCoin(), 1);
-    EXPECT_EQ(clips, (std::vector<std::string>{"ballPop", "winCoin", "allBallPops"}));
+    // Both forced, after the pop (whose sound a best-score message may have taken over).
+    ASSERT_GE(clips.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(clips.end() - 2, clips.end()),
+              (std::vector<std::string>{"winCoin", "allBallPops"}));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Orbfall, ComboReward,
-                         ::testing::Values(ComboCase{1, 2, false, 7 * 4, 0},
-                                           ComboCase{1, 3, false, 7 * 9, 0},
-                                           ComboCase{1, 9, false, 7 * 81, 0},
-                                           ComboCase{1, 10, false, 7 * 100 + 10000, 1},
-                                           ComboCase{1, 11, false, 7 * 121, 0},
-                                           ComboCase{1, 20, false, 7 * 400, 0},
-                                           ComboCase{24, 10, false, 50 * 100 + 10000, 1},
-                                           ComboCase{25, 10, false, 75 * 100 + 25000, 1},
-                                           ComboCase{50, 10, false, 125 * 100 + 50000, 1},
+                         ::testing::Values(ComboCase{1, 2, false, 7 * 4, 0, false},
+                                           ComboCase{1, 3, false, 7 * 9, 0, true},
+                                           ComboCase{1, 4, false, 7 * 16, 0, false},
+                                           ComboCase{1, 5, false, 7 * 25, 0, true},
+                                           ComboCase{1, 9, false, 7 * 81, 0, false},
+                                           ComboCase{1, 10, false, 7 * 100 + 10000, 1, true},
+                                           ComboCase{1, 11, false, 7 * 121, 0, false},
+                                           ComboCase{1, 20, false, 7 * 400, 0, true},
+                                           ComboCase{24, 10, false, 50 * 100 + 10000, 1, true},
+                                           ComboCase{25, 10, false, 75 * 100 + 25000, 1, true},
+                                           ComboCase{50, 10, false, 125 * 100 + 50000, 1, true},
                                            // Rush mode: points times the level, no coins.
-                                           ComboCase{3, 10, true, 21 * 100 * 3 + 10000, 0},
-                                           ComboCase{3, 2, true, 21 * 4 * 3, 0}));
+                                           ComboCase{3, 10, true, 21 * 100 * 3 + 10000, 0, true},
+                                           ComboCase{3, 2, true, 21 * 4 * 3, 0, false}));
 
 TEST(BallPuan, PointsByLevelComboAndRushMode) {
   struct Case {
@@ -264,6 +288,73 @@ TEST_F(PopTheBals, BombWhileBallsMoveIsIgnored) {
   EXPECT_EQ(manager->score, 0);
   EXPECT_EQ(Grid(), Board({"5 . . . . . 4"}));
 }
+
+// --- gift bomb --------------------------------------------------------------------------------
+
+// The first seed whose first gameplay draw from 0 to 149 is 100.
+uint64_t GiftSeed() {
+  for (uint64_t seed = 1;; ++seed) {
+    engine::Random random(seed);
+    if (random.Range(0, 149) == 100) return seed;
+  }
+}
+
+struct GiftCase {
+  const char* name;
+  int bombCoin;
+  bool rush, tutorial, alreadyGiven;
+  const char* row1;  // the popping ball; "0" is a gray ball popped by a bomb
+  bool gift, drawn;
+};
+
+class GiftBomb : public OrbfallFixture, public ::testing::WithParamInterface<GiftCase> {
+ public:
+  GiftBomb() : OrbfallFixture(GiftSeed()) {}
+};
+
+TEST_P(GiftBomb, APopMayGiveOneGiftBombToAPlayerWithoutCoins) {
+  const GiftCase& c = GetParam();
+  std::cout << "seed " << GiftSeed() << "\n";
+  manager->bombCoin = c.bombCoin;
+  manager->_isRushModeActive = c.rush;
+  manager->isGet_gift_BombChance = c.alreadyGiven;
+  h.Get<UI_Manager>()->gift_BombPrefab = [](engine::Scene& scene,
+                                            engine::GameObject* parent) -> engine::GameObject& {
+    auto& item = scene.Create("Gift Bomb", parent);
+    item.AddBehaviour<gift_Bomb>();
+    return item;
+  };
+  PlaceRows({c.row1});
+  engine::Random before = h.engine.random();
+  manager->_isTutorialActive = c.tutorial;
+  if (std::string(c.row1) == "0") {
+    finder->PopTheBalsWithBombCoin(1);
+    RunChain();
+  } else {
+    Evaluate();
+  }
+  bool given = !h.scene().FindObjectsOfType<gift_Bomb>().empty();
+  EXPECT_EQ(given, c.gift);
+  EXPECT_EQ(manager->isGet_gift_BombChance, c.gift || c.alreadyGiven);
+  // The draw is made only when every other condition holds, so replays stay in step.
+  if (c.drawn) before.Range(0, 149);
+  EXPECT_EQ(h.engine.random().Range(0, 1 << 30), before.Range(0, 1 << 30));
+  if (given) {
+    int coins = manager->bombCoin;
+    h.Tick(1.6);
+    EXPECT_EQ(manager->bombCoin, coins + 1);
+    EXPECT_TRUE(h.scene().FindObjectsOfType<gift_Bomb>().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orbfall, GiftBomb,
+    ::testing::Values(GiftCase{"NoCoins", 0, false, false, false, "1", true, true},
+                      GiftCase{"HoldsACoin", 1, false, false, false, "1", false, false},
+                      GiftCase{"RushMode", 0, true, false, false, "1", false, false},
+                      GiftCase{"AlreadyGiven", 0, false, false, true, "1", false, false},
+                      GiftCase{"GrayBall", 0, false, false, false, "0", false, false}),
+    [](const ::testing::TestParamInfo<GiftCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace orbfall_test
