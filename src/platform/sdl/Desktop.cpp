@@ -13,7 +13,6 @@ namespace {
 
 constexpr int64_t kFrameClampUs = 100'000;
 constexpr double kMaxIdleSeconds = 0.5;
-constexpr double kPacedFrameSeconds = 1.0 / 60;
 
 double ThreadCpuSeconds() {
   timespec ts{};
@@ -90,6 +89,45 @@ Image WindowIcon(int px) {
   return icon;
 }
 
+namespace {
+
+SDL_Window* CreatePortraitWindow(const DesktopOptions& options) {
+  SDL_Window* window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(options.width, 90), std::max(options.height, 160),
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) return nullptr;
+  SDL_SetWindowMinimumSize(window, 180, 320);
+  Image icon = WindowIcon(64);
+  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+          icon.rgba.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
+    SDL_SetWindowIcon(window, s);
+    SDL_FreeSurface(s);
+  }
+  return window;
+}
+
+// The name of the GL implementation behind an OpenGL renderer, empty for other renderers.
+std::string GlRendererName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  if (std::string(info.name).rfind("opengl", 0) != 0) return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// A GL that rasterizes on the CPU (virtual displays, machines without a GPU) costs more than
+// SDL's own software renderer, which then draws instead.
+bool IsSoftwareGl(const std::string& glName) {
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR"})
+    if (glName.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
 std::unique_ptr<Window> Window::Open(const DesktopOptions& options, engine::Log& log) {
   // Touch and mouse stay apart: each is translated once, by its own events.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -100,40 +138,41 @@ std::unique_ptr<Window> Window::Open(const DesktopOptions& options, engine::Log&
              "); no display? use --headless");
     return nullptr;
   }
-  SDL_Window* window =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       std::max(options.width, 90), std::max(options.height, 160),
-                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window) {
-    log.Info(std::string("desktop: cannot open a window (") + SDL_GetError() + ")");
+  auto fail = [&](SDL_Window* window, const char* what) {
+    log.Info(std::string("desktop: ") + what + " (" + SDL_GetError() + ")");
+    if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
-  }
-  SDL_SetWindowMinimumSize(window, 180, 320);
-  Image icon = WindowIcon(64);
-  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-          icon.rgba.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
-    SDL_SetWindowIcon(window, s);
-    SDL_FreeSurface(s);
-  }
+  };
+  SDL_Window* window = CreatePortraitWindow(options);
+  if (!window) return fail(nullptr, "cannot open a window");
   SDL_Renderer* renderer = nullptr;
   if (!options.software) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer = SDL_CreateRenderer(window, -1, flags);
+    std::string gl = renderer ? GlRendererName(renderer) : "";
+    if (IsSoftwareGl(gl)) {
+      log.Info("desktop: OpenGL is " + gl +
+               ", a CPU rasterizer; drawing with the software renderer");
+      SDL_DestroyRenderer(renderer);
+      SDL_DestroyWindow(window);
+      renderer = nullptr;
+      window = CreatePortraitWindow(options);
+      if (!window) return fail(nullptr, "cannot open a window");
+    }
   }
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
-    log.Info(std::string("desktop: no renderer (") + SDL_GetError() + ")");
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return nullptr;
+    // Presented through the window's own framebuffer (shared memory on X11), not through a GL
+    // texture that would load a GL driver for nothing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
+  if (!renderer) return fail(window, "no renderer");
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
   bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  log.Info(std::string("desktop: renderer ") + info.name + (software ? " (software)" : "") +
-           (vsync ? ", vsync" : ", no vsync"));
+  bool vsync = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  log.Info(std::string("desktop: renderer ") + info.name + (vsync ? ", vsync" : ", no vsync"));
   return std::unique_ptr<Window>(new Window(window, renderer, log, software, vsync));
 }
 
@@ -155,6 +194,14 @@ Window::~Window() {
 void Window::Present(const engine::DrawList& list) {
   _renderer->Draw(list);
   SDL_RenderPresent(_sdlRenderer);
+}
+
+double Window::FrameSeconds() const {
+  SDL_DisplayMode mode{};
+  int display = SDL_GetWindowDisplayIndex(_window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 30)
+    return 1.0 / mode.refresh_rate;
+  return 1.0 / 60;
 }
 
 Viewport Window::View() const {
@@ -268,15 +315,9 @@ bool InputTranslator::Translate(const SDL_Event& event, const Geometry& g,
 // --- app services -----------------------------------------------------------------------------
 
 std::string DesktopApp::SystemLanguage() const {
-  std::string lang = "en";
-  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-    if (locales[0].language && std::string(locales[0].language).size() >= 2)
-      lang = std::string(locales[0].language).substr(0, 2);
-    SDL_free(locales);
-  }
-  std::transform(lang.begin(), lang.end(), lang.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  return lang;
+  // The engine's reading of the environment, so that headless and desktop runs agree.
+  std::string lang = engine::Localization::SystemLanguage();
+  return lang.empty() ? "en" : lang;
 }
 
 void DesktopApp::OpenLink(const std::string& url) {
@@ -359,18 +400,22 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     if (options.quitAfterSeconds > 0 && (now - start) / freq >= options.quitAfterSeconds) break;
 
     slept = false;
+    int idleMs = 0;
     if (!engine.WantsNextFrame() && !gotInput && !present) {
-      int ms = static_cast<int>(std::ceil(IdleWait(engine.SecondsToNextTimer()) * 1000));
-      if (options.quitAfterSeconds > 0)
-        ms = std::min(ms, static_cast<int>(
-                              std::ceil((options.quitAfterSeconds - (now - start) / freq) * 1000)));
-      if (ms > 0) {
-        SDL_WaitEventTimeout(nullptr, ms);
-        slept = true;
+      idleMs = static_cast<int>(std::ceil(IdleWait(engine.SecondsToNextTimer()) * 1000));
+      if (options.quitAfterSeconds > 0) {
+        double left = options.quitAfterSeconds - (now - start) / freq;
+        idleMs = std::min(idleMs, static_cast<int>(std::ceil(left * 1000)));
       }
-    } else if (!(present && window->Vsync())) {
-      // No vsync to wait on: keep to about 60 frames a second, waking early for input.
-      double left = kPacedFrameSeconds - (SDL_GetPerformanceCounter() - now) / freq;
+    }
+    if (idleMs > 0) {
+      SDL_WaitEventTimeout(nullptr, idleMs);
+      slept = true;
+    } else {
+      // Keep to the display's rate even where vsync is claimed but does not wait (virtual
+      // displays); with a working vsync the present already took the frame and this sleeps
+      // not. A timer that is due but does not fire cannot spin the loop either.
+      double left = window->FrameSeconds() - (SDL_GetPerformanceCounter() - now) / freq;
       if (left > 0.001) SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000));
     }
   }

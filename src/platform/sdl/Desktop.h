@@ -40,6 +40,8 @@ class Window {
   Viewport View() const;
   // Output pixels per window point on each axis (2 on a typical high-density screen).
   engine::Vec2 PixelRatio() const;
+  // One refresh of the window's display (1/60 s when it does not say).
+  double FrameSeconds() const;
   Uint32 Id() const { return SDL_GetWindowID(_window); }
   bool Software() const { return _software; }
   bool Vsync() const { return _vsync; }

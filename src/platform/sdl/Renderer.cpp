@@ -134,8 +134,7 @@ SDL_FRect Renderer::ToOutput(engine::Vec2 center, engine::Vec2 size) const {
 SDL_Texture* Renderer::SpriteTexture(const std::string& name, int step) {
   std::string key = name + "@" + std::to_string(step);
   if (SDL_Texture** t = _sprites.Find(key)) return *t;
-  if (!HasSprite(name) && !_warnedUnknown) {
-    _warnedUnknown = true;
+  if (!HasSprite(name) && _warnedUnknown.insert(name).second) {
     _log.Info("renderer: unknown sprite \"" + name + "\" (drawn magenta)");
   }
   Image img = RasterizeSprite(name, step);

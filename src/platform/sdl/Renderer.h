@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/DrawList.h"
@@ -61,7 +62,7 @@ class Renderer {
   Viewport _view;
   engine::Vec2 _origin;  // output position of the canvas origin, shake included
   SDL_Rect _clip{};
-  bool _warnedUnknown = false;
+  std::set<std::string> _warnedUnknown;
 };
 
 }  // namespace platform::sdl

@@ -66,8 +66,11 @@ size_t Utf8Length(unsigned char lead) {
 }  // namespace
 
 FontFiles FindDejaVu() {
-  return {FindFace(FC_WEIGHT_REGULAR, "DejaVuSans.ttf"),
-          FindFace(FC_WEIGHT_BOLD, "DejaVuSans-Bold.ttf")};
+  FontFiles files{FindFace(FC_WEIGHT_REGULAR, "DejaVuSans.ttf"),
+                  FindFace(FC_WEIGHT_BOLD, "DejaVuSans-Bold.ttf")};
+  // Nothing else here uses fontconfig: release its configuration until the next search.
+  FcFini();
+  return files;
 }
 
 std::string MissingFontMessage(const std::string& face) {

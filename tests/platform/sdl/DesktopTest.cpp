@@ -265,3 +265,25 @@ TEST(RunDesktop, WithoutAVideoDriverFailsWithAReason) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DesktopApp, AnswersVersionLanguageAndQuitsTheLoop) {
+  engine::Engine engine;
+  platform::sdl::DesktopApp app(engine);
+  EXPECT_EQ(app.Version(), ORBFALL_VERSION);
+  {
+    ScopedEnv all("LC_ALL", ""), messages("LC_MESSAGES", ""), language("LANGUAGE", ""),
+        lang("LANG", "tr_TR.UTF-8");
+    EXPECT_EQ(app.SystemLanguage(), "tr");
+  }
+  {
+    ScopedEnv all("LC_ALL", "C"), language("LANGUAGE", "");
+    EXPECT_EQ(app.SystemLanguage(), "en");  // nothing names a language
+  }
+  EXPECT_FALSE(engine.QuitRequested());
+  app.Quit();
+  EXPECT_TRUE(engine.QuitRequested());
+}
+
+}  // namespace
