@@ -158,8 +158,8 @@ engine::Template PuanTextTemplate() {
     text.fontSize = 4.4f;
     text.bold = true;
     text.box = {kCell * 10, 5};
-    text.outline = Color::Hex(0x1b2330, 0.8f);
-    text.outlineWidth = 0.5f;
+    text.outline = Color::Hex(0x1b2330, 0.6f);
+    text.outlineWidth = 0.3f;
     text.layer = kLayerPopups;
     popup.AddBehaviour<RiseAndFade>();
     scene.Destroy(&popup, 0.8f);
@@ -206,8 +206,8 @@ engine::Template BallTemplate(int number) {
       text.fontSize = 0.4f;
       text.box = {kBallSize, kBallSize};
       text.color = Color::White();
-      text.outline = Color::Hex(0x1b2330, 0.55f);
-      text.outlineWidth = 0.035f;
+      text.outline = Color::Hex(0x1b2330, 0.4f);
+      text.outlineWidth = 0.025f;
       text.layer = kLayerBalls;
       text.order = 3;
     }
