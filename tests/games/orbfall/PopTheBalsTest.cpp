@@ -289,6 +289,40 @@ TEST_F(PopTheBals, BombWhileBallsMoveIsIgnored) {
   EXPECT_EQ(Grid(), Board({"5 . . . . . 4"}));
 }
 
+TEST_F(PopTheBals, BombOverAPushedBallKeepsThatBallOnTheBoard) {
+  // A ball pushed into the top row of column 3, and the waiting ball hovering over the same cell.
+  PlaceRows({". . . 3 . . .", ". . . 0 . . .", ". . . 0 . . .", ". . . 4 . . .", ". . . 6 . . .",
+             ". . . 4 . . .", ". . . 3 . . .", ". . . 2 . . ."},
+            1);
+  engine::Ref<Ball> pushed = orbfall->BallAt(3, 8);
+  Wait(5);
+  int before = ChainEnds();
+  finder->PopTheBalsWithBombCoin(3);
+  RunChainFrom(before);
+  // Rows 1 to 3 and the waiting ball popped; the rest fell, the pushed ball with them. The
+  // waiting ball's pop cracked the gray ball below its cell.
+  EXPECT_EQ(manager->score, 4 * 7);
+  ASSERT_TRUE(pushed);
+  EXPECT_EQ(orbfall->BallAt(3, 5), pushed.get());
+  EXPECT_EQ(Grid(8, 1),
+            (Rows{". . . . . . .", ". . . . . . .", ". . . . . . .", ". . . 3 . . .",
+                  ". . . 0:1 . . .", ". . . 0 . . .", ". . . 4 . . .", ". . . 6 . . ."}));
+  EXPECT_EQ(SavedGrid(8, 0), Grid(8, 0));
+}
+
+TEST_F(PopTheBals, ContinuedGameLetsFloatingBallsFallAndTheirMatchesScoreNothing) {
+  PlaceRows({"2 . . . . . .", ". . . . . . .", "4 . . . . . .", ". . . . . . ."}, 2);
+  manager->_comboCount = -1;  // as a continued game sets it
+  int before = ChainEnds();
+  finder->OyunDevamEdiliyorKalanToplariAsagiIndir();
+  RunChainFrom(before);
+  // The 4 fell to row 1 and the 2 onto it: a run of two at combo 0 pops the 2 for 0 points.
+  EXPECT_EQ(Grid(), Board({"4 . . . . . ."}));
+  EXPECT_EQ(manager->score, 0);
+  EXPECT_EQ(LogCount("Ball.DestroyBall methodu çalştı"), 1);
+  EXPECT_EQ(SavedGrid(), Grid());
+}
+
 // --- gift bomb --------------------------------------------------------------------------------
 
 // The first seed whose first gameplay draw from 0 to 149 is 100.
