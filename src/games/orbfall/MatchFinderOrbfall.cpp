@@ -12,6 +12,7 @@
 #include "games/orbfall/Ball.h"
 #include "games/orbfall/Board_Orbfall.h"
 #include "games/orbfall/Manager_Orbfall.h"
+#include "services/GamesService.h"
 
 void MatchFinderOrbfall::Awake() {
   _manager_Orbfall = scene().FindObjectOfType<Manager_Orbfall>();
@@ -86,7 +87,7 @@ engine::Routine MatchFinderOrbfall::PopTheBalsCo() {
     engine::Ref<Ball> ball = currentMatches[i];
     if (ball) {
       popedBalls_Pos.push_back({ball->boardX, ball->boardY});
-      ball->transform().localScale = {1.2f, 1.2f};
+      ball->transform().localScale = ball->transform().localScale * 1.2f;
     }
     co_await engine::Seconds(0.05);
     if (ball) {
@@ -138,9 +139,10 @@ void MatchFinderOrbfall::RewardCombo() {
   _manager->BombCoinEarned(1);
   _manager_Orbfall->ExtraPuanVer();
   if (_manager_Orbfall->isConnectedToGoogleServices) {
-    // Wired with the games service: _manager_Orbfall->GooglePlayAchievementGonder(
-    // GPGSIds::achievement_orbfall__x10_combos), and one step of the incremental
-    // GPGSIds::achievement_orbfall__combo_master, its answer ignored.
+    // Wired with the achievements of the game manager:
+    // _manager_Orbfall->GooglePlayAchievementGonder(GPGSIds::achievement_orbfall__x10_combos).
+    if (auto* games = engine().Get<services::GamesService>())
+      games->IncrementAchievement(GPGSIds::achievement_orbfall__combo_master, 1);
   }
 }
 

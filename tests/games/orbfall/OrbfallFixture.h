@@ -15,6 +15,7 @@
 #include "games/orbfall/Manager_Orbfall.h"
 #include "games/orbfall/MatchFinderOrbfall.h"
 #include "scenes/OrbfallScene.h"
+#include "services/ScriptedServices.h"
 #include "support/SceneHarness.h"
 
 namespace orbfall_test {
@@ -26,6 +27,9 @@ class OrbfallFixture : public ::testing::Test {
  protected:
   explicit OrbfallFixture(uint64_t seed = 1) : h(seed) {}
 
+  // Declared before the harness so that they outlive its engine; attached by the tests that
+  // need them.
+  services::ScriptedServices services;
   testing_support::SceneHarness h;
   Manager* manager = nullptr;
   Manager_Orbfall* orbfall = nullptr;

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "framework/AudioManager.h"
+#include "framework/GPGSIds.h"
 #include "framework/UI_Manager.h"
 #include "framework/gift_Bomb.h"
 #include "framework/popups/ComboPrefab.h"
@@ -120,6 +121,31 @@ INSTANTIATE_TEST_SUITE_P(Orbfall, ComboReward,
                                            // Rush mode: points times the level, no coins.
                                            ComboCase{3, 10, true, 21 * 100 * 3 + 10000, 0, true},
                                            ComboCase{3, 2, true, 21 * 4 * 3, 0, false}));
+
+TEST_F(PopTheBals, TenthPassStepsTheComboMasterAchievementWhileConnected) {
+  services.AttachTo(h.engine);
+  services.games.SignIn([](bool) {});
+  h.Frames(2);
+  ASSERT_TRUE(services.games.IsSignedIn());
+  using Report = services::ScriptedGames::Report;
+  const Report step{"increment", GPGSIds::achievement_orbfall__combo_master, 1};
+  struct Case {
+    bool connected;
+    int combo;
+    size_t steps;
+  };
+  for (Case c : {Case{true, 10, 1}, Case{true, 11, 0}, Case{true, 9, 0}, Case{false, 10, 0}}) {
+    SCOPED_TRACE("combo " + std::to_string(c.combo) + (c.connected ? " connected" : ""));
+    services.games.reports.clear();
+    orbfall->isConnectedToGoogleServices = c.connected;
+    manager->_comboCount = c.combo - 1;
+    PlaceRows(Board({". . . 1 . . ."}));
+    Evaluate();
+    h.Frames(2);
+    EXPECT_EQ(std::count(services.games.reports.begin(), services.games.reports.end(), step),
+              static_cast<long>(c.steps));
+  }
+}
 
 TEST(BallPuan, PointsByLevelComboAndRushMode) {
   struct Case {
