@@ -159,6 +159,20 @@ void Engine::RunBehaviours(bool late) {
 
 // --- triggers -----------------------------------------------------------------------------
 
+// A UI collider covers its rectangle (times the collider's size, about its offset in px), placed
+// in world units through the main camera so that distances read like those of world objects.
+WorldShape Engine::PlaceUiCollider(const GameObject& object) {
+  const Collider2D& c = *object.collider;
+  Rect r = _scene->PlaceOnCanvas(object).rect;
+  float ppu = _scene->MainCamera().PixelsPerUnit(CanvasSize().y);
+  WorldShape s;
+  s.shape = c.shape;
+  s.center = CanvasToWorld(r.Center() + Vec2{c.offset.x, -c.offset.y});
+  s.half = {r.w * std::abs(c.size.x) / (2 * ppu), r.h * std::abs(c.size.y) / (2 * ppu)};
+  s.radius = std::max(s.half.x, s.half.y);
+  return s;
+}
+
 void Engine::RunTriggers() {
   struct Placed {
     GameObject* object;
@@ -167,8 +181,8 @@ void Engine::RunTriggers() {
   };
   std::vector<Placed> placed;
   for (auto* o : _scene->AllObjects()) {
-    if (!o->collider || !o->collider->enabled || o->IsUi() || !o->ActiveInHierarchy()) continue;
-    WorldShape s = PlaceCollider(*o);
+    if (!o->collider || !o->collider->enabled || !o->ActiveInHierarchy()) continue;
+    WorldShape s = o->IsUi() ? PlaceUiCollider(*o) : PlaceCollider(*o);
     float ext = s.shape == Collider2D::Shape::Circle ? s.radius : s.half.Length();
     placed.push_back({o, s, {s.center.x - ext, s.center.y - ext, 2 * ext, 2 * ext}});
   }
@@ -179,6 +193,8 @@ void Engine::RunTriggers() {
       const Rect& a = placed[i].bounds;
       const Rect& b = placed[j].bounds;
       if (a.x > b.x + b.w || b.x > a.x + a.w || a.y > b.y + b.h || b.y > a.y + a.h) continue;
+      // UI areas touch only each other: a panel's slider never meets the board under it.
+      if (placed[i].object->IsUi() != placed[j].object->IsUi()) continue;
       if (!Overlaps(placed[i].shape, placed[j].shape)) continue;
       GameObject* x = placed[i].object;
       GameObject* y = placed[j].object;

@@ -24,6 +24,8 @@
 
 namespace engine {
 
+struct WorldShape;
+
 // The engine: owns the clock, the scene, input routing and the draw list, and runs the frame.
 // It is also the service locator: platform and game services are provided by type.
 class Engine {
@@ -111,6 +113,7 @@ class Engine {
   void ApplySceneLoad();
   void DispatchPointer(const InputFrame& in);
   void RunTriggers();
+  WorldShape PlaceUiCollider(const GameObject& object);
   void RunBehaviours(bool late);
   void BuildDrawList();
   void RefreshBoundTexts();

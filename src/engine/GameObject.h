@@ -60,6 +60,8 @@ struct TextPart {
   uint64_t boundVersion = 0;
 };
 
+// A trigger area. On a UI object it covers the rectangle (size as fractions, offset in px) and
+// meets only other UI areas.
 struct Collider2D {
   enum class Shape { Box, Circle };
   Shape shape = Shape::Box;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/GameObject.h"
 
@@ -22,14 +23,10 @@ struct GameHooks {
   // "BlockStack": paints Manager_BlockStack._touchButtonSR and stores the colour as its
   // _touchButtonDefaultColor.
   std::function<void(engine::Color)> setTouchButtonColor;
-};
-
-// The advertising questions the session asks. The advertising components are built on top of
-// the session; they fill these when they wake. Without them no advertisement is ever ready, so
-// every offer takes its plain form.
-struct AdHooks {
-  // The rewarded component's "is ready"; asking also starts loading one when none is ready.
-  std::function<bool()> isRewardedAdReady;
-  // The banner component's "hide".
-  std::function<void()> hideBanner;
+  // "BlockStack": the picture of BlocksController_BlockStack._blockPrefab (sprite and colour),
+  // shown as the reward of the game-over slider. False when there is none.
+  std::function<bool(std::string& sprite, engine::Color& color)> blockStackRewardPicture;
+  // "BlockStack": Manager_BlockStack.ReklamOdulluGecisIzle(xValue), the continue after the
+  // game-over slider.
+  std::function<void(int xValue)> blockStackReklamOdulluGecisIzle;
 };

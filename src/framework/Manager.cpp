@@ -10,8 +10,16 @@
 #include "framework/Themes.h"
 #include "framework/UI_Manager.h"
 #include "framework/UiParts.h"
+#include "framework/ads/AppOpenAdController.h"
+#include "framework/ads/BannerViewController.h"
+#include "framework/ads/InterstitialAdController.h"
+#include "framework/ads/RewardedAdController.h"
+#include "framework/ads/RewardedInterstitialAdController.h"
 
 namespace {
+// Seconds of game clock before the first interstitial.
+constexpr float kInterstitialAfterSeconds = 60.0f;
+
 std::string SizeText(float size) {
   std::ostringstream out;
   out << size;
@@ -25,8 +33,11 @@ void Manager::Awake() {
   _audioManager = scene().FindObjectOfType<AudioManager>();
   _theme = scene().FindObjectOfType<Themes>();
   _playerPrefsManager = scene().FindObjectOfType<PlayerPrefsManager>();
-  // The advertising controllers are looked up by the advertising components themselves, which
-  // fill adHooks when they wake.
+  _BannerViewController = scene().FindObjectOfType<BannerViewController>();
+  _InterstitialAdController = scene().FindObjectOfType<InterstitialAdController>();
+  _RewardedAdController = scene().FindObjectOfType<RewardedAdController>();
+  _RewardedInterstitialAdController = scene().FindObjectOfType<RewardedInterstitialAdController>();
+  _AppOpenAdController = scene().FindObjectOfType<AppOpenAdController>();
   isBannerAdClicked = false;
   _isGamePlaying = false;
   _isGameOver = true;
@@ -178,11 +189,15 @@ int Manager::CountNullCells() {
 }
 
 bool Manager::IsRewardedAdReady() const {
-  return adHooks.isRewardedAdReady && adHooks.isRewardedAdReady();
+  return _RewardedAdController && _RewardedAdController->IsAdReady();
 }
 
 void Manager::HideBanner() {
-  if (adHooks.hideBanner) adHooks.hideBanner();
+  if (_BannerViewController) _BannerViewController->HideAd();
+}
+
+void Manager::ShowBanner() {
+  if (_BannerViewController) _BannerViewController->ShowAd();
 }
 
 void Manager::OpenGameOverPanel() {
@@ -214,4 +229,93 @@ void Manager::OpenGameOverPanel() {
   SetActiveIfPresent(_ui_Manager->gameOverPanel_Msg_Text_GameOver, !offerAd);
   SetActiveIfPresent(_ui_Manager->gameOverPanelAdContButton, offerAd);
   SetActiveIfPresent(_ui_Manager->gameOverPanel_Msg_Text_Ad, offerAd);
+}
+
+// --- advertising ----------------------------------------------------------------------------
+
+void Manager::ReklamOdulluIzle(int _whereFromComeThisRewardedAd) {
+  bombAdButtonClickedTime = Now();
+  whereFromComeThisRewardedAd = _whereFromComeThisRewardedAd;
+  HideBanner();
+  if (_RewardedAdController) _RewardedAdController->ShowAd();
+}
+
+void Manager::ReklamOdulluKapatildi() {
+  engine().log().Info("ReklamOdulluKapatildi çalıştı");
+  // The continue after game over restarts the banner schedule in its own reward handler.
+  if (whereFromComeThisRewardedAd != 1) return;
+  ReklamBannerGoster();
+  engine().clock().SetRate(1);
+}
+
+void Manager::ReklamOdulluGecisIzle() {
+  engine().log().Info("Ödül Geçiş Reklamı Gösteriliyor.");
+  engine().log().Info("Ödül Geçiş Reklamı Hazır -> Ödül Geçiş Gösteriliyor.");
+  if (_RewardedInterstitialAdController) _RewardedInterstitialAdController->ShowAd();
+}
+
+void Manager::ReklamOdulluGecisIzle(int xIndicatorValue) {
+  OdulBombCount = xIndicatorValue;
+  OdulRotateCoinCount = xIndicatorValue;
+  engine().log().Info("Ödül Geçiş Reklamı Gösteriliyor.");
+  if (_RewardedInterstitialAdController) _RewardedInterstitialAdController->ShowAd();
+}
+
+void Manager::ReklamOdulluGecisKapatildi() {
+  engine().clock().SetRate(1);
+}
+
+void Manager::ReklamGecisIzle() {
+  // The 60 s count from the app's start; there is no gap between two interstitials.
+  if (Now() <= kInterstitialAfterSeconds) return;
+  if (!_InterstitialAdController || !_InterstitialAdController->IsAdReady()) return;
+  HideBanner();
+  engine().log().Info("Geçiş Reklamı Gösteriliyor.");
+  _InterstitialAdController->ShowAd();
+}
+
+void Manager::ReklamGecisKapatildi() {
+  engine().clock().SetRate(1);
+  ShowBanner();
+  // Rush games are short: keep the next interstitial loading.
+  if (_isRushModeActive && _InterstitialAdController) _InterstitialAdController->IsAdReady();
+}
+
+void Manager::ReklamBannerGoster() {
+  if (_isTutorialActive || isBannerAdClicked) return;
+  if (!_isGamePlaying || _isGameOver || Now() < ConstantValues::requiredTimeForBannerAd) {
+    StartCoroutine(ReklamBannerPlanlaCo());
+    return;
+  }
+  // A fresh placement.
+  HideBanner();
+  ShowBanner();
+}
+
+engine::Routine Manager::ReklamBannerPlanlaCo() {
+  co_await engine::Seconds(ConstantValues::requiredTimeForBannerAd);
+  ReklamBannerGoster();
+}
+
+engine::Routine Manager::ReklamlarHazirmiKontrolEt(bool bannerPlanlansinMi) {
+  co_await engine::Seconds(ConstantValues::requiredTimeForBannerAd);
+  // The answers are not used: asking loads an ad of each format when none is loaded.
+  if (_RewardedAdController) _RewardedAdController->IsAdReady();
+  if (_RewardedInterstitialAdController) _RewardedInterstitialAdController->IsAdReady();
+  if (_InterstitialAdController) _InterstitialAdController->IsAdReady();
+  if (bannerPlanlansinMi) StartCoroutine(ReklamBannerPlanlaCo());
+}
+
+void Manager::ReklamBannerTiklandi() {
+  engine().log().Info("BannerAd_Clicked");
+  HideBanner();
+  const std::string& name = scene().Name();
+  if (name == "SlidePuzzle" || name == "BlockStack") isBannerAdClicked = true;
+}
+
+void Manager::OnApplicationFocus(bool hasFocus) {
+  engine().log().Info(std::string("On Application Paused... hasFocus =") +
+                      (hasFocus ? "True" : "False"));
+  if (_BannerViewController) _BannerViewController->DestroyAd();
+  if (scene().Name() != "BlockStack") StartCoroutine(ReklamBannerPlanlaCo());
 }

@@ -10,6 +10,11 @@ class UI_Manager;
 class AudioManager;
 class Themes;
 class PlayerPrefsManager;
+class BannerViewController;
+class InterstitialAdController;
+class RewardedAdController;
+class RewardedInterstitialAdController;
+class AppOpenAdController;
 
 // The shared session of whichever game the scene runs: score, level, combo, bomb coins and the
 // state flags of the run; the bomb buttons, the game-over panel, the camera size and the four
@@ -68,10 +73,13 @@ class Manager : public engine::Behaviour {
   AudioManager* _audioManager = nullptr;
   Themes* _theme = nullptr;
   PlayerPrefsManager* _playerPrefsManager = nullptr;
+  BannerViewController* _BannerViewController = nullptr;
+  InterstitialAdController* _InterstitialAdController = nullptr;
+  RewardedAdController* _RewardedAdController = nullptr;
+  RewardedInterstitialAdController* _RewardedInterstitialAdController = nullptr;
+  AppOpenAdController* _AppOpenAdController = nullptr;
   // The scene's game answers the per-scene board questions through these.
   GameHooks gameHooks;
-  // The advertising components answer through these (see AdHooks).
-  AdHooks adHooks;
 
   int level() const { return Level; }
   int64_t Score() const { return score; }
@@ -83,6 +91,7 @@ class Manager : public engine::Behaviour {
   int odulRotateCoinCount() const { return OdulRotateCoinCount; }
 
   void Awake() override;
+  void OnApplicationFocus(bool hasFocus) override;
 
   void SetFirstValues() { SetFirstValuesEvent.Invoke(); }
   void StartNewGame() { StartNewGameEvent.Invoke(); }
@@ -100,6 +109,26 @@ class Manager : public engine::Behaviour {
   // Ends the game and shows the game-over panel.
   void OpenGameOverPanel();
 
+  // --- advertising ----------------------------------------------------------------------------
+  // Requests a rewarded ad; the value says which button asked (0 continue, 1 bombs).
+  void ReklamOdulluIzle(int _whereFromComeThisRewardedAd);
+  // Requests a rewarded interstitial with the reward amounts already set.
+  void ReklamOdulluGecisIzle();
+  // Sets both reward amounts, then requests a rewarded interstitial.
+  void ReklamOdulluGecisIzle(int xIndicatorValue);
+  // Shows an interstitial when one is due and loaded.
+  void ReklamGecisIzle();
+  // Shows the banner if allowed, else schedules another try.
+  void ReklamBannerGoster();
+  engine::Routine ReklamBannerPlanlaCo();
+  // Waits, then asks every full-screen format whether it is ready (which keeps ads loaded).
+  engine::Routine ReklamlarHazirmiKontrolEt(bool bannerPlanlansinMi);
+  // Handlers of the advertising components' events.
+  void ReklamBannerTiklandi();
+  void ReklamOdulluKapatildi();
+  void ReklamOdulluGecisKapatildi();
+  void ReklamGecisKapatildi();
+
   // Half the visible height in world units for a screen of this size.
   static float CameraSizeFor(int screenWidth, int screenHeight);
 
@@ -112,5 +141,6 @@ class Manager : public engine::Behaviour {
   void ShowBombAdButton(bool show);
   bool IsRewardedAdReady() const;
   void HideBanner();
+  void ShowBanner();
   float Now() const;
 };

@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "scenes/MenuScene.h"
+#include "scenes/OrbfallScene.h"
 #include "scenes/PlaceholderScene.h"
 #include "scenes/SessionTestScene.h"
 #include "shell/BackToMenu.h"
@@ -12,6 +13,7 @@ void RegisterAll(engine::Engine& engine) {
   shell::InstallBackToMenu(engine);
   engine.RegisterScene("Placeholder", BuildPlaceholderScene);
   engine.RegisterScene("SessionTest", BuildSessionTestScene);
+  engine.RegisterScene("OrbfallGame", BuildOrbfallGameScene);
 }
 
 std::string FirstScene(const engine::Engine& engine) {

@@ -84,6 +84,10 @@ class AdService {
   virtual std::unique_ptr<BannerAd> CreateBanner() = 0;
   // Interstitial, Rewarded or RewardedInterstitial.
   virtual std::unique_ptr<FullScreenAd> CreateFullScreen(AdFormat format) = 0;
+
+  // The app's start-up of the service, which outlives every scene: none before the first start,
+  // false while it is under way, true once done. Written only by the game's start-up component.
+  std::optional<bool> startupState;
 };
 
 enum class ConsentStatus { Unknown, Required, NotRequired, Obtained };

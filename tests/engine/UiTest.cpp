@@ -138,6 +138,41 @@ TEST_F(UiTest, AnimatorChangesTheLookNotTheTransform) {
   EXPECT_FALSE(ball.animator->IsPlaying());
 }
 
+// Records the names of the trigger areas it touches.
+class ContactLog : public engine::Behaviour {
+ public:
+  std::vector<std::string> entered;
+  int stays = 0;
+  void OnTriggerEnter2D(engine::Collider2D&) override { entered.push_back("enter"); }
+  void OnTriggerStay2D(engine::Collider2D&) override { ++stays; }
+};
+
+TEST_F(UiTest, UiAreasTouchEachOtherButNotTheWorld) {
+  auto& cell = h.scene().CreateUi("Cell");
+  cell.Rect().sizeDelta = {200, 100};
+  cell.Collider();
+  auto& log = cell.AddBehaviour<ContactLog>();
+  auto& marker = h.scene().CreateUi("Marker");
+  marker.Rect().sizeDelta = {20, 100};
+  marker.Rect().anchoredPosition = {400, 0};
+  marker.Collider();
+  // A world object right under the cell never touches it.
+  auto& ball = h.scene().Create("Ball");
+  ball.transform.localPosition = h.engine.CanvasToWorld({540, 960});
+  ball.Collider().shape = engine::Collider2D::Shape::Circle;
+  h.Frames(2);
+  EXPECT_TRUE(log.entered.empty());
+  marker.Rect().anchoredPosition = {90, 0};
+  h.Frames(3);
+  EXPECT_EQ(log.entered.size(), 1u);
+  EXPECT_EQ(log.stays, 2);
+  // Sizes are fractions of the rectangle: a half-width cell no longer reaches the marker.
+  cell.collider->size = {0.5f, 1};
+  marker.Rect().anchoredPosition = {70, 0};
+  h.Frames(1);
+  EXPECT_EQ(log.stays, 2);
+}
+
 TEST_F(UiTest, IdleScreenAsksForNoFrames) {
   h.Frames(2);
   EXPECT_FALSE(h.engine.DrawChanged());

@@ -79,13 +79,9 @@ TEST(ManagerEventsTest, EachOperationRaisesOnlyItsEvent) {
 class ManagerTest : public ::testing::Test {
  protected:
   SessionFixture f;
-  std::vector<std::string> popups;
   Manager& m() { return *f.manager; }
 
-  void Load(const std::string& scene = "OrbfallGame") {
-    f.Load(scene);
-    f.ui->onMesajPopupGoster = [this](const std::string& entry) { popups.push_back(entry); };
-  }
+  void Load(const std::string& scene = "OrbfallGame") { f.Load(scene); }
   engine::TextPart& Text(engine::GameObject* o) { return *TextInChildren(o); }
 };
 
@@ -133,12 +129,11 @@ TEST_F(ManagerTest, RefreshScoreBestScoreAndPopupRule) {
     SCOPED_TRACE(c.name);
     SessionFixture run;
     run.Load();
-    std::vector<std::string> shown;
-    run.ui->onMesajPopupGoster = [&](const std::string& e) { shown.push_back(e); };
     auto& mgr = *run.manager;
     mgr.score = c.startScore, mgr.bestScore = c.startBest;
     float fontBefore = TextInChildren(run.ui->bestScoreText)->fontSize;
     for (auto& s : c.steps) mgr.Level = s.level, mgr.RefreshScore(s.points);
+    std::vector<std::string> shown = run.Popups();
     EXPECT_EQ(mgr.bestScore, c.best);
     EXPECT_EQ(mgr.isBestScore, c.isBestScore);
     EXPECT_EQ(static_cast<int>(shown.size()), c.popups);
@@ -165,7 +160,7 @@ TEST_F(ManagerTest, RefreshScoreInTutorialAndRushSavesNothing) {
   }
   EXPECT_EQ(m().score, 800);
   EXPECT_EQ(m().bestScore, 800);
-  EXPECT_EQ(popups.size(), 1u);
+  EXPECT_EQ(f.Popups().size(), 1u);
   EXPECT_FALSE(f.prefs().HasKey("orbfall_scrLong"));
   EXPECT_FALSE(f.prefs().HasKey("orbfall_bScrLong"));
 }
@@ -251,12 +246,14 @@ TEST_F(ManagerTest, CheckBombButtonThresholdsAndTimers) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     SessionFixture run;
+    run.withAds = true;
     run.Load();
     auto& mgr = *run.manager;
     int emptyCells = c.emptyCells;
-    int asked = 0;
     mgr.gameHooks.isCellEmpty = [&](int x, int y) { return y * 7 + x - 7 < emptyCells; };
-    mgr.adHooks.isRewardedAdReady = [&] { return ++asked, c.adReady; };
+    run.services.ads.SetReady(services::AdFormat::Rewarded, c.adReady);
+    auto asks = [&] { return run.services.ads.RecordOf(services::AdFormat::Rewarded).readyAsks; };
+    int asksBefore = asks();
     run.h.Tick(0.5);
     float now = run.Now();
     mgr.bombCoin = c.coins;
@@ -295,8 +292,8 @@ TEST_F(ManagerTest, CheckBombButtonThresholdsAndTimers) {
       EXPECT_EQ(mgr.bombCoin, 0);
     }
     // The ad is asked about only when no coin is held and the board is nearly full.
-    bool asks = !c.rush && c.coins == 0 && !c.tutorial && c.emptyCells <= 10;
-    EXPECT_EQ(asked > 0, asks);
+    bool expectAsked = !c.rush && c.coins == 0 && !c.tutorial && c.emptyCells <= 10;
+    EXPECT_EQ(asks() > asksBefore, expectAsked);
   }
 }
 
@@ -323,9 +320,10 @@ TEST_F(ManagerTest, BombButtonComesBackAtTheNextCheckTenSecondsAfterUse) {
 }
 
 TEST_F(ManagerTest, AdButtonWaitsTenSecondsAfterARequest) {
+  f.withAds = true;
   Load();
   m().gameHooks.isCellEmpty = [](int, int) { return false; };
-  m().adHooks.isRewardedAdReady = [] { return true; };
+  f.services.ads.SetReady(services::AdFormat::Rewarded, true);
   f.h.Tick(1);
   m().rewardedAdWatchedTime = f.Now() - 100;
   m().bombButtonClickedTime = f.Now() - 100;
@@ -461,14 +459,14 @@ TEST_F(ManagerTest, GameOverPanelOffersOneContinuePerGameWhenAnAdIsReady) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     SessionFixture run;
+    run.withAds = true;
     run.prefs().Preload("orbfall_igcnt", 1);
     run.prefs().Preload("vib", 0);
     run.Load();
     auto panel = AddGameOverPanel(run.h.scene(), *run.ui);
     auto& mgr = *run.manager;
-    int bannerHides = 0;
-    mgr.adHooks.isRewardedAdReady = [&] { return c.adReady; };
-    mgr.adHooks.hideBanner = [&] { ++bannerHides; };
+    run.services.ads.SetReady(services::AdFormat::Rewarded, c.adReady);
+    auto bannerHides = [&] { return run.services.ads.RecordOf(services::AdFormat::Banner).hides; };
     mgr._isGamePlaying = true;
     mgr.isRewardedAdWatchedEndOfTheGame = c.continueUsed;
     run.ui->bombAdBtn->SetActive(true);
@@ -483,7 +481,7 @@ TEST_F(ManagerTest, GameOverPanelOffersOneContinuePerGameWhenAnAdIsReady) {
     EXPECT_FALSE(run.ui->bombAdBtn->activeSelf());
     EXPECT_TRUE(run.ui->bombBtn->activeSelf());
     EXPECT_FALSE(run.ui->bombBtn->Btn().interactable);
-    EXPECT_EQ(bannerHides, 1);
+    EXPECT_EQ(bannerHides(), 1);
     EXPECT_EQ(run.prefs().GetInt("orbfall_igcnt", -1), 0);
   }
 }

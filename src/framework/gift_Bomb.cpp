@@ -1,0 +1,51 @@
+#include "framework/gift_Bomb.h"
+
+#include "engine/Engine.h"
+#include "framework/AudioManager.h"
+#include "framework/ConstantValues.h"
+#include "framework/Manager.h"
+#include "framework/UI_Manager.h"
+
+void gift_Bomb::Awake() {
+  _manager = scene().FindObjectOfType<Manager>();
+  _ui_Manager = scene().FindObjectOfType<UI_Manager>();
+  _audioManager = scene().FindObjectOfType<AudioManager>();
+}
+
+void gift_Bomb::Start() {
+  StartCoroutine(MoveToBombCoroutine());
+  Invoke("DestroyItem", kLifeSeconds, [this] { DestroyItem(); });
+}
+
+engine::Routine gift_Bomb::MoveToBombCoroutine() {
+  engine::Vec2 target = transform().localPosition;
+  if (_ui_Manager && _ui_Manager->bombBtn) {
+    engine::Vec2 screen = scene().PlaceOnCanvas(*_ui_Manager->bombBtn).rect.Center();
+    target = engine().CanvasToWorld(screen);
+  }
+  while (gameObject().WorldPosition().y < target.y + 0.5f) {
+    float t = engine::Clamp01(engine().clock().DeltaTime() * ConstantValues::gift_BombSpeed);
+    gameObject().SetWorldPosition(engine::Lerp(gameObject().WorldPosition(), target, t));
+    co_await engine::EndOfFrame();
+  }
+}
+
+void gift_Bomb::DestroyItem() {
+  if (_audioManager) _audioManager->PlayAndVibrate("gift_Bomb", true, true, true, false);
+  if (_manager) _manager->BombCoinEarned(1);
+  scene().Destroy(&gameObject());
+}
+
+bool gift_Bomb::IsGiftChance(const Manager& manager, engine::Random& random) {
+  if (manager.bombCoin != 0 || manager._isTutorialActive || manager.isGet_gift_BombChance)
+    return false;
+  return random.Range(0, 149) == 100;
+}
+
+gift_Bomb* gift_Bomb::Give(Manager& manager, const engine::Template& gift_BombPrefab,
+                           engine::Vec2 worldPosition) {
+  manager.isGet_gift_BombChance = true;
+  if (!gift_BombPrefab) return nullptr;
+  auto& item = manager.scene().Instantiate(gift_BombPrefab, worldPosition);
+  return item.GetBehaviour<gift_Bomb>();
+}
