@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "scenes/MenuScene.h"
+#include "scenes/OrbfallScene.h"
 #include "scenes/PlaceholderScene.h"
 #include "scenes/SessionTestScene.h"
 #include "scenes/SharedPanelsScene.h"
@@ -14,6 +15,7 @@ void RegisterAll(engine::Engine& engine) {
   engine.RegisterScene("Placeholder", BuildPlaceholderScene);
   engine.RegisterScene("SessionTest", BuildSessionTestScene);
   engine.RegisterScene("SharedPanelsDemo", BuildSharedPanelsDemoScene);
+  engine.RegisterScene("OrbfallGame", BuildOrbfallGameScene);
 }
 
 std::string FirstScene(const engine::Engine& engine) {
