@@ -357,15 +357,15 @@ engine::Template ArrowTemplate(GameObject* prototype, const std::string& name, f
 }
 
 // A pulsing ring on the canvas, centred at a canvas point.
-GameObject& Highlight(Scene& scene, const std::string& name, Vec2 centre, Vec2 size,
-                      Themes& themes) {
+GameObject& Highlight(Scene& scene, const std::string& name, Vec2 centre, Vec2 size, Themes& themes,
+                      int canvasOrder = 95) {
   auto& ring = scene.CreateUi(name);
   auto& r = ring.Rect();
   r.anchorMin = r.anchorMax = {0, 0};
   r.pivot = {0.5f, 0.5f};
   r.anchoredPosition = centre;
   r.sizeDelta = size;
-  r.canvasOrder = 95;
+  r.canvasOrder = canvasOrder;
   ring.tag = "FocusObjUI";
   ring.Sprite().sprite = "ring";
   ring.Anim().AddRule({"Focus", false, engine::Animator::Motion::Pulse, 0.8f, 0.12f});
@@ -393,7 +393,7 @@ void BuildTutorialPanel(Scene& scene, TutorialManagerOrbfall& tutorial, Themes& 
   backdrop.Rect().pivot = {0.5f, 1};
   backdrop.Rect().sizeDelta = {0, 360};
   backdrop.Sprite().sprite = "square";
-  backdrop.Sprite().color = Color::Hex(0x0b0f1a, 0.12f);
+  backdrop.Sprite().color = Color::Hex(0x0b0f1a, 0.08f);
   backdrop.Sprite().raycastTarget = true;
 
   auto& card = scene.CreateUi("tutorialPanelIc", &panel);
@@ -429,8 +429,7 @@ void BuildTutorialPanel(Scene& scene, TutorialManagerOrbfall& tutorial, Themes& 
   panel.SetActive(false);
 }
 
-void BuildTutorial(Scene& scene, TutorialManagerOrbfall& tutorial, Themes& themes,
-                   const HudParts& hud) {
+void BuildTutorial(Scene& scene, TutorialManagerOrbfall& tutorial, Themes& themes) {
   BuildTutorialPanel(scene, tutorial, themes);
 
   // The markers start in the theme's focus colours, kept current on this prototype.
@@ -447,11 +446,12 @@ void BuildTutorial(Scene& scene, TutorialManagerOrbfall& tutorial, Themes& theme
       ArrowTemplate(&prototype, "focus_LeftArrowWithCircle", 90, {-0.33f, 0}, "Focus_Left");
 
   // Over the level badge of the top band, the markers' pill and the bomb button.
-  (void)hud;
   tutorial.focus_levelImage = &Highlight(scene, "focus_levelImage", {932, 134}, {230, 230}, themes);
   tutorial.focus_levelBalls =
       &Highlight(scene, "focus_levelBalls", {230, 1670}, {430, 210}, themes);
-  tutorial.focus_BombCoin = &Highlight(scene, "focus_BombCoin", {540, 1670}, {270, 270}, themes);
+  // Behind the bomb button, so that its coin badge stays readable.
+  tutorial.focus_BombCoin =
+      &Highlight(scene, "focus_BombCoin", {540, 1670}, {290, 290}, themes, -1);
 }
 
 // --- wiring -----------------------------------------------------------------------------------
@@ -509,7 +509,7 @@ void BuildOrbfallScene(Scene& scene, const OrbfallSceneOptions& options) {
 
   if (options.gameFlow) {
     auto& tutorial = scene.Create("TutorialManagerOrbfall").AddBehaviour<TutorialManagerOrbfall>();
-    BuildTutorial(scene, tutorial, *ui.themes, ui.hud);
+    BuildTutorial(scene, tutorial, *ui.themes);
   }
   WireGame(ui, orbfall);
 }
