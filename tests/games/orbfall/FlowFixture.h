@@ -192,10 +192,16 @@ class OrbfallApp {
     for (const auto& l : h.engine.log().Lines()) n += l == line;
     return n;
   }
+  // The texts of the pop-ups on screen (a replaced one is gone, though it stays to the frame's
+  // end), joined by " | ".
   std::string PopUpText() {
-    auto* popUp = h.scene().FindWithTag("PopUp");
-    auto* text = popUp ? TextInChildren(popUp) : nullptr;
-    return text ? text->text : "(no pop-up)";
+    std::string out;
+    for (auto* popUp : h.scene().FindGameObjectsWithTag("PopUp")) {
+      if (popUp->IsDestroying()) continue;
+      auto* text = TextInChildren(popUp);
+      out += (out.empty() ? "" : " | ") + (text ? text->text : std::string("(no text)"));
+    }
+    return out.empty() ? "(no pop-up)" : out;
   }
   std::vector<std::string> Clips() {
     std::vector<std::string> clips;
