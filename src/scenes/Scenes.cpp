@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/BlockStackScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/PlaceholderScene.h"
 #include "scenes/SessionTestScene.h"
@@ -12,6 +13,7 @@ void RegisterAll(engine::Engine& engine) {
   engine.RegisterScene("Menu", BuildMenuScene);
   shell::InstallBackToMenu(engine);
   engine.RegisterScene("Placeholder", BuildPlaceholderScene);
+  engine.RegisterScene("BlockStack", BuildBlockStackScene);
   engine.RegisterScene("SessionTest", BuildSessionTestScene);
   engine.RegisterScene("SharedPanelsDemo", BuildSharedPanelsDemoScene);
 }
