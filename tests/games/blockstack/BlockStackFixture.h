@@ -41,9 +41,11 @@ struct BlockStackFixture {
     ASSERT_TRUE(h.RunUntil([&] { return RowMoving(); }, 1));
   }
 
+  // A row moves: it is not the row stopped last, which stays in the list during a clear-down.
   bool RowMoving() {
     auto* c = game().blocksController();
-    return c && !c->_activeBlocksList.empty() && manager()._isGamePlaying;
+    return c && !c->_activeBlocksList.empty() && manager()._isGamePlaying &&
+           c->_activeBlocksList.front()->gameObject().Serial() != _stoppedRow;
   }
   int FrontColumn() { return controller()._activeBlocksList.front()->_position.x; }
   int RowSize() { return static_cast<int>(controller()._activeBlocksList.size()); }
@@ -66,6 +68,7 @@ struct BlockStackFixture {
   }
   void Touch() {
     int row = game().rowNumber;
+    if (RowMoving()) _stoppedRow = controller()._activeBlocksList.front()->gameObject().Serial();
     h.Press("TouchButton");
     ASSERT_TRUE(
         h.RunUntil([&] { return game().rowNumber != row || !manager()._isGamePlaying; }, 5));
@@ -100,6 +103,9 @@ struct BlockStackFixture {
   int LabelNumber(int row, int side) {
     return std::stoi(TextOf(board().rowTexts[static_cast<size_t>(row)][side]));
   }
+  // The first block of the row stopped last.
+  uint64_t _stoppedRow = 0;
+
   static std::string TextOf(engine::GameObject* o) {
     for (auto* c = o; c;) {
       if (c->text) return c->text->text;
