@@ -252,9 +252,9 @@ void BlocksController_BlockStack::ContinueAfterAd(int _rewardCount) {
     engine().log().Info("ContinueAfterAd: no failed row to replace");
     return;
   }
-  // A reward of nothing would leave an empty row bouncing between the edges without a wait, and
-  // more blocks than columns cannot be placed: the reward is kept within 1 and the width.
-  int count = std::clamp(_rewardCount, 1, _manager->_board_XMax);
+  // An empty row, or one as wide as the board, can move neither way and would bounce between
+  // the edges without ever waiting: the reward is kept between 1 and one less than the width.
+  int count = std::clamp(_rewardCount, 1, _manager->_board_XMax - 1);
 
   _positions.clear();
   BoardPosition first = _activeBlocksList.front()->_targetPosition;
