@@ -54,7 +54,7 @@ GameObject& UiBox(engine::Scene& scene, const std::string& name, GameObject* par
 }
 
 Panel MakePanel(engine::Scene& scene, const std::string& name, const std::string& titleEntry,
-                int canvasOrder, Themes* themes) {
+                int canvasOrder, Themes* themes, float headerSpace) {
   Panel p;
   auto& root = scene.CreateUi(name);
   auto& r = root.Rect();
@@ -77,9 +77,9 @@ Panel MakePanel(engine::Scene& scene, const std::string& name, const std::string
   auto& title = scene.CreateUi("Title", &card);
   title.Rect().anchorMin = title.Rect().anchorMax = {0.5f, 0};
   title.Rect().pivot = {0.5f, 0};
-  title.Rect().anchoredPosition = {0, kPaddingTop - 8};
+  title.Rect().anchoredPosition = {0, headerSpace + kPaddingTop - 8};
   title.Rect().sizeDelta = {kCardWidth - 260, kTitleHeight};
-  title.Text().fontSize = 76;
+  title.Text().fontSize = 68;
   title.Text().bold = true;
   title.Text().color = Color::Hex(0x22375a);
   Bind(title, titleEntry);
@@ -89,7 +89,7 @@ Panel MakePanel(engine::Scene& scene, const std::string& name, const std::string
   content.Rect().sizeDelta = {kContentWidth, 0};
   auto& stack = content.AddBehaviour<StackLayout>();
   stack.card = &card;
-  stack.cardPaddingTop = kPaddingTop + kTitleHeight + 36;
+  stack.cardPaddingTop = headerSpace + kPaddingTop + kTitleHeight + 36;
   stack.cardPaddingBottom = kPaddingBottom;
   p.content = &content;
 
@@ -123,8 +123,13 @@ GameObject& MakeButton(engine::Scene& scene, const std::string& name, GameObject
     icon->Sprite().color = ink;
   }
   if (!look.labelEntry.empty()) {
-    float inset = look.icon.empty() ? 32 : 40 + iconSize + 16;
-    auto& label = UiBox(scene, "Label", &button, {look.width - 2 * inset, look.height});
+    // Full-width buttons centre the label on the button; narrow ones centre it beside the icon.
+    bool wide = look.width >= kContentWidth * 0.8f;
+    float left = look.icon.empty() ? 32 : 40 + iconSize + 16;
+    float right = 32;
+    if (wide) right = left;
+    auto& label = UiBox(scene, "Label", &button, {look.width - left - right, look.height},
+                        {(left - right) / 2, 0});
     label.Text().fontSize = look.height >= 130 ? 54 : 44;
     label.Text().bold = true;
     label.Text().color = ink;
@@ -175,6 +180,13 @@ GameObject& MakeText(engine::Scene& scene, const std::string& name, GameObject* 
   Bind(text, entry);
   if (themes) (kind == TextKind::Title ? themes->panelTitle : themes->panelTexts).push_back(&text);
   return text;
+}
+
+GameObject& MakeGroup(engine::Scene& scene, const std::string& name, GameObject* parent,
+                      float spacing) {
+  auto& group = UiBox(scene, name, parent, {kContentWidth, 0});
+  group.AddBehaviour<StackLayout>().spacing = spacing;
+  return group;
 }
 
 GameObject& MakeRow(engine::Scene& scene, const std::string& name, GameObject* parent, float height,

@@ -28,8 +28,12 @@ struct Panel {
 
 // A hidden panel at the canvas order (higher draws on top). Without a title entry the title
 // text is left empty for the code to fill.
+// `headerSpace` leaves room above the title for a picture on the card's top edge.
 Panel MakePanel(engine::Scene& scene, const std::string& name, const std::string& titleEntry,
-                int canvasOrder, Themes* themes);
+                int canvasOrder, Themes* themes, float headerSpace = 0);
+// A group inside a panel's content that stacks its own children.
+engine::GameObject& MakeGroup(engine::Scene& scene, const std::string& name,
+                              engine::GameObject* parent, float spacing = 24);
 
 // A UI object centred on its parent.
 engine::GameObject& UiBox(engine::Scene& scene, const std::string& name, engine::GameObject* parent,

@@ -4,6 +4,7 @@
 #include "scenes/OrbfallScene.h"
 #include "scenes/PlaceholderScene.h"
 #include "scenes/SessionTestScene.h"
+#include "scenes/SharedPanelsScene.h"
 #include "shell/BackToMenu.h"
 
 namespace scenes {
@@ -13,6 +14,7 @@ void RegisterAll(engine::Engine& engine) {
   shell::InstallBackToMenu(engine);
   engine.RegisterScene("Placeholder", BuildPlaceholderScene);
   engine.RegisterScene("SessionTest", BuildSessionTestScene);
+  engine.RegisterScene("SharedPanelsDemo", BuildSharedPanelsDemoScene);
   engine.RegisterScene("OrbfallGame", BuildOrbfallGameScene);
 }
 

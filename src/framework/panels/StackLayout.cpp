@@ -1,6 +1,10 @@
 #include "framework/panels/StackLayout.h"
 
 void StackLayout::Arrange() {
+  // Nested stacks first, so that this one stacks their current heights.
+  for (auto* child : gameObject().Children())
+    if (child->activeSelf())
+      if (auto* inner = child->GetBehaviour<StackLayout>()) inner->Arrange();
   float y = 0;
   bool first = true;
   for (auto* child : gameObject().Children()) {
@@ -39,5 +43,23 @@ void RowLayout::Arrange() {
     r.pivot = {0, 0.5f};
     r.anchoredPosition = {x, r.anchoredPosition.y};
     x += r.sizeDelta.x + spacing;
+  }
+}
+
+void LayoutMember::Relayout() {
+  // The outermost stack decides where the inner ones go; rows lay out on their own.
+  StackLayout* outermost = nullptr;
+  for (auto* p = gameObject().Parent(); p; p = p->Parent()) {
+    if (auto* row = p->GetBehaviour<RowLayout>()) row->Arrange();
+    if (auto* stack = p->GetBehaviour<StackLayout>()) outermost = stack;
+  }
+  if (outermost) outermost->Arrange();
+}
+
+void LayoutMember::AttachUnder(engine::GameObject& root) {
+  bool laysOut = root.GetBehaviour<StackLayout>() || root.GetBehaviour<RowLayout>();
+  for (auto* child : root.Children()) {
+    if (laysOut && !child->GetBehaviour<LayoutMember>()) child->AddBehaviour<LayoutMember>();
+    AttachUnder(*child);
   }
 }

@@ -17,6 +17,17 @@ class StackLayout : public engine::Behaviour {
   void Arrange();
 };
 
+// On a child of a stack or a row: showing or hiding it lays its parents out again at once, so
+// that the buttons are where they show even before the frame's own layout pass.
+class LayoutMember : public engine::Behaviour {
+ public:
+  void OnEnable() override { Relayout(); }
+  void OnDisable() override { Relayout(); }
+  void Relayout();
+  // Puts a member on every child of the stacks and rows under the object.
+  static void AttachUnder(engine::GameObject& root);
+};
+
 // Lays the active children of its UI object out in a row, centred, with a gap.
 class RowLayout : public engine::Behaviour {
  public:

@@ -1,0 +1,706 @@
+#include "scenes/SharedPanels.h"
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "framework/AudioManager.h"
+#include "framework/DestroyItem.h"
+#include "framework/Manager.h"
+#include "framework/PlayerPrefsManager.h"
+#include "framework/Themes.h"
+#include "framework/UI_Manager.h"
+#include "framework/ads/AppOpenAdController.h"
+#include "framework/ads/BannerViewController.h"
+#include "framework/ads/GoogleMobileAdsConsentController.h"
+#include "framework/ads/GoogleMobileAdsController.h"
+#include "framework/ads/InterstitialAdController.h"
+#include "framework/ads/RewardedAdController.h"
+#include "framework/ads/RewardedInterstitialAdController.h"
+#include "framework/gift_Bomb.h"
+#include "framework/panels/ScoreSummary.h"
+#include "framework/panels/StackLayout.h"
+#include "framework/popups/ComboAndPointPopupBGPrefab.h"
+#include "framework/popups/ComboPrefab.h"
+#include "framework/popups/MesajPopup.h"
+#include "framework/popups/PopupMotion.h"
+#include "framework/xSlider/XSlider.h"
+#include "framework/xSlider/xSliderCell.h"
+#include "scenes/PanelWidgets.h"
+#include "scenes/SceneData.h"
+
+namespace scenes {
+
+namespace {
+using engine::Animator;
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec2;
+using namespace widgets;
+
+// Canvas orders: the HUD at 0, panels above it, the panels opened over other panels on top.
+constexpr int kPanelOrder = 100;
+constexpr int kOverPanelOrder = 120;
+constexpr int kTopPanelOrder = 130;
+
+// World layer of the pop-ups: above every board.
+constexpr int kPopUpLayer = 50;
+
+const Color kInk = Color::Hex(0x22375a);
+const Color kGold = Color::Hex(0xffc21a);
+
+void OnClick(GameObject& button, std::function<void()> call) {
+  button.Btn().onClick = std::move(call);
+}
+
+// A difficulty choice: a big coloured button with its name and start level. A locked one is
+// covered, but for its name, by a grey lock note (`lock`), which the unlock hides.
+GameObject& DifficultyButton(Scene& scene, const std::string& name, GameObject* parent,
+                             const std::string& labelEntry, const std::string& subEntry, Tone tone,
+                             const std::string& icon, const std::string& lockName = "",
+                             const std::string& lockEntry = "", GameObject** lock = nullptr) {
+  auto& button = MakeButton(scene, name, parent, {"", icon, tone, kContentWidth, 168}, nullptr);
+  if (auto* image = button.Find("Icon"))
+    image->Rect().anchoredPosition = {-kContentWidth / 2 + 80, 0};
+  auto text = [&](const char* part, const std::string& entry, float y, float size, bool bold,
+                  Color color) -> GameObject& {
+    auto& t = scene.CreateUi(part, &button);
+    t.Rect().anchorMin = t.Rect().anchorMax = {0, 0.5f};
+    t.Rect().pivot = {0, 0.5f};
+    t.Rect().anchoredPosition = {150, y};
+    t.Rect().sizeDelta = {590, size * 1.3f};
+    t.Text().fontSize = size;
+    t.Text().bold = bold;
+    t.Text().alignX = -1;
+    t.Text().color = color;
+    t.Text().table = "UI Text";
+    t.Text().entry = entry;
+    return t;
+  };
+  text("Sub", subEntry, 36, 38, false, Color::White().WithAlpha(0.85f));
+  if (lock) {
+    auto& cover = scene.CreateUi(lockName, &button);
+    cover.Rect().anchorMin = {0, 0};
+    cover.Rect().anchorMax = {1, 1};
+    cover.Rect().sizeDelta = {0, 0};
+    cover.Sprite().sprite = "roundrect";
+    cover.Sprite().radius = 44;
+    cover.Sprite().color = Color::Hex(0x6b7489);
+    auto& padlock = UiBox(scene, "Lock", &cover, {64, 64}, {-kContentWidth / 2 + 80, 0});
+    padlock.Sprite().sprite = "icon_lock";
+    padlock.Sprite().color = Color::White();
+    auto& note = scene.CreateUi("Note", &cover);
+    note.Rect().anchorMin = note.Rect().anchorMax = {0, 0.5f};
+    note.Rect().pivot = {0, 0.5f};
+    note.Rect().anchoredPosition = {150, 36};
+    note.Rect().sizeDelta = {590, 50};
+    note.Text().fontSize = 38;
+    note.Text().alignX = -1;
+    note.Text().color = Color::Hex(0xffe08a, 0.66f);
+    note.Text().table = "UI Text";
+    note.Text().entry = lockEntry;
+    *lock = &cover;
+  }
+  text("Label", labelEntry, -26, 56, true, Color::White());
+  return button;
+}
+
+// --- the reward slider --------------------------------------------------------------------
+
+Color CellColor(int value) {
+  switch (value) {
+    case 2:
+      return Color::Hex(0x4fa3ff);
+    case 3:
+      return Color::Hex(0x27c2a0);
+    case 4:
+      return Color::Hex(0xff9f1c);
+    default:
+      return Color::Hex(0xef476f);
+  }
+}
+
+struct SliderParts {
+  GameObject* root;
+  XSlider* slider;
+};
+
+// The track of cells, the indicator above it and the two end points. In world units the
+// indicator turns 1.0 before each end, so the ends sit about one unit (~205 px) beyond the track.
+SliderParts BuildSlider(Scene& scene, GameObject* parent, const std::vector<int>& values,
+                        bool gameOverSlider) {
+  const float trackWidth = kContentWidth;
+  const float cellHeight = 104;
+  const float height = 250;
+  auto& root = UiBox(scene, "XSlider", parent, {trackWidth, height});
+  auto& slider = root.AddBehaviour<XSlider>();
+  slider._isThisGameOverPanelSlider = gameOverSlider;
+
+  auto& rail = scene.CreateUi("Rail", &root);
+  rail.Rect().anchorMin = rail.Rect().anchorMax = {0.5f, 1};
+  rail.Rect().pivot = {0.5f, 1};
+  rail.Rect().sizeDelta = {trackWidth + 16, cellHeight + 16};
+  rail.Rect().anchoredPosition = {0, 8};
+  rail.Sprite().sprite = "roundrect";
+  rail.Sprite().radius = 36;
+  rail.Sprite().color = Color::Hex(0x1b2436, 0.18f);
+
+  float cellWidth = trackWidth / static_cast<float>(values.size());
+  for (size_t i = 0; i < values.size(); ++i) {
+    int value = values[i];
+    auto& cell = scene.CreateUi("xSliderCell_" + std::to_string(i), &root);
+    cell.Rect().anchorMin = cell.Rect().anchorMax = {0, 1};
+    cell.Rect().pivot = {0, 1};
+    cell.Rect().anchoredPosition = {cellWidth * static_cast<float>(i) + 3, 0};
+    cell.Rect().sizeDelta = {cellWidth - 6, cellHeight};
+    cell.Sprite().sprite = "roundrect";
+    cell.Sprite().radius = 28;
+    cell.Sprite().color = CellColor(value);
+    cell.Text().text = "x" + std::to_string(value);
+    cell.Text().fontSize = 46;
+    cell.Text().bold = true;
+    cell.Collider();
+    cell.AddBehaviour<xSliderCell>().xValue = value;
+  }
+
+  auto& indicator = scene.CreateUi("xSliderIndicator", &root);
+  indicator.Rect().anchorMin = indicator.Rect().anchorMax = {0.5f, 0};
+  indicator.Rect().pivot = {0.5f, 0};
+  indicator.Rect().sizeDelta = {130, height};
+  indicator.Collider().size = {0.08f, 1};
+  auto& label = scene.CreateUi("IndicatorLabel", &indicator);
+  label.Rect().anchorMin = label.Rect().anchorMax = {0.5f, 0};
+  label.Rect().pivot = {0.5f, 0};
+  label.Rect().sizeDelta = {130, 72};
+  label.Sprite().sprite = "roundrect";
+  label.Sprite().radius = 30;
+  label.Sprite().color = kInk;
+  label.Text().fontSize = 48;
+  label.Text().bold = true;
+  label.Text().color = kGold;
+  label.Text().text = "x" + std::to_string(values.empty() ? 0 : values[values.size() / 2]);
+  auto& arrow = scene.CreateUi("IndicatorArrow", &indicator);
+  arrow.Rect().anchorMin = arrow.Rect().anchorMax = {0.5f, 0};
+  arrow.Rect().pivot = {0.5f, 0};
+  arrow.Rect().anchoredPosition = {0, 76};
+  arrow.Rect().sizeDelta = {56, 52};
+  arrow.Sprite().sprite = "arrow";
+  arrow.Sprite().color = kInk;
+  arrow.transform.localRotation = 180;  // points down at the track
+  auto& needle = scene.CreateUi("IndicatorNeedle", &indicator);
+  needle.Rect().anchorMin = needle.Rect().anchorMax = {0.5f, 1};
+  needle.Rect().pivot = {0.5f, 1};
+  needle.Rect().sizeDelta = {10, cellHeight + 18};
+  needle.Rect().anchoredPosition = {0, 10};
+  needle.Sprite().sprite = "roundrect";
+  needle.Sprite().radius = 5;
+  needle.Sprite().color = kInk;
+
+  const float endOffset = trackWidth / 2 + 205;
+  auto& minPoint = UiBox(scene, "SliderXminPoint", &root, {2, 2}, {-endOffset, 0});
+  auto& maxPoint = UiBox(scene, "SliderXmaxPoint", &root, {2, 2}, {endOffset, 0});
+
+  slider.xSliderIndicator = &indicator;
+  slider._xSliderIndicator = &label;
+  slider._sliderXminPoint = &minPoint;
+  slider._sliderXmaxPoint = &maxPoint;
+  return {&root, &slider};
+}
+
+// The reward button under a slider, with the multiplier repeated on it.
+GameObject& RewardButton(Scene& scene, GameObject* parent, XSlider& slider) {
+  auto& button =
+      MakeButton(scene, "rewardedAdButton", parent, {"Claim", "icon_ad", Tone::Gold}, nullptr);
+  auto& second = scene.CreateUi("SecondIndicator", &button);
+  second.Rect().anchorMin = second.Rect().anchorMax = {1, 0.5f};
+  second.Rect().pivot = {1, 0.5f};
+  second.Rect().anchoredPosition = {-28, 0};
+  second.Rect().sizeDelta = {130, 96};
+  second.Sprite().sprite = "roundrect";
+  second.Sprite().radius = 40;
+  second.Sprite().color = Color::White().WithAlpha(0.28f);
+  second.Text().fontSize = 52;
+  second.Text().bold = true;
+  second.Text().text = slider._xSliderIndicator->Text().text;
+  slider.rewardedAdButton = &button;
+  slider._xSliderSecondIndicator = &second;
+  OnClick(button, [s = &slider] { s->RewardedBtnClicked(); });
+  return button;
+}
+
+// --- the panels ---------------------------------------------------------------------------
+
+// The final score, large, under a small label.
+void ScoreLines(Scene& scene, GameObject* content, Themes& themes) {
+  MakeText(scene, "ScoreLabel", content, "Score", TextKind::Small, 44, &themes);
+  auto& score = MakeText(scene, "ScoreValue", content, "", TextKind::Title, 100, &themes);
+  score.Text().fontSize = 96;
+  score.AddBehaviour<ScoreSummary>();
+}
+
+void BuildSettingsPanel(Scene& scene, UI_Manager& ui, Themes& themes) {
+  Panel p = MakePanel(scene, "settingsPanel", "Settings", kPanelOrder, &themes);
+  ui.settingsPanel = p.root;
+  OnClick(MakeCornerButton(scene, "Settings_CloseButton", p.card, "icon_close", false, &themes),
+          [&ui] { ui.Settings_CloseButton(); });
+  OnClick(MakeCornerButton(scene, "BackMenuButton", p.card, "icon_back", true, &themes),
+          [&ui] { ui.BackMenuButton(); });
+
+  auto& cont = MakeButton(scene, "continueGameButton", p.content,
+                          {"Continue", "icon_play", Tone::Green}, &themes);
+  cont.SetActive(false);  // offered when a saved game can be continued
+  OnClick(cont, [&ui] { ui.Settings_ContinueGameButton(); });
+  ui.continueGameButton = &cont;
+  OnClick(
+      MakeButton(scene, "Settings_NewGameButton", p.content, {"New Game", "icon_rotate"}, &themes),
+      [&ui] { ui.Settings_NewGameButton(); });
+  // The game binds its own handler to the tutorial button.
+  ui.tutorialButton = &MakeButton(scene, "tutorialButton", p.content,
+                                  {"Tutorial", "icon_hint", Tone::Secondary}, &themes);
+
+  auto& icons = MakeRow(scene, "SettingsIcons", p.content, 120, 20);
+  auto icon = [&](const char* name, const char* sprite, std::function<void()> call) {
+    auto& b = MakeIconButton(scene, name, &icons, sprite, 112, Tone::Theme, &themes);
+    OnClick(b, std::move(call));
+    return b.Find("Icon");
+  };
+  ui.menuSoundImage =
+      icon("Settings_SoundButton", "icon_sound_on", [&ui] { ui.Settings_SoundButton(); });
+  ui.menuVibrationImage = icon("Settings_VibrationButton", "icon_vibration_on",
+                               [&ui] { ui.Settings_VibrationButton(); });
+  icon("Settings_ThemeButton", "icon_theme", [&ui] { ui.Settings_ThemeButton(); });
+  icon("Settings_RateGameButton", "icon_rate", [&ui] { ui.Settings_RateGameButton(); });
+  icon("Settings_RankButton", "icon_leaderboard", [&ui] { ui.Settings_RankButton(); });
+  icon("GDPRPanelShowAlert", "icon_privacy", [&ui] { ui.GDPRPanelShowAlert(); });
+  ui.menuSoundOnSprite = "icon_sound_on";
+  ui.menuSoundOffSprite = "icon_sound_off";
+  ui.menuVibrateOnSprite = "icon_vibration_on";
+  ui.menuVibrateOffSprite = "icon_vibration_off";
+
+  MakeText(scene, "GamesTitle", p.content, "Games", TextKind::Small, 48, &themes);
+  auto& games = MakeRow(scene, "SettingsGames", p.content, 112, 20);
+  const std::string current = scene.Name();
+  auto game = [&](const char* name, const char* entry, const char* sceneName,
+                  std::function<void()> call) {
+    auto& b = MakeButton(scene, name, &games, {entry, "", Tone::Theme, 246, 112}, &themes);
+    OnClick(b, std::move(call));
+    // The game of this scene is not offered again.
+    if (current == sceneName) b.SetActive(false);
+  };
+  game("Settings_OrbfallButton", "Orbfall", "OrbfallGame", [&ui] { ui.Settings_OrbfallButton(); });
+  game("Settings_BlockGameButton", "Block Game", "BlockGame",
+       [&ui] { ui.Settings_BlockGameButton(); });
+  game("Settings_DiceMergeButton", "Dice Merge", "DiceMerge",
+       [&ui] { ui.Settings_DiceMergeButton(); });
+
+  auto& bottom = MakeRow(scene, "SettingsBottom", p.content, 112, 20);
+  OnClick(MakeButton(scene, "Settings_GamesMenuButton", &bottom,
+                     {"All Games", "icon_menu", Tone::Secondary, 380, 112}, &themes),
+          [&ui] { ui.Settings_GamesMenuButton(); });
+  OnClick(MakeButton(scene, "Settings_ExitGameButton", &bottom,
+                     {"Exit", "icon_close", Tone::Secondary, 380, 112}, &themes),
+          [&ui] { ui.Settings_ExitGameButton(); });
+
+  ui.appVersiyonu = &MakeText(scene, "appVersiyonu", p.content, "", TextKind::Small, 44, &themes);
+}
+
+void BuildDifficultyPanel(Scene& scene, UI_Manager& ui, Themes& themes,
+                          const SharedUiOptions& options) {
+  Panel p = MakePanel(scene, "chooseDifficultyPanel", "Choose Difficulty", kPanelOrder, &themes);
+  ui.chooseDifficultyPanel = p.root;
+  OnClick(
+      MakeCornerButton(scene, "ChooseDifficulty_CloseButton", p.card, "icon_close", false, &themes),
+      [&ui] { ui.ChooseDifficulty_CloseButton(); });
+
+  auto choice = [&](int level, const char* label, const char* sub, Tone tone, const char* lockName,
+                    const char* lockEntry, GameObject** lock) -> GameObject& {
+    auto& b = DifficultyButton(scene, "ChooseDifficultyButton_" + std::to_string(level), p.content,
+                               label, sub, tone, "icon_play", lockName, lockEntry, lock);
+    OnClick(b, [&ui, level] { ui.ChooseDifficultyButton(level); });
+    return b;
+  };
+  choice(options.easyLevel, "Easy", "Start Level 1", Tone::Green, "", "", nullptr);
+  auto& hard = choice(options.hardLevel, "Hard", "Start Level 25", Tone::Orange,
+                      "_Lv25UnlockTextParent", "Unlock 25", &ui._Lv25UnlockTextParent);
+  auto& veryHard = choice(options.veryHardLevel, "Very Hard", "Start Level 50", Tone::Red,
+                          "_Lv50UnlockTextParent", "Unlock 50", &ui._Lv50UnlockTextParent);
+  auto& rush = DifficultyButton(scene, "Settings_RushModeButton", p.content, "Rush Mode",
+                                "Rush Info", Tone::Purple, "icon_bomb", "_Lv50UnlockTextRushParent",
+                                "Unlock 50", &ui._Lv50UnlockTextRushParent);
+  // The rush choice closes this panel as it starts the rush game.
+  OnClick(rush, [&ui] {
+    if (ui.chooseDifficultyPanel) ui.chooseDifficultyPanel->SetActive(false);
+    ui.Settings_RushModeButton();
+  });
+  // Locked until the best level unlocks them.
+  for (auto* b : {&hard, &veryHard, &rush}) b->Btn().interactable = false;
+  ui._chooseDifficultyPanel_HardButton = &hard;
+  ui._chooseDifficultyPanel_VeryHardButton = &veryHard;
+  ui._chooseDifficultyPanel_RushButton = &rush;
+}
+
+// The star on the level-up card's top edge, with its slowly turning rays.
+GameObject& LevelUpMedal(Scene& scene, GameObject* card) {
+  auto& medal = scene.CreateUi("LevelUpMedal", card);
+  medal.Rect().anchorMin = medal.Rect().anchorMax = {0.5f, 0};
+  medal.Rect().sizeDelta = {320, 320};
+  medal.Rect().anchoredPosition = {0, 10};
+  auto& rays = UiBox(scene, "Rays", &medal, {330, 330});
+  rays.Sprite().sprite = "burst";
+  rays.Sprite().color = Color::Hex(0xffd75e);
+  rays.Anim().AddRule({"Rotate", false, Animator::Motion::Rotate, 1, 24});
+  auto& disc = UiBox(scene, "Disc", &medal, {200, 200});
+  disc.Sprite().sprite = "circle";
+  disc.Sprite().color = Color::Hex(0xff9f1c);
+  auto& star = UiBox(scene, "Star", &medal, {130, 130});
+  star.Sprite().sprite = "star";
+  star.Sprite().color = Color::White();
+  return medal;
+}
+
+void BuildLevelUpPanel(Scene& scene, UI_Manager& ui, Themes& themes, SharedUi& out,
+                       const SharedUiOptions& options) {
+  Panel p = MakePanel(scene, "levelUpPanel", "", kPanelOrder, &themes, 150);
+  ui.levelUpPanel = p.root;
+  ui._levelUpPanel_Title = p.title;
+  auto& medal = LevelUpMedal(scene, p.card);
+
+  ui._levelUpPanel_Text_Easy = &MakeText(scene, "_levelUpPanel_Text_Easy", p.content,
+                                         "Level Up Easy", TextKind::Body, 70, &themes);
+  ui._levelUpPanel_Text_Hard = &MakeText(scene, "_levelUpPanel_Text_Hard", p.content,
+                                         "Level Up Hard", TextKind::Body, 70, &themes);
+  ui._levelUpPanel_Text_VeryHard = &MakeText(scene, "_levelUpPanel_Text_VeryHard", p.content,
+                                             "Level Up Very Hard", TextKind::Body, 70, &themes);
+
+  auto& group = MakeGroup(scene, "levelUpRewardedAdFoundGroup", p.content, 28);
+  MakeText(scene, "SliderInfo", &group, "Slider Info", TextKind::Small, 96, &themes);
+  SliderParts slider = BuildSlider(scene, &group, options.sliderValues, false);
+  slider.slider->_rotateAnimator = medal.Find("Rays");
+  RewardButton(scene, &group, *slider.slider);
+  group.SetActive(false);
+  ui.levelUpRewardedAdFoundGroup = &group;
+  out.levelUpSlider = slider.slider;
+
+  auto& cont = MakeButton(scene, "levelUpContinueButton", p.content,
+                          {"Continue", "icon_play", Tone::Green}, &themes);
+  OnClick(cont, [&ui] { ui.LevelUpPanelClose(0); });
+  ui.levelUpContinueButton = &cont;
+
+  // The celebration: sparkles around the medal, removed when the panel closes.
+  GameObject* holder = &medal;
+  ui.levelUpEffectPrefab = [holder](Scene& s, GameObject*) -> GameObject& {
+    auto& effect = s.CreateUi("LevelUpEffect", holder);
+    effect.tag = "BurstEffect";
+    effect.Rect().sizeDelta = {460, 460};
+    effect.Anim().AddRule({"Show", true, Animator::Motion::Zoom, 0.5f, 0.3f});
+    for (int i = 0; i < 8; ++i) {
+      Vec2 at = engine::Rotate({0, -200}, 45.0f * static_cast<float>(i));
+      auto& spark = UiBox(s, "Spark", &effect, {i % 2 ? 40.0f : 56.0f, i % 2 ? 40.0f : 56.0f}, at);
+      spark.Sprite().sprite = "star";
+      spark.Sprite().color = i % 2 ? Color::Hex(0xff7eb6) : Color::Hex(0x5ee0ff);
+      spark.Anim().AddRule({"Twinkle", false, Animator::Motion::Pulse, 0.8f, 0.35f});
+      spark.Anim().SetBool("Twinkle", true);
+    }
+    effect.Anim().SetTrigger("Show");
+    return effect;
+  };
+}
+
+void BuildGameOverPanel(Scene& scene, UI_Manager& ui, Themes& themes) {
+  Panel p = MakePanel(scene, "gameOverPanel", "Game Over", kPanelOrder, &themes);
+  ui.gameOverPanel = p.root;
+  OnClick(
+      MakeCornerButton(scene, "GameOverPanel_CloseButton", p.card, "icon_close", false, &themes),
+      [&ui] { ui.GameOverPanel_CloseButton(); });
+  ScoreLines(scene, p.content, themes);
+  ui.gameOverPanel_Msg_Text_GameOver =
+      &MakeText(scene, "gameOverPanel_Msg_Text_GameOver", p.content, "Game Over Text",
+                TextKind::Body, 120, &themes);
+  ui.gameOverPanel_Msg_Text_Ad = &MakeText(scene, "gameOverPanel_Msg_Text_Ad", p.content,
+                                           "Game Over Ad Text", TextKind::Body, 120, &themes);
+  auto& adCont = MakeButton(scene, "gameOverPanelAdContButton", p.content,
+                            {"Continue", "icon_ad", Tone::Gold}, &themes);
+  OnClick(adCont, [&ui] { ui.GameOverPanel_AdContButton(); });
+  ui.gameOverPanelAdContButton = &adCont;
+  // The way to start again; named as the settings panel's button it stands for.
+  OnClick(
+      MakeButton(scene, "Settings_NewGameButton", p.content, {"New Game", "icon_rotate"}, &themes),
+      [&ui] { ui.Settings_NewGameButton(); });
+}
+
+void BuildSliderGameOverPanel(Scene& scene, UI_Manager& ui, Themes& themes, SharedUi& out,
+                              const SharedUiOptions& options) {
+  Panel p = MakePanel(scene, "_gameOverPanelXSliderli", "Game Over", kPanelOrder, &themes);
+  ui._gameOverPanelXSliderli = p.root;
+  OnClick(MakeCornerButton(scene, "GameOverPanelXSliderli_CloseButton", p.card, "icon_close", false,
+                           &themes),
+          [&ui] { ui.GameOverPanelXSliderli_CloseButton(); });
+  ScoreLines(scene, p.content, themes);
+  ui.gameOverPanelXSliderli_Msg_Text_GameOver =
+      &MakeText(scene, "gameOverPanelXSliderli_Msg_Text_GameOver", p.content, "Game Over Text",
+                TextKind::Body, 120, &themes);
+  ui._gameOverPanelXSliderli_Msg_Text_Ad =
+      &MakeText(scene, "_gameOverPanelXSliderli_Msg_Text_Ad", p.content, "Stack Ad Text",
+                TextKind::Body, 120, &themes);
+
+  auto& group = MakeGroup(scene, "_gameOverPanelXSliderliRewardedAdFoundGroup", p.content, 28);
+  auto& reward = UiBox(scene, "_rewardImage", &group, {220, 90});
+  reward.Sprite().sprite = "roundrect";
+  reward.Sprite().radius = 18;
+  reward.Sprite().color = Color::Hex(0x3d7dff);
+  ui._rewardImage = &reward;
+  SliderParts slider = BuildSlider(scene, &group, options.sliderValues, true);
+  RewardButton(scene, &group, *slider.slider);
+  group.SetActive(false);
+  ui._gameOverPanelXSliderliRewardedAdFoundGroup = &group;
+  out.gameOverSlider = slider.slider;
+
+  auto& newGame = MakeButton(scene, "_gameOverPanelXSliderli_NewGameButton", p.content,
+                             {"New Game", "icon_rotate"}, &themes);
+  OnClick(newGame, [&ui] { ui.Settings_NewGameButton(); });
+  ui._gameOverPanelXSliderli_NewGameButton = &newGame;
+}
+
+void BuildRatePanel(Scene& scene, UI_Manager& ui, Themes& themes) {
+  Panel p = MakePanel(scene, "ratePanel", "Rate Title", kOverPanelOrder, &themes);
+  ui.ratePanel = p.root;
+  OnClick(MakeCornerButton(scene, "RatePanel_CloseButton", p.card, "icon_close", false, &themes),
+          [&ui] { ui.RatePanel_CloseButton(); });
+  auto& stars = MakeRow(scene, "Stars", p.content, 110, 14);
+  for (int i = 0; i < 5; ++i) {
+    auto& star = UiBox(scene, "Star", &stars, {104, 104});
+    star.Sprite().sprite = "star";
+    star.Sprite().color = kGold;
+  }
+  MakeText(scene, "RateText", p.content, "Rate Text", TextKind::Body, 120, &themes);
+  OnClick(MakeButton(scene, "RatePanel_IWantRateButton", p.content,
+                     {"Rate Now", "icon_rate", Tone::Gold}, &themes),
+          [&ui] { ui.RatePanel_IWantRateButton(); });
+  auto& row = MakeRow(scene, "RateChoices", p.content, 112, 20);
+  OnClick(MakeButton(scene, "RatePanel_LaterRemindButton", &row,
+                     {"Later", "", Tone::Secondary, 380, 112}, &themes),
+          [&ui] { ui.RatePanel_LaterRemindButton(); });
+  OnClick(MakeButton(scene, "RatePanel_IDontWantButtonButton", &row,
+                     {"No Thanks", "", Tone::Secondary, 380, 112}, &themes),
+          [&ui] { ui.RatePanel_IDontWantButtonButton(); });
+}
+
+// A panel with a large icon, a text and one button.
+Panel NoticePanel(Scene& scene, const std::string& name, const std::string& title,
+                  const std::string& icon, const std::string& text, Themes& themes) {
+  Panel p = MakePanel(scene, name, title, kTopPanelOrder, &themes);
+  auto& picture = UiBox(scene, "Picture", p.content, {180, 180});
+  picture.Sprite().sprite = "circle";
+  picture.Sprite().color = Color::Hex(0x3d7dff);
+  themes.menuItemButtons.push_back(&picture);
+  auto& image = UiBox(scene, "Icon", &picture, {100, 100});
+  image.Sprite().sprite = icon;
+  MakeText(scene, "Text", p.content, text, TextKind::Body, 170, &themes);
+  return p;
+}
+
+void BuildNoticePanels(Scene& scene, UI_Manager& ui, Themes& themes) {
+  Panel gdpr = NoticePanel(scene, "GDPRPanel", "Privacy", "icon_privacy", "Privacy Text", themes);
+  ui.GDPRPanel = gdpr.root;
+  OnClick(MakeButton(scene, "GDPRContiuneButtonPressed", gdpr.content,
+                     {"Privacy Options", "icon_check", Tone::Theme}, &themes),
+          [&ui] { ui.GDPRContiuneButtonPressed(); });
+
+  Panel rank = NoticePanel(scene, "cantAccessToRankPanel", "Ranking", "icon_leaderboard",
+                           "Ranking Text", themes);
+  ui.cantAccessToRankPanel = rank.root;
+  OnClick(MakeButton(scene, "CantAccessToRankPanel_ContinueButton", rank.content,
+                     {"Try Again", "icon_rotate", Tone::Theme}, &themes),
+          [&ui] { ui.CantAccessToRankPanel_ContinueButton(); });
+}
+
+// --- pop-up templates ---------------------------------------------------------------------
+
+GameObject& PopUpText(Scene& scene, const std::string& name, GameObject* parent, float size,
+                      Color color, Vec2 box) {
+  auto& o = scene.Create(name, parent);
+  auto& t = o.Text();
+  t.fontSize = size;
+  t.bold = true;
+  t.color = color;
+  t.outline = kInk;
+  t.outlineWidth = size * 0.09f;
+  t.box = box;
+  t.layer = kPopUpLayer;
+  return o;
+}
+
+engine::Template MesajPopupTemplate() {
+  return [](Scene& scene, GameObject* parent) -> GameObject& {
+    auto& root = scene.Create("MesajPopup", parent);
+    root.tag = "PopUp";
+    auto& text = PopUpText(scene, "mesajText", &root, 0.62f, Color::White(), {8.6f, 1.2f});
+    root.Anim().AddRule({"Show", true, Animator::Motion::Zoom, 0.35f, 0.6f});
+    root.AddBehaviour<MesajPopup>().mesajText = &text;
+    root.AddBehaviour<PopupMotion>().duration = 1.4f;
+    root.AddBehaviour<DestroyItem>().destoryTime = 1.4f;
+    return root;
+  };
+}
+
+engine::Template ComboPopupTemplate() {
+  return [](Scene& scene, GameObject* parent) -> GameObject& {
+    auto& root = scene.Create("ComboPopup", parent);
+    root.tag = "PopUp";
+    auto& text = PopUpText(scene, "comboText", &root, 0.9f, kGold, {4, 1.2f});
+    root.Anim().AddRule({"Show", true, Animator::Motion::Zoom, 0.3f, 0.4f});
+    root.AddBehaviour<ComboPrefab>().comboText = &text;
+    auto& motion = root.AddBehaviour<PopupMotion>();
+    motion.duration = 1.0f;
+    motion.rise = 0.4f;
+    root.AddBehaviour<DestroyItem>().destoryTime = 1.0f;
+    return root;
+  };
+}
+
+engine::Template GiftBombTemplate() {
+  return [](Scene& scene, GameObject* parent) -> GameObject& {
+    auto& root = scene.Create("gift_Bomb", parent);
+    root.Sprite().sprite = "circle";
+    root.Sprite().size = {0.7f, 0.7f};
+    root.Sprite().color = kInk;
+    root.Sprite().layer = kPopUpLayer;
+    root.Anim().AddRule({"Pulse", false, Animator::Motion::Pulse, 0.5f, 0.18f});
+    root.Anim().SetBool("Pulse", true);
+    auto& icon = scene.Create("Icon", &root);
+    icon.Sprite().sprite = "icon_bomb";
+    icon.Sprite().size = {0.46f, 0.46f};
+    icon.Sprite().layer = kPopUpLayer;
+    icon.Sprite().order = 1;
+    root.AddBehaviour<gift_Bomb>();
+    return root;
+  };
+}
+
+// --- components and wiring ----------------------------------------------------------------
+
+void AddAudio(AudioManager& audio) {
+  audio.menuButton = "menuButton";
+  audio.winCoin = "winCoin";
+  audio.gameFailed00 = "gameFailed00";
+  audio.gameFailed = "gameFailed";
+  audio.mesajPoped = "mesajPoped";
+  audio.combo = "combo";
+  audio.ballDrop = "ballDrop";
+  audio.ballPop = "ballPop";
+  audio.ballCrack = "ballCrack";
+  audio.allBallPops = "allBallPops";
+  audio.grayBallsIntoGameFromBottom = "grayBallsIntoGameFromBottom";
+  audio.hammerHit = "hammerHit";
+}
+
+void BuildAds(Scene& scene, SharedUi& out, const SharedUiOptions& options) {
+  auto& ads = scene.Create("GoogleMobileAds");
+  out.banner = &ads.AddBehaviour<BannerViewController>();
+  out.interstitial = &ads.AddBehaviour<InterstitialAdController>();
+  out.rewarded = &ads.AddBehaviour<RewardedAdController>();
+  out.rewardedInterstitial = &ads.AddBehaviour<RewardedInterstitialAdController>();
+  out.appOpen = &ads.AddBehaviour<AppOpenAdController>();
+  out.consent = &ads.AddBehaviour<GoogleMobileAdsConsentController>();
+  out.adsStartup = &ads.AddBehaviour<GoogleMobileAdsController>();
+
+  Manager* m = out.manager;
+  out.banner->OnAdClicked.AddListener([m] { m->ReklamBannerTiklandi(); });
+  out.rewarded->OnAdClosed.AddListener([m] { m->ReklamOdulluKapatildi(); });
+  out.interstitial->OnAdClosed.AddListener([m] { m->ReklamGecisKapatildi(); });
+  if (options.bindRewardedInterstitialClosed)
+    out.rewardedInterstitial->OnAdClosed.AddListener([m] { m->ReklamOdulluGecisKapatildi(); });
+}
+
+void BuildBombFocus(Scene& scene, UI_Manager& ui, Themes& themes) {
+  auto& focus = scene.CreateUi("bombBtnFocus");
+  auto& r = focus.Rect();
+  r.anchorMin = r.anchorMax = {0.5f, 1};
+  r.pivot = {0.5f, 0.5f};
+  r.anchoredPosition = {0, -250};
+  r.sizeDelta = {270, 270};
+  focus.tag = "FocusObjUI";
+  focus.Sprite().sprite = "ring";
+  focus.Anim().AddRule({"Focus", false, Animator::Motion::Pulse, 0.8f, 0.12f});
+  focus.Anim().SetBool("Focus", true);
+  focus.SetActive(false);
+  ui.bombBtnFocus = &focus;
+  themes.focusObjs.push_back(&focus);
+}
+}  // namespace
+
+SharedUi BuildSharedUi(Scene& scene, const SharedUiOptions& options) {
+  SharedUi out;
+  scene.MainCamera();
+
+  auto& managerObject = scene.Create("Manager");
+  out.manager = &managerObject.AddBehaviour<Manager>();
+  out.manager->_board_XMax = options.boardXMax;
+  out.manager->_board_YMax = options.boardYMax;
+  out.manager->_nullCellsCountForBombCoinActive = options.nullCellsCountForBombCoinActive;
+
+  out.prefs = &scene.Create("PlayerPrefsManager").AddBehaviour<PlayerPrefsManager>();
+  out.prefs->_game = options.gamePrefix;
+  out.audio = &scene.Create("AudioManager").AddBehaviour<AudioManager>();
+  AddAudio(*out.audio);
+  out.themes = &scene.Create("Themes").AddBehaviour<Themes>();
+  out.themes->_themes = ThemePalettes(scene.engine().log());
+  out.themes->background = options.background;
+
+  auto& uiObject = scene.Create("UI_Manager");
+  out.ui = &uiObject.AddBehaviour<UI_Manager>();
+  UI_Manager& ui = *out.ui;
+  out.hud = BuildGameHud(scene, ui, *out.themes);
+  OnClick(*out.hud.menuBtn, [&ui] { ui.SettingsButton(); });
+  OnClick(*out.hud.bombAdBtn, [&ui] { ui.AdButtonClicked(); });
+  BuildBombFocus(scene, ui, *out.themes);
+
+  BuildSettingsPanel(scene, ui, *out.themes);
+  BuildDifficultyPanel(scene, ui, *out.themes, options);
+  BuildLevelUpPanel(scene, ui, *out.themes, out, options);
+  BuildGameOverPanel(scene, ui, *out.themes);
+  BuildSliderGameOverPanel(scene, ui, *out.themes, out, options);
+  BuildRatePanel(scene, ui, *out.themes);
+  BuildNoticePanels(scene, ui, *out.themes);
+
+  for (auto* panel :
+       {ui.settingsPanel, ui.chooseDifficultyPanel, ui.levelUpPanel, ui.gameOverPanel,
+        ui._gameOverPanelXSliderli, ui.ratePanel, ui.GDPRPanel, ui.cantAccessToRankPanel})
+    LayoutMember::AttachUnder(*panel);
+
+  ui.mesajPopupPrefab = MesajPopupTemplate();
+  ui.comboPopupPrefab = ComboPopupTemplate();
+  ui.gift_BombPrefab = GiftBombTemplate();
+
+  BuildAds(scene, out, options);
+  return out;
+}
+
+engine::Template ComboAndPointPopupTemplate(Color color) {
+  return [color](Scene& scene, GameObject* parent) -> GameObject& {
+    auto& root = scene.Create("ComboAndPointPopup", parent);
+    root.tag = "PuanText";
+    auto& puan = PopUpText(scene, "puanText", &root, 0.5f, color, {3, 0.8f});
+    auto& group = scene.Create("comboGroup", &root);
+    group.transform.localPosition = {0, 0.55f};
+    group.Sprite().sprite = "roundrect";
+    group.Sprite().size = {1.0f, 0.5f};
+    group.Sprite().radius = 0.2f;
+    group.Sprite().color = kInk;
+    group.Sprite().layer = kPopUpLayer;
+    auto& combo = PopUpText(scene, "comboText", &group, 0.36f, kGold, {1, 0.5f});
+    combo.text->order = 1;
+    group.SetActive(false);
+    auto& popup = root.AddBehaviour<ComboAndPointPopupBGPrefab>();
+    popup.puanText = &puan;
+    popup.comboText = &combo;
+    popup.comboGroup = &group;
+    auto& motion = root.AddBehaviour<PopupMotion>();
+    motion.duration = 1.0f;
+    motion.rise = 0.5f;
+    root.AddBehaviour<DestroyItem>().destoryTime = 1.0f;
+    return root;
+  };
+}
+
+}  // namespace scenes
