@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "scenario/bots/BlockStackBot.h"
 #include "scenario/bots/OrbfallBot.h"
 
 namespace bots {
@@ -14,7 +15,10 @@ const std::vector<BotGame>& BotGames() {
       {"blockgame", "BlockGame", "Block Game", nullptr},
       {"dicemerge", "DiceMerge", "Dice Merge", nullptr},
       {"slidepuzzle", "SlidePuzzle", "Slide Puzzle", nullptr},
-      {"blockstack", "BlockStack", "Block Stack", nullptr},
+      {"blockstack", "BlockStack", "Block Stack",
+       [](BotStyle style) {
+         return std::make_unique<BlockStackBot>(BlockStackBot::OddsFor(style));
+       }},
   };
   return games;
 }
