@@ -2,6 +2,7 @@
 
 #include "scenes/BlockStackScene.h"
 #include "scenes/MenuScene.h"
+#include "scenes/OrbfallScene.h"
 #include "scenes/PlaceholderScene.h"
 #include "scenes/SessionTestScene.h"
 #include "scenes/SharedPanelsScene.h"
@@ -16,6 +17,7 @@ void RegisterAll(engine::Engine& engine) {
   engine.RegisterScene("BlockStack", BuildBlockStackScene);
   engine.RegisterScene("SessionTest", BuildSessionTestScene);
   engine.RegisterScene("SharedPanelsDemo", BuildSharedPanelsDemoScene);
+  engine.RegisterScene("OrbfallGame", BuildOrbfallGameScene);
 }
 
 std::string FirstScene(const engine::Engine& engine) {

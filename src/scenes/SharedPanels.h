@@ -68,6 +68,20 @@ struct SharedUi {
 // button (hud.bombBtn), the settings panel's tutorialButton, the earned-reward events of
 // `rewarded` and `rewardedInterstitial`, UI_Manager's ConnectToGoogleServicesEvent,
 // LeaderBoardGosterEvent and LevelUpPanelEvent, and Manager.gameHooks.
+//
+// Object names for scripts and tests (press NAME): HUD menuBtn, bombBtn, bombAdBtn; settings panel
+// settingsPanel with continueGameButton, Settings_NewGameButton, tutorialButton,
+// Settings_SoundButton, Settings_VibrationButton, Settings_ThemeButton, Settings_RateGameButton,
+// Settings_RankButton, GDPRPanelShowAlert, Settings_OrbfallButton, Settings_BlockGameButton,
+// Settings_DiceMergeButton (the scene's own game hidden), Settings_GamesMenuButton,
+// Settings_ExitGameButton, BackMenuButton, Settings_CloseButton; chooseDifficultyPanel with
+// ChooseDifficultyButton_<easy|hard|veryHard level>, Settings_RushModeButton (the rush choice),
+// ChooseDifficulty_CloseButton; levelUpPanel with levelUpContinueButton and rewardedAdButton;
+// gameOverPanel with gameOverPanelAdContButton, Settings_NewGameButton, GameOverPanel_CloseButton;
+// _gameOverPanelXSliderli with rewardedAdButton, _gameOverPanelXSliderli_NewGameButton,
+// GameOverPanelXSliderli_CloseButton; ratePanel with RatePanel_IWantRateButton,
+// RatePanel_LaterRemindButton, RatePanel_IDontWantButtonButton, RatePanel_CloseButton; GDPRPanel
+// with GDPRContiuneButtonPressed; cantAccessToRankPanel with CantAccessToRankPanel_ContinueButton.
 SharedUi BuildSharedUi(engine::Scene& scene, const SharedUiOptions& options);
 
 // The points pop-up with its combo badge (ComboAndPointPopupBGPrefab) for the games that use

@@ -21,9 +21,9 @@
 // A session scene without a game, loaded under the name of a game scene so that the per-scene
 // rules apply. Preload the store and tweak the scene before Load().
 struct SessionFixture {
-  // Declared before the harness so that they outlive its engine.
-  services::ScriptedServices services;
   testing_support::SceneHarness h;
+  // The harness's scripted services.
+  services::ScriptedServices& services = h.services;
   // Adds the scene's advertising components, served by the scripted services.
   bool withAds = false;
   scenes::SessionSceneOptions options;
@@ -37,7 +37,6 @@ struct SessionFixture {
   Themes* themes = nullptr;
 
   void Load(const std::string& sceneName = "OrbfallGame") {
-    if (withAds) services.AttachTo(h.engine);
     h.Register(sceneName, [this](engine::Scene& scene) {
       scenes::BuildSessionScene(scene, options);
       if (withAds) {

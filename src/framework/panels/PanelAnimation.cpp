@@ -21,3 +21,43 @@ void PanelAnimation::Apply(float t) {
     card->transform.localScale = {s, s};
   }
 }
+
+void PanelAnimation::OnDisable() {
+  if (!gameObject().IsDestroying()) SpawnCloseGhost();
+}
+
+void PanelAnimation::SpawnCloseGhost() {
+  if (!card || !card->rect || !gameObject().rect) return;
+  auto& scene = this->scene();
+  auto& ghost = scene.CreateUi("PanelCloseGhost");
+  *ghost.rect = *gameObject().rect;
+  auto& look = ghost.AddBehaviour<PanelCloseGhost>();
+  look.backdrop = &ghost;
+  if (backdrop && backdrop->sprite) {
+    ghost.Sprite() = *backdrop->sprite;
+    ghost.sprite->raycastTarget = false;
+    look.backdropAlpha = ghost.sprite->color.a;
+  }
+  auto& shape = scene.CreateUi("Card", &ghost);
+  *shape.rect = *card->rect;
+  shape.transform.localScale = card->transform.localScale;
+  if (card->sprite) {
+    shape.Sprite() = *card->sprite;
+    shape.sprite->raycastTarget = false;
+    look.cardAlpha = shape.sprite->color.a;
+  }
+  look.card = &shape;
+}
+
+void PanelCloseGhost::Update() {
+  _t += engine().clock().RealDeltaTime();
+  float t = engine::Clamp01(_t / duration);
+  float fade = 1 - engine::EaseOutCubic(t);
+  if (backdrop && backdrop->sprite) backdrop->sprite->color.a = backdropAlpha * fade;
+  if (card) {
+    float s = engine::Lerp(1.0f, 0.85f, t);
+    card->transform.localScale = {s, s};
+    if (card->sprite) card->sprite->color.a = cardAlpha * fade;
+  }
+  if (t >= 1) scene().Destroy(&gameObject());
+}

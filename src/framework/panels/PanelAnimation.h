@@ -2,6 +2,20 @@
 
 #include "engine/GameObject.h"
 
+// The closing of a panel, drawn after the panel itself has gone.
+class PanelCloseGhost : public engine::Behaviour {
+ public:
+  engine::GameObject* backdrop = nullptr;
+  engine::GameObject* card = nullptr;
+  float backdropAlpha = 0, cardAlpha = 1;
+  float duration = 0.14f;
+
+  void Update() override;
+
+ private:
+  float _t = 0;
+};
+
 // The opening of a panel: the backdrop fades in and the card grows to its size with a little
 // overshoot, in about 0.15 s of real time (panels also open while the clock is stopped).
 class PanelAnimation : public engine::Behaviour {
@@ -13,9 +27,13 @@ class PanelAnimation : public engine::Behaviour {
   float startScale = 0.86f;
 
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:
+  // The closing: the panel goes at once, and a plain copy of its backdrop and card shrinks and
+  // fades in its place. The copy takes no touches.
+  void SpawnCloseGhost();
   void Apply(float t);
   float _t = 0;
 };

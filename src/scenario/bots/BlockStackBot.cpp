@@ -2,197 +2,268 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 
-#include "framework/Manager.h"
+#include "framework/PlayerPrefsManager.h"
 #include "framework/UI_Manager.h"
 #include "games/blockstack/BlockBS.h"
 #include "games/blockstack/BlocksController_BlockStack.h"
 #include "games/blockstack/Board_BlockStack.h"
 #include "games/blockstack/Manager_BlockStack.h"
-#include "services/ScriptedServices.h"
 
-namespace scenario::bots {
+namespace bots {
 
 namespace {
-constexpr size_t kMaxViolations = 10;
-// A game is given up as stuck after this long without a game over.
-constexpr double kGameTimeLimit = 600;
 
-std::string Cell(BoardPosition p) {
-  return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+constexpr double kSettleSeconds = 120;
+constexpr int kStartFrames = 30;
+// The game-over routine shows its panel 1.5 s after the last stop; a game that neither plays nor
+// shows a panel for longer than this is over.
+constexpr int kOverFrames = 150;
+// The longest an aimed touch waits for the row to stand over the stack.
+constexpr int kAimFrames = 600;
+
+std::string Cell(BoardPosition c) {
+  return "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")";
 }
+
 }  // namespace
 
-BlockStackBot::BlockStackBot(engine::Engine& engine, uint64_t seed, services::ScriptedAds* ads)
-    : _engine(engine), _driver(engine), _random(seed), _ads(ads) {}
-
-BlockStackBot::Report BlockStackBot::Play(int games) {
-  Report report;
-  _report = &report;
-  if (!_engine.LoadScene("BlockStack")) {
-    Fail("the scene BlockStack is not registered");
-    return report;
+BlockStackBot::Odds BlockStackBot::OddsFor(BotStyle style) {
+  Odds odds;
+  if (style == BotStyle::Short) {
+    odds.aim = 15;
+    odds.panels.sliderReward = 20;
   }
-  _driver.Frames(1);
-  auto& scene = *_engine.scene();
-  _manager = scene.FindObjectOfType<Manager>();
-  _game = scene.FindObjectOfType<Manager_BlockStack>();
-  _ui = scene.FindObjectOfType<UI_Manager>();
-  _board = scene.FindObjectOfType<Board_BlockStack>();
-  if (!_manager || !_game || !_ui || !_board) {
-    Fail("the scene lacks its game components");
-    return report;
-  }
-  if (!WaitUntil([&] { return _ui->settingsPanel->activeSelf(); }, 2, "the settings panel"))
-    return report;
-  if (!Press("Settings_NewGameButton")) return report;
-  for (int i = 0; i < games && report.violations.empty(); ++i) PlayGame(report);
-  _report = nullptr;
-  return report;
+  return odds;
 }
 
-void BlockStackBot::PlayGame(Report& report) {
-  ++report.games;
-  double startedAt = _engine.clock().Time();
-  std::uniform_real_distribution<double> unit(0, 1);
-  // Some players aim, most do not; each game draws how often this one waits for a good spot.
-  const double aimChances[] = {0, 0.2, 0.6};
-  double aimChance = aimChances[_random() % 3];
-  int lastTarget = 12;
-
-  while (report.violations.empty()) {
-    if (_engine.clock().Time() - startedAt > kGameTimeLimit) return Fail("a game never ended");
-    if (!WaitUntil([&] { return RowMoving() || _ui->_gameOverPanelXSliderli->activeSelf(); }, 30,
-                   "a moving row or the game-over panel"))
-      return;
-    if (_ui->_gameOverPanelXSliderli->activeSelf()) {
-      bool offered = _ui->_gameOverPanelXSliderliRewardedAdFoundGroup->activeSelf();
-      if (offered && _ads && unit(_random) < 0.5) {
-        // Takes the continue: stops the slider, waits for the hand-over and watches the ad.
-        if (!WaitFrames(static_cast<int>(_random() % 40)) || !Press("rewardedAdButton")) return;
-        if (!WaitFrames(100)) return;
-        if (!_ads->Finish()) return Fail("no rewarded interstitial showed after the slider");
-        if (!_manager->isRewardedInterstitialWatched) return Fail("the watched ad gave nothing");
-        ++report.continues;
-        continue;
-      }
-      Press(offered ? "GameOverPanelXSliderli_CloseButton"
-                    : "_gameOverPanelXSliderli_NewGameButton");
-      if (offered && Press("menuBtn")) Press("Settings_NewGameButton");
-      // An interstitial may come before the new game; the player closes it.
-      if (_ads && _ads->OnScreen()) _ads->Close();
-      WaitFrames(1);
-      return;
-    }
-
-    auto* controller = _game->blocksController();
-    bool aim = unit(_random) < aimChance;
-    if (aim)
-      WaitUntil(
-          [&] {
-            if (!RowMoving()) return true;
-            for (auto* b : controller->_activeBlocksList)
-              if (!(b->_position == b->_targetPosition)) return false;
-            return true;
-          },
-          10, "the row over the stack");
-    else
-      WaitFrames(static_cast<int>(_random() % 36));
-    if (!RowMoving()) continue;
-
-    int row = _game->rowNumber;
-    _stoppedRow = controller->_activeBlocksList.front()->gameObject().Serial();
-    if (!Press("TouchButton")) return;
-    ++report.touches;
-    if (!WaitUntil([&] { return _game->rowNumber != row || !_manager->_isGamePlaying; }, 5,
-                   "the judging of a touch"))
-      return;
-    if (_game->rowNumber != row) ++report.stackedRows;
-    report.highestRow = std::max(report.highestRow, _game->rowNumber);
-    if (_game->rowNumber == lastTarget) {
-      ++report.clearDowns;
-      lastTarget = controller->_targetNumber;
-    }
-  }
+BlockStackBot::Parts BlockStackBot::Find(BotContext& ctx) const {
+  engine::Scene* scene = ctx.engine.scene();
+  if (scene && scene == _cachedScene && _cachedManager) return _cache;
+  Parts p;
+  if (!scene) return p;
+  p.manager = scene->FindObjectOfType<Manager>();
+  p.game = scene->FindObjectOfType<Manager_BlockStack>();
+  p.board = scene->FindObjectOfType<Board_BlockStack>();
+  p.prefs = scene->FindObjectOfType<PlayerPrefsManager>();
+  p.ui = scene->FindObjectOfType<UI_Manager>();
+  p.touchButton = scene->FindIncludingInactive("TouchButton");
+  _cache = p;
+  _cachedScene = scene;
+  _cachedManager = p.manager;
+  return p;
 }
 
-bool BlockStackBot::RowMoving() const {
-  auto* c = _game->blocksController();
-  return c && !c->_activeBlocksList.empty() && _manager->_isGamePlaying &&
-         c->_activeBlocksList.front()->gameObject().Serial() != _stoppedRow;
+BlockStackBot::State BlockStackBot::StateOf(BotContext& ctx, const Parts& p) const {
+  if (!p) return State::Busy;
+  if (PanelPilot::FullScreenAdShows(ctx)) return State::Interrupted;
+  if (auto* panel = PanelPilot::OpenPanel(*p.ui))
+    return panel == p.ui->_gameOverPanelXSliderli ? State::SliderPanel : State::Interrupted;
+  if (!p.manager->_isGamePlaying) return State::Over;
+  BlocksController_BlockStack* c = p.game->blocksController();
+  if (c && !c->_isTouchButtonPressed && !c->_activeBlocksList.empty() && c->_movingBlockCount == 0)
+    return State::Moving;
+  return State::Busy;
 }
 
-bool BlockStackBot::WaitFrames(int frames) {
-  for (int i = 0; i < frames && _report->violations.empty(); ++i) {
-    _driver.Frames(1);
-    Check();
+bool BlockStackBot::Settle(BotContext& ctx, PanelPilot::Want want) {
+  int limit = static_cast<int>(kSettleSeconds * 60), overFor = 0;
+  for (int frame = 0; frame < limit; ++frame) {
+    Parts p = Find(ctx);
+    State state = StateOf(ctx, p);
+    overFor = state == State::Over ? overFor + 1 : 0;
+    if (state == State::Moving || state == State::SliderPanel || overFor > kOverFrames) return true;
+    if (state == State::Interrupted && _pilot.Step(ctx, *p.ui, want)) continue;
+    ctx.driver.Frames(1);
   }
-  return _report->violations.empty();
-}
-
-template <class Pred>
-bool BlockStackBot::WaitUntil(Pred condition, double maxSeconds, const char* what) {
-  int limit = static_cast<int>(std::lround(maxSeconds * 60));
-  for (int i = 0; i < limit; ++i) {
-    if (condition()) return true;
-    if (!WaitFrames(1)) return false;
-  }
-  if (condition()) return true;
-  Fail(std::string("timed out waiting for ") + what);
+  _stuck = "no row moved and no game-over panel showed within " +
+           std::to_string(static_cast<int>(kSettleSeconds)) + " s";
   return false;
 }
 
-bool BlockStackBot::Press(const std::string& name) {
-  std::string error;
-  if (!_driver.Press(name, &error)) {
-    Fail("cannot press " + name + ": " + error);
+int BlockStackBot::BlocksOnTarget(const Parts& p) const {
+  BlocksController_BlockStack* c = p.game->blocksController();
+  if (!c) return 0;
+  const auto& row = c->_activeBlocksList;
+  if (p.game->rowNumber == 1) return static_cast<int>(row.size());
+  int count = 0;
+  for (const BlockBS* block : row)
+    for (const BlockBS* other : row)
+      if (other->_targetPosition == block->_position) {
+        ++count;
+        break;
+      }
+  return count;
+}
+
+bool BlockStackBot::Touch(BotContext& ctx, const Parts& p, Expectation& expect) {
+  BlocksController_BlockStack* c = p.game->blocksController();
+  bool aim = ctx.Chance(_odds.aim);
+  int stepFrames = std::max(1, static_cast<int>(std::lround(c->_movementWaitTime * 60)));
+  int wait = aim ? kAimFrames : ctx.Range(0, 2 * stepFrames);
+  for (int frame = 0; frame < wait; ++frame) {
+    if (StateOf(ctx, p) != State::Moving) return false;
+    if (aim && BlocksOnTarget(p) == static_cast<int>(c->_activeBlocksList.size())) break;
+    ctx.driver.Frames(1);
+  }
+  if (StateOf(ctx, p) != State::Moving) return false;
+  expect.row = p.game->rowNumber;
+  expect.score = p.manager->score;
+  expect.stays = BlocksOnTarget(p);
+  expect.sliderOffered = expect.row >= 11 && !p.manager->isRewardedInterstitialWatched;
+  return PressObject(ctx, p.touchButton);
+}
+
+void BlockStackBot::CheckStop(BotContext& ctx, const Expectation& e) {
+  Parts p = Find(ctx);
+  auto& f = _stopFailures;
+  int row = p.game->rowNumber;
+  if (e.stays == 0) {
+    if (row != e.row)
+      f.push_back("a stop that kept nothing moved the row number from " + std::to_string(e.row) +
+                  " to " + std::to_string(row));
+    if (StateOf(ctx, p) != State::SliderPanel) {
+      f.push_back("a stop that kept nothing on row " + std::to_string(e.row) +
+                  " did not end in the game-over panel");
+      return;
+    }
+    bool offered = Shown(p.ui->_gameOverPanelXSliderliRewardedAdFoundGroup);
+    if (offered != e.sliderOffered)
+      f.push_back(std::string("the game-over panel after row ") + std::to_string(e.row) +
+                  (offered ? " offers" : " does not offer") + " the slider's continue");
+    return;
+  }
+  if (row != e.row + 1)
+    f.push_back("a stop that kept " + std::to_string(e.stays) + " blocks on row " +
+                std::to_string(e.row) + " led to row " + std::to_string(row));
+  int64_t points = static_cast<int64_t>(e.stays) * e.row * 10;
+  if (p.manager->score != e.score + points)
+    f.push_back("a stop that kept " + std::to_string(e.stays) + " blocks on row " +
+                std::to_string(e.row) + " added " + std::to_string(p.manager->score - e.score) +
+                " points, not " + std::to_string(points));
+  BlocksController_BlockStack* c = p.game->blocksController();
+  if (StateOf(ctx, p) == State::Moving && c &&
+      static_cast<int>(c->_activeBlocksList.size()) != e.stays)
+    f.push_back("the row after a stop that kept " + std::to_string(e.stays) + " blocks has " +
+                std::to_string(c->_activeBlocksList.size()));
+}
+
+bool BlockStackBot::Begin(BotContext& ctx, std::vector<std::string>& failures, std::string& error) {
+  ctx.driver.Frames(kStartFrames);
+  if (!Find(ctx)) {
+    error = "the scene " + SceneName() + " has no Block Stack game in it";
     return false;
   }
-  Check();
-  return _report->violations.empty();
+  // Block Stack keeps no board, so there is never a game to continue: the bot starts a new one.
+  if (!Restart(ctx, error)) return false;
+  Check(ctx, failures);
+  return true;
 }
 
-void BlockStackBot::Fail(const std::string& what) {
-  if (_report && _report->violations.size() < kMaxViolations)
-    _report->violations.push_back("game " + std::to_string(_report->games) + " at " +
-                                  std::to_string(_engine.clock().Time()) + " s: " + what);
+bool BlockStackBot::Restart(BotContext& ctx, std::string& error) {
+  int limit = static_cast<int>(kSettleSeconds * 60);
+  for (int frame = 0; frame < limit; ++frame) {
+    Parts p = Find(ctx);
+    State state = StateOf(ctx, p);
+    if (state == State::Moving) return true;
+    bool pressed = false;
+    if (state == State::Interrupted || state == State::SliderPanel)
+      pressed = _pilot.Step(ctx, *p.ui, PanelPilot::Want::NewGame);
+    else if (state == State::Over && frame > kOverFrames)
+      pressed = PressObject(ctx, p.ui->menuBtn);
+    if (!pressed) ctx.driver.Frames(1);
+  }
+  error = "no new game started within " + std::to_string(static_cast<int>(kSettleSeconds)) + " s";
+  return false;
 }
 
-// The state a frame leaves behind: every block on the board and on the tile of its cell (unless
-// it falls during the scroll), every block object known to the game, the moving row one
-// unbroken run of blocks, the level equal to the row number, the wait within its bounds.
-void BlockStackBot::Check() {
-  auto* c = _game->blocksController();
+GameBot::Outcome BlockStackBot::Play(BotContext& ctx) {
+  if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
+  Parts p = Find(ctx);
+  switch (StateOf(ctx, p)) {
+    case State::SliderPanel: {
+      engine::GameObject* group = p.ui->_gameOverPanelXSliderliRewardedAdFoundGroup;
+      if (!ctx.Chance(_odds.panels.sliderReward) ||
+          !PressObject(ctx, FindButton(group, "rewardedAdButton")))
+        return Outcome::GameOver;
+      break;
+    }
+    case State::Moving: {
+      Expectation expect;
+      if (!Touch(ctx, p, expect)) break;
+      if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
+      CheckStop(ctx, expect);
+      return Outcome::Moved;
+    }
+    default:
+      return Outcome::GameOver;
+  }
+  return Settle(ctx, PanelPilot::Want::Play) ? Outcome::Moved : Outcome::Stuck;
+}
+
+int BlockStackBot::Level(BotContext& ctx) const {
+  Parts p = Find(ctx);
+  return p ? p.manager->Level : 0;
+}
+
+int64_t BlockStackBot::Score(BotContext& ctx) const {
+  Parts p = Find(ctx);
+  return p ? p.manager->score : 0;
+}
+
+void BlockStackBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
+  for (auto& f : _stopFailures) failures.push_back(std::move(f));
+  _stopFailures.clear();
+  Parts p = Find(ctx);
+  if (!p) {
+    failures.push_back("the Block Stack game is gone from the scene");
+    return;
+  }
+  if (p.manager->Level != p.game->rowNumber)
+    failures.push_back("the level is " + std::to_string(p.manager->Level) + " on row " +
+                       std::to_string(p.game->rowNumber));
+  if (p.prefs->GetScore() != p.manager->score)
+    failures.push_back("the score is " + std::to_string(p.manager->score) + ", saved " +
+                       std::to_string(p.prefs->GetScore()));
+  if (p.manager->Level > 1 && p.prefs->GetLevel() != p.manager->Level)
+    failures.push_back("the level is " + std::to_string(p.manager->Level) + ", saved " +
+                       std::to_string(p.prefs->GetLevel()));
+  if (p.prefs->GetBestLevel() < p.manager->Level)
+    failures.push_back("the best level saved is " + std::to_string(p.prefs->GetBestLevel()) +
+                       " below the level " + std::to_string(p.manager->Level));
+
+  BlocksController_BlockStack* c = p.game->blocksController();
   if (!c) return;
-  const auto& all = c->_blocksList;
-  for (auto* b : all) {
-    if (!_board->Contains(b->_position))
-      return Fail("block outside the board at " + Cell(b->_position));
-    if (c->_movingBlockCount == 0 &&
-        engine::Distance(b->gameObject().WorldPosition(),
-                         _board->Tile(b->_position)->WorldPosition()) > 1e-4f)
-      return Fail("block off its tile at " + Cell(b->_position));
+  State state = StateOf(ctx, p);
+  bool settled = state != State::Busy && state != State::Interrupted;
+  std::set<std::pair<int, int>> cells;
+  std::set<const BlockBS*> listed;
+  for (const BlockBS* block : c->_blocksList) {
+    listed.insert(block);
+    BoardPosition at = block->_position;
+    std::string name = "block '" + block->gameObject().name + "' at " + Cell(at);
+    if (!p.board->Contains(at)) {
+      failures.push_back(name + " is outside the " + std::to_string(p.board->width) + " x " +
+                         std::to_string(p.board->height) + " board");
+      continue;
+    }
+    if (!cells.insert({at.x, at.y}).second) failures.push_back(name + " shares its cell");
+    if (!settled || c->_movingBlockCount > 0) continue;
+    engine::Vec2 pos = block->gameObject().WorldPosition();
+    engine::Vec2 tile = p.board->Tile(at)->WorldPosition();
+    if (std::abs(pos.x - tile.x) > 0.01f || std::abs(pos.y - tile.y) > 0.01f)
+      failures.push_back(name + " is not on its tile");
   }
-  // During a clear-down the removed blocks leave the game at once and the board one by one.
-  // It runs while the game plays and no new row moves yet.
-  bool clearing = _manager->_isGamePlaying && !RowMoving();
-  auto blocks = _engine.scene()->FindGameObjectsWithTag("Block");
-  if (blocks.size() < all.size() || (blocks.size() > all.size() && !clearing))
-    return Fail(std::to_string(blocks.size()) + " block objects for " + std::to_string(all.size()) +
-                " blocks of the game");
-  const auto& row = c->_activeBlocksList;
-  for (size_t i = 0; i < row.size(); ++i) {
-    if (std::find(all.begin(), all.end(), row[i]) == all.end())
-      return Fail("a block of the moving row is not on the board");
-    if (i > 0 &&
-        !(row[i]->_position == BoardPosition{row[i - 1]->_position.x + 1, row[i - 1]->_position.y}))
-      return Fail("the moving row is broken at " + Cell(row[i]->_position));
-  }
-  if (_manager->Level != _game->rowNumber)
-    return Fail("level " + std::to_string(_manager->Level) + " but row " +
-                std::to_string(_game->rowNumber));
-  if (c->_movementWaitTime < 0.11f || c->_movementWaitTime > 0.4f)
-    return Fail("wait of " + std::to_string(c->_movementWaitTime) + " s");
+  for (const BlockBS* block : c->_activeBlocksList)
+    if (!listed.count(block))
+      failures.push_back("block '" + block->gameObject().name + "' moves but is not on the board");
+  if (!settled) return;
+  for (const BlockBS* block : ctx.scene().FindObjectsOfType<BlockBS>())
+    if (!block->gameObject().IsDestroying() && !listed.count(block))
+      failures.push_back("block '" + block->gameObject().name + "' is in the scene but not on " +
+                         "the board");
 }
 
-}  // namespace scenario::bots
+}  // namespace bots

@@ -1,66 +1,84 @@
 #pragma once
 
-#include <cstdint>
-#include <random>
-#include <string>
-#include <vector>
+#include "engine/Ref.h"
+#include "framework/Manager.h"
+#include "scenario/bots/GameBot.h"
+#include "scenario/bots/PanelPilot.h"
 
-#include "engine/Engine.h"
-#include "scenario/Driver.h"
-
-namespace services {
-class ScriptedAds;
-}
-class Manager;
 class Manager_BlockStack;
-class UI_Manager;
+class BlocksController_BlockStack;
 class Board_BlockStack;
+class PlayerPrefsManager;
+class UI_Manager;
 
-namespace scenario::bots {
+namespace bots {
 
-// Plays Block Stack through the driver as a player would: touches the pad after a random wait,
-// sometimes after waiting for the row to stand over the stack, starts a new game after each game
-// over, and now and then takes the slider's continue. After every frame it checks that the game's
-// state holds together; the first breaks are kept in the report.
-class BlockStackBot {
+// Plays Block Stack: stops each moving row with a touch, either when the row stands right over
+// the stack (aimed) or after a random wait, and at game over takes or declines the slider's
+// continue for an ad. It predicts what each stop must give (how many blocks stay, the points,
+// the next row) and checks it, and after every move that every block is inside the board, on
+// its own cell and tile, and that the level equals the row number.
+class BlockStackBot : public GameBot {
  public:
-  struct Report {
-    int games = 0;
-    int touches = 0;
-    int stackedRows = 0;
-    int highestRow = 0;
-    int clearDowns = 0;
-    int continues = 0;
-    std::vector<std::string> violations;
+  struct Odds {
+    int aim = 60;  // the touch waits until the row stands over the stack
+    PanelPilot::Odds panels;
   };
+  static Odds OddsFor(BotStyle style);
 
-  // `ads` finishes the rewarded interstitials the bot asks for; without it no continue is taken.
-  BlockStackBot(engine::Engine& engine, uint64_t seed, services::ScriptedAds* ads = nullptr);
+  explicit BlockStackBot(Odds odds) : _odds(odds), _pilot(odds.panels) {}
+  BlockStackBot() : BlockStackBot(Odds{}) {}
 
-  // Loads the scene and plays that many games to their game-over panel.
-  Report Play(int games);
+  std::string SceneName() const override { return "BlockStack"; }
+  bool Begin(BotContext& ctx, std::vector<std::string>& failures, std::string& error) override;
+  Outcome Play(BotContext& ctx) override;
+  bool Restart(BotContext& ctx, std::string& error) override;
+  void Check(BotContext& ctx, std::vector<std::string>& failures) override;
+  std::string StuckReason() const override { return _stuck; }
+  int Level(BotContext& ctx) const override;
+  int64_t Score(BotContext& ctx) const override;
 
  private:
-  void PlayGame(Report& report);
-  bool WaitFrames(int frames);
-  // Runs frames until the condition holds; false on a time-out or a broken invariant.
-  template <class Pred>
-  bool WaitUntil(Pred condition, double maxSeconds, const char* what);
-  bool Press(const std::string& name);
-  void Check();
-  void Fail(const std::string& what);
-  bool RowMoving() const;
+  enum class State {
+    Busy,         // a stop is judged, the stack clears down or scrolls, a panel animates
+    Moving,       // a row moves and waits for the touch
+    SliderPanel,  // the game-over panel with its slider is open
+    Over,         // the game is over and nothing is offered
+    Interrupted,  // another panel or an ad
+  };
+  struct Parts {
+    Manager* manager = nullptr;
+    Manager_BlockStack* game = nullptr;
+    Board_BlockStack* board = nullptr;
+    PlayerPrefsManager* prefs = nullptr;
+    UI_Manager* ui = nullptr;
+    engine::GameObject* touchButton = nullptr;
+    explicit operator bool() const { return manager && game && board && prefs && ui; }
+  };
+  // What a stop must give, worked out from the row as it stood when touched.
+  struct Expectation {
+    int row = 0;
+    int64_t score = 0;
+    int stays = 0;
+    bool sliderOffered = false;
+  };
 
-  engine::Engine& _engine;
-  Driver _driver;
-  std::mt19937_64 _random;
-  services::ScriptedAds* _ads;
-  Report* _report = nullptr;
-  Manager* _manager = nullptr;
-  Manager_BlockStack* _game = nullptr;
-  UI_Manager* _ui = nullptr;
-  Board_BlockStack* _board = nullptr;
-  uint64_t _stoppedRow = 0;
+  Parts Find(BotContext& ctx) const;
+  State StateOf(BotContext& ctx, const Parts& p) const;
+  bool Settle(BotContext& ctx, PanelPilot::Want want);
+  // Blocks of the moving row that stand on a cell one of the row was created in.
+  int BlocksOnTarget(const Parts& p) const;
+  // Waits (aimed or at random) and touches; false when the row never became touchable.
+  bool Touch(BotContext& ctx, const Parts& p, Expectation& expect);
+  void CheckStop(BotContext& ctx, const Expectation& expect);
+
+  Odds _odds;
+  PanelPilot _pilot;
+  std::string _stuck;
+  std::vector<std::string> _stopFailures;
+  mutable Parts _cache;
+  mutable engine::Scene* _cachedScene = nullptr;
+  mutable engine::Ref<Manager> _cachedManager;
 };
 
-}  // namespace scenario::bots
+}  // namespace bots

@@ -279,11 +279,8 @@ TEST_F(AdvertisingTest, ReadinessCheckKeepsEveryFormatLoadingAndMaySchedule) {
 // --- start-up of the advertising service ------------------------------------------------
 
 TEST_F(AdvertisingTest, StartUpWaitsFiveSecondsAndNeverRunsDuringTheTutorial) {
-  f.extraBuild = [](engine::Scene& scene, FakeGame&) {
-    // The games set the tutorial flag on their first frame; the start-up looks 5 s later.
-    scene.FindObjectOfType<Manager>()->_isTutorialActive = true;
-  };
   f.Load();
+  // The game starts its tutorial on its first frame; the start-up looks 5 s later.
   m()._isTutorialActive = true;
   f.h.Tick(21);
   EXPECT_EQ(f.services.ads.configurationCalls, 0);
@@ -348,6 +345,8 @@ TEST_F(AdvertisingTest, WithoutConsentTheServiceIsNotStarted) {
 TEST(AdvertisingWithoutServicesTest, EveryOfferTakesItsPlainForm) {
   // No advertising service at all: nothing is ever ready and nothing breaks.
   testing_support::SceneHarness h;
+  h.engine.Provide<services::AdService>(nullptr);
+  h.engine.Provide<services::ConsentService>(nullptr);
   h.Register("OrbfallGame", [](engine::Scene& scene) {
     scenes::BuildSharedPanelsScene(scene, scenes::SharedUiOptions{});
   });

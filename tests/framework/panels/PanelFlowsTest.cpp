@@ -496,6 +496,15 @@ TEST_F(PanelFlowsTest, VersionTextAndPanelLook) {
   ui().continueGameButton->SetActive(true);
   f.h.Frames(1);
   EXPECT_GT(card->Rect().sizeDelta.y, with + 100);
+  // Closing: the panel goes at once; a plain copy fades in its place and takes no touch.
+  f.h.Press("Settings_CloseButton");
+  EXPECT_FALSE(f.Active(ui().settingsPanel));
+  EXPECT_NE(f.h.scene().Find("PanelCloseGhost"), nullptr);
+  f.h.Press("menuBtn");
+  EXPECT_TRUE(f.Active(ui().settingsPanel));
+  f.h.Press("Settings_CloseButton");
+  f.h.Tick(0.3);
+  EXPECT_EQ(f.h.scene().Find("PanelCloseGhost"), nullptr);
 }
 
 }  // namespace

@@ -37,9 +37,9 @@ class FakeGame : public engine::Behaviour {
 // A game scene with the shared panels, the scripted services and the fake game, loaded under
 // the name of one of the game scenes so that the per-scene rules apply.
 struct PanelsFixture {
-  // Declared before the harness so that they outlive its engine.
-  services::ScriptedServices services;
   testing_support::SceneHarness h;
+  // The harness's scripted services.
+  services::ScriptedServices& services = h.services;
   scenes::SharedUiOptions options;
   // Runs at the end of the scene build, before any behaviour wakes.
   std::function<void(engine::Scene&, FakeGame&)> extraBuild;
@@ -49,10 +49,7 @@ struct PanelsFixture {
   PlayerPrefsManager* prefsManager = nullptr;
   FakeGame* game = nullptr;
 
-  PanelsFixture() {
-    services.AttachTo(h.engine);
-    options.gamePrefix = "test_";
-  }
+  PanelsFixture() { options.gamePrefix = "test_"; }
 
   void Load(const std::string& sceneName = "OrbfallGame") {
     h.Register(sceneName, [this](engine::Scene& scene) {

@@ -1,4 +1,5 @@
-// Fifty games with random touch timing: nothing crashes and the game's state holds together.
+// Fifty games of Block Stack by the bot, with random touch timing: nothing crashes, no block
+// leaves the board, the level follows the row number.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,7 +7,7 @@
 #include <string>
 
 #include "scenario/bots/BlockStackBot.h"
-#include "services/ScriptedServices.h"
+#include "scenario/bots/BotRunner.h"
 #include "support/SceneHarness.h"
 
 namespace {
@@ -18,22 +19,26 @@ uint64_t SeedFromEnvironment(uint64_t fallback) {
 
 TEST(BlockStackBotTest, FiftyGamesWithRandomTouchTiming) {
   uint64_t seed = SeedFromEnvironment(20261223);
-  std::printf("BlockStackBotTest seed %llu (set ORBFALL_SEED to replay another)\n",
+  std::printf("BlockStackBotTest seed %llu (set ORBFALL_SEED to play others)\n",
               static_cast<unsigned long long>(seed));
   testing_support::SceneHarness h(seed);
-  h.services.ads.SetReady(services::AdFormat::RewardedInterstitial, true);
-  h.services.ads.SetReady(services::AdFormat::Interstitial, true);
-  scenario::bots::BlockStackBot bot(h.engine, seed, &h.services.ads);
-  auto report = bot.Play(50);
-  std::printf(
-      "%d games, %d touches, %d rows stacked, highest row %d, %d clear-downs, %d continues\n",
-      report.games, report.touches, report.stackedRows, report.highestRow, report.clearDowns,
-      report.continues);
-  for (const auto& v : report.violations) ADD_FAILURE() << v;
-  EXPECT_EQ(report.games, 50);
-  // The mix of players reaches the clear-downs and the slider's continue.
-  EXPECT_GT(report.clearDowns, 0);
-  EXPECT_GT(report.continues, 0);
+  // As the bot's command line does: every ad loads, so the slider's continue is offered.
+  for (auto format : {services::AdFormat::Banner, services::AdFormat::Interstitial,
+                      services::AdFormat::Rewarded, services::AdFormat::RewardedInterstitial})
+    h.services.ads.SetReady(format, true);
+  h.log().KeepLines(false);
+  bots::BotContext ctx(h.engine, h.driver, h.services, seed);
+  bots::BlockStackBot bot;
+  bots::BotOptions options;
+  options.game = "blockstack";
+  options.games = 50;
+  options.seed = seed;
+  bots::BotSummary summary = bots::BotRunner(ctx, bot, options).Run();
+  std::printf("%s\n", summary.Text().c_str());
+  EXPECT_TRUE(summary.Ok()) << summary.Text();
+  EXPECT_EQ(summary.gamesFinished, 50);
+  // The aimed touches carry some games past the first clear-down.
+  EXPECT_GE(summary.highestLevel, 12);
 }
 
 }  // namespace

@@ -1,0 +1,164 @@
+#include "games/orbfall/Ball.h"
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Engine.h"
+#include "framework/AudioManager.h"
+#include "framework/Manager.h"
+#include "framework/PlayerPrefsManager.h"
+#include "framework/UI_Manager.h"
+#include "framework/gift_Bomb.h"
+#include "games/orbfall/Board_Orbfall.h"
+#include "games/orbfall/Manager_Orbfall.h"
+#include "games/orbfall/MatchFinderOrbfall.h"
+
+void Ball::Awake() {
+  _manager = scene().FindObjectOfType<Manager>();
+  _ui_Manager = scene().FindObjectOfType<UI_Manager>();
+  _playerPrefsManager = scene().FindObjectOfType<PlayerPrefsManager>();
+  _audioManager = scene().FindObjectOfType<AudioManager>();
+  _manager_Orbfall = scene().FindObjectOfType<Manager_Orbfall>();
+  _board = scene().FindObjectOfType<Board_Orbfall>();
+  _matchFinder = scene().FindObjectOfType<MatchFinderOrbfall>();
+  animator = gameObject().animator.get();
+}
+
+// --- moves ------------------------------------------------------------------------------------
+
+void Ball::DropTheBallFromTop() {
+  _manager_Orbfall->topBall = nullptr;
+  _manager_Orbfall->_movedBallsCount += 1;
+  _manager->_droppedItemCount += 1;
+  // Row 0 holds the next rising balls; a drop never reaches it.
+  int k = 0;
+  for (int y = boardY - 1; y >= 1 && !_manager_Orbfall->BallAt(boardX, y); --y) ++k;
+  engine().log().Info("ballMovement = " + std::to_string(k));
+  StartCoroutine(MoveTheBallCo(boardY - k, 0));
+}
+
+void Ball::DropTheBalls(int targetY) {
+  StartCoroutine(MoveTheBallCo(targetY, 1));
+}
+
+engine::Routine Ball::MoveTheBallCo(int targetY, int reference) {
+  engine::Vec2 target = _board->TilePosition(boardX, targetY);
+  engine::Transform& t = transform();
+  while (t.localPosition.y > target.y + 0.05f) {
+    float step = engine::Clamp01(ballSpeed * engine().clock().DeltaTime());
+    t.localPosition = engine::Lerp(t.localPosition, target, step);
+    co_await engine::EndOfFrame();
+  }
+  t.localPosition = target;
+  _manager_Orbfall->_movedBallsCount -= 1;
+  engine().log().Info("aşağı inen top = " + gameObject().name +
+                      " // Son Pos = " + std::to_string(boardX) + "," + std::to_string(boardY));
+  _audioManager->PlayAndVibrate("ballDrop", true, false, false, false);
+
+  // A ball that already landed in the old cell keeps it and its save.
+  auto& column = _manager_Orbfall->boardBalls[boardX];
+  if (column[boardY].get() == this) {
+    column[boardY] = nullptr;
+    _playerPrefsManager->SaveBallNumber(boardX, boardY, 99);
+  }
+  boardY = targetY;
+  column[boardY] = this;
+
+  if (_manager->_isTutorialActive) {
+    // Wired with the tutorial: _tutorialManager->StartTutorial(), its next step. A tutorial
+    // landing saves nothing and starts no matching.
+    co_return;
+  }
+  _playerPrefsManager->SaveBallNumber(boardX, boardY, number);
+  _playerPrefsManager->SaveBallCrack(boardX, boardY, crack);
+  if (reference == 0 && _manager_Orbfall->_movedBallsCount == 0) _matchFinder->FindAllMatches();
+}
+
+// --- cracking and popping ---------------------------------------------------------------------
+
+void Ball::ShowBallImage(int index) {
+  if (index < 0 || index >= static_cast<int>(ballImages.size())) return;
+  engine::SpriteRenderer& sprite = (ballImageLayer ? *ballImageLayer : gameObject()).Sprite();
+  const std::string& image = ballImages[index];
+  sprite.enabled = !image.empty();
+  if (!image.empty()) sprite.sprite = image;
+}
+
+void Ball::CrackTheBall() {
+  crack += _manager->_isRushModeActive ? 2 : 1;
+  _playerPrefsManager->SaveBallCrack(boardX, boardY, crack);
+  if (crack == 1 || crack == 2) {
+    ShowBallImage(crack);
+    return;
+  }
+  int k = engine().random().Range(1, 7);
+  engine::GameObject& opened = scene().Instantiate(
+      _manager_Orbfall->balls[k], transform().localPosition, gameObject().Parent());
+  opened.name = "Ball - " + std::to_string(k);
+  Ball* ball = opened.GetBehaviour<Ball>();
+  ball->boardX = boardX;
+  ball->boardY = boardY;
+  _manager_Orbfall->boardBalls[boardX][boardY] = ball;
+  _playerPrefsManager->SaveBallNumber(boardX, boardY, k);
+  _audioManager->PlayAndVibrate("ballCrack", true, false, true, false);
+  scene().Destroy(&gameObject());
+}
+
+int Ball::BasePuan(int level) {
+  if (level <= 1) return 7;
+  if (level == 2) return 14;
+  if (level == 3) return 21;
+  if (level == 4) return 25;
+  if (level == 5) return 30;
+  if (level <= 9) return 35;
+  if (level <= 24) return 50;
+  if (level <= 49) return 75;
+  return 125;
+}
+
+int Ball::Puan(int level, int combo, bool rushMode) {
+  // Wraps like 32-bit arithmetic; the product mod 2^32 is the same either way.
+  int64_t puan = static_cast<int64_t>(BasePuan(level)) * combo * combo;
+  if (rushMode) puan *= level;
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(puan)));
+}
+
+void Ball::DestroyBall() {
+  engine().log().Info("Ball.DestroyBall methodu çalştı");
+  if (isBallDestroying) return;
+  isBallDestroying = true;
+
+  // The waiting ball may hover over a cell that another ball holds; that ball keeps its save.
+  Ball* held = _manager_Orbfall->BallAt(boardX, boardY);
+  if (!_manager->_isTutorialActive && (!held || held == this))
+    _playerPrefsManager->SaveBallNumber(boardX, boardY, 99);
+
+  engine::Vec2 position = gameObject().WorldPosition();
+  if (destroyEffect) scene().Instantiate(destroyEffect, position);
+  int puan = Puan(_manager->Level, _manager->_comboCount, _manager->_isRushModeActive);
+  ShowPuanText(puan);
+  _manager->RefreshScore(puan);
+  _audioManager->PlayAndVibrate("ballPop", true, false, true, false);
+  OfferGiftBomb();
+  scene().Destroy(&gameObject());
+}
+
+void Ball::ShowPuanText(int puan) {
+  if (!puanTextPrefab) return;
+  engine::GameObject& popup = scene().Instantiate(puanTextPrefab, gameObject().WorldPosition());
+  if (popup.Children().empty() || !popup.Children().front()->text) return;
+  engine::TextPart& text = *popup.Children().front()->text;
+  text.text = "+" + std::to_string(puan);
+  if (gameObject().sprite) text.color = gameObject().sprite->color;
+  if (puan >= 10) text.fontSize -= 0.5f;
+  // Keeps the text on screen over the outer columns.
+  if (boardX == 0) text.alignX = -1;
+  if (boardX == _board->width - 1) text.alignX = 1;
+}
+
+void Ball::OfferGiftBomb() {
+  // Orbfall's own conditions come first: the shared rule ends with the draw.
+  if (_manager->_isRushModeActive || number == 0) return;
+  if (!gift_Bomb::IsGiftChance(*_manager, engine().random())) return;
+  gift_Bomb::Give(*_manager, _ui_Manager->gift_BombPrefab, gameObject().WorldPosition());
+}
