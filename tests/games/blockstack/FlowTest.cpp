@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "framework/GPGSIds.h"
+#include "framework/Themes.h"
 #include "games/blockstack/BlockStackFixture.h"
 
 namespace {
 
 using Cells = std::vector<std::string>;
+using engine::Color;
 using services::AdFormat;
 
 std::string PopupText(BlockStackFixture& f) {
@@ -260,6 +262,31 @@ TEST(BlockStackFlowTest, TheScoreGoesToTheLeaderboardsAtGameOver) {
   EXPECT_TRUE(scoreReported);
   EXPECT_TRUE(levelReported);
   EXPECT_EQ(f.h.prefs().GetString("blockstack_bScrLong", ""), "120");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BlockStackFlowTest, TheThemePaintsThePadAndTheNewBlocks) {
+  BlockStackFixture f;
+  f.Start();
+  f.h.Press("menuBtn");
+  f.h.Press("Settings_ThemeButton");
+  auto* themes = f.h.Get<Themes>();
+  const Theme& theme = themes->_themes[static_cast<size_t>(themes->themeSelected)];
+  EXPECT_EQ(f.game()._touchButtonSR->color, theme.color_MenuItemButton);
+  EXPECT_EQ(f.game()._touchButtonDefaultColor, theme.color_MenuItemButton);
+  EXPECT_EQ(f.board().boardTiles[0][0]->sprite->color, theme.color_BoardTile);
+  f.h.Press("Settings_CloseButton");
+  f.StopAligned();
+  // Rows made from now on take one of the palette's accent colours.
+  Color row = f.controller()._activeBlocksList.front()->gameObject().sprite->color;
+  bool accent = false;
+  for (Color c : {theme.color_MenuItemButton, theme.color_ComboText, theme.color_FocusImage,
+                  theme.color_BestScoreText})
+    accent |= row == c.WithAlpha(1);
+  EXPECT_TRUE(accent);
 }
 
 }  // namespace
