@@ -200,6 +200,9 @@ void BlocksController_BlockStack::IsGameOver() {
 
 engine::Routine BlocksController_BlockStack::GameOver() {
   _manager->_isGamePlaying = false;
+  // Marked over as well, so that closing the settings panel now starts a new game, as it does
+  // before the first one, instead of resuming a board that has nothing left to move.
+  _manager->_isGameOver = true;
   co_await engine::Seconds(1.5);
   SetActiveIfPresent(_manager_BlockStack->_tutorialPanel, false);
   _ui_Manager->GameOverPanelXSliderliGoster(_manager_BlockStack->rowNumber >= 11 &&

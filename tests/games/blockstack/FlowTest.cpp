@@ -42,6 +42,22 @@ TEST(BlockStackFlowTest, TheSceneOpensOnTheSettingsPanelAndNewGameStartsAtOnce) 
   EXPECT_FALSE(f.manager()._isGameOver);
 }
 
+TEST(BlockStackFlowTest, ClosingTheSettingsAfterAGameOverStartsANewGame) {
+  BlockStackFixture f;
+  f.Start();
+  f.StopAt(0);
+  f.StopAt(4);
+  EXPECT_TRUE(f.manager()._isGameOver);
+  f.WaitForGameOverPanel();
+  f.h.Press("GameOverPanelXSliderli_CloseButton");
+  f.h.Press("menuBtn");
+  f.h.Press("Settings_CloseButton");
+  ASSERT_TRUE(f.h.RunUntil([&] { return f.RowMoving(); }, 1));
+  EXPECT_EQ(f.game().rowNumber, 1);
+  EXPECT_EQ(f.manager().score, 0);
+  EXPECT_EQ(f.h.scene().FindGameObjectsWithTag("Block").size(), 4u);
+}
+
 TEST(BlockStackFlowTest, ANewGameDuringAClearDownLeavesNothingOfTheOldGame) {
   BlockStackFixture f;
   f.Start();
