@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <type_traits>
 
 namespace bots {
@@ -53,11 +52,12 @@ JournalExpectation ReadJournal(const std::string& path) {
   std::ifstream in(path);
   std::string line;
   while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string what;
-    uint64_t digest = 0;
     // A line cut short by a kill does not parse and says nothing.
-    if (!(words >> what >> std::hex >> digest)) continue;
+    size_t space = line.find(' ');
+    if (space == std::string::npos || line.size() != space + 17) continue;
+    std::string what = line.substr(0, space), hex = line.substr(space + 1);
+    if (hex.find_first_not_of("0123456789abcdef") != std::string::npos) continue;
+    uint64_t digest = std::stoull(hex, nullptr, 16);
     if (what == "open" || what == "ok") {
       e.any = true;
       e.committed = digest;
