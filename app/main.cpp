@@ -13,6 +13,7 @@
 #include "platform/sdl/Sound.h"
 #include "platform/store/SqlitePreferenceStore.h"
 #include "scenario/ScenarioRunner.h"
+#include "scenario/bots/BotCli.h"
 #include "scenes/Scenes.h"
 #include "services/DesktopServices.h"
 #include "services/ScriptedServices.h"
@@ -33,6 +34,12 @@ struct Options {
   int benchFrames = 0;
   double quitAfter = 0;
   bool software = false;
+  // --- bots (see src/scenario/bots) ---
+  std::string bot;
+  int games = 1;
+  long moves = 0;
+  std::string botStyle = "random";
+  std::string botJournal;
 };
 
 std::string FindDataDir() {
@@ -131,6 +138,12 @@ int RunHeadless(const Options& opt) {
     app.AttachScriptedServices(runner);
 
   engine::Engine& engine = app.engine;
+  if (!opt.bot.empty()) {
+    bots::BotCliOptions bot{opt.bot,      opt.games,
+                            opt.moves,    static_cast<uint64_t>(opt.seed >= 0 ? opt.seed : 1),
+                            opt.botStyle, opt.botJournal};
+    return bots::RunBotCli(engine, runner.driver(), *app.scripted, bot);
+  }
   std::string first = opt.scene.empty() ? scenes::FirstScene(engine) : opt.scene;
   if (!engine.HasScene(first)) return Fail("unknown scene '" + first + "'", 2);
   std::string error;
@@ -216,6 +229,17 @@ int main(int argc, char** argv) {
   cli.add_option("--quit-after", opt.quitAfter, "Window: quit after this many seconds")
       ->check(CLI::PositiveNumber);
   cli.add_flag("--software-renderer", opt.software, "Window: use SDL's software renderer");
+  // --- bots ---
+  cli.add_option("--bot", opt.bot,
+                 "Headless: play GAME with its bot (orbfall, blockgame, dicemerge, slidepuzzle, "
+                 "blockstack)");
+  cli.add_option("--games", opt.games, "Bot: games to play")->check(CLI::PositiveNumber);
+  cli.add_option("--moves", opt.moves, "Bot: stop after this many moves")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--bot-style", opt.botStyle, "Bot: random, or short (leans towards losing)")
+      ->check(CLI::IsMember({"random", "short"}));
+  cli.add_option("--bot-journal", opt.botJournal,
+                 "Bot: check the store against this commit journal, then keep it");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -226,6 +250,11 @@ int main(int argc, char** argv) {
   }
   if (!opt.headless && (!opt.script.empty() || opt.frames > 0))
     return Fail("--script and --frames need --headless", 2);
+  if (!opt.bot.empty() && (!opt.headless || !opt.script.empty() || !opt.ads.empty()))
+    return Fail("--bot needs --headless and plays without --script or --ads", 2);
+  if (opt.bot.empty() &&
+      (opt.games != 1 || opt.moves != 0 || !opt.botJournal.empty() || opt.botStyle != "random"))
+    return Fail("--games, --moves, --bot-style and --bot-journal go with --bot", 2);
   if (opt.headless || !opt.screenshot.empty()) return RunHeadless(opt);
   return RunWindow(opt);
 }

@@ -426,6 +426,11 @@ void Engine::BuildDrawList() {
         -(1 - o->scroll->value) * ScrollOverflow(*_scene, *o);
   }
 
+  if (!_drawing) {
+    _drawChanged = false;
+    return;
+  }
+
   // World: sprites and texts by layer, order, creation; an object's text above its sprite.
   struct Item {
     int layer, order;

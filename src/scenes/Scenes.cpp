@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/BlockStackScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/OrbfallScene.h"
 #include "scenes/PlaceholderScene.h"
@@ -13,6 +14,7 @@ void RegisterAll(engine::Engine& engine) {
   engine.RegisterScene("Menu", BuildMenuScene);
   shell::InstallBackToMenu(engine);
   engine.RegisterScene("Placeholder", BuildPlaceholderScene);
+  engine.RegisterScene("BlockStack", BuildBlockStackScene);
   engine.RegisterScene("SessionTest", BuildSessionTestScene);
   engine.RegisterScene("SharedPanelsDemo", BuildSharedPanelsDemoScene);
   engine.RegisterScene("OrbfallGame", BuildOrbfallGameScene);

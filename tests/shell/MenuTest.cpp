@@ -197,9 +197,10 @@ TEST(MenuGamesTest, EachGameButtonOpensItsSceneAndAMissingSceneShowsANote) {
     EXPECT_EQ(start.h->scene().Name(), c.scene);
   }
   for (const Case& c : cases) {
-    if (std::string(c.scene) == "OrbfallGame") continue;
     SCOPED_TRACE(c.button);
     MenuStart start("en");
+    // Only the games the app has no scene for yet show the note.
+    if (start.h->engine.HasScene(c.scene)) continue;
     start.h->Register("OrbfallGame", [](engine::Scene&) {});
     start.Open();
     EXPECT_TRUE(start.h->Find(std::string(c.button) + "ComingSoon")->activeSelf());

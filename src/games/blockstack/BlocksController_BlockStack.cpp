@@ -1,0 +1,320 @@
+#include "games/blockstack/BlocksController_BlockStack.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "engine/Engine.h"
+#include "framework/AudioManager.h"
+#include "framework/Manager.h"
+#include "framework/Themes.h"
+#include "framework/UI_Manager.h"
+#include "framework/UiParts.h"
+#include "games/blockstack/BlockBS.h"
+#include "games/blockstack/Board_BlockStack.h"
+#include "games/blockstack/Manager_BlockStack.h"
+
+namespace {
+using ColorField = engine::Color BlocksController_BlockStack::*;
+using C = BlocksController_BlockStack;
+
+// Indicator colour by k (blocks on a target, rows) and n (blocks in the row, columns 1 to 4);
+// null where the table has no entry and the indicator keeps its colour.
+constexpr std::array<std::array<ColorField, 4>, 5> kIndicatorTable{{
+    {&C::color_Red, &C::color_Red, &C::color_Red, &C::color_Red},
+    {&C::color_Green, &C::color_GreenLight1, &C::color_Yellow, &C::color_Yellow},
+    {nullptr, &C::color_Green, &C::color_GreenLight1, &C::color_Yellow},
+    {nullptr, nullptr, &C::color_Green, &C::color_GreenLight1},
+    {nullptr, nullptr, nullptr, &C::color_Green},
+}};
+
+constexpr float kReadyImageX = 0.49f;
+
+std::string BlockName(BoardPosition cell) {
+  return "Block - " + std::to_string(cell.x) + "," + std::to_string(cell.y);
+}
+}  // namespace
+
+void BlocksController_BlockStack::Awake() {
+  auto& s = scene();
+  _manager = s.FindObjectOfType<Manager>();
+  _theme = s.FindObjectOfType<Themes>();
+  _ui_Manager = s.FindObjectOfType<UI_Manager>();
+  _audioManager = s.FindObjectOfType<AudioManager>();
+  _board = s.FindObjectOfType<Board_BlockStack>();
+  _manager_BlockStack = s.FindObjectOfType<Manager_BlockStack>();
+}
+
+void BlocksController_BlockStack::Start() {
+  _readyImageLeft = scene().FindIncludingInactive("ReadyImageLeft");
+  _readyImageRight = scene().FindIncludingInactive("ReadyImageRight");
+  _readyImageLeftSR = SpriteInChildren(_readyImageLeft);
+  _readyImageRightSR = SpriteInChildren(_readyImageRight);
+  _board->RefreshColorToDefault();
+
+  _blocksList.clear();
+  _positions = {{2, 0}, {3, 0}, {4, 0}, {5, 0}};
+
+  _manager->_isGamePlaying = true;
+  _movementWaitTime = 0.4f;
+  _manager_BlockStack->rowNumber = 1;
+  _targetNumber = 12;
+
+  CreateBlocks();
+}
+
+BlockBS& BlocksController_BlockStack::CreateBlock(BoardPosition cell) {
+  auto& object = scene().Instantiate(_blockPrefab, {0, 0}, &gameObject());
+  if (auto* tile = _board->Tile(cell)) object.SetWorldPosition(tile->WorldPosition());
+  object.name = BlockName(cell);
+  auto* block = object.GetBehaviour<BlockBS>();
+  block->_position = cell;
+  block->_targetPosition = cell;
+  block->_blocksController = this;
+  _blocksList.push_back(block);
+  return *block;
+}
+
+void BlocksController_BlockStack::CreateBlocks() {
+  if (_blocks.empty()) return;
+  _blockPrefabIndex = engine().random().Range(0, static_cast<int>(_blocks.size()) - 1);
+  _blockPrefab = _blocks[static_cast<size_t>(_blockPrefabIndex)];
+
+  _activeBlocksList.clear();
+  for (BoardPosition p : _positions) _activeBlocksList.push_back(&CreateBlock(p));
+
+  if (!_positions.empty()) PlaceIndicators(_positions.front().y);
+  if (_manager->_isGamePlaying) StartMoving();
+}
+
+void BlocksController_BlockStack::PlaceIndicators(int row) {
+  if (row < 0 || row >= static_cast<int>(_board->rowTexts.size())) return;
+  const auto& labels = _board->rowTexts[static_cast<size_t>(row)];
+  if (_readyImageLeft) {
+    _readyImageLeft->transform.localPosition = {-kReadyImageX,
+                                                labels[0]->transform.localPosition.y};
+    _readyImageLeft->SetActive(true);
+  }
+  if (_readyImageRight) {
+    _readyImageRight->transform.localPosition = {kReadyImageX,
+                                                 labels[1]->transform.localPosition.y};
+    _readyImageRight->SetActive(true);
+  }
+}
+
+void BlocksController_BlockStack::StartMoving() {
+  _isTouchButtonPressed = false;
+  if (engine().random().Range(0, 1) == 0)
+    StartCoroutine(MoveToRightCo());
+  else
+    StartCoroutine(MoveToLeftCo());
+}
+
+void BlocksController_BlockStack::MoveRow(int dx) {
+  for (BlockBS* block : _activeBlocksList) {
+    block->_position.x += dx;
+    if (auto* tile = _board->Tile(block->_position))
+      block->gameObject().SetWorldPosition(tile->WorldPosition());
+  }
+}
+
+engine::Routine BlocksController_BlockStack::MoveToLeftCo() {
+  while (!_activeBlocksList.empty() && _activeBlocksList.front()->_position.x > 0 &&
+         !_isTouchButtonPressed && _manager->_isGamePlaying) {
+    MoveRow(-1);
+    RefreshReadyImageColor();
+    if (_isTouchButtonPressed) break;
+    co_await engine::Seconds(_movementWaitTime);
+  }
+  if (_isTouchButtonPressed)
+    IsGameOver();
+  else if (_manager->_isGamePlaying)
+    StartCoroutine(MoveToRightCo());
+}
+
+engine::Routine BlocksController_BlockStack::MoveToRightCo() {
+  while (!_activeBlocksList.empty() &&
+         _activeBlocksList.back()->_position.x < _manager->_board_XMax - 1 &&
+         !_isTouchButtonPressed && _manager->_isGamePlaying) {
+    MoveRow(1);
+    RefreshReadyImageColor();
+    if (_isTouchButtonPressed) break;
+    co_await engine::Seconds(_movementWaitTime);
+  }
+  if (_isTouchButtonPressed)
+    IsGameOver();
+  else if (_manager->_isGamePlaying)
+    StartCoroutine(MoveToLeftCo());
+}
+
+bool BlocksController_BlockStack::StandsOnTarget(const BlockBS& block) const {
+  if (_manager_BlockStack->rowNumber == 1) return true;
+  return std::any_of(_activeBlocksList.begin(), _activeBlocksList.end(),
+                     [&](const BlockBS* b) { return b->_targetPosition == block._position; });
+}
+
+void BlocksController_BlockStack::RefreshReadyImageColor() {
+  int n = static_cast<int>(_activeBlocksList.size());
+  int k = static_cast<int>(std::count_if(_activeBlocksList.begin(), _activeBlocksList.end(),
+                                         [&](const BlockBS* b) { return StandsOnTarget(*b); }));
+  if (_readyImageRightSR && n >= 1 && n <= 4) {
+    ColorField field = kIndicatorTable[static_cast<size_t>(k)][static_cast<size_t>(n - 1)];
+    if (field) _readyImageRightSR->color = this->*field;
+  }
+  if (_readyImageLeftSR && _readyImageRightSR) _readyImageLeftSR->color = _readyImageRightSR->color;
+}
+
+void BlocksController_BlockStack::IsGameOver() {
+  engine().log().Info("IsGameOver.. running..");
+  _positions.clear();
+  std::vector<BlockBS*> missed;
+  int stayed = 0;
+  for (BlockBS* block : _activeBlocksList) {
+    if (StandsOnTarget(*block)) {
+      ++stayed;
+      _positions.push_back({block->_position.x, block->_position.y + 1});
+    } else {
+      missed.push_back(block);
+    }
+  }
+
+  if (!missed.empty()) {
+    engine().log().Info("_missedBlockList.Count = " + std::to_string(missed.size()));
+    StartCoroutine(BlinkerBoardColor());
+    for (BlockBS* block : missed) {
+      block->ImageX(true);
+      if (auto* sprite = block->gameObject().sprite.get()) sprite->color.a = 0.5f;
+    }
+    _audioManager->PlayAndVibrate("blockPop2", true, false, true, false);
+  }
+
+  if (stayed == 0) {
+    engine().log().Info("----- Game Over -----");
+    StartCoroutine(GameOver());
+    return;
+  }
+  _manager->RefreshScore(stayed * _manager_BlockStack->rowNumber * 10);
+  _audioManager->PlayAndVibrate("blokDropped", true, false, false, false);
+  CreateBlocksOnUpperRow();
+}
+
+engine::Routine BlocksController_BlockStack::GameOver() {
+  _manager->_isGamePlaying = false;
+  // Marked over as well, so that closing the settings panel now starts a new game, as it does
+  // before the first one, instead of resuming a board that has nothing left to move.
+  _manager->_isGameOver = true;
+  co_await engine::Seconds(1.5);
+  SetActiveIfPresent(_manager_BlockStack->_tutorialPanel, false);
+  _ui_Manager->GameOverPanelXSliderliGoster(_manager_BlockStack->rowNumber >= 11 &&
+                                            !_manager->isRewardedInterstitialWatched);
+  _manager_BlockStack->GooglePlayServiseGonder(_manager->score);
+}
+
+engine::Routine BlocksController_BlockStack::BlinkerBoardColor() {
+  if (_board->_boardSR) _board->_boardSR->color = color_Red;
+  if (_manager_BlockStack->_touchButtonSR) _manager_BlockStack->_touchButtonSR->color = color_Red;
+  co_await engine::Seconds(0.25);
+  if (!_manager->_isGamePlaying) co_return;
+  _board->RefreshColorToDefault();
+  if (_manager_BlockStack->_touchButtonSR)
+    _manager_BlockStack->_touchButtonSR->color = _manager_BlockStack->_touchButtonDefaultColor;
+}
+
+void BlocksController_BlockStack::CreateBlocksOnUpperRow() {
+  auto& log = engine().log();
+  log.Info("CreateBlocksOnUpperRow...running....Üstte doğacak blok var => oyun devam ediyor... ");
+  int& rowNumber = _manager_BlockStack->rowNumber;
+  ++rowNumber;
+  log.Info("_manager_BlockStack.rowNumber = " + std::to_string(rowNumber));
+  _manager_BlockStack->LevelUp();
+
+  // Compared in double precision, subtracted in single: from 0.4 s the last step is the 29th.
+  if (static_cast<double>(_movementWaitTime) > 0.12) _movementWaitTime -= 0.01f;
+
+  if (rowNumber == _targetNumber) {
+    log.Info("..Hedefe Ulaşıldı... _targetNumber = " + std::to_string(_targetNumber));
+    _targetNumber = _targetNumber == 12 ? 21 : _targetNumber + 10;
+    StartCoroutine(DestroyBlocksCo());
+    return;
+  }
+  CreateBlocks();
+  if (rowNumber >= 11 && rowNumber % 10 == 0) _manager_BlockStack->ReklamlariHazirla();
+}
+
+void BlocksController_BlockStack::ContinueAfterAd(int _rewardCount) {
+  _manager->_isGamePlaying = true;
+  _manager->_isGameOver = false;
+  _movementWaitTime = 0.2f;
+  engine().log().Info("ContinueAfterAd.. running.// ._rewardCount = " +
+                      std::to_string(_rewardCount));
+  _board->RefreshColorToDefault();
+  if (_manager_BlockStack->_touchButtonSR)
+    _manager_BlockStack->_touchButtonSR->color = _manager_BlockStack->_touchButtonDefaultColor;
+
+  if (_activeBlocksList.empty()) {
+    engine().log().Info("ContinueAfterAd: no failed row to replace");
+    return;
+  }
+  // An empty row, or one as wide as the board, can move neither way and would bounce between
+  // the edges without ever waiting: the reward is kept between 1 and one less than the width.
+  int count = std::clamp(_rewardCount, 1, _manager->_board_XMax - 1);
+
+  _positions.clear();
+  BoardPosition first = _activeBlocksList.front()->_targetPosition;
+  for (BlockBS* block : _activeBlocksList) {
+    std::erase(_blocksList, block);
+    block->DestroyBlock();
+  }
+  _activeBlocksList.clear();
+
+  int xMax = _manager->_board_XMax;
+  int firstColumn = first.x + count < xMax ? first.x : xMax - count;
+  for (int i = 0; i < count; ++i) {
+    BoardPosition cell{firstColumn + i, first.y};
+    CreateBlock(cell);
+    _positions.push_back({cell.x, cell.y + 1});
+  }
+  CreateBlocksOnUpperRow();
+}
+
+engine::Routine BlocksController_BlockStack::DestroyBlocksCo() {
+  engine().log().Info("----- DestroyTheBlocksCo Started -----");
+  _numberOfRowsToDestroy = _manager_BlockStack->rowNumber < 15 ? 9 : 10;
+
+  std::vector<BlockBS*> removal;
+  std::erase_if(_blocksList, [&](BlockBS* block) {
+    if (block->_position.y >= _numberOfRowsToDestroy) return false;
+    removal.push_back(block);
+    return true;
+  });
+  for (BlockBS* block : removal) std::erase(_activeBlocksList, block);
+
+  for (BlockBS* block : removal) {
+    block->DestroyBlock();
+    co_await engine::Seconds(0.05);
+  }
+  engine().log().Info("----- DestroyTheBlocksCo Completed -----");
+  StartCoroutine(ScrollBlocksToDownCo());
+}
+
+engine::Routine BlocksController_BlockStack::ScrollBlocksToDownCo() {
+  engine().log().Info("----- ScrollBlocksToDownCo Started -----");
+  _movingBlockCount = 0;
+  const int rows = _numberOfRowsToDestroy;
+
+  for (BlockBS* block : _blocksList) {
+    block->_position.y -= rows;
+    block->_targetPosition = block->_position;
+    block->gameObject().name = BlockName(block->_position);
+    if (auto* tile = _board->Tile(block->_position))
+      block->StartCoroutine(block->MoveBlokToDown(tile->WorldPosition()));
+  }
+  for (int r = 0; r < _board->height; ++r)
+    _board->SetRowLabels(r, _board->RowLabelNumber(r) + rows);
+  for (BoardPosition& p : _positions) p.y -= rows;
+
+  co_await engine::Seconds(0.5);
+  while (_movingBlockCount > 0) co_await engine::Seconds(0.5);
+  CreateBlocks();
+  engine().log().Info("----- ScrollBlocksToDownCo Completed -----");
+}

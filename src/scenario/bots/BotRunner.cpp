@@ -1,0 +1,142 @@
+#include "scenario/bots/BotRunner.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "scenario/bots/BlockStackBot.h"
+#include "scenario/bots/OrbfallBot.h"
+
+namespace bots {
+
+const std::vector<BotGame>& BotGames() {
+  static const std::vector<BotGame> games = {
+      {"orbfall", "OrbfallGame", "Orbfall",
+       [](BotStyle style) { return std::make_unique<OrbfallBot>(OrbfallBot::OddsFor(style)); }},
+      {"blockgame", "BlockGame", "Block Game", nullptr},
+      {"dicemerge", "DiceMerge", "Dice Merge", nullptr},
+      {"slidepuzzle", "SlidePuzzle", "Slide Puzzle", nullptr},
+      {"blockstack", "BlockStack", "Block Stack",
+       [](BotStyle style) {
+         return std::make_unique<BlockStackBot>(BlockStackBot::OddsFor(style));
+       }},
+  };
+  return games;
+}
+
+bool ParseBotStyle(const std::string& word, BotStyle& style) {
+  if (word == "random") return style = BotStyle::Random, true;
+  if (word == "short") return style = BotStyle::Short, true;
+  return false;
+}
+
+const char* BotStyleName(BotStyle style) {
+  return style == BotStyle::Short ? "short" : "random";
+}
+
+const BotGame* FindBotGame(const std::string& name) {
+  for (auto& g : BotGames())
+    if (g.name == name) return &g;
+  return nullptr;
+}
+
+std::string BotSummary::Text() const {
+  std::ostringstream out;
+  out << "bot " << game << ": seed " << seed << ", games " << gamesFinished << " finished ("
+      << gamesStarted << " started), moves " << moves << ", highest level " << highestLevel
+      << ", highest score " << highestScore << "\n";
+  out << "invariant failures: " << failureCount << "\n";
+  for (auto& f : failures)
+    out << "  game " << f.game << ", move " << f.move << ": " << f.what
+        << "\n    replay: orbfall --headless --bot " << game << " --seed " << seed << " --games "
+        << f.game << (style == BotStyle::Short ? " --bot-style short" : "") << "\n";
+  if (failureCount > static_cast<long>(failures.size()))
+    out << "  (" << failureCount - static_cast<long>(failures.size()) << " more not shown)\n";
+  if (!error.empty()) out << "stopped: " << error << "\n";
+  return out.str();
+}
+
+void BotRunner::Fail(BotSummary& summary, long move, const std::string& what) {
+  ++summary.failureCount;
+  if (static_cast<int>(summary.failures.size()) < _options.keepFailures)
+    summary.failures.push_back({summary.gamesStarted, move, what});
+}
+
+void BotRunner::Record(BotSummary& summary) {
+  summary.highestLevel = std::max(summary.highestLevel, _bot.Level(_ctx));
+  summary.highestScore = std::max(summary.highestScore, _bot.Score(_ctx));
+  if (_options.progress) _options.progress(summary);
+}
+
+bool BotRunner::StartGame(BotSummary& summary, bool first) {
+  ++summary.gamesStarted;
+  std::vector<std::string> failures;
+  std::string error;
+  bool started = first ? _bot.Begin(_ctx, failures, error) : _bot.Restart(_ctx, error);
+  for (auto& f : failures) Fail(summary, 0, f);
+  if (started && !failures.empty() && _options.stopOnFailure) {
+    summary.error = "the start of game " + std::to_string(summary.gamesStarted) + " failed a check";
+    return false;
+  }
+  if (!started) {
+    summary.error = "game " + std::to_string(summary.gamesStarted) + " did not start: " + error;
+    return false;
+  }
+  _lastScore = _bot.Score(_ctx);
+  Record(summary);
+  return true;
+}
+
+BotSummary BotRunner::Run() {
+  BotSummary summary;
+  summary.game = _options.game;
+  summary.seed = _options.seed;
+  summary.style = _options.style;
+  // Nobody looks at the screen while a bot plays; the draw list is rebuilt when it stops.
+  _ctx.engine.SetDrawing(false);
+  struct DrawAgain {
+    engine::Engine& engine;
+    ~DrawAgain() { engine.SetDrawing(true); }
+  } drawAgain{_ctx.engine};
+  if (!_ctx.engine.scene() || _ctx.engine.scene()->Name() != _bot.SceneName()) {
+    if (!_ctx.engine.LoadScene(_bot.SceneName())) {
+      summary.error = "the scene " + _bot.SceneName() + " is not in this build";
+      return summary;
+    }
+    _ctx.driver.Frames(1);
+  }
+  if (!StartGame(summary, true)) return summary;
+
+  long moveInGame = 0;
+  while (summary.gamesFinished < _options.games &&
+         (_options.maxMoves == 0 || summary.moves < _options.maxMoves)) {
+    GameBot::Outcome outcome = _bot.Play(_ctx);
+    if (outcome == GameBot::Outcome::Stuck) {
+      Fail(summary, moveInGame + 1, _bot.StuckReason());
+      summary.error = "game " + std::to_string(summary.gamesStarted) + " stopped answering";
+      break;
+    }
+    if (outcome == GameBot::Outcome::GameOver) {
+      ++summary.gamesFinished;
+      moveInGame = 0;
+      Record(summary);
+      if (summary.gamesFinished >= _options.games) break;
+      if (!StartGame(summary, false)) break;
+      continue;
+    }
+    ++summary.moves;
+    ++moveInGame;
+    std::vector<std::string> failures;
+    _bot.Check(_ctx, failures);
+    int64_t score = _bot.Score(_ctx);
+    if (score < _lastScore)
+      failures.push_back("the score went down from " + std::to_string(_lastScore) + " to " +
+                         std::to_string(score));
+    _lastScore = score;
+    for (auto& f : failures) Fail(summary, moveInGame, f);
+    Record(summary);
+    if (!failures.empty() && _options.stopOnFailure) break;
+  }
+  return summary;
+}
+
+}  // namespace bots

@@ -1,0 +1,122 @@
+#include "scenario/bots/CommitJournal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <type_traits>
+
+namespace bots {
+
+namespace {
+
+constexpr uint64_t kFnvOffset = 1469598103934665603ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+
+void Mix(uint64_t& h, const void* data, size_t size) {
+  auto* bytes = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * kFnvPrime;
+}
+
+void MixText(uint64_t& h, const std::string& text) {
+  uint64_t size = text.size();
+  Mix(h, &size, sizeof size);
+  Mix(h, text.data(), text.size());
+}
+
+}  // namespace
+
+uint64_t StoreDigest(const engine::PreferenceStore& store) {
+  uint64_t h = kFnvOffset;
+  for (auto& [key, value] : store.Values()) {
+    MixText(h, key);
+    unsigned char slot = static_cast<unsigned char>(value.index());
+    Mix(h, &slot, 1);
+    std::visit(
+        [&h](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::string>)
+            MixText(h, v);
+          else
+            Mix(h, &v, sizeof v);
+        },
+        value);
+  }
+  return h;
+}
+
+JournalExpectation ReadJournal(const std::string& path) {
+  JournalExpectation e;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    // A line cut short by a kill does not parse and says nothing.
+    size_t space = line.find(' ');
+    if (space == std::string::npos || line.size() != space + 17) continue;
+    std::string what = line.substr(0, space), hex = line.substr(space + 1);
+    if (hex.find_first_not_of("0123456789abcdef") != std::string::npos) continue;
+    uint64_t digest = std::stoull(hex, nullptr, 16);
+    if (what == "open" || what == "ok") {
+      e.any = true;
+      e.committed = digest;
+      e.underWay.reset();
+    } else if (what == "try") {
+      e.underWay = digest;
+    } else if (what == "fail") {
+      e.underWay.reset();
+    }
+  }
+  return e;
+}
+
+JournalingStore::JournalingStore(engine::PreferenceStore& inner, const std::string& journalPath)
+    : _inner(inner) {
+  for (auto& [key, value] : inner.Values()) Preload(key, value);
+  _fd = ::open(journalPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  Note("open", StoreDigest(*this));
+}
+
+JournalingStore::~JournalingStore() {
+  if (_fd >= 0) ::close(_fd);
+}
+
+void JournalingStore::Note(const char* what, uint64_t digest) {
+  if (_fd < 0) return;
+  char line[64];
+  int n = std::snprintf(line, sizeof line, "%s %016llx\n", what,
+                        static_cast<unsigned long long>(digest));
+  // One write per line: the kernel keeps it whatever happens to the process afterwards.
+  if (::write(_fd, line, static_cast<size_t>(n)) != n) {
+    ::close(_fd);
+    _fd = -1;
+  }
+}
+
+bool JournalingStore::Persist(const std::vector<Write>& writes) {
+  uint64_t digest = StoreDigest(*this);
+  Note("try", digest);
+  for (auto& w : writes) {
+    if (!w.value) {
+      _inner.DeleteKey(w.key);
+      continue;
+    }
+    std::visit(
+        [&](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, int>)
+            _inner.SetInt(w.key, v);
+          else if constexpr (std::is_same_v<T, float>)
+            _inner.SetFloat(w.key, v);
+          else
+            _inner.SetString(w.key, v);
+        },
+        *w.value);
+  }
+  bool ok = _inner.Commit();
+  Note(ok ? "ok" : "fail", digest);
+  return ok;
+}
+
+}  // namespace bots

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/PreferenceStore.h"
+
+namespace bots {
+
+// A digest of every key, slot and value of a store: two stores hold the same save exactly when
+// their digests agree.
+uint64_t StoreDigest(const engine::PreferenceStore& store);
+
+// What a journal says the store on disk must hold now: the digest of the last frame that was
+// committed, and the one of a commit that was under way when the process died (it may or may
+// not have reached the file).
+struct JournalExpectation {
+  bool any = false;  // the journal has an entry at all
+  uint64_t committed = 0;
+  std::optional<uint64_t> underWay;
+  bool Accepts(uint64_t digest) const {
+    return !any || digest == committed || (underWay && digest == *underWay);
+  }
+};
+JournalExpectation ReadJournal(const std::string& path);
+
+// Sits between the engine and the app's store and notes in a file, around every commit, the
+// digest of what is being committed: "try D" before the store writes the frame, "ok D" once it
+// is in the file, "fail D" when it is not. A process killed at any moment leaves a journal that
+// says which saves must have survived. Lines are written straight to the file, so a kill loses
+// none of them.
+class JournalingStore : public engine::PreferenceStore {
+ public:
+  // Takes over the values of `inner`, which must outlive this store; appends "open D".
+  JournalingStore(engine::PreferenceStore& inner, const std::string& journalPath);
+  ~JournalingStore() override;
+  JournalingStore(const JournalingStore&) = delete;
+  JournalingStore& operator=(const JournalingStore&) = delete;
+
+  bool IsOpen() const { return _fd >= 0; }
+
+ protected:
+  bool Persist(const std::vector<Write>& writes) override;
+
+ private:
+  void Note(const char* what, uint64_t digest);
+
+  engine::PreferenceStore& _inner;
+  int _fd = -1;
+};
+
+}  // namespace bots

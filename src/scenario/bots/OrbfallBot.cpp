@@ -1,0 +1,400 @@
+#include "scenario/bots/OrbfallBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include "framework/Manager.h"
+#include "framework/PlayerPrefsManager.h"
+#include "framework/UI_Manager.h"
+#include "games/orbfall/Ball.h"
+#include "games/orbfall/Board_Orbfall.h"
+#include "games/orbfall/Manager_Orbfall.h"
+#include "games/orbfall/MatchFinderOrbfall.h"
+
+namespace bots {
+
+namespace {
+
+// The longest a chain, a rising row or a panel may keep the game from asking for a move.
+constexpr double kSettleSeconds = 240;
+// Frames given to the scene's start (its components wake and start, delayed start steps).
+constexpr int kStartFrames = 30;
+constexpr int kEmpty = 99;
+
+std::string Cell(int x, int y) {
+  return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+}
+
+std::string Where(engine::Vec2 v) {
+  std::ostringstream out;
+  out.precision(3);
+  out << "(" << v.x << "," << v.y << ")";
+  return out.str();
+}
+
+// The run through (x, y) counted straight from the grid, as the rules define it: across the row
+// to the first empty cell or the edge; up and down the column to the first empty cell, never
+// into row 0.
+int RowRun(const Manager_Orbfall& o, int x, int y, int width) {
+  int run = 1;
+  for (int l = x - 1; l >= 0 && o.BallAt(l, y); --l) ++run;
+  for (int r = x + 1; r < width && o.BallAt(r, y); ++r) ++run;
+  return run;
+}
+
+int ColumnRun(const Manager_Orbfall& o, int x, int y, int height) {
+  int run = 1;
+  for (int d = y - 1; d >= 1 && o.BallAt(x, d); --d) ++run;
+  for (int u = y + 1; u < height && o.BallAt(x, u); ++u) ++run;
+  return run;
+}
+
+}  // namespace
+
+OrbfallBot::Odds OrbfallBot::OddsFor(BotStyle style) {
+  Odds odds;
+  if (style == BotStyle::Short) {
+    odds.stack = 85;
+    odds.bomb = 2;
+    odds.bombForAd = 10;
+    odds.panels.adContinue = 20;
+  }
+  return odds;
+}
+
+OrbfallBot::Parts OrbfallBot::Find(BotContext& ctx) const {
+  engine::Scene* scene = ctx.engine.scene();
+  // The parts live as long as their scene; a reload destroys the manager the cache holds.
+  if (scene && scene == _cachedScene && _cachedManager) return _cache;
+  Parts p;
+  if (!scene) return p;
+  p.manager = scene->FindObjectOfType<Manager>();
+  p.orbfall = scene->FindObjectOfType<Manager_Orbfall>();
+  p.matchFinder = scene->FindObjectOfType<MatchFinderOrbfall>();
+  p.board = scene->FindObjectOfType<Board_Orbfall>();
+  p.prefs = scene->FindObjectOfType<PlayerPrefsManager>();
+  p.ui = scene->FindObjectOfType<UI_Manager>();
+  p.quickPlay = scene->FindIncludingInactive("QuickPlay") != nullptr;
+  _cache = p;
+  _cachedScene = scene;
+  _cachedManager = p.manager;
+  return p;
+}
+
+OrbfallBot::State OrbfallBot::StateOf(BotContext& ctx, const Parts& p) const {
+  if (!p) return State::Busy;
+  if (p.ui) {
+    if (PanelPilot::FullScreenAdShows(ctx)) return State::Interrupted;
+    if (auto* panel = PanelPilot::OpenPanel(*p.ui))
+      return panel == p.ui->gameOverPanel ? State::GameOverPanel : State::Interrupted;
+  }
+  bool moving = p.orbfall->_movedBallsCount > 0 || !p.matchFinder->currentMatches.empty();
+  if (moving) return State::Busy;
+  if (p.manager->_isGameOver) {
+    engine::GameObject* bomb = p.ui ? p.ui->bombBtn : nullptr;
+    if (Shown(bomb) && bomb->button && bomb->button->interactable && p.manager->bombCoin > 0)
+      return State::BombWait;
+    return State::Over;
+  }
+  if (p.orbfall->topBall && p.manager->_isGamePlaying) return State::Waiting;
+  return State::Busy;
+}
+
+bool OrbfallBot::Settle(BotContext& ctx, PanelPilot::Want want) {
+  int limit = static_cast<int>(kSettleSeconds * 60);
+  State state = State::Busy;
+  for (int frame = 0; frame < limit; ++frame) {
+    Parts p = Find(ctx);
+    state = StateOf(ctx, p);
+    if (state == State::Waiting || state == State::BombWait || state == State::GameOverPanel ||
+        state == State::Over)
+      return true;
+    if (state == State::Interrupted && _pilot.Step(ctx, *p.ui, want)) continue;
+    ctx.driver.Frames(1);
+  }
+  Parts p = Find(ctx);
+  std::ostringstream why;
+  why << "the game did not ask for a move within " << kSettleSeconds << " s";
+  if (p)
+    why << " (moving balls " << p.orbfall->_movedBallsCount << ", pending matches "
+        << p.matchFinder->currentMatches.size() << ", playing " << p.manager->_isGamePlaying
+        << ", over " << p.manager->_isGameOver << ", waiting ball " << (bool)p.orbfall->topBall
+        << ")";
+  _stuck = why.str();
+  return false;
+}
+
+std::vector<int> OrbfallBot::OpenColumns(const Parts& p) const {
+  std::vector<int> open;
+  int top = p.board->height - 1;
+  for (int x = 0; x < p.board->width; ++x)
+    if (!p.orbfall->BallAt(x, top - 1)) open.push_back(x);
+  return open;
+}
+
+int OrbfallBot::FullestColumn(const Parts& p, const std::vector<int>& open) const {
+  int best = open.front(), most = -1;
+  for (int x : open) {
+    int count = 0;
+    for (int y = 1; y < p.board->height - 1; ++y) count += p.orbfall->BallAt(x, y) ? 1 : 0;
+    if (count > most) best = x, most = count;
+  }
+  return best;
+}
+
+void OrbfallBot::Drop(BotContext& ctx, const Parts& p, int column) {
+  // The column touch areas cover whole columns; the middle of the field is inside all of them.
+  auto columnAt = [&](int x) { return p.board->TilePosition(x, 4); };
+  if (ctx.Chance(_odds.drag)) {
+    int from = ctx.Range(0, p.board->width - 1);
+    double seconds = ctx.Range(3, 18) / 60.0;
+    ctx.driver.Drag(columnAt(from), columnAt(column), seconds);
+  } else {
+    ctx.driver.Tap(columnAt(column));
+  }
+}
+
+bool OrbfallBot::PressBomb(BotContext& ctx, const Parts& p) {
+  engine::GameObject* bomb = p.ui ? p.ui->bombBtn : nullptr;
+  if (!Shown(bomb) || !bomb->button || !bomb->button->interactable) return false;
+  return PressObject(ctx, bomb);
+}
+
+bool OrbfallBot::TakeBombForAd(BotContext& ctx, const Parts& p) {
+  engine::GameObject* button = p.ui ? p.ui->bombAdBtn : nullptr;
+  if (!Shown(button) || !button->button || !button->button->interactable) return false;
+  return PressObject(ctx, button);
+}
+
+bool OrbfallBot::Begin(BotContext& ctx, std::vector<std::string>& failures, std::string& error) {
+  ctx.driver.Frames(kStartFrames);
+  Parts p = Find(ctx);
+  if (!p) {
+    error = "the scene " + SceneName() + " has no Orbfall game in it";
+    return false;
+  }
+  // The tutorial has tests of its own; the bot plays the game, so it marks the tutorial as done
+  // and opens the scene again.
+  if (p.manager->_isTutorialActive) {
+    p.prefs->SetTutorial(1);
+    ctx.engine.LoadScene(SceneName());
+    ctx.driver.Frames(kStartFrames);
+    p = Find(ctx);
+    if (!p || p.manager->_isTutorialActive) {
+      error = "the tutorial starts again after it was marked as done";
+      return false;
+    }
+  }
+  if (p.manager->_isLastGameLoaded) CheckLoaded(ctx, failures);
+  if (!Settle(ctx, PanelPilot::Want::Continue)) {
+    error = _stuck;
+    return false;
+  }
+  Check(ctx, failures);
+  return true;
+}
+
+bool OrbfallBot::Restart(BotContext& ctx, std::string& error) {
+  Parts p = Find(ctx);
+  if (p.quickPlay) {
+    ctx.engine.LoadScene(SceneName());
+    ctx.driver.Frames(kStartFrames);
+  }
+  int limit = static_cast<int>(kSettleSeconds * 60);
+  for (int frame = 0; frame < limit; ++frame) {
+    p = Find(ctx);
+    State state = StateOf(ctx, p);
+    if (state == State::Waiting) return true;
+    bool pressed = false;
+    if (state == State::Interrupted || state == State::GameOverPanel)
+      pressed = _pilot.Step(ctx, *p.ui, PanelPilot::Want::NewGame);
+    else if ((state == State::Over || state == State::BombWait) && p.ui)
+      pressed = PressObject(ctx, p.ui->menuBtn);
+    if (!pressed) ctx.driver.Frames(1);
+  }
+  error = "no new game started within " + std::to_string(static_cast<int>(kSettleSeconds)) + " s";
+  return false;
+}
+
+GameBot::Outcome OrbfallBot::Play(BotContext& ctx) {
+  if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
+  Parts p = Find(ctx);
+  switch (StateOf(ctx, p)) {
+    case State::GameOverPanel:
+      if (!PanelPilot::AdContinueOffered(*p.ui) || !ctx.Chance(_odds.panels.adContinue))
+        return Outcome::GameOver;
+      _pilot.TakeAdContinue(ctx, *p.ui);
+      break;
+    case State::Over:
+      return Outcome::GameOver;
+    case State::BombWait:
+      PressBomb(ctx, p);
+      break;
+    case State::Waiting: {
+      if (ctx.Chance(_odds.bombForAd) && TakeBombForAd(ctx, p)) break;
+      if (p.manager->bombCoin > 0 && ctx.Chance(_odds.bomb) && PressBomb(ctx, p)) break;
+      std::vector<int> open = OpenColumns(p);
+      if (open.empty()) {
+        if (p.quickPlay) return Outcome::GameOver;
+        _stuck = "a ball waits but no column takes it, and the game is not over";
+        return Outcome::Stuck;
+      }
+      Ball* waiting = p.orbfall->topBall.get();
+      if (open.size() < static_cast<size_t>(p.board->width) && ctx.Chance(_odds.fullColumn)) {
+        int full = 0;
+        while (std::find(open.begin(), open.end(), full) != open.end()) ++full;
+        Drop(ctx, p, full);
+        if (p.orbfall->topBall.get() != waiting || p.orbfall->_movedBallsCount > 0) {
+          _stuck = "a release over the full column " + std::to_string(full) + " dropped the ball";
+          return Outcome::Stuck;
+        }
+      }
+      int column = ctx.Chance(_odds.stack) ? FullestColumn(p, open)
+                                           : open[ctx.Range(0, static_cast<int>(open.size()) - 1)];
+      Drop(ctx, p, column);
+      if (p.orbfall->topBall.get() == waiting) {
+        _stuck = "a release over the open column " + std::to_string(column) + " dropped nothing";
+        return Outcome::Stuck;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return Settle(ctx, PanelPilot::Want::Play) ? Outcome::Moved : Outcome::Stuck;
+}
+
+int OrbfallBot::Level(BotContext& ctx) const {
+  Parts p = Find(ctx);
+  return p ? p.manager->Level : 0;
+}
+
+int64_t OrbfallBot::Score(BotContext& ctx) const {
+  Parts p = Find(ctx);
+  return p ? p.manager->score : 0;
+}
+
+void OrbfallBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
+  Parts p = Find(ctx);
+  if (!p) {
+    failures.push_back("the Orbfall game is gone from the scene");
+    return;
+  }
+  CheckGrid(p, failures);
+  State state = StateOf(ctx, p);
+  if (state == State::Busy || state == State::Interrupted) return;
+  CheckSettled(p, failures);
+  // The scene's stand-in for the game flow starts games without the new-game saves.
+  if (!p.quickPlay && !p.manager->_isRushModeActive && !p.manager->_isTutorialActive)
+    CheckSaved(p, failures);
+}
+
+void OrbfallBot::CheckLoaded(BotContext& ctx, std::vector<std::string>& failures) {
+  Parts p = Find(ctx);
+  CheckGrid(p, failures);
+  CheckSaved(p, failures);
+  if (p.manager->Level != p.prefs->GetLevel())
+    failures.push_back("the continued game is at level " + std::to_string(p.manager->Level) +
+                       ", the save holds level " + std::to_string(p.prefs->GetLevel()));
+}
+
+void OrbfallBot::CheckGrid(const Parts& p, std::vector<std::string>& failures) const {
+  const int width = p.board->width, height = p.board->height;
+  const auto& grid = p.orbfall->boardBalls;
+  if (static_cast<int>(grid.size()) != width) {
+    failures.push_back("the grid has " + std::to_string(grid.size()) + " columns, the board " +
+                       std::to_string(width));
+    return;
+  }
+  Ball* waiting = p.orbfall->topBall.get();
+  std::set<const Ball*> seen;
+  for (int x = 0; x < width; ++x) {
+    if (static_cast<int>(grid[x].size()) != height) {
+      failures.push_back("grid column " + std::to_string(x) + " has " +
+                         std::to_string(grid[x].size()) + " rows");
+      return;
+    }
+    for (int y = 0; y < height; ++y) {
+      const Ball* ball = grid[x][y].get();
+      if (!ball) continue;
+      const std::string name = "ball '" + ball->gameObject().name + "' in cell " + Cell(x, y);
+      if (ball->isBallDestroying) failures.push_back(name + " was popped but holds the cell");
+      if (ball->boardX != x || ball->boardY != y)
+        failures.push_back(name + " takes itself for " + Cell(ball->boardX, ball->boardY));
+      engine::Vec2 at = ball->transform().localPosition, tile = p.board->TilePosition(x, y);
+      if (std::abs(at.x - tile.x) > 0.01f || std::abs(at.y - tile.y) > 0.01f)
+        failures.push_back(name + " sits at " + Where(at) + ", its tile at " + Where(tile));
+      if (!seen.insert(ball).second) failures.push_back(name + " holds a second cell");
+      if (ball == waiting) failures.push_back(name + " is also the waiting ball");
+    }
+  }
+  for (auto* object : p.board->scene().FindGameObjectsWithTag("Ball")) {
+    const Ball* ball = object->GetBehaviour<Ball>();
+    if (!ball || object->IsDestroying() || ball->isBallDestroying) continue;
+    if (ball != waiting && !seen.count(ball))
+      failures.push_back("ball '" + object->name + "' at " + Cell(ball->boardX, ball->boardY) +
+                         " is in no cell of the grid");
+  }
+  if (waiting) {
+    engine::Vec2 at = waiting->transform().localPosition;
+    engine::Vec2 tile = p.board->TilePosition(waiting->boardX, height - 1);
+    if (waiting->boardY != height - 1 || std::abs(at.x - tile.x) > 0.01f ||
+        std::abs(at.y - tile.y) > 0.01f)
+      failures.push_back("the waiting ball sits at " + Where(at) + " as " +
+                         Cell(waiting->boardX, waiting->boardY) + ", not over its column");
+  }
+}
+
+void OrbfallBot::CheckSettled(const Parts& p, std::vector<std::string>& failures) const {
+  const int width = p.board->width, height = p.board->height;
+  const Manager_Orbfall& o = *p.orbfall;
+  for (int x = 0; x < width; ++x) {
+    for (int y = 1; y < height; ++y) {
+      const Ball* ball = o.BallAt(x, y);
+      if (!ball) continue;
+      if (y >= 2 && !o.BallAt(x, y - 1))
+        failures.push_back("ball '" + ball->gameObject().name + "' in cell " + Cell(x, y) +
+                           " floats over an empty cell after the chain ended");
+      if (ball->number < 1) continue;
+      int row = RowRun(o, x, y, width), column = ColumnRun(o, x, y, height);
+      if (ball->number == row || ball->number == column)
+        failures.push_back("ball " + std::to_string(ball->number) + " in cell " + Cell(x, y) +
+                           " should have popped (row run " + std::to_string(row) + ", column run " +
+                           std::to_string(column) + ") but the chain ended");
+    }
+  }
+}
+
+void OrbfallBot::CheckSaved(const Parts& p, std::vector<std::string>& failures) const {
+  const int width = p.board->width, height = p.board->height;
+  for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < height; ++y) {
+      const Ball* ball = p.orbfall->BallAt(x, y);
+      int saved = p.prefs->LoadBallNumber(x, y), holds = ball ? ball->number : kEmpty;
+      if (saved != holds) {
+        failures.push_back("cell " + Cell(x, y) + " is saved as " + std::to_string(saved) +
+                           " but holds " + std::to_string(holds));
+        continue;
+      }
+      if (ball && ball->number == 0 && p.prefs->LoadBallCrack(x, y) != ball->crack)
+        failures.push_back("the gray ball in cell " + Cell(x, y) + " has crack " +
+                           std::to_string(ball->crack) + ", saved " +
+                           std::to_string(p.prefs->LoadBallCrack(x, y)));
+    }
+  }
+  // The scene's stand-in for the game flow never saves its waiting balls.
+  if (!p.quickPlay) {
+    const Ball* waiting = p.orbfall->topBall.get();
+    int saved = p.prefs->LoadTopBall(3, 8), holds = waiting ? waiting->number : kEmpty;
+    if (saved != holds)
+      failures.push_back("the waiting ball is saved as " + std::to_string(saved) + " but is " +
+                         std::to_string(holds));
+  }
+  if (p.prefs->GetScore() != p.manager->score)
+    failures.push_back("the score is " + std::to_string(p.manager->score) + ", saved " +
+                       std::to_string(p.prefs->GetScore()));
+}
+
+}  // namespace bots

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/Ref.h"
+#include "framework/Manager.h"
+#include "scenario/bots/GameBot.h"
+#include "scenario/bots/PanelPilot.h"
+
+class Manager_Orbfall;
+class MatchFinderOrbfall;
+class Board_Orbfall;
+class PlayerPrefsManager;
+class UI_Manager;
+
+namespace bots {
+
+// Plays Orbfall: drops the waiting ball into a random column that takes it (by a tap on the
+// column or by dragging the ball across), uses a bomb now and then and whenever the game waits
+// for one, asks for bombs for an ad, and takes or declines the continue-for-an-ad at game over.
+// After every move it checks that the grid, the balls, the saved cells and the score agree.
+class OrbfallBot : public GameBot {
+ public:
+  struct Odds {
+    int bomb = 8;        // a held bomb is used though the game does not wait for one
+    int bombForAd = 50;  // the bombs-for-an-ad button is taken when offered
+    int drag = 50;       // a drop is made by dragging the ball across (else a tap)
+    int fullColumn = 5;  // a release over a full column is tried first (it must do nothing)
+    int stack = 0;       // the drop goes to the fullest open column (games end sooner)
+    PanelPilot::Odds panels;
+  };
+
+  static Odds OddsFor(BotStyle style);
+
+  explicit OrbfallBot(Odds odds) : _odds(odds), _pilot(odds.panels) {}
+  OrbfallBot() : OrbfallBot(Odds{}) {}
+
+  std::string SceneName() const override { return "OrbfallGame"; }
+  bool Begin(BotContext& ctx, std::vector<std::string>& failures, std::string& error) override;
+  Outcome Play(BotContext& ctx) override;
+  bool Restart(BotContext& ctx, std::string& error) override;
+  void Check(BotContext& ctx, std::vector<std::string>& failures) override;
+  std::string StuckReason() const override { return _stuck; }
+  int Level(BotContext& ctx) const override;
+  int64_t Score(BotContext& ctx) const override;
+
+ private:
+  // What the scene waits for now.
+  enum class State {
+    Busy,           // balls move, a chain runs, a row rises
+    Waiting,        // a ball waits above the board for a drop
+    BombWait,       // the board is lost but a bomb can still be used
+    GameOverPanel,  // the game-over panel is open
+    Over,           // the game is over and nothing is offered
+    Interrupted,    // a panel or an ad interrupts play
+  };
+  struct Parts {
+    Manager* manager = nullptr;
+    Manager_Orbfall* orbfall = nullptr;
+    MatchFinderOrbfall* matchFinder = nullptr;
+    Board_Orbfall* board = nullptr;
+    PlayerPrefsManager* prefs = nullptr;
+    UI_Manager* ui = nullptr;
+    bool quickPlay = false;  // the scene's stand-in for the game flow starts the games
+    explicit operator bool() const { return manager && orbfall && matchFinder && board && prefs; }
+  };
+
+  Parts Find(BotContext& ctx) const;
+  State StateOf(BotContext& ctx, const Parts& p) const;
+  // Runs frames (taking the panels that interrupt play) until the game waits for the player or
+  // is over. False when that does not happen in time.
+  bool Settle(BotContext& ctx, PanelPilot::Want want);
+  std::vector<int> OpenColumns(const Parts& p) const;
+  int FullestColumn(const Parts& p, const std::vector<int>& open) const;
+  void Drop(BotContext& ctx, const Parts& p, int column);
+  bool PressBomb(BotContext& ctx, const Parts& p);
+  bool TakeBombForAd(BotContext& ctx, const Parts& p);
+  // The saved game as the scene rebuilt it, before it is continued.
+  void CheckLoaded(BotContext& ctx, std::vector<std::string>& failures);
+  void CheckGrid(const Parts& p, std::vector<std::string>& failures) const;
+  void CheckSettled(const Parts& p, std::vector<std::string>& failures) const;
+  void CheckSaved(const Parts& p, std::vector<std::string>& failures) const;
+
+  Odds _odds;
+  PanelPilot _pilot;
+  std::string _stuck;
+  mutable Parts _cache;
+  mutable engine::Scene* _cachedScene = nullptr;
+  mutable engine::Ref<Manager> _cachedManager;
+};
+
+}  // namespace bots

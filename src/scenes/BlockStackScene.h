@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/Scene.h"
+
+namespace scenes {
+
+// "BlockStack": the stacking game. A row of blocks bounces across an 8 x 13 board; a touch on
+// the board or the pad below it stops the row.
+void BuildBlockStackScene(engine::Scene& scene);
+
+}  // namespace scenes
