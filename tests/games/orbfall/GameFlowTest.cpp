@@ -273,6 +273,35 @@ TEST_F(GameFlow, ContinuingASaveScoresNothingForTheMatchesItsFallsBring) {
   EXPECT_TRUE(orbfall->topBall);
 }
 
+TEST_F(GameFlow, ADamagedSaveLoadsWhatItCanAndSaysWhatItLeftOut) {
+  TutorialDone();
+  for (auto [key, value] : std::vector<std::pair<std::string, int>>{{"orbfall_igcnt", 1},
+                                                                    {"orbfall_slvl", 0},
+                                                                    {"orbfall_sbcnt", 40},
+                                                                    {"orbfall_sbnbr0_1g", 12},
+                                                                    {"orbfall_sbnbr1_1g", -3},
+                                                                    {"orbfall_sbnbr2_1g", 0},
+                                                                    {"orbfall_sbcrck2_1c", 9},
+                                                                    {"orbfall_sbnbr3_1g", 4},
+                                                                    {"orbfall_stbll3_8g", 8}})
+    store.Preload(key, value);
+  Load();
+  ASSERT_TRUE(Active(ui->continueGameButton));
+  EXPECT_EQ(Grid(1, 1), (std::vector<std::string>{". . 0:2 4 . . ."}));
+  EXPECT_FALSE(orbfall->topBall);
+  EXPECT_EQ(manager->Level, 1);
+  EXPECT_EQ(Markers(), 10);
+  int refused = 0;
+  for (const auto& line : h.log().Lines()) refused += line.find("Geçersiz top numarası") == 0;
+  EXPECT_EQ(refused, 3) << "two cells and the waiting ball";
+  // What could not be shown stays in the store as it was.
+  EXPECT_EQ(store.GetInt("orbfall_sbnbr0_1g"), 12);
+  h.Press("continueGameButton");
+  Settle();
+  EXPECT_TRUE(orbfall->topBall);
+  EXPECT_TRUE(manager->_isGamePlaying);
+}
+
 TEST_F(GameFlow, RushModeHasSevenDropsFullGrayRowsAndSavesNothing) {
   TutorialDone();
   store.Preload("orbfall_sblvl", 50);
