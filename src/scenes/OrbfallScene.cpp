@@ -363,7 +363,7 @@ engine::Template ArrowTemplate(GameObject* prototype, const std::string& name, f
 
 // A pulsing ring on the canvas, centred at a point placed from an anchor of the canvas.
 GameObject& Highlight(Scene& scene, const std::string& name, Vec2 anchor, Vec2 centre, Vec2 size,
-                      Themes& themes, int canvasOrder = 95) {
+                      Themes& themes, int canvasOrder = 95, const char* sprite = "ring") {
   auto& ring = scene.CreateUi(name);
   auto& r = ring.Rect();
   r.anchorMin = r.anchorMax = anchor;
@@ -372,7 +372,8 @@ GameObject& Highlight(Scene& scene, const std::string& name, Vec2 anchor, Vec2 c
   r.sizeDelta = size;
   r.canvasOrder = canvasOrder;
   ring.tag = "FocusObjUI";
-  ring.Sprite().sprite = "ring";
+  ring.Sprite().sprite = sprite;
+  ring.Sprite().radius = 64;
   ring.Anim().AddRule({"Focus", false, engine::Animator::Motion::Pulse, 0.8f, 0.12f});
   ring.Anim().SetBool("Focus", true);
   ring.SetActive(false);
@@ -450,12 +451,13 @@ void BuildTutorial(Scene& scene, TutorialManagerOrbfall& tutorial, Themes& theme
   tutorial.focus_LeftArrowWithCircle_Prefab =
       ArrowTemplate(&prototype, "focus_LeftArrowWithCircle", 90, {-0.33f, 0}, "Focus_Left");
 
-  // Over the level badge of the top band, the markers' pill and the bomb button; the bomb's
-  // ring lies behind the button, so that its coin badge stays readable.
+  // A ring over the level badge of the top band; a glow behind the markers' pill and one behind
+  // the bomb button, so that the markers and the coin badge stay readable.
   tutorial.focus_levelImage =
-      &Highlight(scene, "focus_levelImage", {0, 0}, {932, 134}, {230, 230}, themes);
-  tutorial.focus_levelBalls = &Highlight(scene, "focus_levelBalls", {0, 1},
-                                         {240, -kToolCentreFromBottom}, {420, 200}, themes);
+      &Highlight(scene, "focus_levelImage", {0, 0}, {932, 134}, {184, 184}, themes);
+  tutorial.focus_levelBalls =
+      &Highlight(scene, "focus_levelBalls", {0, 1}, {240, -kToolCentreFromBottom}, {392, 168},
+                 themes, -1, "roundrect");
   tutorial.focus_BombCoin =
       &Highlight(scene, "focus_BombCoin", {0.5f, 1}, {0, -kToolCentreFromBottom},
                  {kToolSize + 80, kToolSize + 80}, themes, -1);
