@@ -19,7 +19,8 @@ void BoardColumn::Awake() {
 }
 
 bool BoardColumn::CanTakeInput() const {
-  return _manager_Orbfall->topBall && _manager->_isGamePlaying;
+  return _manager_Orbfall->topBall && _manager->_isGamePlaying &&
+         !_manager_Orbfall->isSettlingContinuedBoard;
 }
 
 bool BoardColumn::IsTutorialFocus(int column) const {

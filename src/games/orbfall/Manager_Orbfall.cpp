@@ -97,6 +97,7 @@ void Manager_Orbfall::SetFirstValues() {
   topBall = nullptr;
   engine().clock().SetRate(1);
   _movedBallsCount = 0;
+  isSettlingContinuedBoard = false;
   AllocateBoardBalls();
 
   for (const char* tag : {"Ball", "LevelBall", "BurstEffect", "PuanText", "PopUp"})
@@ -319,7 +320,11 @@ void Manager_Orbfall::SpawnBottomBallsToBoard() {
   for (int i = 0; i < row.n; ++i) {
     int x = 2;
     if (!tutorial) {
-      // Row 0 is empty when a row comes in, so a free column is always found.
+      // Row 0 is empty when a row comes in; only a damaged save can leave it full.
+      if (BallsInRowZero() == _board->width) {
+        engine().log().Info("SpawnBottomBallsToBoard: row 0 is full, no more balls placed");
+        break;
+      }
       do x = random.Range(0, _board->width - 1);
       while (BallAt(x, 0));
     }
@@ -328,6 +333,12 @@ void Manager_Orbfall::SpawnBottomBallsToBoard() {
     _playerPrefsManager->SaveBallNumber(x, 0, number);
   }
   if (!tutorial) SpawnBallOnTop(kNoBall);
+}
+
+int Manager_Orbfall::BallsInRowZero() const {
+  int count = 0;
+  for (int x = 0; x < _board->width; ++x) count += BallAt(x, 0) != nullptr;
+  return count;
 }
 
 void Manager_Orbfall::MoveTheBottomBallsToBoard() {
@@ -400,6 +411,7 @@ void Manager_Orbfall::LevelUp() {
 
 void Manager_Orbfall::IsGameOver() {
   engine().log().Info("IsGameOver çalıştı");
+  isSettlingContinuedBoard = false;
   if (!runGameFlow) return;
   if (_manager->_isTutorialActive) {
     if (_tutorialManager && _tutorialManager->tutorialStep >= 6) _tutorialManager->StartTutorial();
@@ -563,6 +575,8 @@ void Manager_Orbfall::ContinueLastGame() {
     ShowBestText(_ui_Manager->bestLevelText, _manager->bestLevel);
   }
   if (!_ui_Manager->CheckforRateTheGame()) _manager->ReklamGecisIzle();
+  // A saved waiting ball is there already; until the evaluation ends it must not be dropped.
+  isSettlingContinuedBoard = true;
   _matchFinder->OyunDevamEdiliyorKalanToplariAsagiIndir();
 }
 
@@ -571,8 +585,10 @@ void Manager_Orbfall::ContinueLastGame() {
 void Manager_Orbfall::BombButtonClicked() {
   engine().log().Info("BombButton Clicked");
   SetActiveIfPresent(_ui_Manager->bombBtnFocus, false);
-  // Only one pop routine at a time: none while balls move or a pass is popping.
-  if (_movedBallsCount > 0 || !_matchFinder->currentMatches.empty()) return;
+  // Only one pop routine at a time: none while balls move, a pass is popping or a continued
+  // board is evaluated.
+  if (_movedBallsCount > 0 || !_matchFinder->currentMatches.empty() || isSettlingContinuedBoard)
+    return;
   if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
   if (!_manager->_isGamePlaying && !_manager->_isTutorialActive) return;
   if (_manager->_isTutorialActive && _tutorialManager && _tutorialManager->tutorialStep == 33)

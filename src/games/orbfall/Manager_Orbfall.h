@@ -51,6 +51,9 @@ class Manager_Orbfall : public engine::Behaviour {
   GameServices gameServices;
   // Set by the games-service sign-in (the family above keeps it).
   bool& isConnectedToGoogleServices = gameServices.isConnectedToGoogleServices;
+  // A continued game's board is being evaluated: no drop and no bomb may start a chain beside
+  // that evaluation, although a ball may already wait.
+  bool isSettlingContinuedBoard = false;
   // Scene data. Off, the scene is a bare board for the board's own tests and benchmarks: no
   // start, no tutorial, and a chain ends at the quiet board.
   bool runGameFlow = true;
@@ -145,6 +148,7 @@ class Manager_Orbfall : public engine::Behaviour {
   void RemoveLastLevelBall();
   void ShowBestText(engine::GameObject* text, int64_t value);
   void CountTheDrop();
+  int BallsInRowZero() const;
   void GameOverReached();
   // A saved cell number the templates can show; logs and refuses others (a damaged save).
   bool IsBallNumber(int number, const std::string& where) const;

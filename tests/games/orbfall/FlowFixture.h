@@ -96,7 +96,7 @@ class OrbfallApp {
   // A chain and whatever follows it are done: a ball waits, or the game is over.
   bool Quiet() const {
     return orbfall->_movedBallsCount == 0 && finder->currentMatches.empty() &&
-           (orbfall->topBall || manager->_isGameOver);
+           !orbfall->isSettlingContinuedBoard && (orbfall->topBall || manager->_isGameOver);
   }
   void Settle(double maxSeconds = 40) {
     ASSERT_TRUE(h.RunUntil([&] { return Quiet(); }, maxSeconds)) << "the board did not settle";

@@ -302,6 +302,55 @@ TEST_F(GameFlow, ADamagedSaveLoadsWhatItCanAndSaysWhatItLeftOut) {
   EXPECT_TRUE(manager->_isGamePlaying);
 }
 
+TEST_F(GameFlow, NoDropOrBombWhileAContinuedBoardSettles) {
+  // A saved game with a ball waiting and bomb coins: the continue evaluates the board first, and
+  // neither the ball nor a bomb may start a second chain beside that evaluation.
+  TutorialDone();
+  for (auto [key, value] : std::vector<std::pair<std::string, int>>{{"orbfall_igcnt", 1},
+                                                                    {"orbfall_slvl", 3},
+                                                                    {"orbfall_sbcnt", 5},
+                                                                    {"orbfall_sbmbc", 3},
+                                                                    {"orbfall_stbll3_8g", 4},
+                                                                    {"orbfall_sbnbr0_1g", 6},
+                                                                    {"orbfall_sbnbr1_1g", 5}})
+    store.Preload(key, value);
+  Load();
+  h.Tick(11);  // the bomb is offered 10 s after the clock started
+  h.Press("continueGameButton");
+  h.Frames(2);
+  int dropped = manager->_droppedItemCount;
+  h.Tap({board->TilePosition(5, 4).x, 0});
+  orbfall->BombButtonClicked();
+  h.Frames(2);
+  EXPECT_EQ(manager->_droppedItemCount, dropped) << "no drop while the board settles";
+  EXPECT_EQ(manager->bombCoin, 3) << "no bomb while the board settles";
+  Settle();
+  // Two chains at once would leave the count of moving balls below 0, and the next drop's
+  // landing would then start no evaluation.
+  EXPECT_EQ(orbfall->_movedBallsCount, 0);
+  for (int drop = 0; drop < 3 && !HasFailure(); ++drop) Drop(LowestColumn());
+  EXPECT_EQ(orbfall->_movedBallsCount, 0);
+  EXPECT_EQ(Markers(), 2) << "three drops counted once each";
+}
+
+TEST_F(GameFlow, ASaveWithAFullRowZeroAndTwoDropsLeftPlacesNoRisingBalls) {
+  TutorialDone();
+  store.Preload("orbfall_igcnt", 1);
+  store.Preload("orbfall_slvl", 3);
+  store.Preload("orbfall_sbcnt", 2);
+  store.Preload("orbfall_stbll3_8g", 4);
+  for (int x = 0; x < 7; ++x) store.Preload("orbfall_sbnbr" + std::to_string(x) + "_0g", 0);
+  Load();
+  h.Press("continueGameButton");
+  h.Tick(1);
+  Drop(6);  // two drops left: the rising row would come now, but row 0 is taken
+  EXPECT_EQ(LogCount("SpawnBottomBallsToBoard: row 0 is full, no more balls placed"), 1);
+  EXPECT_EQ(BallsInRow(0), 7);
+  EXPECT_TRUE(orbfall->topBall) << "the game goes on";
+  Drop(5);
+  EXPECT_EQ(BallsInRow(0), 0) << "and the row rises with the next drop";
+}
+
 TEST_F(GameFlow, RushModeHasSevenDropsFullGrayRowsAndSavesNothing) {
   TutorialDone();
   store.Preload("orbfall_sblvl", 50);
