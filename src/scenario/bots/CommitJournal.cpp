@@ -74,8 +74,15 @@ JournalExpectation ReadJournal(const std::string& path) {
 JournalingStore::JournalingStore(engine::PreferenceStore& inner, const std::string& journalPath)
     : _inner(inner) {
   for (auto& [key, value] : inner.Values()) Preload(key, value);
-  _fd = ::open(journalPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  // A run starts a fresh journal, so that it does not grow from run to run. The new one replaces
+  // the old in one rename: a kill at any moment leaves one or the other, whole.
+  const std::string fresh = journalPath + ".new";
+  _fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   Note("open", StoreDigest(*this));
+  if (_fd >= 0 && std::rename(fresh.c_str(), journalPath.c_str()) != 0) {
+    ::close(_fd);
+    _fd = -1;
+  }
 }
 
 JournalingStore::~JournalingStore() {

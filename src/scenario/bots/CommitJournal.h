@@ -32,7 +32,8 @@ JournalExpectation ReadJournal(const std::string& path);
 // none of them.
 class JournalingStore : public engine::PreferenceStore {
  public:
-  // Takes over the values of `inner`, which must outlive this store; appends "open D".
+  // Takes over the values of `inner`, which must outlive this store, and starts the journal
+  // afresh with "open D" (read what it said first: ReadJournal).
   JournalingStore(engine::PreferenceStore& inner, const std::string& journalPath);
   ~JournalingStore() override;
   JournalingStore(const JournalingStore&) = delete;
