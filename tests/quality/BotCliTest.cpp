@@ -15,6 +15,13 @@ bool Has(const std::string& text, const std::string& fragment) {
   return text.find(fragment) != std::string::npos;
 }
 
+// The output without its timing line, which measures the machine rather than the games.
+std::string Games(const std::string& output) {
+  size_t at = output.find("timing: ");
+  if (at == std::string::npos) return output;
+  return output.substr(0, at) + output.substr(output.find('\n', at) + 1);
+}
+
 TEST(BotCliTest, GamesWithoutAScenePlayNoBotAndSaySo) {
   struct Case {
     const char* args;
@@ -41,9 +48,10 @@ TEST(BotCliTest, ASeedReplaysTheSameGames) {
   ASSERT_EQ(first.exitCode, 0) << first.output;
   EXPECT_TRUE(Has(first.output, "games 3 finished")) << first.output;
   EXPECT_TRUE(Has(first.output, "invariant failures: 0")) << first.output;
-  EXPECT_EQ(first.output, second.output);
+  EXPECT_TRUE(Has(first.output, "timing: ")) << first.output;
+  EXPECT_EQ(Games(first.output), Games(second.output));
   auto other = RunOrbfall("--headless --bot blockstack --games 3 --seed 42 --bot-style short");
-  EXPECT_NE(first.output, other.output);
+  EXPECT_NE(Games(first.output), Games(other.output));
 }
 
 TEST(BotCliTest, ARestartFindsTheLastCommittedFrameAndALostSaveIsCaught) {
