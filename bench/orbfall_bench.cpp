@@ -24,7 +24,7 @@ struct OrbfallBoard {
     engine.log().KeepLines(false);
     engine.RegisterScene("OrbfallGame", [](engine::Scene& scene) {
       scenes::OrbfallSceneOptions options;
-      options.quickPlay = false;
+      options.gameFlow = false;
       scenes::BuildOrbfallScene(scene, options);
     });
     engine.LoadScene("OrbfallGame");

@@ -97,6 +97,9 @@ class Engine {
   Vec2 WorldToCanvas(Vec2 world);
 
   const DrawList& drawList() const { return _drawList; }
+  // Headless runs that never look at the screen (bots, soaks) can skip building the draw list;
+  // animations still advance.
+  void SetDrawing(bool drawing) { _drawing = drawing; }
   // True when the last frame drew something different from the one before.
   bool DrawChanged() const { return _drawChanged; }
   // True when the next frame must run soon: routines waiting on frames, animations, a held
@@ -159,6 +162,7 @@ class Engine {
   uint64_t _lastHash = 0;
   bool _drawChanged = true;
   bool _animating = false;
+  bool _drawing = true;
   int _screenW = 1080, _screenH = 1920;
   int64_t _clampUs = 100'000;
   int64_t _stepCount = 0;

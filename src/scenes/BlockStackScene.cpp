@@ -9,6 +9,7 @@
 #include "framework/Themes.h"
 #include "framework/UI_Manager.h"
 #include "framework/ads/RewardedInterstitialAdController.h"
+#include "framework/popups/PopupMotion.h"
 #include "games/blockstack/BlockBS.h"
 #include "games/blockstack/BlocksController_BlockStack.h"
 #include "games/blockstack/Board_BlockStack.h"
@@ -97,7 +98,72 @@ class LostShake : public engine::Behaviour {
   bool _shaken = false;
 };
 
+// The feedback of a stacked row: the blocks that stayed pop and their points rise above them.
+// It reads the game's state only; the rules never depend on it.
+class StackFeedback : public engine::Behaviour {
+ public:
+  engine::Template puanTextPrefab;
+
+  void Start() override {
+    _manager = scene().FindObjectOfType<Manager>();
+    _game = scene().FindObjectOfType<Manager_BlockStack>();
+    _lastScore = _manager->score;
+  }
+  void LateUpdate() override {
+    int64_t gained = _manager->score - _lastScore;
+    _lastScore = _manager->score;
+    auto* controller = _game->blocksController();
+    if (gained <= 0 || !controller) return;
+    // The blocks that stayed lie right below the cells of the next row.
+    Vec2 sum;
+    int count = 0;
+    Color color = Color::White();
+    for (auto* block : controller->_blocksList)
+      for (BoardPosition p : controller->_positions)
+        if (block->_position == BoardPosition{p.x, p.y - 1}) {
+          block->gameObject().Anim().SetTrigger("land");
+          sum += block->gameObject().WorldPosition();
+          color = block->gameObject().sprite->color;
+          ++count;
+        }
+    if (count == 0) return;
+    auto& popup =
+        scene().Instantiate(puanTextPrefab, sum / static_cast<float>(count) + Vec2{0, 0.75f});
+    if (auto* text = popup.Find("Text"); text && text->text) {
+      text->text->text = "+" + std::to_string(gained);
+      text->text->color = color;
+    }
+  }
+
+ private:
+  Manager* _manager = nullptr;
+  Manager_BlockStack* _game = nullptr;
+  int64_t _lastScore = 0;
+};
+
 // --- templates ----------------------------------------------------------------------------
+
+// Points of a stacked row, rising and fading above it.
+engine::Template PuanTextTemplate() {
+  return [](Scene& scene, GameObject* parent) -> GameObject& {
+    auto& popup = scene.Create("Puan Text", parent);
+    popup.tag = "PuanText";
+    auto& label = scene.Create("Text", &popup);
+    auto& text = label.Text();
+    text.fontSize = 0.42f;
+    text.bold = true;
+    text.box = {3, 0.6f};
+    text.outline = kInk.WithAlpha(0.9f);
+    text.outlineWidth = 0.06f;
+    text.layer = kLayerEffects;
+    text.order = 2;
+    auto& motion = popup.AddBehaviour<PopupMotion>();
+    motion.rise = 0.5f;
+    motion.duration = 0.8f;
+    scene.Destroy(&popup, 0.8f);
+    return popup;
+  };
+}
 
 engine::Template BoardTileTemplate() {
   return [](Scene& scene, GameObject* parent) -> GameObject& {
@@ -204,6 +270,7 @@ engine::Template BlockTemplate(engine::Color Theme::*accent, Color fallback) {
 
     block.Anim().AddRule({"appear", true, Animator::Motion::Zoom, 0.18f, 0.35f});
     block.Anim().AddRule({"miss", true, Animator::Motion::Shake, 0.3f, 6});
+    block.Anim().AddRule({"land", true, Animator::Motion::Pop, 0.2f, 0.12f});
     block.Anim().SetTrigger("appear");
     block.AddBehaviour<LostShake>();
     return block;
@@ -349,6 +416,7 @@ void BuildGame(Scene& scene, SharedUi& shared) {
   Indicator(scene, "ReadyImageRight", &frame);
 
   GameObject& pad = BuildTouchButton(scene, themes);
+  scene.Create("StackFeedback").AddBehaviour<StackFeedback>().puanTextPrefab = PuanTextTemplate();
   GameObject& hint = BuildHintPanel(scene, themes);
 
   auto& game = scene.Create("Manager_BlockStack").AddBehaviour<Manager_BlockStack>();

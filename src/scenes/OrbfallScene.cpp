@@ -5,18 +5,20 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "framework/AudioManager.h"
 #include "framework/Manager.h"
-#include "framework/PlayerPrefsManager.h"
 #include "framework/Themes.h"
 #include "framework/UI_Manager.h"
+#include "framework/ads/RewardedAdController.h"
+#include "framework/ads/RewardedInterstitialAdController.h"
+#include "framework/focusObj.h"
 #include "games/orbfall/Ball.h"
 #include "games/orbfall/BoardColumn.h"
 #include "games/orbfall/Board_Orbfall.h"
 #include "games/orbfall/Manager_Orbfall.h"
 #include "games/orbfall/MatchFinderOrbfall.h"
-#include "scenes/GameHud.h"
-#include "scenes/SceneData.h"
+#include "games/orbfall/TutorialManagerOrbfall.h"
+#include "scenes/PanelWidgets.h"
+#include "scenes/SharedPanels.h"
 
 namespace scenes {
 
@@ -217,81 +219,278 @@ engine::Template BallTemplate(int number) {
   };
 }
 
-// --- manual play until the game flow takes over ---------------------------------------------
+// --- level-ball markers ---------------------------------------------------------------------
 
-// Makes the game playing and hands the player a new waiting ball whenever a chain has ended.
-// Only the scene's quick start uses it; the game's rules never rely on it.
-class QuickPlay : public engine::Behaviour {
+constexpr int kMarkersPerRow = 5;
+constexpr float kMarkerSize = 50;
+constexpr float kMarkerPitchX = 62;
+constexpr float kMarkerPitchY = 64;
+
+// Lays the level-ball markers out in rows of five, each in a ball colour; the markers on their
+// way out leave their places at once.
+class LevelBallsLayout : public engine::Behaviour {
  public:
-  void Start() override {
-    _manager = scene().FindObjectOfType<Manager>();
-    _orbfall = scene().FindObjectOfType<Manager_Orbfall>();
-    _matchFinder = scene().FindObjectOfType<MatchFinderOrbfall>();
-    _board = scene().FindObjectOfType<Board_Orbfall>();
-    _manager->Level = 1;
-    _manager->_isGamePlaying = true;
-    _manager->_isGameOver = false;
+  void LateUpdate() override {
+    int i = 0;
+    for (GameObject* marker : gameObject().Children()) {
+      if (marker->IsDestroying() || !marker->rect) continue;
+      int column = i % kMarkersPerRow, row = i / kMarkersPerRow;
+      marker->Rect().anchoredPosition = {(column - (kMarkersPerRow - 1) / 2.0f) * kMarkerPitchX,
+                                         (row - 0.5f) * kMarkerPitchY};
+      if (marker->sprite) marker->sprite->color = kBallColors[1 + i % 7];
+      ++i;
+    }
   }
-  void Update() override {
-    if (!_manager->_isGamePlaying || _orbfall->topBall || _orbfall->_movedBallsCount > 0 ||
-        !_matchFinder->currentMatches.empty())
-      return;
-    int number = engine().random().Range(0, 7);
-    int top = _board->height - 1;
-    auto& ball = scene().Instantiate(_orbfall->balls[number], _board->TilePosition(3, top),
-                                     &_board->gameObject());
-    Ball* waiting = ball.GetBehaviour<Ball>();
-    waiting->boardX = 3;
-    waiting->boardY = top;
-    _orbfall->topBall = waiting;
-    _manager->_comboCount = 0;
-  }
-
- private:
-  Manager* _manager = nullptr;
-  Manager_Orbfall* _orbfall = nullptr;
-  MatchFinderOrbfall* _matchFinder = nullptr;
-  Board_Orbfall* _board = nullptr;
 };
 
-void ConfigureAudio(AudioManager& audio) {
-  audio.menuButton = "menuButton";
-  audio.winCoin = "winCoin";
-  audio.gameFailed00 = "gameFailed00";
-  audio.gameFailed = "gameFailed";
-  audio.mesajPoped = "mesajPoped";
-  audio.combo = "combo";
-  audio.ballDrop = "ballDrop";
-  audio.ballPop = "ballPop";
-  audio.ballCrack = "ballCrack";
-  audio.allBallPops = "allBallPops";
-  audio.grayBallsIntoGameFromBottom = "grayBallsIntoGameFromBottom";
-  audio.hammerHit = "hammerHit";
+engine::Template LevelBallTemplate() {
+  return [](Scene& scene, GameObject* parent) -> GameObject& {
+    auto& marker = widgets::UiBox(scene, "LevelBall", parent, {kMarkerSize, kMarkerSize});
+    marker.tag = "LevelBall";
+    marker.Sprite().sprite = "circle";
+    auto& shine = widgets::UiBox(scene, "Shine", &marker, {14, 14}, {-9, -10});
+    shine.Sprite().sprite = "circle";
+    shine.Sprite().color = Color::White().WithAlpha(0.4f);
+    return marker;
+  };
+}
+
+// The pill left of the bomb button that holds the markers.
+GameObject& BuildLevelBallsParent(Scene& scene, Themes& themes) {
+  auto& pill = scene.CreateUi("levelBallsParent");
+  auto& r = pill.Rect();
+  r.anchorMin = r.anchorMax = {0.5f, 1};
+  r.pivot = {0.5f, 0.5f};
+  r.anchoredPosition = {-310, -250};
+  r.sizeDelta = {372, 150};
+  pill.Sprite().sprite = "roundrect";
+  pill.Sprite().radius = 44;
+  themes.icPanels.push_back(&pill);
+  pill.AddBehaviour<LevelBallsLayout>();
+  return pill;
+}
+
+// --- tutorial markers -----------------------------------------------------------------------
+
+constexpr int kLayerFocus = 3;
+
+// Keeps the other sprites of a marker in the colour its first sprite was given (by the theme or
+// the marker's focusObj), each with its own alpha.
+class FollowMarkerColour : public engine::Behaviour {
+ public:
+  void LateUpdate() override {
+    if (!gameObject().sprite) return;
+    Color colour = gameObject().sprite->color;
+    for (GameObject* child : gameObject().Children())
+      if (child->sprite) child->sprite->color = colour.WithAlpha(child->sprite->color.a);
+  }
+};
+
+GameObject& MarkerSprite(Scene& scene, const std::string& name, GameObject* parent,
+                         const std::string& sprite, float size, float alpha, int order) {
+  auto& o = scene.Create(name, parent);
+  o.Sprite().sprite = sprite;
+  o.Sprite().size = {size, size};
+  o.Sprite().color = Color::White().WithAlpha(alpha);
+  o.Sprite().layer = kLayerFocus;
+  o.Sprite().order = order;
+  return o;
+}
+
+// A marker root in the colours of the prototype the theme keeps current.
+GameObject& MarkerRoot(Scene& scene, const std::string& name, GameObject* parent,
+                       const std::string& sprite, float size, GameObject* prototype) {
+  auto& root = scene.Create(name, parent);
+  root.tag = "FocusObj";
+  root.Sprite().sprite = sprite;
+  root.Sprite().size = {size, size};
+  root.Sprite().layer = kLayerFocus;
+  if (prototype && prototype->sprite) root.Sprite().color = prototype->sprite->color;
+  root.AddBehaviour<focusObj>();
+  root.AddBehaviour<FollowMarkerColour>();
+  return root;
+}
+
+// Three rings around a target cell, drawing the eye inwards.
+engine::Template ThreeCircleTemplate(GameObject* prototype) {
+  return [prototype](Scene& scene, GameObject* parent) -> GameObject& {
+    auto& root = MarkerRoot(scene, "focus_3Circle", parent, "ring", 0.7f, prototype);
+    MarkerSprite(scene, "Ring2", &root, "ring", 0.92f, 0.6f, 1);
+    MarkerSprite(scene, "Ring3", &root, "ring", 1.14f, 0.3f, 2);
+    root.Anim().AddRule({"Focus_In", false, engine::Animator::Motion::Pulse, 0.9f, -0.16f});
+    return root;
+  };
+}
+
+// One ring around a ball.
+engine::Template OneCircleTemplate(GameObject* prototype) {
+  return [prototype](Scene& scene, GameObject* parent) -> GameObject& {
+    auto& root = MarkerRoot(scene, "focus_1Circle", parent, "ring", 0.8f, prototype);
+    root.Anim().AddRule({"Focus_Out", false, engine::Animator::Motion::Pulse, 0.9f, 0.14f});
+    return root;
+  };
+}
+
+// A numbered disc with an arrow towards the ball it counts: down (rotation 180) or left (90).
+engine::Template ArrowTemplate(GameObject* prototype, const std::string& name, float rotation,
+                               Vec2 arrowAt, const std::string& animation) {
+  return [=](Scene& scene, GameObject* parent) -> GameObject& {
+    auto& root = MarkerRoot(scene, name, parent, "circle", 0.44f, prototype);
+    auto& arrow = MarkerSprite(scene, "Arrow", &root, "arrow", 0.26f, 1, 1);
+    arrow.transform.localPosition = arrowAt;
+    arrow.transform.localRotation = rotation;
+    auto& number = scene.Create("Number", &root);
+    number.transform.localScale = {0.1f, 0.1f};
+    auto& t = number.Text();
+    t.fontSize = 3.2f;
+    t.bold = true;
+    t.box = {4.4f, 4.4f};
+    t.layer = kLayerFocus;
+    t.order = 3;
+    if (prototype && prototype->text) t.color = prototype->text->color;
+    bool down = animation == "Focus_Down";
+    root.Anim().AddRule({animation, false,
+                         down ? engine::Animator::Motion::Bounce : engine::Animator::Motion::Shake,
+                         down ? 0.8f : 1.6f, down ? 12.0f : 7.0f});
+    return root;
+  };
+}
+
+// A pulsing ring on the canvas, centred at a canvas point.
+GameObject& Highlight(Scene& scene, const std::string& name, Vec2 centre, Vec2 size, Themes& themes,
+                      int canvasOrder = 95) {
+  auto& ring = scene.CreateUi(name);
+  auto& r = ring.Rect();
+  r.anchorMin = r.anchorMax = {0, 0};
+  r.pivot = {0.5f, 0.5f};
+  r.anchoredPosition = centre;
+  r.sizeDelta = size;
+  r.canvasOrder = canvasOrder;
+  ring.tag = "FocusObjUI";
+  ring.Sprite().sprite = "ring";
+  ring.Anim().AddRule({"Focus", false, engine::Animator::Motion::Pulse, 0.8f, 0.12f});
+  ring.Anim().SetBool("Focus", true);
+  ring.SetActive(false);
+  themes.focusObjs.push_back(&ring);
+  return ring;
+}
+
+// The lesson's panel: a see-through card with the step's text and the continue button over the
+// empty top rows of the board, and a backdrop over the bottom band that keeps the bomb button
+// out of reach until the lesson hands it over.
+void BuildTutorialPanel(Scene& scene, TutorialManagerOrbfall& tutorial, Themes& themes) {
+  using namespace widgets;
+  auto& panel = scene.CreateUi("tutorialPanel");
+  panel.Rect().anchorMin = {0, 0};
+  panel.Rect().anchorMax = {1, 1};
+  panel.Rect().sizeDelta = {0, 0};
+  panel.Rect().canvasOrder = 90;
+  tutorial.tutorialPanel = &panel;
+
+  auto& backdrop = scene.CreateUi("Backdrop", &panel);
+  backdrop.Rect().anchorMin = {0, 1};
+  backdrop.Rect().anchorMax = {1, 1};
+  backdrop.Rect().pivot = {0.5f, 1};
+  backdrop.Rect().sizeDelta = {0, 360};
+  backdrop.Sprite().sprite = "square";
+  backdrop.Sprite().color = Color::Hex(0x0b0f1a, 0.08f);
+  backdrop.Sprite().raycastTarget = true;
+
+  auto& card = scene.CreateUi("tutorialPanelIc", &panel);
+  card.Rect().anchorMin = card.Rect().anchorMax = {0.5f, 0};
+  card.Rect().pivot = {0.5f, 0};
+  card.Rect().anchoredPosition = {0, 452};
+  card.Rect().sizeDelta = {1010, 436};
+  card.Sprite().sprite = "roundrect";
+  card.Sprite().radius = 48;
+  themes.icPanelsTransparan.push_back(&card);
+  tutorial.tutorialPanelIc = &card;
+
+  auto& text = scene.CreateUi("tutorial_Text", &card);
+  text.Rect().anchorMin = text.Rect().anchorMax = {0.5f, 0};
+  text.Rect().pivot = {0.5f, 0};
+  text.Rect().anchoredPosition = {0, 26};
+  text.Rect().sizeDelta = {930, 250};
+  text.Text().fontSize = 50;
+  text.Text().bold = true;
+  text.Text().wrap = true;
+  text.Text().table = "Tutorials";
+  themes.panelTitle.push_back(&text);
+  themes.tutorialPanelText = &text;
+  tutorial.tutorial_Text = &text;
+
+  auto& cont = MakeButton(scene, "tutorialContinueButton", &card,
+                          {"Continue", "icon_play", Tone::Green, 480, 124}, &themes);
+  cont.Rect().anchorMin = cont.Rect().anchorMax = {0.5f, 1};
+  cont.Rect().pivot = {0.5f, 1};
+  cont.Rect().anchoredPosition = {0, -28};
+  cont.Btn().onClick = [t = &tutorial] { t->ContinueButtonPressed(); };
+  tutorial.tutorialContinueButton = &cont;
+  panel.SetActive(false);
+}
+
+void BuildTutorial(Scene& scene, TutorialManagerOrbfall& tutorial, Themes& themes) {
+  BuildTutorialPanel(scene, tutorial, themes);
+
+  // The markers start in the theme's focus colours, kept current on this prototype.
+  auto& prototype = scene.Create("FocusMarkerPrototype");
+  prototype.Sprite().sprite = "ring";
+  prototype.Text();
+  prototype.SetActive(false);
+  themes.focusPrefabs.push_back(&prototype);
+  tutorial.focus_3Circle_Prefab = ThreeCircleTemplate(&prototype);
+  tutorial.focus_1Circle_Prefab = OneCircleTemplate(&prototype);
+  tutorial.focus_DownArrowwithCircle_Prefab =
+      ArrowTemplate(&prototype, "focus_DownArrowwithCircle", 180, {0, -0.33f}, "Focus_Down");
+  tutorial.focus_LeftArrowWithCircle_Prefab =
+      ArrowTemplate(&prototype, "focus_LeftArrowWithCircle", 90, {-0.33f, 0}, "Focus_Left");
+
+  // Over the level badge of the top band, the markers' pill and the bomb button.
+  tutorial.focus_levelImage = &Highlight(scene, "focus_levelImage", {932, 134}, {230, 230}, themes);
+  tutorial.focus_levelBalls =
+      &Highlight(scene, "focus_levelBalls", {230, 1670}, {430, 210}, themes);
+  // Behind the bomb button, so that its coin badge stays readable.
+  tutorial.focus_BombCoin =
+      &Highlight(scene, "focus_BombCoin", {540, 1670}, {290, 290}, themes, -1);
+}
+
+// --- wiring -----------------------------------------------------------------------------------
+
+void WireGame(const SharedUi& shared, Manager_Orbfall& game) {
+  Manager_Orbfall* g = &game;
+  shared.manager->SetFirstValuesEvent.AddListener([g] { g->SetFirstValues(); });
+  shared.manager->StartNewGameEvent.AddListener([g] { g->StartNewGame(); });
+  shared.manager->LoadLastGameEvent.AddListener([g] { g->LoadLastGame(); });
+  shared.manager->ContinueLastGameEvent.AddListener([g] { g->ContinueLastGame(); });
+  shared.hud.bombBtn->Btn().onClick = [g] { g->BombButtonClicked(); };
+  shared.ui->tutorialButton->Btn().onClick = [g] { g->TutorialButtonClicked(); };
+  shared.rewarded->OnUserEarnedReward.AddListener([g] { g->ReklamOdulluIzlendi(); });
+  shared.rewardedInterstitial->OnUserEarnedReward.AddListener(
+      [g] { g->ReklamOdulluGecisIzlendi(); });
+  shared.ui->ConnectToGoogleServicesEvent.AddListener([g] { g->ConnectToGoogleServices(); });
+  shared.ui->LeaderBoardGosterEvent.AddListener([g] { g->LeaderBoardGoster(); });
 }
 }  // namespace
 
 void BuildOrbfallScene(Scene& scene, const OrbfallSceneOptions& options) {
   scene.MainCamera();
-
   auto& background = scene.Create("Background");
   background.Sprite().sprite = "square";
   background.Sprite().size = {40, 40};
   background.Sprite().layer = kLayerBackground;
 
-  auto& managerObject = scene.Create("Manager");
-  auto& manager = managerObject.AddBehaviour<Manager>();
-  manager._board_XMax = kColumns;
-  manager._board_YMax = kRows;
-  // The bomb is offered once the field has at most this many empty cells.
-  manager._nullCellsCountForBombCoinActive = 20;
-
-  auto& prefs = scene.Create("PlayerPrefsManager").AddBehaviour<PlayerPrefsManager>();
-  prefs._game = "orbfall_";
-  ConfigureAudio(scene.Create("AudioManager").AddBehaviour<AudioManager>());
-  auto& themes = scene.Create("Themes").AddBehaviour<Themes>();
-  themes._themes = ThemePalettes(scene.engine().log());
-  themes.background = &background;
-  auto& ui = scene.Create("UI_Manager").AddBehaviour<UI_Manager>();
+  SharedUiOptions shared;
+  shared.gamePrefix = "orbfall_";
+  shared.boardXMax = kColumns;
+  shared.boardYMax = kRows;
+  // The bomb is offered once the field has at most this many empty cells: the tutorial's
+  // bomb board, four full rows, leaves 21.
+  shared.nullCellsCountForBombCoinActive = 21;
+  shared.easyLevel = 1;
+  shared.hardLevel = 25;
+  shared.veryHardLevel = 50;
+  shared.background = &background;
+  SharedUi ui = BuildSharedUi(scene, shared);
 
   // The board sits at the origin, so positions under it are world positions.
   auto& boardObject = scene.Create("Board");
@@ -303,11 +502,16 @@ void BuildOrbfallScene(Scene& scene, const OrbfallSceneOptions& options) {
   auto& orbfall = gameObject.AddBehaviour<Manager_Orbfall>();
   for (int number = 0; number <= 7; ++number) orbfall.balls.push_back(BallTemplate(number));
   orbfall.puanTextPrefab = PuanTextTemplate();
+  orbfall.levelBallsParent = &BuildLevelBallsParent(scene, *ui.themes);
+  orbfall.levelBallsPrefab = LevelBallTemplate();
+  orbfall.runGameFlow = options.gameFlow;
   scene.Create("MatchFinderOrbfall").AddBehaviour<MatchFinderOrbfall>();
 
-  BuildGameHud(scene, ui, themes);
-
-  if (options.quickPlay) scene.Create("QuickPlay").AddBehaviour<QuickPlay>();
+  if (options.gameFlow) {
+    auto& tutorial = scene.Create("TutorialManagerOrbfall").AddBehaviour<TutorialManagerOrbfall>();
+    BuildTutorial(scene, tutorial, *ui.themes);
+  }
+  WireGame(ui, orbfall);
 }
 
 void BuildOrbfallGameScene(Scene& scene) {

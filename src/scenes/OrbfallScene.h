@@ -5,12 +5,14 @@
 namespace scenes {
 
 struct OrbfallSceneOptions {
-  // Starts straight into a game for manual play (until the game flow takes over the start).
-  bool quickPlay = true;
+  // The game's flow: its start (tutorial or settings panel), levels, rising rows, game over and
+  // the tutorial. Off, the scene is a bare board for the board's own tests and benchmarks.
+  bool gameFlow = true;
 };
 
-// "OrbfallGame": camera, background, the board with its tiles and column touch areas, the ball
-// templates, the shared session components and the heads-up display.
+// "OrbfallGame": camera, background, the shared session components with the heads-up display,
+// panels and ads, the board with its tiles and column touch areas, the ball templates, the
+// level-ball markers and the tutorial with its panel, markers and highlights.
 void BuildOrbfallScene(engine::Scene& scene, const OrbfallSceneOptions& options);
 void BuildOrbfallGameScene(engine::Scene& scene);
 

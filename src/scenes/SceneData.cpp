@@ -1,5 +1,7 @@
 #include "scenes/SceneData.h"
 
+#include "framework/AudioManager.h"
+
 #include <cstdlib>
 
 namespace scenes {
@@ -40,6 +42,21 @@ std::vector<Theme> ThemePalettes(engine::Log& log) {
     themes.push_back(BuiltInPalette());
   }
   return themes;
+}
+
+void AssignStandardClips(AudioManager& audio) {
+  audio.menuButton = "menuButton";
+  audio.winCoin = "winCoin";
+  audio.gameFailed00 = "gameFailed00";
+  audio.gameFailed = "gameFailed";
+  audio.mesajPoped = "mesajPoped";
+  audio.combo = "combo";
+  audio.ballDrop = "ballDrop";
+  audio.ballPop = "ballPop";
+  audio.ballCrack = "ballCrack";
+  audio.allBallPops = "allBallPops";
+  audio.grayBallsIntoGameFromBottom = "grayBallsIntoGameFromBottom";
+  audio.hammerHit = "hammerHit";
 }
 
 }  // namespace scenes

@@ -6,6 +6,8 @@
 #include "engine/Log.h"
 #include "framework/Theme.h"
 
+class AudioManager;
+
 namespace scenes {
 
 // The data folder: $ORBFALL_DATA when set, else the source tree's data folder.
@@ -16,5 +18,8 @@ std::string DataDir();
 // at least one.
 std::vector<Theme> ThemePalettes(engine::Log& log);
 Theme BuiltInPalette();
+
+// Gives every clip field of the scene's sound cues its clip of the same name.
+void AssignStandardClips(AudioManager& audio);
 
 }  // namespace scenes

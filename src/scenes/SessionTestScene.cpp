@@ -102,18 +102,7 @@ void BuildSessionScene(engine::Scene& scene, const SessionSceneOptions& options)
   prefs._game = options.gamePrefix;
 
   auto& audio = scene.Create("AudioManager").AddBehaviour<AudioManager>();
-  audio.menuButton = "menuButton";
-  audio.winCoin = "winCoin";
-  audio.gameFailed00 = "gameFailed00";
-  audio.gameFailed = "gameFailed";
-  audio.mesajPoped = "mesajPoped";
-  audio.combo = "combo";
-  audio.ballDrop = "ballDrop";
-  audio.ballPop = "ballPop";
-  audio.ballCrack = "ballCrack";
-  audio.allBallPops = "allBallPops";
-  audio.grayBallsIntoGameFromBottom = "grayBallsIntoGameFromBottom";
-  audio.hammerHit = "hammerHit";
+  AssignStandardClips(audio);
 
   auto& themes = scene.Create("Themes").AddBehaviour<Themes>();
   themes._themes = ThemePalettes(scene.engine().log());

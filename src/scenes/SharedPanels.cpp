@@ -579,21 +579,6 @@ engine::Template GiftBombTemplate() {
 
 // --- components and wiring ----------------------------------------------------------------
 
-void AddAudio(AudioManager& audio) {
-  audio.menuButton = "menuButton";
-  audio.winCoin = "winCoin";
-  audio.gameFailed00 = "gameFailed00";
-  audio.gameFailed = "gameFailed";
-  audio.mesajPoped = "mesajPoped";
-  audio.combo = "combo";
-  audio.ballDrop = "ballDrop";
-  audio.ballPop = "ballPop";
-  audio.ballCrack = "ballCrack";
-  audio.allBallPops = "allBallPops";
-  audio.grayBallsIntoGameFromBottom = "grayBallsIntoGameFromBottom";
-  audio.hammerHit = "hammerHit";
-}
-
 void BuildAds(Scene& scene, SharedUi& out, const SharedUiOptions& options) {
   auto& ads = scene.Create("GoogleMobileAds");
   out.banner = &ads.AddBehaviour<BannerViewController>();
@@ -642,7 +627,7 @@ SharedUi BuildSharedUi(Scene& scene, const SharedUiOptions& options) {
   out.prefs = &scene.Create("PlayerPrefsManager").AddBehaviour<PlayerPrefsManager>();
   out.prefs->_game = options.gamePrefix;
   out.audio = &scene.Create("AudioManager").AddBehaviour<AudioManager>();
-  AddAudio(*out.audio);
+  AssignStandardClips(*out.audio);
   out.themes = &scene.Create("Themes").AddBehaviour<Themes>();
   out.themes->_themes = ThemePalettes(scene.engine().log());
   out.themes->background = options.background;

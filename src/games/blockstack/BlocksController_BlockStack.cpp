@@ -200,6 +200,9 @@ void BlocksController_BlockStack::IsGameOver() {
 
 engine::Routine BlocksController_BlockStack::GameOver() {
   _manager->_isGamePlaying = false;
+  // Marked over as well, so that closing the settings panel now starts a new game, as it does
+  // before the first one, instead of resuming a board that has nothing left to move.
+  _manager->_isGameOver = true;
   co_await engine::Seconds(1.5);
   SetActiveIfPresent(_manager_BlockStack->_tutorialPanel, false);
   _ui_Manager->GameOverPanelXSliderliGoster(_manager_BlockStack->rowNumber >= 11 &&
@@ -252,9 +255,9 @@ void BlocksController_BlockStack::ContinueAfterAd(int _rewardCount) {
     engine().log().Info("ContinueAfterAd: no failed row to replace");
     return;
   }
-  // A reward of nothing would leave an empty row bouncing between the edges without a wait, and
-  // more blocks than columns cannot be placed: the reward is kept within 1 and the width.
-  int count = std::clamp(_rewardCount, 1, _manager->_board_XMax);
+  // An empty row, or one as wide as the board, can move neither way and would bounce between
+  // the edges without ever waiting: the reward is kept between 1 and one less than the width.
+  int count = std::clamp(_rewardCount, 1, _manager->_board_XMax - 1);
 
   _positions.clear();
   BoardPosition first = _activeBlocksList.front()->_targetPosition;

@@ -12,6 +12,7 @@
 #include "games/orbfall/Board_Orbfall.h"
 #include "games/orbfall/Manager_Orbfall.h"
 #include "games/orbfall/MatchFinderOrbfall.h"
+#include "games/orbfall/TutorialManagerOrbfall.h"
 
 void Ball::Awake() {
   _manager = scene().FindObjectOfType<Manager>();
@@ -21,6 +22,7 @@ void Ball::Awake() {
   _manager_Orbfall = scene().FindObjectOfType<Manager_Orbfall>();
   _board = scene().FindObjectOfType<Board_Orbfall>();
   _matchFinder = scene().FindObjectOfType<MatchFinderOrbfall>();
+  _tutorialManager = scene().FindObjectOfType<TutorialManagerOrbfall>();
   animator = gameObject().animator.get();
 }
 
@@ -65,8 +67,9 @@ engine::Routine Ball::MoveTheBallCo(int targetY, int reference) {
   column[boardY] = this;
 
   if (_manager->_isTutorialActive) {
-    // Wired with the tutorial: _tutorialManager->StartTutorial(), its next step. A tutorial
-    // landing saves nothing and starts no matching.
+    // A tutorial landing performs the lesson's next step; it saves nothing and starts no
+    // matching.
+    if (_tutorialManager) _tutorialManager->StartTutorial();
     co_return;
   }
   _playerPrefsManager->SaveBallNumber(boardX, boardY, number);

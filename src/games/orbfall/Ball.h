@@ -45,7 +45,7 @@ class Ball : public engine::Behaviour {
   Manager_Orbfall* _manager_Orbfall = nullptr;
   Board_Orbfall* _board = nullptr;
   MatchFinderOrbfall* _matchFinder = nullptr;
-  // The tutorial component; none until the scene has one.
+  // The tutorial component; none in a bare board scene.
   TutorialManagerOrbfall* _tutorialManager = nullptr;
 
   void Awake() override;

@@ -7,6 +7,7 @@
 #include "games/orbfall/Ball.h"
 #include "games/orbfall/Board_Orbfall.h"
 #include "games/orbfall/Manager_Orbfall.h"
+#include "games/orbfall/TutorialManagerOrbfall.h"
 
 void BoardColumn::Awake() {
   _manager = scene().FindObjectOfType<Manager>();
@@ -14,6 +15,7 @@ void BoardColumn::Awake() {
   theme = scene().FindObjectOfType<Themes>();
   _playerPrefsManager = scene().FindObjectOfType<PlayerPrefsManager>();
   _manager_Orbfall = scene().FindObjectOfType<Manager_Orbfall>();
+  _tutorialManager = scene().FindObjectOfType<TutorialManagerOrbfall>();
 }
 
 bool BoardColumn::CanTakeInput() const {
@@ -21,10 +23,8 @@ bool BoardColumn::CanTakeInput() const {
 }
 
 bool BoardColumn::IsTutorialFocus(int column) const {
-  // Wired with the tutorial: column == _tutorialManager->focusItemColon. Until the tutorial
-  // exists no column is its focus, so touch-down and release do nothing while one runs.
-  (void)column;
-  return false;
+  // A scene without the tutorial has no focus column.
+  return _tutorialManager && column == _tutorialManager->focusItemColon;
 }
 
 void BoardColumn::OnPointerDown() {

@@ -17,7 +17,7 @@ class BoardColumn : public engine::Behaviour {
   Manager* _manager = nullptr;
   Board_Orbfall* _board = nullptr;
   Themes* theme = nullptr;
-  // The tutorial component; none until the scene has one.
+  // The tutorial component; none in a bare board scene.
   TutorialManagerOrbfall* _tutorialManager = nullptr;
   PlayerPrefsManager* _playerPrefsManager = nullptr;
   Manager_Orbfall* _manager_Orbfall = nullptr;

@@ -1,5 +1,7 @@
 #include "games/orbfall/Manager_Orbfall.h"
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 
 #include "engine/Engine.h"
@@ -13,6 +15,21 @@
 #include "games/orbfall/Ball.h"
 #include "games/orbfall/Board_Orbfall.h"
 #include "games/orbfall/MatchFinderOrbfall.h"
+#include "games/orbfall/TutorialManagerOrbfall.h"
+
+namespace {
+constexpr int kNoBall = 99;
+// Where the waiting ball is created and saved.
+constexpr int kTopBallX = 3;
+// Best level from which rush mode is open.
+constexpr int kRushUnlockLevel = 50;
+// The bonus for an emptied field needs more drops than this in the game.
+constexpr int kDropsBeforeEmptyFieldBonus = 10;
+// Levels whose waiting balls are never gray and never 1.
+bool IsGentleLevel(int level) {
+  return level == 1 || level == 25 || level == 50 || level == 100;
+}
+}  // namespace
 
 void Manager_Orbfall::Awake() {
   _manager = scene().FindObjectOfType<Manager>();
@@ -20,30 +37,449 @@ void Manager_Orbfall::Awake() {
   _theme = scene().FindObjectOfType<Themes>();
   _playerPrefsManager = scene().FindObjectOfType<PlayerPrefsManager>();
   _audioManager = scene().FindObjectOfType<AudioManager>();
+  _tutorialManager = scene().FindObjectOfType<TutorialManagerOrbfall>();
   _matchFinder = scene().FindObjectOfType<MatchFinderOrbfall>();
   _board = scene().FindObjectOfType<Board_Orbfall>();
   // The grid exists from the start, so that nothing reads cells of a board never set up.
   AllocateBoardBalls();
   _manager->gameHooks.isCellEmpty = [this](int x, int y) { return BallAt(x, y) == nullptr; };
+  gameServices.config = gameservices::Orbfall();
+  gameServices.Bind(*this);
 }
 
-void Manager_Orbfall::AllocateBoardBalls() {
-  boardBalls.assign(_manager->_board_XMax,
-                    std::vector<engine::Ref<Ball>>(_manager->_board_YMax, engine::Ref<Ball>()));
+float Manager_Orbfall::Now() const {
+  return static_cast<float>(engine().clock().Time());
 }
 
-Ball* Manager_Orbfall::BallAt(int x, int y) const {
-  if (x < 0 || x >= static_cast<int>(boardBalls.size())) return nullptr;
-  const auto& column = boardBalls[x];
-  if (y < 0 || y >= static_cast<int>(column.size())) return nullptr;
-  return column[y].get();
+void Manager_Orbfall::Start() {
+  if (!runGameFlow) return;
+  std::ostringstream time;
+  time << engine().clock().Time();
+  engine().log().Info("Oyun zamanı = " + time.str());
+  _manager->isRewardedInterstitialAdTime = Now();
+  engine().clock().SetRate(1);
+  gameServices.Activate();
+
+  _manager->Level = 1;
+  SetFirstValues();
+  if (_manager->bestLevel >= kRushUnlockLevel) UnlockRushButton();
+
+  if (_playerPrefsManager->GetTutorial() == 1) {
+    SetActiveIfPresent(_ui_Manager->settingsPanel, true);
+    bool saved = _playerPrefsManager->GetIsGameContinue() == 1;
+    engine().log().Info(saved ? "Devam eden oyun bulundu" : "Devam eden bir oyun yok.");
+    if (saved) LoadLastGame();
+    SetActiveIfPresent(_ui_Manager->continueGameButton, saved);
+    return;
+  }
+  _manager->_isGamePlaying = true;
+  _tutorialManager->tutorialStep = 0;
+  _manager->_isTutorialActive = true;
+  SetActiveIfPresent(_ui_Manager->settingsPanel, false);
+  _tutorialManager->StartTutorial();
 }
+
+// --- set-up -----------------------------------------------------------------------------------
+
+void Manager_Orbfall::DestroyTagged(const char* tag) {
+  for (auto* object : scene().FindGameObjectsWithTag(tag)) scene().Destroy(object);
+}
+
+void Manager_Orbfall::SetFirstValues() {
+  // A chain, a rise or a scripted pop of the game before must not go on over the fresh board.
+  _matchFinder->StopAllCoroutines();
+  _matchFinder->currentMatches.clear();
+  StopAllCoroutines();
+  if (_tutorialManager) _tutorialManager->StopAllCoroutines();
+
+  _manager->_isGamePlaying = false;
+  _manager->_isGameOver = false;
+  topBall = nullptr;
+  engine().clock().SetRate(1);
+  _movedBallsCount = 0;
+  AllocateBoardBalls();
+
+  for (const char* tag : {"Ball", "LevelBall", "BurstEffect", "PuanText", "PopUp"})
+    DestroyTagged(tag);
+  _levelBalls.clear();
+  if (_tutorialManager) SetActiveIfPresent(_tutorialManager->tutorialPanel, false);
+  _manager->_isTutorialActive = false;
+  DestroyTagged("FocusObj");
+  if (_tutorialManager) {
+    SetActiveIfPresent(_tutorialManager->focus_levelBalls, false);
+    SetActiveIfPresent(_tutorialManager->focus_levelImage, false);
+    // A lesson left at its bomb steps (to continue the saved game) leaves no ring behind.
+    SetActiveIfPresent(_tutorialManager->focus_BombCoin, false);
+  }
+  if (_ui_Manager->tutorialButton) _ui_Manager->tutorialButton->Btn().interactable = true;
+
+  _manager->bombCoin = _playerPrefsManager->GetBombCoin();
+  if (auto* t = TextInChildren(_ui_Manager->bombBtn)) t->text = std::to_string(_manager->bombCoin);
+  SetActiveIfPresent(_ui_Manager->bombBtnFocus, false);
+
+  _manager->score = 0;
+  _manager->bestScore = _playerPrefsManager->GetBestScore();
+  _manager->bestLevel = _playerPrefsManager->GetBestLevel();
+  ShowScoreTexts(2.0f);
+
+  _manager->isBestScore = false;
+  _manager->isBestLevel = false;
+  _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
+  _manager->_droppedItemCount = 0;
+  _manager->isGet_gift_BombChance = false;
+  _manager->bombButtonClickedTime = 0;
+  _manager->_comboCount = 0;
+  _board->RefreshTheColoumnColours();
+}
+
+void Manager_Orbfall::ShowScoreTexts(float bestFontSize) {
+  auto& loc = engine().localization();
+  float unit = _ui_Manager->fontSizeUnit;
+  if (auto* t = TextInChildren(_ui_Manager->scoreText)) {
+    t->text = loc.FormatN0(_manager->score);
+    t->color = _theme->colorScoreText;
+  }
+  for (auto [object, value] :
+       {std::pair{_ui_Manager->bestScoreText, _manager->bestScore},
+        std::pair{_ui_Manager->bestLevelText, static_cast<int64_t>(_manager->bestLevel)}}) {
+    if (auto* t = TextInChildren(object)) {
+      t->text = loc.FormatN0(value);
+      t->fontSize = bestFontSize * unit;
+      t->color = _theme->colorScoreText;
+    }
+  }
+}
+
+void Manager_Orbfall::UnlockRushButton() {
+  if (_ui_Manager->_chooseDifficultyPanel_RushButton)
+    _ui_Manager->_chooseDifficultyPanel_RushButton->Btn().interactable = true;
+  SetActiveIfPresent(_ui_Manager->_Lv50UnlockTextRushParent, false);
+}
+
+void Manager_Orbfall::StartNewGame() {
+  _manager->_isGamePlaying = true;
+  _manager->_isLastGameLoaded = false;
+  _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(true));
+  SetActiveIfPresent(_ui_Manager->continueGameButton, false);
+
+  _manager->bombCoin = std::max(_playerPrefsManager->GetBombCoin(), 1);
+  _manager->CheckBombButton();
+
+  for (int x = 0; x < _board->width; ++x)
+    for (int y = 0; y < _board->height; ++y) _playerPrefsManager->SaveBallNumber(x, y, kNoBall);
+  AllocateBoardBalls();
+
+  _levelBallsCount = GetLevelBallsCount();
+  _playerPrefsManager->SetLevelBallsCount(_levelBallsCount);
+
+  _manager->rewardedAdWatchedTime = Now();
+  _manager->rewardedAdWatchedCounter = 0;
+  _manager->isRewardedAdWatchedEndOfTheGame = false;
+  SetActiveIfPresent(_ui_Manager->bombAdBtn, false);
+  SetActiveIfPresent(_ui_Manager->bombBtn, true);
+  if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
+
+  if (!_ui_Manager->CheckforRateTheGame()) _manager->ReklamGecisIzle();
+  _playerPrefsManager->SetBombCoin(_manager->bombCoin);
+
+  if (!_manager->_isRushModeActive) {
+    SpawnLevelBalls(true, kNoBall);
+    return;
+  }
+  SpawnLevelBalls(false, kNoBall);
+  SpawnRushLEvelFirstBalls();
+  _matchFinder->OyunDevamEdiliyorKalanToplariAsagiIndir();
+}
+
+// --- balls ------------------------------------------------------------------------------------
+
+Ball* Manager_Orbfall::CreateBall(int number, int x, int y) {
+  engine::GameObject& object =
+      scene().Instantiate(balls[number], _board->TilePosition(x, y), &_board->gameObject());
+  object.name = "Ball - " + std::to_string(number);
+  Ball* ball = object.GetBehaviour<Ball>();
+  ball->boardX = x;
+  ball->boardY = y;
+  return ball;
+}
+
+void Manager_Orbfall::SpawnRushLEvelFirstBalls() {
+  auto& random = engine().random();
+  int width = _board->width;
+  std::vector<int> skipped;
+  if (random.Range(1, 2) == 2) skipped.push_back(random.Range(0, width - 1));
+  // Rows 8, 7 and 6, each missing at least the columns of the row above.
+  for (int y = _board->height - 1; y >= 6; --y) {
+    int column = random.Range(0, width - 1);
+    if (std::find(skipped.begin(), skipped.end(), column) == skipped.end())
+      skipped.push_back(column);
+    for (int x = 0; x < width; ++x) {
+      if (std::find(skipped.begin(), skipped.end(), x) != skipped.end()) continue;
+      boardBalls[x][y] = CreateBall(random.Range(2, 7), x, y);
+    }
+  }
+}
+
+void Manager_Orbfall::SpawnLevelBalls(bool willTopBallSpawn, int spawnBallNo) {
+  _levelBalls.clear();
+  DestroyTagged("LevelBall");
+  for (int i = 1; i <= _levelBallsCount && levelBallsPrefab; ++i) {
+    engine::GameObject& marker = scene().Instantiate(levelBallsPrefab, {0, 0}, levelBallsParent);
+    marker.name = "LevelBall_" + std::to_string(i);
+    _levelBalls.push_back(&marker);
+  }
+  if (willTopBallSpawn) SpawnBallOnTop(spawnBallNo);
+}
+
+int Manager_Orbfall::GrayThreshold(int level) {
+  if (level < 25) return 11;
+  if (level < 50) return 14;
+  if (level < 100) return 16 + std::min((level - 50) / 10, 4);
+  if (level < 150) return 21;
+  if (level < 200) return 22;
+  if (level < 250) return 23;
+  if (level < 300) return 24;
+  if (level < 400) return 25;
+  return 26;
+}
+
+void Manager_Orbfall::SpawnBallOnTop(int spawnBallNo) {
+  engine().log().Info("SpawnBallOnTop çalıştı");
+  _manager->_comboCount = 0;
+  if (topBall) return;
+
+  auto& random = engine().random();
+  int level = _manager->Level;
+  int number;
+  if (_manager->_isTutorialActive) {
+    number = spawnBallNo;
+  } else if (_manager->_isRushModeActive) {
+    // Rush mode plays its own rules, from its first level on.
+    number = random.Range(1, 7);
+  } else if (IsGentleLevel(level)) {
+    number = random.Range(2, 7);
+  } else {
+    number = random.Range(0, 99) < GrayThreshold(level) ? 0 : random.Range(1, 7);
+  }
+  if (!IsBallNumber(number, "waiting ball")) return;
+  if (!_manager->_isTutorialActive) _playerPrefsManager->SaveTopBall(kTopBallX, 8, number);
+
+  Ball* ball = CreateBall(number, kTopBallX, _board->height - 1);
+  engine().log().Info("Ustte doğan top = " + ball->gameObject().name);
+  topBall = ball;
+}
+
+bool Manager_Orbfall::IsBallNumber(int number, const std::string& where) const {
+  if (number >= 0 && number < static_cast<int>(balls.size())) return true;
+  engine().log().Info("Geçersiz top numarası " + std::to_string(number) + " (" + where +
+                      "): no ball is made");
+  return false;
+}
+
+// --- levels and rising rows -------------------------------------------------------------------
+
+int Manager_Orbfall::LevelBallsCount(int level, bool rushMode) {
+  if (rushMode) return 7;
+  if (level <= 2) return 10;
+  if (level <= 4) return 9;
+  if (level <= 9) return 8;
+  if (level <= 24) return 7;
+  if (level <= 49) return 6;
+  return 5;
+}
+
+int Manager_Orbfall::GetLevelBallsCount() const {
+  return LevelBallsCount(_manager->Level, _manager->_isRushModeActive);
+}
+
+Manager_Orbfall::RisingRow Manager_Orbfall::RisingRowOf(int level, engine::Random& random) {
+  if (level <= 2) return {1, 1};
+  if (level <= 7) return {2, 1};
+  if (level <= 14) return {3, 1};
+  if (level <= 19) return {4, 2};
+  if (level <= 24) return {5, 2};
+  if (level <= 29) return {6, 2};
+  if (level <= 49) return {6, random.Range(2, 3)};
+  if (level == 50) return {7, 3};
+  // From 51 on a row brings only two gray balls with a chance of 11 in 100.
+  if (random.Range(0, 99) < 11) return {7, 2};
+  if (level <= 74) return {7, 3};
+  if (level <= 99) return {7, random.Range(2, 4)};
+  return {7, random.Range(2, 5)};
+}
+
+void Manager_Orbfall::SpawnBottomBallsToBoard() {
+  engine().log().Info("SpawnBottomBallsToBoard çalıştı");
+  auto& random = engine().random();
+  bool tutorial = _manager->_isTutorialActive;
+  RisingRow row = RisingRowOf(_manager->Level, random);
+  if (_manager->_isRushModeActive) row = {7, 7};
+  if (tutorial) row.n = 1;
+
+  for (int i = 0; i < row.n; ++i) {
+    int x = 2;
+    if (!tutorial) {
+      // Row 0 is empty when a row comes in, so a free column is always found.
+      do x = random.Range(0, _board->width - 1);
+      while (BallAt(x, 0));
+    }
+    int number = i < row.g ? 0 : random.Range(1, _board->width - 1);
+    boardBalls[x][0] = CreateBall(number, x, 0);
+    _playerPrefsManager->SaveBallNumber(x, 0, number);
+  }
+  if (!tutorial) SpawnBallOnTop(kNoBall);
+}
+
+void Manager_Orbfall::MoveTheBottomBallsToBoard() {
+  StartCoroutine(MoveTheBottomBallsToBoardCo());
+}
+
+engine::Routine Manager_Orbfall::MoveTheBottomBallsToBoardCo() {
+  engine().log().Info("Level : " + std::to_string(_manager->Level) +
+                      " - Alttaki Toplar yukarı çıkarılıyor");
+  _playerPrefsManager->SetIsGameContinue(1);
+  _manager->_comboCount = 0;
+  while (_movedBallsCount > 0) co_await engine::Seconds(0.3);
+
+  int top = _board->height - 1;
+  for (int x = 0; x < _board->width; ++x) {
+    if (!BallAt(x, 0)) continue;
+    for (int y = top - 1; y >= 0; --y) {
+      Ball* ball = BallAt(x, y);
+      if (!ball) continue;
+      ball->transform().localPosition = _board->TilePosition(x, y + 1);
+      ball->boardY = y + 1;
+      boardBalls[x][y + 1] = ball;
+      boardBalls[x][y] = nullptr;
+      _playerPrefsManager->SaveBallNumber(x, y, kNoBall);
+      _playerPrefsManager->SaveBallNumber(x, y + 1, ball->number);
+      _playerPrefsManager->SaveBallCrack(x, y + 1, ball->crack);
+    }
+  }
+  engine().log().Info("Alttaki Toplar yukarı çıkarıldı. Yeniden Değerlendirme yapılacak");
+  if (!_manager->_isTutorialActive) _matchFinder->FindAllMatches();
+}
+
+void Manager_Orbfall::ShowBestText(engine::GameObject* text, int64_t value) {
+  if (auto* t = TextInChildren(text)) {
+    t->color = _theme->colorBestScoreText;
+    t->text = engine().localization().FormatN0(value);
+    t->fontSize = 2.1f * _ui_Manager->fontSizeUnit;
+  }
+}
+
+void Manager_Orbfall::LevelUp() {
+  _manager->Level += 1;
+  int level = _manager->Level;
+  engine().log().Info("Level = " + std::to_string(level));
+  _playerPrefsManager->SetLevel(level);
+  _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
+  _levelBallsCount = GetLevelBallsCount();
+  _playerPrefsManager->SetLevelBallsCount(_levelBallsCount);
+
+  bool bestLevelShown = false;
+  if (level > _manager->bestLevel) {
+    _manager->bestLevel = level;
+    ShowBestText(_ui_Manager->bestLevelText, level);
+    _playerPrefsManager->SetBestLevel(level);
+    if (!_manager->isBestLevel) {
+      _manager->isBestLevel = true;
+      _ui_Manager->MesajPopupGoster("Best Level");
+      bestLevelShown = true;
+    }
+    if (_manager->bestLevel >= kRushUnlockLevel) UnlockRushButton();
+  }
+  if (!bestLevelShown && level % 5 == 0) _ui_Manager->MesajPopupGoster("Level", level);
+  if (level % 50 == 0 && !_manager->_isRushModeActive) _ui_Manager->LevelUpPanelGoster(true);
+
+  _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(false));
+  SpawnLevelBalls(true, kNoBall);
+}
+
+// --- the end of a chain -----------------------------------------------------------------------
 
 void Manager_Orbfall::IsGameOver() {
   engine().log().Info("IsGameOver çalıştı");
-  // What follows a quiet board (tutorial step, game over, level markers, rising row, next
-  // waiting ball) belongs to the game flow and is added with it.
+  if (!runGameFlow) return;
+  if (_manager->_isTutorialActive) {
+    if (_tutorialManager && _tutorialManager->tutorialStep >= 6) _tutorialManager->StartTutorial();
+    return;
+  }
+
+  _manager->_isGameOver = false;
+  int top = _board->height - 1;
+  for (int x = 0; x < _board->width; ++x) {
+    Ball* ball = BallAt(x, top);
+    if (!ball) continue;
+    engine().log().Info("(" + std::to_string(x) + " , " + std::to_string(top) +
+                        ") de top bulundu : Top = " + ball->gameObject().name);
+    if (ball == topBall.get()) continue;
+    engine().log().Info(" bu top topBall değil ");
+    // A ball still on its way may leave the top row yet.
+    if (_movedBallsCount == 0) _manager->_isGameOver = true;
+    break;
+  }
+
+  if (!_manager->_isGameOver) {
+    engine().log().Info("Oyun hala bitmedi.");
+    int nullCells = _manager->CountNullCells();
+    engine().log().Info("Boş hücre sayısı = " + std::to_string(nullCells));
+    engine().log().Info("_droppedItemCount = " + std::to_string(_manager->_droppedItemCount));
+    int fieldCells = _board->width * (_board->height - 2);
+    if (nullCells == 0)
+      _manager->_isGameOver = true;
+    else if (nullCells == fieldCells && _manager->_droppedItemCount > kDropsBeforeEmptyFieldBonus)
+      ExtraPuanVer();
+  }
+
+  if (_manager->_isGameOver)
+    GameOverReached();
+  else
+    CountTheDrop();
 }
+
+void Manager_Orbfall::GameOverReached() {
+  GooglePlayServiseGonder(_manager->score);
+  if (_manager->bombCoin <= 0) {
+    engine().log().Info(" ............ Game Over ............ ");
+    _manager->_isGameOver = true;
+    _manager->OpenGameOverPanel();
+    return;
+  }
+  // The game waits for a bomb.
+  _playerPrefsManager->SetBombCoin(_manager->bombCoin);
+  SetActiveIfPresent(_ui_Manager->bombAdBtn, false);
+  SetActiveIfPresent(_ui_Manager->bombBtn, true);
+  if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = true;
+  SetActiveIfPresent(_ui_Manager->bombBtnFocus, true);
+  _audioManager->PlayAndVibrate("gameFailed00", true, true, false, true);
+}
+
+void Manager_Orbfall::RemoveLastLevelBall() {
+  if (_levelBalls.empty()) return;
+  if (auto* marker = _levelBalls.back().get()) scene().Destroy(marker);
+  _levelBalls.pop_back();
+}
+
+void Manager_Orbfall::CountTheDrop() {
+  _manager->CheckBombButton();
+  if (topBall) return;
+  if (_levelBallsCount < 1 || !_manager->_isGamePlaying) {
+    LevelUp();
+    return;
+  }
+  RemoveLastLevelBall();
+  _levelBallsCount -= 1;
+  _playerPrefsManager->SetLevelBallsCount(_levelBallsCount);
+  if (_levelBallsCount == 0)
+    MoveTheBottomBallsToBoard();
+  else if (_levelBallsCount == 1)
+    SpawnBottomBallsToBoard();
+  else
+    SpawnBallOnTop(kNoBall);
+}
+
+// --- bonus ------------------------------------------------------------------------------------
 
 int Manager_Orbfall::ExtraPuan(int level) {
   if (level < 25) return ConstantValues::hicTopKalmadigindaVerilecekPuan25LvAlti;
@@ -61,4 +497,145 @@ void Manager_Orbfall::ExtraPuanVer() {
     text->color = _theme->colorComboText;
   }
   _audioManager->PlayAndVibrate("allBallPops", true, true, true, true);
+}
+
+// --- a saved game -----------------------------------------------------------------------------
+
+void Manager_Orbfall::LoadLastGame() {
+  auto& log = engine().log();
+  log.Info("Yarım kalan oyun Yükleniyor.");
+  _manager->_isLastGameLoaded = true;
+  _manager->Level = _playerPrefsManager->GetLevel();
+  if (_manager->Level < 1) {
+    log.Info("Kayıtlı level " + std::to_string(_manager->Level) + " geçersiz; level 1 ile devam");
+    _manager->Level = 1;
+  }
+  _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
+  _levelBallsCount = _playerPrefsManager->GetLevelBallsCount();
+  int most = GetLevelBallsCount();
+  if (_levelBallsCount < 0 || _levelBallsCount > most) {
+    log.Info("Kayıtlı top sayısı " + std::to_string(_levelBallsCount) + " geçersiz");
+    _levelBallsCount = std::clamp(_levelBallsCount, 0, most);
+  }
+
+  _manager->score = _playerPrefsManager->GetScore();
+  _manager->bestScore = _playerPrefsManager->GetBestScore();
+  _manager->bestLevel = _playerPrefsManager->GetBestLevel();
+  ShowScoreTexts(2.0f);
+
+  for (int x = 0; x < _board->width; ++x) {
+    for (int y = 0; y < _board->height; ++y) {
+      int number = _playerPrefsManager->LoadBallNumber(x, y);
+      if (number == kNoBall) continue;
+      std::string cell = "cell " + std::to_string(x) + "," + std::to_string(y);
+      if (!IsBallNumber(number, cell)) continue;
+      Ball* ball = CreateBall(number, x, y);
+      boardBalls[x][y] = ball;
+      if (number != 0) continue;
+      // A crack of 3 or more belongs to a ball that opened; as gray it shows its last crack.
+      ball->crack = std::clamp(_playerPrefsManager->LoadBallCrack(x, y), 0, 2);
+      if (ball->crack == 1 || ball->crack == 2) ball->ShowBallImage(ball->crack);
+    }
+  }
+
+  int top = _playerPrefsManager->LoadTopBall(kTopBallX, 8);
+  if (top != kNoBall && IsBallNumber(top, "waiting ball"))
+    topBall = CreateBall(top, kTopBallX, _board->height - 1);
+
+  _manager->bombCoin = _playerPrefsManager->GetBombCoin();
+  _manager->CheckBombButton();
+  SpawnLevelBalls(false, kNoBall);
+}
+
+void Manager_Orbfall::ContinueLastGame() {
+  _manager->_isGamePlaying = true;
+  _manager->_isLastGameLoaded = false;
+  _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(true));
+  // The evaluation that follows runs at combo 0: what the falls bring scores nothing.
+  _manager->_comboCount = -1;
+
+  if (_manager->score == _manager->bestScore) {
+    _manager->isBestScore = true;
+    ShowBestText(_ui_Manager->bestScoreText, _manager->bestScore);
+  }
+  if (_manager->Level == _manager->bestLevel) {
+    _manager->isBestLevel = true;
+    ShowBestText(_ui_Manager->bestLevelText, _manager->bestLevel);
+  }
+  if (!_ui_Manager->CheckforRateTheGame()) _manager->ReklamGecisIzle();
+  _matchFinder->OyunDevamEdiliyorKalanToplariAsagiIndir();
+}
+
+// --- buttons and rewards ----------------------------------------------------------------------
+
+void Manager_Orbfall::BombButtonClicked() {
+  engine().log().Info("BombButton Clicked");
+  SetActiveIfPresent(_ui_Manager->bombBtnFocus, false);
+  // Only one pop routine at a time: none while balls move or a pass is popping.
+  if (_movedBallsCount > 0 || !_matchFinder->currentMatches.empty()) return;
+  if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
+  if (!_manager->_isGamePlaying && !_manager->_isTutorialActive) return;
+  if (_manager->_isTutorialActive && _tutorialManager && _tutorialManager->tutorialStep == 33)
+    return;
+
+  _manager->_isGameOver = false;
+  _manager->bombButtonClickedTime = Now();
+  _manager->BombCoinUsed(1);
+  _matchFinder->PopTheBalsWithBombCoin(numberOfRowsToPopWithBombCoin);
+  _manager->CheckBombButton();
+}
+
+void Manager_Orbfall::ReklamOdulluIzlendi() {
+  engine().log().Info("Odullu Reklam sonuna kadar izlendi çalıştı.");
+  engine().clock().SetRate(1);
+  _manager->rewardedAdWatchedTime = Now();
+  _manager->rewardedAdWatchedCounter += 1;
+  switch (_manager->whereFromComeThisRewardedAd) {
+    case 1:
+      _manager->BombCoinEarned(ConstantValues::reward_BombCoinCountForRewardAd);
+      return;
+    case 0:
+      _manager->isRewardedAdWatchedEndOfTheGame = true;
+      SetActiveIfPresent(_ui_Manager->gameOverPanel, false);
+      _manager->_isGamePlaying = true;
+      _manager->_isGameOver = false;
+      _playerPrefsManager->SetIsGameContinue(1);
+      _matchFinder->PopTheBalsWithBombCoin(numberOfRowsToPopWithAdWatch);
+      _manager->CheckBombButton();
+      _manager->StartCoroutine(_manager->ReklamBannerPlanlaCo());
+      return;
+    default:
+      return;
+  }
+}
+
+void Manager_Orbfall::ReklamOdulluGecisIzlendi() {
+  engine().clock().SetRate(1);
+  engine().log().Info(" Ödüllü Geçis reklamı izlendi magnet kazanıldı.");
+  _manager->BombCoinEarned(_manager->OdulBombCount);
+}
+
+void Manager_Orbfall::TutorialButtonClicked() {
+  _manager->_isRushModeActive = false;
+  _manager->SetFirstValues();
+  _manager->_isGamePlaying = true;
+  SetActiveIfPresent(_ui_Manager->settingsPanel, false);
+  _tutorialManager->tutorialStep = 0;
+  _manager->_isTutorialActive = true;
+  engine().clock().SetRate(1);
+  _tutorialManager->StartTutorial();
+}
+
+// --- the grid ---------------------------------------------------------------------------------
+
+void Manager_Orbfall::AllocateBoardBalls() {
+  boardBalls.assign(_manager->_board_XMax,
+                    std::vector<engine::Ref<Ball>>(_manager->_board_YMax, engine::Ref<Ball>()));
+}
+
+Ball* Manager_Orbfall::BallAt(int x, int y) const {
+  if (x < 0 || x >= static_cast<int>(boardBalls.size())) return nullptr;
+  const auto& column = boardBalls[x];
+  if (y < 0 || y >= static_cast<int>(column.size())) return nullptr;
+  return column[y].get();
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "framework/GameServices.h"
 
 class Manager;
 class UI_Manager;
@@ -16,9 +20,10 @@ class MatchFinderOrbfall;
 class Board_Orbfall;
 class Ball;
 
-// Runs an Orbfall game. This part owns the ball grid, the waiting ball, the count of moving balls
-// and the extra-points bonus; the flow of a game (waiting-ball choice, rising rows, levels, game
-// over, bomb button, rewards) is added to this class by the game-flow work.
+// Runs an Orbfall game from the scene's start to game over: sets the board up, starts new games
+// and restores saved ones, chooses each waiting ball, counts the drops of a level down with a
+// row of level-ball markers, lets a partial row rise from below, raises the level, decides game
+// over, and handles the bomb button and the rewards of ads.
 class Manager_Orbfall : public engine::Behaviour {
  public:
   // Ball templates by number: 0 is the gray ball, k (1..7) the ball showing k (scene data).
@@ -33,32 +38,114 @@ class Manager_Orbfall : public engine::Behaviour {
   engine::Ref<Ball> topBall;
   // Ball moves in progress: the join counter the match finder waits on.
   int _movedBallsCount = 0;
+  // Where the level-ball markers go and their template (scene data).
+  engine::GameObject* levelBallsParent = nullptr;
+  engine::Template levelBallsPrefab;
+  // The markers on screen, one per drop left in the level.
+  std::vector<engine::Ref<engine::GameObject>> _levelBalls;
+  // Drops left in the current level.
+  int _levelBallsCount = 0;
   // Points pop-up of the bonus (scene data).
   engine::Template puanTextPrefab;
-  // Set by the games-service sign-in.
-  bool isConnectedToGoogleServices = false;
+  // The leaderboards and achievements of Orbfall.
+  GameServices gameServices;
+  // Set by the games-service sign-in (the family above keeps it).
+  bool& isConnectedToGoogleServices = gameServices.isConnectedToGoogleServices;
+  // Scene data. Off, the scene is a bare board for the board's own tests and benchmarks: no
+  // start, no tutorial, and a chain ends at the quiet board.
+  bool runGameFlow = true;
 
   Manager* _manager = nullptr;
   UI_Manager* _ui_Manager = nullptr;
   Themes* _theme = nullptr;
   PlayerPrefsManager* _playerPrefsManager = nullptr;
   AudioManager* _audioManager = nullptr;
-  // The tutorial component; none until the scene has one.
   TutorialManagerOrbfall* _tutorialManager = nullptr;
   MatchFinderOrbfall* _matchFinder = nullptr;
   Board_Orbfall* _board = nullptr;
 
   void Awake() override;
+  // The scene's start: the tutorial on a first start, else the settings panel with the offer to
+  // continue a saved game.
+  void Start() override;
 
-  // The chain ended without a match. Levels, rising rows and game over hook in here.
+  // --- lifecycle handlers, wired to Manager's events ----------------------------------------
+  // Clears the board and resets the values and displays of a fresh game.
+  void SetFirstValues();
+  void StartNewGame();
+  // Rebuilds the saved game; it runs once continued.
+  void LoadLastGame();
+  void ContinueLastGame();
+
+  // --- the game -----------------------------------------------------------------------------
+  // Fresh markers for the drops of the level, and a waiting ball when asked.
+  void SpawnLevelBalls(bool willTopBallSpawn, int spawnBallNo);
+  // A new waiting ball; spawnBallNo is the tutorial's wish (99 for none).
+  void SpawnBallOnTop(int spawnBallNo);
+  // Rush mode: balls in the top three rows that fall to the bottom when the game starts.
+  void SpawnRushLEvelFirstBalls();
+  // The next rising row, waiting in the hidden row 0.
+  void SpawnBottomBallsToBoard();
+  void MoveTheBottomBallsToBoard();
+  // Raises every column that has a ball in row 0 by one cell, then evaluates the board.
+  engine::Routine MoveTheBottomBallsToBoardCo();
+  // Drops in a level.
+  int GetLevelBallsCount() const;
+  void LevelUp();
+  // The chain ended without a match: game over, or the drop counts down the level.
   void IsGameOver();
   // Adds the bonus of the current level with its pop-up and cue.
   void ExtraPuanVer();
+
+  // --- buttons and rewards ------------------------------------------------------------------
+  void BombButtonClicked();
+  // A rewarded ad was watched to the end.
+  void ReklamOdulluIzlendi();
+  // A rewarded interstitial was watched.
+  void ReklamOdulluGecisIzlendi();
+  // The settings panel's tutorial button.
+  void TutorialButtonClicked();
+
+  // --- leaderboards and achievements --------------------------------------------------------
+  void ConnectToGoogleServices() { gameServices.ConnectToGoogleServices(); }
+  void GetGoogleHighScores() { gameServices.GetGoogleHighScores(); }
+  void GooglePlayServiseGonder(int64_t score) { gameServices.GooglePlayServiseGonder(score); }
+  void GooglePlayAchievementGonder(const std::string& achievement) {
+    gameServices.GooglePlayAchievementGonder(achievement);
+  }
+  void LeaderBoardGoster() { gameServices.LeaderBoardGoster(); }
+
+  // --- tables -------------------------------------------------------------------------------
   // The bonus for an emptied board or a 10-combo at this level.
   static int ExtraPuan(int level);
+  // Drops in a level: 7 in rush mode.
+  static int LevelBallsCount(int level, bool rushMode);
+  // A waiting ball is gray when a draw from 0 to 99 is below this.
+  static int GrayThreshold(int level);
+  // The balls of a rising row (n) and how many of them are gray (g), before the tutorial's and
+  // rush mode's rules.
+  struct RisingRow {
+    int n, g;
+  };
+  static RisingRow RisingRowOf(int level, engine::Random& random);
 
+  // A ball of that number at cell (x, y) under the board, named as the game names its balls; the
+  // caller puts it in the grid or makes it the waiting ball.
+  Ball* CreateBall(int number, int x, int y);
   // An empty grid of the board's size.
   void AllocateBoardBalls();
   // The ball in cell (x, y), or null for an empty cell or a cell off the grid.
   Ball* BallAt(int x, int y) const;
+
+ private:
+  float Now() const;
+  void DestroyTagged(const char* tag);
+  void ShowScoreTexts(float bestFontSize);
+  void UnlockRushButton();
+  void RemoveLastLevelBall();
+  void ShowBestText(engine::GameObject* text, int64_t value);
+  void CountTheDrop();
+  void GameOverReached();
+  // A saved cell number the templates can show; logs and refuses others (a damaged save).
+  bool IsBallNumber(int number, const std::string& where) const;
 };

@@ -139,8 +139,7 @@ void MatchFinderOrbfall::RewardCombo() {
   _manager->BombCoinEarned(1);
   _manager_Orbfall->ExtraPuanVer();
   if (_manager_Orbfall->isConnectedToGoogleServices) {
-    // Wired with the achievements of the game manager:
-    // _manager_Orbfall->GooglePlayAchievementGonder(GPGSIds::achievement_orbfall__x10_combos).
+    _manager_Orbfall->GooglePlayAchievementGonder(GPGSIds::achievement_orbfall__x10_combos);
     if (auto* games = engine().Get<services::GamesService>())
       games->IncrementAchievement(GPGSIds::achievement_orbfall__combo_master, 1);
   }

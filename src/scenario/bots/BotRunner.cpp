@@ -91,6 +91,12 @@ BotSummary BotRunner::Run() {
   summary.game = _options.game;
   summary.seed = _options.seed;
   summary.style = _options.style;
+  // Nobody looks at the screen while a bot plays; the draw list is rebuilt when it stops.
+  _ctx.engine.SetDrawing(false);
+  struct DrawAgain {
+    engine::Engine& engine;
+    ~DrawAgain() { engine.SetDrawing(true); }
+  } drawAgain{_ctx.engine};
   if (!_ctx.engine.scene() || _ctx.engine.scene()->Name() != _bot.SceneName()) {
     if (!_ctx.engine.LoadScene(_bot.SceneName())) {
       summary.error = "the scene " + _bot.SceneName() + " is not in this build";

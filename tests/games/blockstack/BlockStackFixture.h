@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,28 @@ struct BlockStackFixture {
       if (::testing::Test::HasFatalFailure()) return;
     }
     ASSERT_TRUE(h.RunUntil([&] { return RowMoving(); }, 10));
+  }
+
+  // Stops the row where none of its blocks is over the stack.
+  void StopMissingEverything() {
+    int lo = 99, hi = -1;
+    for (auto* b : controller()._activeBlocksList)
+      lo = std::min(lo, b->_targetPosition.x), hi = std::max(hi, b->_targetPosition.x);
+    StopAt(lo >= RowSize() ? 0 : hi + 1);
+  }
+  // From the start of a game: stacks aligned rows, then misses with the row of that number.
+  void FailAt(int rowNumber) {
+    StopAt(0);  // the stack stands in columns 0 to 3, so a row in 4 to 7 misses it
+    PlayAlignedTo(rowNumber);
+    StopMissingEverything();
+    ASSERT_FALSE(manager()._isGamePlaying);
+  }
+  bool SliderOffered() {
+    return ui()._gameOverPanelXSliderli->activeSelf() &&
+           ui()._gameOverPanelXSliderliRewardedAdFoundGroup->activeSelf();
+  }
+  void WaitForGameOverPanel() {
+    ASSERT_TRUE(h.RunUntil([&] { return ui()._gameOverPanelXSliderli->activeSelf(); }, 3));
   }
 
   // The cells of the blocks on the board, as "x,y" in board order (row by row from the bottom).

@@ -40,6 +40,13 @@ TEST(BlockStackStackingTest, ARowOneColumnOffKeepsTheBlocksOverTheStack) {
   f.StopAt(2);  // 2..5 on row 0
   f.StopAt(3);  // 3..6 on row 1: 6 hangs over
   EXPECT_EQ(f.manager().score, 40 + 3 * 2 * 10);
+  // The board and the pad blink red for a quarter of a second.
+  auto& c = f.controller();
+  EXPECT_EQ(f.board()._boardSR->color, c.color_Red);
+  EXPECT_EQ(f.game()._touchButtonSR->color, c.color_Red);
+  f.h.Tick(0.27);
+  EXPECT_EQ(f.board()._boardSR->color, f.board()._boardDefaultColor);
+  EXPECT_EQ(f.game()._touchButtonSR->color, f.game()._touchButtonDefaultColor);
   ASSERT_EQ(f.RowSize(), 3);
   EXPECT_EQ(f.RowCells(), (Cells{"3,2", "4,2", "5,2"}));
 
@@ -130,6 +137,13 @@ TEST(BlockStackStackingTest, TheIndicatorsShowHowManyBlocksAreOnTarget) {
   EXPECT_FLOAT_EQ(c._readyImageRight->transform.localPosition.y, rowY);
   EXPECT_FLOAT_EQ(c._readyImageLeft->transform.localPosition.x, -0.49f);
   EXPECT_FLOAT_EQ(c._readyImageRight->transform.localPosition.x, 0.49f);
+
+  // A touch colours the pad like the indicators until it is released.
+  auto* pad = f.h.Find("TouchButton");
+  f.h.driver.Down(pad->WorldPosition());
+  EXPECT_EQ(f.game()._touchButtonSR->color, c._readyImageRightSR->color);
+  f.h.driver.Up();
+  EXPECT_EQ(f.game()._touchButtonSR->color, f.game()._touchButtonDefaultColor);
 }
 
 TEST(BlockStackStackingTest, ATouchStopsTheRowAtTheNextStepWithoutAnotherStep) {

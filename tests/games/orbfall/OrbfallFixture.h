@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,8 +21,8 @@
 
 namespace orbfall_test {
 
-// The OrbfallGame scene without its quick start, with boards written as text: one string per
-// row, the top row first, cells separated by spaces. "." is an empty cell, "0" a gray ball
+// The OrbfallGame scene as a bare board (no game flow), with boards written as text: one string
+// per row, the top row first, cells separated by spaces. "." is an empty cell, "0" a gray ball
 // ("0:2" one cracked twice), "1".."7" a numbered ball.
 class OrbfallFixture : public ::testing::Test {
  protected:
@@ -41,7 +42,7 @@ class OrbfallFixture : public ::testing::Test {
   void SetUp() override {
     h.Register("OrbfallGame", [](engine::Scene& s) {
       scenes::OrbfallSceneOptions options;
-      options.quickPlay = false;
+      options.gameFlow = false;
       scenes::BuildOrbfallScene(s, options);
     });
     h.Load("OrbfallGame");
@@ -54,6 +55,9 @@ class OrbfallFixture : public ::testing::Test {
     manager->Level = 1;
     manager->_isGamePlaying = true;
     manager->_isGameOver = false;
+    // No best score is beaten here, so no "Best Score" message takes the place of the combo
+    // pop-ups these tests look at.
+    manager->bestScore = std::numeric_limits<int64_t>::max();
   }
 
   // A ball in cell (x, y), in the grid and in the save store as a loaded game has it.

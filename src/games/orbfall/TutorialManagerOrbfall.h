@@ -1,0 +1,97 @@
+#pragma once
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+
+class Manager;
+class UI_Manager;
+class Themes;
+class PlayerPrefsManager;
+class Manager_Orbfall;
+class MatchFinderOrbfall;
+class Board_Orbfall;
+class BannerViewController;
+
+// The Orbfall lesson: a numbered list of steps, each setting the next waiting ball, the only
+// column it may go to, a text and focus markers over the board, and sometimes a scripted pop or
+// crack. The game's own rules run underneath with the tutorial flag set.
+class TutorialManagerOrbfall : public engine::Behaviour {
+ public:
+  // The step last performed; 0 before the first.
+  int tutorialStep = 0;
+  // The column the player must use; 99: none, so no column takes a drop.
+  int focusItemColon = 99;
+  engine::GameObject* tutorialPanel = nullptr;
+  engine::GameObject* tutorialPanelIc = nullptr;
+  engine::GameObject* tutorialContinueButton = nullptr;
+  // Bound to the "Tutorials" entry of the step.
+  engine::GameObject* tutorial_Text = nullptr;
+  // Marker templates (scene data): each has an animation; the arrows have a text child.
+  engine::Template focus_1Circle_Prefab;
+  engine::Template focus_3Circle_Prefab;
+  engine::Template focus_DownArrowwithCircle_Prefab;
+  engine::Template focus_LeftArrowWithCircle_Prefab;
+  // Highlights over the level display, the level-ball markers and the bomb button.
+  engine::GameObject* focus_levelImage = nullptr;
+  engine::GameObject* focus_levelBalls = nullptr;
+  engine::GameObject* focus_BombCoin = nullptr;
+  // The markers made during the lesson.
+  engine::Ref<engine::GameObject> focus_1Circle;
+  engine::Ref<engine::GameObject> focus_3Circle;
+  engine::Ref<engine::GameObject> focus_LeftArrowwithCircle_1;
+  engine::Ref<engine::GameObject> focus_LeftArrowwithCircle_2;
+  engine::Ref<engine::GameObject> focus_DownArrowwithCircle_1;
+  engine::Ref<engine::GameObject> focus_DownArrowwithCircle_2;
+  engine::Ref<engine::GameObject> focus_DownArrowwithCircle_3;
+  engine::Ref<engine::GameObject> focus_DownArrowwithCircle_4;
+  // The "Tutorials" entry shown now.
+  std::string tutorial_Text_Step_LocalizedStringEntryReference;
+
+  Manager* _manager = nullptr;
+  UI_Manager* _ui_Manager = nullptr;
+  Themes* _theme = nullptr;
+  PlayerPrefsManager* _playerPrefsManager = nullptr;
+  Manager_Orbfall* _manager_Orbfall = nullptr;
+  MatchFinderOrbfall* _matchFinder = nullptr;
+  Board_Orbfall* _board = nullptr;
+  BannerViewController* _BannerViewController = nullptr;
+
+  void Awake() override;
+
+  // Performs the next step.
+  void StartTutorial();
+  // The continue button: the next step, or the end of the lesson once the steps are done.
+  void ContinueButtonPressed();
+  // After 0.3 s pops the ball at (x, y), with the combo display from combo 2.
+  engine::Routine PoptheBallsCo(int x, int y);
+  // After 0.8 s cracks the ball at (x, y).
+  engine::Routine CracktheBallsCo(int x, int y);
+
+  // The board of step 33: rows 1 to 4, four numbers per column read column by column.
+  static const int kStep33Board[28];
+
+ private:
+  void PerformStep(int step);
+  void StepOne();
+  void StepSixteen();
+  void StepThirtyThree();
+  void ShowText(const std::string& entry);
+  // The waiting ball n and the only column that takes it.
+  void WaitBall(int number, int column);
+  void NoBall() { focusItemColon = 99; }
+  void RemoveLevelBall();
+  void ShowContinue(bool show);
+  void ShowInnerPanel(bool show);
+  void ShowBackdrop(bool show);
+  engine::Ref<engine::GameObject> CreateMarker(const engine::Template& prefab, int x, int y,
+                                               const std::string& animation,
+                                               const std::string& label = "");
+  void ShowMarker(const engine::Ref<engine::GameObject>& marker, int x, int y,
+                  const std::string& animation);
+  void MoveMarker(const engine::Ref<engine::GameObject>& marker, int x, int y);
+  static void HideMarker(const engine::Ref<engine::GameObject>& marker);
+  void ShowBestTexts(int bestLevel, bool asNewBest);
+};

@@ -1,0 +1,96 @@
+// A saved Orbfall game outlives the app: play, quit, open the database again in a new engine,
+// continue, and the game is as it was left.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "games/orbfall/FlowFixture.h"
+#include "platform/store/SqlitePreferenceStore.h"
+#include "platform/store/TempFolder.h"
+
+namespace orbfall_flow_test {
+namespace {
+
+// What the player sees of a game: every cell with its crack, the waiting ball, the markers and
+// the values of the heads-up display.
+struct GameView {
+  std::vector<std::string> cells;
+  int waiting = 99;
+  int markers = 0, levelBallsCount = 0, level = 0, bombCoin = 0, bestLevel = 0;
+  int64_t score = 0, bestScore = 0;
+  std::string scoreText, levelText;
+  bool operator==(const GameView&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const GameView& v) {
+  for (const auto& row : v.cells) out << row << "\n";
+  return out << "waiting " << v.waiting << " markers " << v.markers << "/" << v.levelBallsCount
+             << " level " << v.level << " best " << v.bestLevel << " score " << v.score << " best "
+             << v.bestScore << " coins " << v.bombCoin << " texts " << v.scoreText << " "
+             << v.levelText;
+}
+
+// One run of the app on the database in a folder.
+struct AppRun : OrbfallApp {
+  platform::SqlitePreferenceStore sqlite;
+  AppRun(const std::string& folder, uint64_t seed)
+      : OrbfallApp(seed), sqlite(folder, &h.engine.log()) {
+    h.engine.SetPrefs(&sqlite);
+  }
+  ~AppRun() {
+    h.engine.UnloadScene();
+    h.engine.SetPrefs(nullptr);
+  }
+
+  GameView View() {
+    GameView v;
+    v.cells = Grid(8, 0);
+    v.waiting = orbfall->topBall ? orbfall->topBall->number : 99;
+    v.markers = Markers();
+    v.levelBallsCount = orbfall->_levelBallsCount;
+    v.level = manager->Level;
+    v.bombCoin = manager->bombCoin;
+    v.bestLevel = manager->bestLevel;
+    v.score = manager->score;
+    v.bestScore = manager->bestScore;
+    v.scoreText = TextInChildren(ui->scoreText)->text;
+    v.levelText = TextInChildren(ui->levelText)->text;
+    return v;
+  }
+};
+
+TEST(OrbfallSaveRestart, AContinuedGameIsTheGameThatWasLeft) {
+  storetest::TempFolder folder;
+  GameView left;
+  {
+    std::cout << "seed 7\n";
+    AppRun app(folder.Str(), 7);
+    app.sqlite.SetInt("orbfall_stut", 1);
+    app.sqlite.Commit();
+    app.Load();
+    app.NewGame(1);
+    // Into level 2, up to its rising ball: 19 drops.
+    for (int drop = 0; drop < 19 && !::testing::Test::HasFailure(); ++drop)
+      app.Drop(app.LowestColumn());
+    left = app.View();
+    ASSERT_EQ(left.level, 2);
+    ASSERT_EQ(left.markers, 1);
+    ASSERT_NE(left.cells.back(), ". . . . . . .") << "a rising ball waits in row 0";
+    ASSERT_NE(left.waiting, 99);
+  }
+  AppRun again(folder.Str(), 99);
+  again.Load();
+  ASSERT_TRUE(again.Active(again.ui->continueGameButton));
+  EXPECT_EQ(again.View(), left) << "loaded";
+  again.h.Press("continueGameButton");
+  again.h.Tick(2);
+  EXPECT_TRUE(again.Quiet());
+  EXPECT_EQ(again.View(), left) << "continued";
+  EXPECT_FALSE(again.Active(again.ui->settingsPanel));
+  // And it plays on: the next drop lets the row rise, and the level goes up.
+  again.Drop(again.LowestColumn());
+  EXPECT_EQ(again.View().level, 3);
+}
+
+}  // namespace
+}  // namespace orbfall_flow_test
