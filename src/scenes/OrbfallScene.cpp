@@ -33,6 +33,11 @@ constexpr int kRows = 9;
 constexpr float kCell = 0.7f;
 constexpr float kBallSize = 0.62f;
 
+// The rising balls wait in row 0, just above the bottom band: the tools there are a little
+// smaller than in the other games, so that a ball in row 0 stays in sight above them.
+constexpr float kToolSize = 160;
+constexpr float kToolCentreFromBottom = 150 + kToolSize / 2;
+
 // Sorting layers of the world.
 constexpr int kLayerBackground = -100;
 constexpr int kLayerTiles = 0;
@@ -222,9 +227,9 @@ engine::Template BallTemplate(int number) {
 // --- level-ball markers ---------------------------------------------------------------------
 
 constexpr int kMarkersPerRow = 5;
-constexpr float kMarkerSize = 50;
-constexpr float kMarkerPitchX = 62;
-constexpr float kMarkerPitchY = 64;
+constexpr float kMarkerSize = 46;
+constexpr float kMarkerPitchX = 60;
+constexpr float kMarkerPitchY = 58;
 
 // Lays the level-ball markers out in rows of five, each in a ball colour; the markers on their
 // way out leave their places at once.
@@ -261,8 +266,8 @@ GameObject& BuildLevelBallsParent(Scene& scene, Themes& themes) {
   auto& r = pill.Rect();
   r.anchorMin = r.anchorMax = {0.5f, 1};
   r.pivot = {0.5f, 0.5f};
-  r.anchoredPosition = {-310, -250};
-  r.sizeDelta = {372, 150};
+  r.anchoredPosition = {-300, -kToolCentreFromBottom};
+  r.sizeDelta = {360, 136};
   pill.Sprite().sprite = "roundrect";
   pill.Sprite().radius = 44;
   themes.icPanels.push_back(&pill);
@@ -356,12 +361,12 @@ engine::Template ArrowTemplate(GameObject* prototype, const std::string& name, f
   };
 }
 
-// A pulsing ring on the canvas, centred at a canvas point.
-GameObject& Highlight(Scene& scene, const std::string& name, Vec2 centre, Vec2 size, Themes& themes,
-                      int canvasOrder = 95) {
+// A pulsing ring on the canvas, centred at a point placed from an anchor of the canvas.
+GameObject& Highlight(Scene& scene, const std::string& name, Vec2 anchor, Vec2 centre, Vec2 size,
+                      Themes& themes, int canvasOrder = 95) {
   auto& ring = scene.CreateUi(name);
   auto& r = ring.Rect();
-  r.anchorMin = r.anchorMax = {0, 0};
+  r.anchorMin = r.anchorMax = anchor;
   r.pivot = {0.5f, 0.5f};
   r.anchoredPosition = centre;
   r.sizeDelta = size;
@@ -445,13 +450,26 @@ void BuildTutorial(Scene& scene, TutorialManagerOrbfall& tutorial, Themes& theme
   tutorial.focus_LeftArrowWithCircle_Prefab =
       ArrowTemplate(&prototype, "focus_LeftArrowWithCircle", 90, {-0.33f, 0}, "Focus_Left");
 
-  // Over the level badge of the top band, the markers' pill and the bomb button.
-  tutorial.focus_levelImage = &Highlight(scene, "focus_levelImage", {932, 134}, {230, 230}, themes);
-  tutorial.focus_levelBalls =
-      &Highlight(scene, "focus_levelBalls", {230, 1670}, {430, 210}, themes);
-  // Behind the bomb button, so that its coin badge stays readable.
+  // Over the level badge of the top band, the markers' pill and the bomb button; the bomb's
+  // ring lies behind the button, so that its coin badge stays readable.
+  tutorial.focus_levelImage =
+      &Highlight(scene, "focus_levelImage", {0, 0}, {932, 134}, {230, 230}, themes);
+  tutorial.focus_levelBalls = &Highlight(scene, "focus_levelBalls", {0, 1},
+                                         {240, -kToolCentreFromBottom}, {420, 200}, themes);
   tutorial.focus_BombCoin =
-      &Highlight(scene, "focus_BombCoin", {540, 1670}, {290, 290}, themes, -1);
+      &Highlight(scene, "focus_BombCoin", {0.5f, 1}, {0, -kToolCentreFromBottom},
+                 {kToolSize + 80, kToolSize + 80}, themes, -1);
+}
+
+void FitBottomBand(const SharedUi& ui) {
+  for (GameObject* tool : {ui.hud.bombBtn, ui.hud.bombAdBtn}) {
+    tool->Rect().sizeDelta = {kToolSize, kToolSize};
+    if (auto* icon = tool->Find("Icon")) icon->Rect().sizeDelta = {92, 92};
+  }
+  if (auto* focus = ui.ui->bombBtnFocus) {
+    focus->Rect().anchoredPosition = {0, -kToolCentreFromBottom};
+    focus->Rect().sizeDelta = {kToolSize + 66, kToolSize + 66};
+  }
 }
 
 // --- wiring -----------------------------------------------------------------------------------
@@ -491,6 +509,7 @@ void BuildOrbfallScene(Scene& scene, const OrbfallSceneOptions& options) {
   shared.veryHardLevel = 50;
   shared.background = &background;
   SharedUi ui = BuildSharedUi(scene, shared);
+  FitBottomBand(ui);
 
   // The board sits at the origin, so positions under it are world positions.
   auto& boardObject = scene.Create("Board");

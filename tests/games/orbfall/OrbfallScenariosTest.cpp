@@ -48,6 +48,24 @@ TEST_F(OrbfallScenarios, MidChainGameReplays) {
   EXPECT_EQ(orbfall->BallAt(2, 1)->crack, 2);
 }
 
+TEST_F(OrbfallScenarios, ASavedLevelThirtyGameContinuesOnItsNearlyFullBoard) {
+  h.Script(ReadFile(ScenarioPath("orbfall_level30.scenario")));
+  Bind();
+  EXPECT_EQ(manager->Level, 30);
+  EXPECT_EQ(manager->CountNullCells(), 7);
+  EXPECT_EQ(BallsInRow(0), 6) << "a row of six waits to rise";
+  EXPECT_TRUE(manager->_isGamePlaying);
+  EXPECT_EQ(orbfall->topBall->number, 5);
+}
+
+TEST_F(OrbfallScenarios, ASavedGameWithAFullFieldAndNoBombsEndsOnTheGameOverPanel) {
+  h.Script(ReadFile(ScenarioPath("orbfall_game_over.scenario")));
+  Bind();
+  EXPECT_EQ(manager->CountNullCells(), 0);
+  EXPECT_TRUE(manager->_isGameOver);
+  EXPECT_FALSE(manager->_isGamePlaying);
+}
+
 TEST(OrbfallScenarioFiles, TheLessonRunsThroughTheBinaryAndLeavesOnlyItsFlag) {
   fs::path dump = testing_support::TempPath("orbfall_tutorial.json");
   ProcessResult run =
