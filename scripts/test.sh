@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: a debug build (light debug
-# info, for speed), then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+# info, for speed), then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then a fixed number of runs of the preference fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cmake --workflow --preset check
 cmake --workflow --preset asan
+# The preference fuzzer (clang, libFuzzer): a fixed number of runs from a fixed seed.
+bash scripts/fuzz.sh 600 1
 echo "test.sh: all tests passed"

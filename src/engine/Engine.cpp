@@ -129,30 +129,31 @@ void Engine::SendFocus(bool focus) {
 }
 
 void Engine::RunBehaviours(bool late) {
+  // Plain pointers are safe here: objects are removed only at the end of the frame. Objects made
+  // while this runs wait for the next frame.
   auto objects = _scene->AllObjects();
-  std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
   if (!late) {
-    for (auto& r : refs) {
-      if (!r || !r->ActiveInHierarchy()) continue;
-      for (size_t i = 0; i < r->Behaviours().size(); ++i) {
-        Behaviour* b = r->Behaviours()[i].get();
+    for (auto* o : objects) {
+      if (!o->ActiveInHierarchy()) continue;
+      for (size_t i = 0; i < o->Behaviours().size(); ++i) {
+        Behaviour* b = o->Behaviours()[i].get();
         if (b->_started || !b->_awoken || !b->enabled()) continue;
         b->_started = true;
         b->Start();
-        if (!r || !r->ActiveInHierarchy()) break;
+        if (!o->ActiveInHierarchy()) break;
       }
     }
   }
-  for (auto& r : refs) {
-    if (!r || !r->ActiveInHierarchy()) continue;
-    for (size_t i = 0; i < r->Behaviours().size(); ++i) {
-      Behaviour* b = r->Behaviours()[i].get();
+  for (auto* o : objects) {
+    if (!o->ActiveInHierarchy()) continue;
+    for (size_t i = 0; i < o->Behaviours().size(); ++i) {
+      Behaviour* b = o->Behaviours()[i].get();
       if (!b->_started || !b->enabled()) continue;
       if (late)
         b->LateUpdate();
       else
         b->Update();
-      if (!r || !r->ActiveInHierarchy()) break;
+      if (!o->ActiveInHierarchy()) break;
     }
   }
 }
@@ -180,7 +181,7 @@ void Engine::RunTriggers() {
     Rect bounds;
   };
   std::vector<Placed> placed;
-  for (auto* o : _scene->AllObjects()) {
+  for (auto* o : _scene->ObjectList()) {
     if (!o->collider || !o->collider->enabled || !o->ActiveInHierarchy()) continue;
     WorldShape s = o->IsUi() ? PlaceUiCollider(*o) : PlaceCollider(*o);
     float ext = s.shape == Collider2D::Shape::Circle ? s.radius : s.half.Length();
@@ -250,7 +251,7 @@ void CollectUi(GameObject* o, std::vector<GameObject*>& out) {
 
 std::vector<GameObject*> UiInDrawOrder(const Scene& scene) {
   std::vector<GameObject*> roots;
-  for (auto* o : scene.AllObjects())
+  for (auto* o : scene.ObjectList())
     if (o->IsUi() && (!o->Parent() || !o->Parent()->IsUi()) && o->ActiveInHierarchy())
       roots.push_back(o);
   std::stable_sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) {
@@ -294,7 +295,7 @@ GameObject* Engine::HitWorld(Vec2 world) {
     if (o->text) return std::make_pair(o->text->layer, o->text->order);
     return std::make_pair(0, 0);
   };
-  for (auto* o : _scene->AllObjects()) {
+  for (auto* o : _scene->ObjectList()) {
     if (!o->collider || !o->collider->enabled || o->IsUi() || !o->ActiveInHierarchy()) continue;
     if (!ContainsPoint(PlaceCollider(*o), world)) continue;
     if (!best || rank(o) >= rank(best)) best = o;
@@ -374,7 +375,7 @@ void Engine::DispatchPointer(const InputFrame& in) {
 
 void Engine::RefreshBoundTexts() {
   uint64_t version = _localization.Version();
-  for (auto* o : _scene->AllObjects()) {
+  for (auto* o : _scene->ObjectList()) {
     if (!o->text || o->text->entry.empty() || o->text->boundVersion == version) continue;
     o->text->text = _localization.Get(o->text->table, o->text->entry);
     o->text->boundVersion = version;
@@ -408,7 +409,7 @@ Visual VisualOf(const GameObject& o) {
 void Engine::BuildDrawList() {
   _animating = false;
   float realDt = _clock.RealDeltaTime();
-  for (auto* o : _scene->AllObjects())
+  for (auto* o : _scene->ObjectList())
     if (o->animator && o->ActiveInHierarchy() && o->animator->Advance(realDt)) _animating = true;
 
   _drawList.cmds.clear();
@@ -420,7 +421,7 @@ void Engine::BuildDrawList() {
   float ppu = cam.PixelsPerUnit(canvas.y);
 
   // Keep scroll contents where their scroll value puts them.
-  for (auto* o : _scene->AllObjects()) {
+  for (auto* o : _scene->ObjectList()) {
     if (!o->scroll || o->Children().empty() || !o->Children().front()->rect) continue;
     o->Children().front()->rect->anchoredPosition.y =
         -(1 - o->scroll->value) * ScrollOverflow(*_scene, *o);
@@ -439,7 +440,7 @@ void Engine::BuildDrawList() {
     GameObject* o;
   };
   std::vector<Item> items;
-  for (auto* o : _scene->AllObjects()) {
+  for (auto* o : _scene->ObjectList()) {
     if (o->IsUi() || !o->ActiveInHierarchy()) continue;
     if (o->sprite && o->sprite->enabled)
       items.push_back({o->sprite->layer, o->sprite->order, o->Serial(), 0, o});

@@ -21,6 +21,7 @@ GameObject& Scene::Create(std::string name, GameObject* parent) {
   auto object = std::make_unique<GameObject>(*this, std::move(name), _nextSerial++);
   GameObject& ref = *object;
   _objects.push_back(std::move(object));
+  _list.push_back(&ref);
   if (parent) {
     ref._parent = parent;
     parent->_children.push_back(&ref);
@@ -133,6 +134,7 @@ void Scene::DestroyMarked() {
     }
     for (auto* o : marked) Unlink(o);
     if (_cameraObject && _cameraObject->_destroying) _cameraObject = nullptr;
+    std::erase_if(_list, [](const GameObject* o) { return o->_destroying; });
     std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_destroying; });
   }
 }
@@ -160,13 +162,6 @@ GameObject* Scene::FindIncludingInactive(std::string_view name) const {
   for (auto& o : _objects)
     if (o->name == name) return o.get();
   return nullptr;
-}
-
-std::vector<GameObject*> Scene::AllObjects() const {
-  std::vector<GameObject*> out;
-  out.reserve(_objects.size());
-  for (auto& o : _objects) out.push_back(o.get());
-  return out;
 }
 
 Camera& Scene::MainCamera() {

@@ -62,8 +62,12 @@ class Scene {
     return out;
   }
 
-  // Every object alive, in creation order.
-  std::vector<GameObject*> AllObjects() const;
+  // Every object alive, in creation order (a copy: safe to create objects while walking it).
+  std::vector<GameObject*> AllObjects() const { return _list; }
+  // The same without the copy, for walks that create and destroy nothing.
+  const std::vector<GameObject*>& ObjectList() const { return _list; }
+  // Grows with every object made; tells walkers whether anything was added.
+  uint64_t NextSerial() const { return _nextSerial; }
   size_t ObjectCount() const { return _objects.size(); }
 
   // The scene's main camera: the camera part of the object named "Main Camera" (made on demand).
@@ -90,6 +94,7 @@ class Scene {
   Engine& _engine;
   std::string _name;
   std::vector<std::unique_ptr<GameObject>> _objects;
+  std::vector<GameObject*> _list;  // _objects as plain pointers, same order
   std::vector<GameObject*> _marked;
   struct PendingDestroy {
     Ref<GameObject> object;

@@ -105,21 +105,21 @@ TEST(BotChecksTest, OrbfallChecksNameEachBrokenRule) {
        "holds a second cell"},
       {"a ball that left the grid",
        [](Manager_Orbfall& o, Board_Orbfall&, PlayerPrefsManager&) {
-         int x, y;
+         int x = 0, y = 0;
          AnyBall(o, &x, &y);
          o.boardBalls[x][y] = nullptr;
        },
        "is in no cell of the grid"},
       {"a cell saved with another ball",
        [](Manager_Orbfall& o, Board_Orbfall&, PlayerPrefsManager& prefs) {
-         int x, y;
+         int x = 0, y = 0;
          Ball* b = AnyBall(o, &x, &y);
          prefs.SaveBallNumber(x, y, b->number == 5 ? 6 : 5);
        },
        "is saved as", true},
       {"a ball floating over a hole",
        [](Manager_Orbfall& o, Board_Orbfall& board, PlayerPrefsManager& prefs) {
-         int x, y;
+         int x = 0, y = 0;
          Ball* b = AnyBall(o, &x, &y);
          int top = 7;
          while (o.BallAt(x, top)) --top;
@@ -134,7 +134,7 @@ TEST(BotChecksTest, OrbfallChecksNameEachBrokenRule) {
        "floats over an empty cell"},
       {"a ball that should have popped",
        [](Manager_Orbfall& o, Board_Orbfall&, PlayerPrefsManager& prefs) {
-         int x, y;
+         int x = 0, y = 0;
          Ball* b = AnyBall(o, &x, &y);
          int run = 1;
          for (int l = x - 1; l >= 0 && o.BallAt(l, y); --l) ++run;

@@ -224,7 +224,9 @@ void BlockStackBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
   if (p.manager->Level != p.game->rowNumber)
     failures.push_back("the level is " + std::to_string(p.manager->Level) + " on row " +
                        std::to_string(p.game->rowNumber));
-  if (p.prefs->GetScore() != p.manager->score)
+  // A new game shows 0 without saving it (Block Stack keeps no game to continue); from the first
+  // stacked row on, score and level are saved with every row.
+  if (p.manager->Level > 1 && p.prefs->GetScore() != p.manager->score)
     failures.push_back("the score is " + std::to_string(p.manager->score) + ", saved " +
                        std::to_string(p.prefs->GetScore()));
   if (p.manager->Level > 1 && p.prefs->GetLevel() != p.manager->Level)

@@ -1,5 +1,6 @@
 #include "scenario/bots/BotCli.h"
 
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <memory>
@@ -80,6 +81,19 @@ void SayProgress(const BotSummary& s, int& started, int& finished) {
   }
 }
 
+// Benchmark figures of the run: how fast the headless game runs, and what saving costs.
+std::string Timing(double simulated, double wall, long moves,
+                   const JournalingStore::CommitTimes& t) {
+  char line[320];
+  std::snprintf(line, sizeof line,
+                "timing: %.1f s of game simulated in %.3f s (%.0fx real time); store: %ld commits "
+                "in %.1f ms (%.1f us each, longest %.2f ms), %.1f us per move",
+                simulated, wall, wall > 0 ? simulated / wall : 0.0, t.commits, t.totalMs,
+                t.commits ? 1000 * t.totalMs / t.commits : 0.0, t.longestMs,
+                moves ? 1000 * t.totalMs / moves : 0.0);
+  return line;
+}
+
 }  // namespace
 
 int RunBotCli(engine::Engine& engine, scenario::Driver& driver,
@@ -88,16 +102,14 @@ int RunBotCli(engine::Engine& engine, scenario::Driver& driver,
   if (!game) return 2;
 
   engine::PreferenceStore& store = engine.prefs();
-  std::unique_ptr<JournalingStore> journal;
-  if (!options.journal.empty()) {
-    if (!CheckStoreAgainstJournal(store, options.journal)) return 1;
-    journal = std::make_unique<JournalingStore>(store, options.journal);
-    if (!journal->IsOpen()) {
-      std::fprintf(stderr, "orbfall: cannot write the journal %s\n", options.journal.c_str());
-      return 2;
-    }
-    engine.SetPrefs(journal.get());
+  const bool resuming = !options.journal.empty();
+  if (resuming && !CheckStoreAgainstJournal(store, options.journal)) return 1;
+  JournalingStore journal(store, options.journal);
+  if (!journal.IsOpen()) {
+    std::fprintf(stderr, "orbfall: cannot write the journal %s\n", options.journal.c_str());
+    return 2;
   }
+  engine.SetPrefs(&journal);
   // A long run must not keep every log line in memory.
   engine.log().KeepLines(false);
   for (auto format : {services::AdFormat::Banner, services::AdFormat::Interstitial,
@@ -119,19 +131,23 @@ int RunBotCli(engine::Engine& engine, scenario::Driver& driver,
   run.seed = options.seed;
   run.style = style;
   // A resumed run stops at its first failure, so that a kill cannot hide it.
-  run.stopOnFailure = journal != nullptr;
+  run.stopOnFailure = resuming;
   int started = 0, finished = 0;
   bool resumeSaid = false;
   run.progress = [&](const BotSummary& s) {
-    if (journal && !resumeSaid && s.gamesStarted == 1) {
+    if (resuming && !resumeSaid && s.gamesStarted == 1) {
       resumeSaid = true;
       Say(s.failureCount == 0 ? "resume: ok, the game plays on" : "resume: FAILED checks");
     }
     SayProgress(s, started, finished);
   };
+  const double simulatedStart = engine.clock().RealTime();
+  const auto wallStart = std::chrono::steady_clock::now();
   BotSummary summary = BotRunner(ctx, *bot, run).Run();
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   std::fputs(summary.Text().c_str(), stdout);
-  std::fflush(stdout);
+  Say(Timing(engine.clock().RealTime() - simulatedStart, wall, summary.moves, journal.Times()));
 
   // The scene stays loaded after this; its saves must reach the app's store directly again.
   engine.SetPrefs(&store);

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -74,8 +76,17 @@ JournalExpectation ReadJournal(const std::string& path) {
 JournalingStore::JournalingStore(engine::PreferenceStore& inner, const std::string& journalPath)
     : _inner(inner) {
   for (auto& [key, value] : inner.Values()) Preload(key, value);
-  _fd = ::open(journalPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  _journal = !journalPath.empty();
+  if (!_journal) return;
+  // A run starts a fresh journal, so that it does not grow from run to run. The new one replaces
+  // the old in one rename: a kill at any moment leaves one or the other, whole.
+  const std::string fresh = journalPath + ".new";
+  _fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   Note("open", StoreDigest(*this));
+  if (_fd >= 0 && std::rename(fresh.c_str(), journalPath.c_str()) != 0) {
+    ::close(_fd);
+    _fd = -1;
+  }
 }
 
 JournalingStore::~JournalingStore() {
@@ -95,7 +106,7 @@ void JournalingStore::Note(const char* what, uint64_t digest) {
 }
 
 bool JournalingStore::Persist(const std::vector<Write>& writes) {
-  uint64_t digest = StoreDigest(*this);
+  uint64_t digest = _journal ? StoreDigest(*this) : 0;
   Note("try", digest);
   for (auto& w : writes) {
     if (!w.value) {
@@ -114,7 +125,13 @@ bool JournalingStore::Persist(const std::vector<Write>& writes) {
         },
         *w.value);
   }
+  auto start = std::chrono::steady_clock::now();
   bool ok = _inner.Commit();
+  double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  ++_times.commits;
+  _times.totalMs += ms;
+  _times.longestMs = std::max(_times.longestMs, ms);
   Note(ok ? "ok" : "fail", digest);
   return ok;
 }

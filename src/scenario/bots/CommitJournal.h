@@ -30,15 +30,25 @@ JournalExpectation ReadJournal(const std::string& path);
 // is in the file, "fail D" when it is not. A process killed at any moment leaves a journal that
 // says which saves must have survived. Lines are written straight to the file, so a kill loses
 // none of them.
+// It also times the commits of the store it sits on (the cost of saving, per frame and per move).
 class JournalingStore : public engine::PreferenceStore {
  public:
-  // Takes over the values of `inner`, which must outlive this store; appends "open D".
+  struct CommitTimes {
+    long commits = 0;
+    double totalMs = 0;
+    double longestMs = 0;
+  };
+
+  // Takes over the values of `inner`, which must outlive this store, and starts the journal
+  // afresh with "open D" (read what it said first: ReadJournal). An empty path keeps no journal.
   JournalingStore(engine::PreferenceStore& inner, const std::string& journalPath);
   ~JournalingStore() override;
   JournalingStore(const JournalingStore&) = delete;
   JournalingStore& operator=(const JournalingStore&) = delete;
 
-  bool IsOpen() const { return _fd >= 0; }
+  // False when a journal was asked for and cannot be written.
+  bool IsOpen() const { return !_journal || _fd >= 0; }
+  const CommitTimes& Times() const { return _times; }
 
  protected:
   bool Persist(const std::vector<Write>& writes) override;
@@ -47,7 +57,9 @@ class JournalingStore : public engine::PreferenceStore {
   void Note(const char* what, uint64_t digest);
 
   engine::PreferenceStore& _inner;
+  bool _journal = false;
   int _fd = -1;
+  CommitTimes _times;
 };
 
 }  // namespace bots

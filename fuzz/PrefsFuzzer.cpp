@@ -1,0 +1,267 @@
+// libFuzzer target: arbitrary preference contents fed to the load path of every game scene and
+// of the menu, then a few seconds of play with random taps, drags, button presses, ad events and
+// the back key. Any key (the game's own keys with any cell numbers, other games' keys, raw
+// bytes), any slot, any value (extreme numbers, NaN, long and malformed texts). A crash, a hang
+// or a sanitizer report is a finding; nothing else is checked.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "framework/PlayerPrefsManager.h"
+#include "scenario/Driver.h"
+#include "scenes/Scenes.h"
+#include "services/ScriptedServices.h"
+
+namespace {
+
+// The scenes whose load paths read the save: the menu and the game scenes this build has.
+const char* const kScenes[] = {"Menu",      "OrbfallGame", "BlockGame",
+                               "DiceMerge", "SlidePuzzle", "BlockStack"};
+
+const char* const kAppKeys[] = {"snd", "vib", "lng", "rtcnt", "rtodl", "gmt", "CheckUpdateToggle"};
+
+const char* const kGameKeys[] = {"igcnt",   "slvl",      "sblvl",      "scrLong",     "bScrLong",
+                                 "sbmbc",   "stut",      "sthm",       "sbcnt",       "srttcn",
+                                 "sbmhc",   "sbmzhz",    "sscr",       "sscrRM",      "sbscr",
+                                 "sbscrRM", "scrRMLong", "bScrRMLong", "_achievement"};
+
+// Cell keys: the tag before the column, the part between column and row, the trailer.
+struct CellKey {
+  const char* tag;
+  const char* trailer;
+};
+const CellKey kCellKeys[] = {{"sbnbr", "g"},      {"sbcrck", "c"}, {"stbll", "g"},
+                             {"sdnbr", "g"},      {"sbrdt", ""},   {"sblckSPS_", "cc_"},
+                             {"sblckSPS_", "ci_"}};
+
+const char* const kNumberTexts[] = {"0",
+                                    "-0",
+                                    "-1",
+                                    "99",
+                                    "9223372036854775807",
+                                    "-9223372036854775808",
+                                    "9223372036854775808",
+                                    "-9223372036854775809",
+                                    "99999999999999999999999999",
+                                    " 12",
+                                    "12 ",
+                                    "12abc",
+                                    "+5",
+                                    "0x10",
+                                    "1e9",
+                                    "",
+                                    "-",
+                                    "\xff\xfe"};
+
+struct Target {
+  std::string scene;
+  std::string prefix;  // the per-game key prefix of its PlayerPrefsManager
+};
+
+struct Shared {
+  engine::Localization localization;
+  std::vector<Target> targets;
+};
+
+// Built once: the locales, and each scene's key prefix as its scene data sets it.
+const Shared& Setup() {
+  static const Shared shared = [] {
+    Shared s;
+    s.localization.LoadDirectory(std::string(ORBFALL_DATA_DIR) + "/locales", nullptr);
+    for (const char* name : kScenes) {
+      engine::Engine engine;
+      services::ScriptedServices services;
+      services.AttachTo(engine);
+      engine.log().KeepLines(false);
+      scenes::RegisterAll(engine);
+      if (!engine.HasScene(name)) continue;
+      engine.LoadScene(name);
+      std::string prefix;
+      if (auto* prefs = engine.scene()->FindObjectOfType<PlayerPrefsManager>())
+        prefix = prefs->_game;
+      s.targets.push_back({name, prefix});
+      engine.UnloadScene();
+    }
+    return s;
+  }();
+  return shared;
+}
+
+int AnyInt(FuzzedDataProvider& in) {
+  switch (in.ConsumeIntegralInRange(0, 3)) {
+    case 0:
+      return in.ConsumeIntegralInRange(-3, 120);
+    case 1:
+      return in.PickValueInArray({std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                                  99, 11, 0, -1, 1 << 30});
+    default:
+      return in.ConsumeIntegral<int>();
+  }
+}
+
+float AnyFloat(FuzzedDataProvider& in) {
+  if (in.ConsumeBool())
+    return in.PickValueInArray({std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity(), 1e30f, -0.0f,
+                                std::numeric_limits<float>::denorm_min()});
+  return in.ConsumeFloatingPoint<float>();
+}
+
+std::string AnyText(FuzzedDataProvider& in) {
+  switch (in.ConsumeIntegralInRange(0, 3)) {
+    case 0:
+      return in.PickValueInArray(kNumberTexts);
+    case 1:
+      return std::to_string(in.ConsumeIntegral<int64_t>());
+    case 2: {
+      // A long text, as a damaged or foreign save could hold.
+      size_t size = in.ConsumeIntegralInRange<size_t>(1'000, 200'000);
+      return std::string(size, static_cast<char>(in.ConsumeIntegral<uint8_t>()));
+    }
+    default:
+      return in.ConsumeRandomLengthString(512);
+  }
+}
+
+std::string AnyKey(FuzzedDataProvider& in, const Shared& shared, const Target& target) {
+  auto cell = [&in]() { return std::to_string(in.ConsumeIntegralInRange(-2, 12)); };
+  const std::string& prefix =
+      in.ConsumeIntegralInRange(0, 7) == 0
+          ? shared.targets[in.ConsumeIntegralInRange<size_t>(0, shared.targets.size() - 1)].prefix
+          : target.prefix;
+  switch (in.ConsumeIntegralInRange(0, 9)) {
+    case 0:
+      return in.PickValueInArray(kAppKeys);
+    case 1:
+    case 2:
+    case 3:
+      return prefix + in.PickValueInArray(kGameKeys);
+    case 4:
+      return prefix + "bspbg" + cell();
+    case 9:
+      return in.ConsumeRandomLengthString(64);
+    default: {
+      const CellKey& k = in.PickValueInArray(kCellKeys);
+      return prefix + k.tag + cell() + "_" + cell() + k.trailer;
+    }
+  }
+}
+
+void FillStore(FuzzedDataProvider& in, const Shared& shared, const Target& target,
+               engine::PreferenceStore& store) {
+  int entries = in.ConsumeIntegralInRange(0, 160);
+  for (int i = 0; i < entries && in.remaining_bytes() > 0; ++i) {
+    std::string key = AnyKey(in, shared, target);
+    switch (in.ConsumeIntegralInRange(0, 2)) {
+      case 0:
+        store.Preload(key, AnyInt(in));
+        break;
+      case 1:
+        store.Preload(key, AnyFloat(in));
+        break;
+      default:
+        store.Preload(key, AnyText(in));
+        break;
+    }
+  }
+}
+
+engine::Vec2 AnyPoint(FuzzedDataProvider& in, engine::Engine& engine) {
+  engine::Vec2 canvas = engine.CanvasSize();
+  return engine.CanvasToWorld({in.ConsumeFloatingPointInRange(0.0f, canvas.x),
+                               in.ConsumeFloatingPointInRange(0.0f, canvas.y)});
+}
+
+// A shown, interactable button or toggle of the scene, picked by the input.
+engine::GameObject* AnyButton(FuzzedDataProvider& in, engine::Scene& scene) {
+  std::vector<engine::GameObject*> buttons;
+  for (auto* o : scene.AllObjects()) {
+    if (!o->ActiveInHierarchy() || o->IsDestroying() || !o->IsUi()) continue;
+    if ((o->button && o->button->interactable) || (o->toggle && o->toggle->interactable))
+      buttons.push_back(o);
+  }
+  if (buttons.empty()) return nullptr;
+  return buttons[in.ConsumeIntegralInRange<size_t>(0, buttons.size() - 1)];
+}
+
+void Play(FuzzedDataProvider& in, engine::Engine& engine, scenario::Driver& driver,
+          services::ScriptedServices& services) {
+  // About five seconds of play at most.
+  const int64_t lastFrame = engine.clock().Frame() + 300;
+  while (in.remaining_bytes() > 0 && engine.clock().Frame() < lastFrame &&
+         !engine.QuitRequested() && engine.scene()) {
+    switch (in.ConsumeIntegralInRange(0, 7)) {
+      case 0:
+        driver.Frames(in.ConsumeIntegralInRange(1, 40));
+        break;
+      case 1:
+        driver.Tap(AnyPoint(in, engine));
+        break;
+      case 2: {
+        engine::Vec2 from = AnyPoint(in, engine), to = AnyPoint(in, engine);
+        driver.Drag(from, to, in.ConsumeIntegralInRange(1, 30) / 60.0);
+        break;
+      }
+      case 3:
+      case 4:
+        if (auto* button = AnyButton(in, *engine.scene())) {
+          engine::Vec2 at = engine.scene()->PlaceOnCanvas(*button).rect.Center();
+          driver.Tap(engine.CanvasToWorld(at));
+        }
+        break;
+      case 5:
+        if (in.ConsumeBool())
+          services.ads.Finish();
+        else
+          services.ads.Close();
+        break;
+      case 6: {
+        engine::InputFrame back;
+        back.back = true;
+        engine.Step(back);
+        break;
+      }
+      default:
+        services.ads.TapBanner();
+        break;
+    }
+  }
+  driver.Frames(30);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const Shared& shared = Setup();
+  if (shared.targets.empty()) return 0;
+  FuzzedDataProvider in(data, size);
+  const Target& target =
+      shared.targets[in.ConsumeIntegralInRange<size_t>(0, shared.targets.size() - 1)];
+
+  // The services outlive the engine, whose scene objects hold on to them.
+  services::ScriptedServices services;
+  engine::Engine engine;
+  engine.log().KeepLines(false);
+  engine.localization() = shared.localization;
+  engine.random().Seed(in.ConsumeIntegral<uint32_t>());
+  for (auto format : {services::AdFormat::Banner, services::AdFormat::Interstitial,
+                      services::AdFormat::Rewarded, services::AdFormat::RewardedInterstitial})
+    services.ads.SetReady(format, in.ConsumeBool());
+  services.AttachTo(engine);
+  scenes::RegisterAll(engine);
+  FillStore(in, shared, target, engine.prefs());
+
+  scenario::Driver driver(engine);
+  engine.LoadScene(target.scene);
+  driver.Frames(1);
+  Play(in, engine, driver, services);
+  engine.UnloadScene();
+  return 0;
+}

@@ -1,0 +1,81 @@
+// `orbfall --headless --bot GAME ...` through the binary: the games it can play, a seed that
+// replays the same run, and the commit journal that a crash-resume run checks the store against.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/Process.h"
+
+namespace {
+
+using testing_support::RunOrbfall;
+
+bool Has(const std::string& text, const std::string& fragment) {
+  return text.find(fragment) != std::string::npos;
+}
+
+// The output without its timing line, which measures the machine rather than the games.
+std::string Games(const std::string& output) {
+  size_t at = output.find("timing: ");
+  if (at == std::string::npos) return output;
+  return output.substr(0, at) + output.substr(output.find('\n', at) + 1);
+}
+
+TEST(BotCliTest, GamesWithoutAScenePlayNoBotAndSaySo) {
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--headless --bot blockgame", "Block Game cannot be played by a bot yet"},
+      {"--headless --bot dicemerge", "the scene \"DiceMerge\" is not in this build"},
+      {"--headless --bot chess", "unknown game 'chess'"},
+      {"--bot orbfall", "--bot needs --headless"},
+      {"--headless --games 3", "go with --bot"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    auto r = RunOrbfall(c.args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(Has(r.output, c.says)) << r.output;
+  }
+}
+
+TEST(BotCliTest, ASeedReplaysTheSameGames) {
+  const std::string args = "--headless --bot blockstack --games 3 --seed 41 --bot-style short";
+  auto first = RunOrbfall(args), second = RunOrbfall(args);
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_TRUE(Has(first.output, "games 3 finished")) << first.output;
+  EXPECT_TRUE(Has(first.output, "invariant failures: 0")) << first.output;
+  EXPECT_TRUE(Has(first.output, "timing: ")) << first.output;
+  EXPECT_EQ(Games(first.output), Games(second.output));
+  auto other = RunOrbfall("--headless --bot blockstack --games 3 --seed 42 --bot-style short");
+  EXPECT_NE(Games(first.output), Games(other.output));
+}
+
+TEST(BotCliTest, ARestartFindsTheLastCommittedFrameAndALostSaveIsCaught) {
+  auto dir = testing_support::TempPath("bot-journal");
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string args = "--headless --bot blockstack --moves 6 --seed 5 --data-dir " +
+                           dir.string() + " --bot-journal " + (dir / "journal").string();
+  auto first = RunOrbfall(args);
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_TRUE(Has(first.output, "resume: no journal yet")) << first.output;
+  auto second = RunOrbfall(args);
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_TRUE(Has(second.output, "resume: the store holds the last committed frame"))
+      << second.output;
+  EXPECT_TRUE(Has(second.output, "resume: ok")) << second.output;
+
+  // The save disappears: the store that opens is not the one the journal saw committed.
+  for (const char* file : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm"})
+    std::filesystem::remove(dir / file);
+  auto third = RunOrbfall(args);
+  EXPECT_EQ(third.exitCode, 1) << third.output;
+  EXPECT_TRUE(Has(third.output, "resume: FAILED")) << third.output;
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
