@@ -1,4 +1,5 @@
 #include "scenes/BlockStackScene.h"
+#include "scenes/Sparks.h"
 
 #include <cmath>
 #include <string>
@@ -58,31 +59,6 @@ constexpr int kLayerEffects = 5;
 const Color kInk = Color::Hex(0x1b2330);
 
 // --- small cosmetic behaviours ------------------------------------------------------------
-
-// Sparks flying out of a removed block; directions come from the cosmetic stream.
-class Sparks : public engine::Behaviour {
- public:
-  void Start() override {
-    auto& random = engine().cosmeticRandom();
-    for (size_t i = 0; i < gameObject().Children().size(); ++i) {
-      float angle = random.RangeF(0, 6.2831853f);
-      float speed = random.RangeF(1.2f, 2.4f);
-      _velocities.push_back({std::cos(angle) * speed, std::sin(angle) * speed});
-    }
-  }
-  void Update() override {
-    float dt = engine().clock().DeltaTime();
-    const auto& children = gameObject().Children();
-    for (size_t i = 0; i < children.size() && i < _velocities.size(); ++i) {
-      children[i]->transform.localPosition += _velocities[i] * dt;
-      _velocities[i] = _velocities[i] * (1 - 3 * dt);
-      if (children[i]->sprite) children[i]->sprite->color.a *= 1 - 2.5f * dt;
-    }
-  }
-
- private:
-  std::vector<Vec2> _velocities;
-};
 
 // Shakes a block once when its lost mark appears.
 class LostShake : public engine::Behaviour {
@@ -221,7 +197,7 @@ engine::Template BurstTemplate(Color color) {
       spark.Sprite().layer = kLayerEffects;
       spark.Sprite().order = 1;
     }
-    burst.AddBehaviour<Sparks>();
+    burst.AddBehaviour<Sparks>(1.2f, 2.4f);
     scene.Destroy(&burst, 0.4f);
     return burst;
   };

@@ -1,4 +1,5 @@
 #include "scenes/OrbfallScene.h"
+#include "scenes/Sparks.h"
 
 #include <array>
 #include <cmath>
@@ -73,31 +74,6 @@ class RiseAndFade : public engine::Behaviour {
   float _age = 0;
 };
 
-// Sparks flying out from a pop; directions come from the cosmetic stream.
-class Sparks : public engine::Behaviour {
- public:
-  void Start() override {
-    auto& random = engine().cosmeticRandom();
-    for (size_t i = 0; i < gameObject().Children().size(); ++i) {
-      float angle = random.RangeF(0, 6.2831853f);
-      float speed = random.RangeF(1.4f, 2.6f);
-      _velocities.push_back({std::cos(angle) * speed, std::sin(angle) * speed});
-    }
-  }
-  void Update() override {
-    float dt = engine().clock().DeltaTime();
-    const auto& children = gameObject().Children();
-    for (size_t i = 0; i < children.size() && i < _velocities.size(); ++i) {
-      children[i]->transform.localPosition += _velocities[i] * dt;
-      _velocities[i] = _velocities[i] * (1 - 3 * dt);
-      if (children[i]->sprite) children[i]->sprite->color.a *= 1 - 2.5f * dt;
-    }
-  }
-
- private:
-  std::vector<Vec2> _velocities;
-};
-
 // --- templates ------------------------------------------------------------------------------
 
 engine::Template BoardTileTemplate() {
@@ -147,7 +123,7 @@ engine::Template BurstTemplate(Color color) {
       spark.Sprite().layer = kLayerEffects;
       spark.Sprite().order = 1;
     }
-    burst.AddBehaviour<Sparks>();
+    burst.AddBehaviour<Sparks>(1.4f, 2.6f);
     scene.Destroy(&burst, 0.45f);
     return burst;
   };
