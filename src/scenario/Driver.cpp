@@ -8,7 +8,9 @@ void Driver::Frames(int count) {
   for (int i = 0; i < count && !_engine.QuitRequested(); ++i) _engine.Step();
 }
 
-void Driver::Tick(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
+void Driver::Tick(double seconds) {
+  Frames(static_cast<int>(std::lround(seconds * 60)));
+}
 
 void Driver::PointerAt(engine::PointerEvent::Type type, engine::Vec2 canvas) {
   engine::InputFrame in;
@@ -25,7 +27,9 @@ void Driver::Move(engine::Vec2 world) {
   PointerAt(engine::PointerEvent::Type::Move, _engine.WorldToCanvas(world));
 }
 
-void Driver::Up() { PointerAt(engine::PointerEvent::Type::Up, _lastCanvas); }
+void Driver::Up() {
+  PointerAt(engine::PointerEvent::Type::Up, _lastCanvas);
+}
 
 void Driver::Tap(engine::Vec2 world) {
   Down(world);
@@ -55,7 +59,8 @@ bool Driver::Press(const std::string& name, std::string* error) {
     }
   }
   if (!target) return fail("no visible button or collider named " + name);
-  if (target->button && !target->button->interactable) return fail("button " + name + " is not interactable");
+  if (target->button && !target->button->interactable)
+    return fail("button " + name + " is not interactable");
   engine::Vec2 canvas = target->IsUi() ? scene->PlaceOnCanvas(*target).rect.Center()
                                        : _engine.WorldToCanvas(target->WorldPosition());
   PointerAt(engine::PointerEvent::Type::Down, canvas);

@@ -262,7 +262,9 @@ nlohmann::json ScenarioRunner::Dump(engine::Engine& engine) {
     std::visit(
         [&](auto&& v) {
           using T = std::decay_t<decltype(v)>;
-          entry["type"] = std::is_same_v<T, int> ? "int" : std::is_same_v<T, float> ? "float" : "string";
+          entry["type"] = std::is_same_v<T, int>     ? "int"
+                          : std::is_same_v<T, float> ? "float"
+                                                     : "string";
           entry["value"] = v;
         },
         value);
@@ -287,7 +289,8 @@ nlohmann::json ScenarioRunner::Dump(engine::Engine& engine) {
   return out;
 }
 
-bool ScenarioRunner::WriteDump(engine::Engine& engine, const std::string& path, std::string& error) {
+bool ScenarioRunner::WriteDump(engine::Engine& engine, const std::string& path,
+                               std::string& error) {
   std::ofstream file(path);
   if (!file) return error = "cannot write dump " + path, false;
   file << Dump(engine).dump(2) << "\n";

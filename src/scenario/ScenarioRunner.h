@@ -22,7 +22,9 @@ class ScenarioRunner {
 
   explicit ScenarioRunner(engine::Engine& engine);
 
-  void AddCommand(const std::string& name, Command command) { _commands[name] = std::move(command); }
+  void AddCommand(const std::string& name, Command command) {
+    _commands[name] = std::move(command);
+  }
 
   // Runs the script text; on a failing line returns false with "line N: reason" in the error.
   bool Run(const std::string& text, std::string& error);

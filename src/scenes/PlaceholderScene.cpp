@@ -19,10 +19,10 @@ class TapCounter : public engine::Behaviour {
   }
 };
 
-const engine::Color kBallColors[] = {
-    engine::Color::Hex(0xf25c54), engine::Color::Hex(0xf7b267), engine::Color::Hex(0xf4d35e),
-    engine::Color::Hex(0x6bd425), engine::Color::Hex(0x3bb2d0), engine::Color::Hex(0x6c63ff),
-    engine::Color::Hex(0xd16ba5)};
+const engine::Color kBallColors[] = {engine::Color::Hex(0xf25c54), engine::Color::Hex(0xf7b267),
+                                     engine::Color::Hex(0xf4d35e), engine::Color::Hex(0x6bd425),
+                                     engine::Color::Hex(0x3bb2d0), engine::Color::Hex(0x6c63ff),
+                                     engine::Color::Hex(0xd16ba5)};
 }  // namespace
 
 void BuildPlaceholderScene(engine::Scene& scene) {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/sdl/Offscreen.h"
 #include "platform/headless/PngWriter.h"
+#include "platform/sdl/Offscreen.h"
 #include "services/DesktopServices.h"
 #include "support/SceneHarness.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/AppServices.h"
+#include "framework/ConstantValues.h"
 #include "services/ScriptedServices.h"
 #include "shell/Menu.h"
 #include "shell/MenuWidgets.h"
-#include "framework/ConstantValues.h"
 #include "support/SceneHarness.h"
 
 namespace {

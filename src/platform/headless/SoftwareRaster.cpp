@@ -12,7 +12,8 @@ void Blend(Image& img, int x, int y, const engine::Color& c, float coverage) {
   if (a <= 0) return;
   uint8_t* p = img.At(x, y);
   const float src[3] = {c.r, c.g, c.b};
-  for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(std::lround(p[i] * (1 - a) + src[i] * 255 * a));
+  for (int i = 0; i < 3; ++i)
+    p[i] = static_cast<uint8_t>(std::lround(p[i] * (1 - a) + src[i] * 255 * a));
   p[3] = 255;
 }
 
