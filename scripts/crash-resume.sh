@@ -64,6 +64,7 @@ wait_resumed() {
 echo "crash-resume: $rounds kills over ${games[*]}, seed $seed, $bin"
 started=$(date +%s)
 early=0
+continued=0
 for ((round = 1; round <= rounds; ++round)); do
   game=${games[$(( round % ${#games[@]} ))]}
   dir="$work/$game"
@@ -91,6 +92,7 @@ for ((round = 1; round <= rounds; ++round)); do
   wait "$pid" 2>/dev/null || true
   pid=""
   grep -q 'FAILED\|invariant failures: [1-9]' "$log" && fail "$round" "$game" "a check failed" "$log"
+  grep -q 'resume: ok (continued' "$log" && continued=$((continued + 1))
   (( round % 20 == 0 )) && echo "crash-resume: $round kills"
 done
 
@@ -104,5 +106,6 @@ for game in "${games[@]}"; do
   fi
   grep -q 'resume: ok' "$log" || fail "final" "$game" "the last run did not resume" "$log"
 done
-echo "crash-resume: $rounds kills ($early during the start) in $(( $(date +%s) - started )) s;" \
-  "every restart opened the last committed frame and continued cleanly"
+echo "crash-resume: $rounds kills ($early during the start, $continued restarts continued a" \
+  "saved game) in $(( $(date +%s) - started )) s; every restart opened the last committed frame" \
+  "and played on cleanly"

@@ -190,6 +190,13 @@ size_t Scheduler::RoutineCount() const {
                        [](const std::unique_ptr<RoutineTask>& t) { return !t->cancelled; });
 }
 
+size_t Scheduler::RoutineCountOf(const Behaviour* owner) const {
+  return std::count_if(_tasks.begin(), _tasks.end(),
+                       [owner](const std::unique_ptr<RoutineTask>& t) {
+                         return !t->cancelled && t->owner == owner;
+                       });
+}
+
 bool Scheduler::HasFrameWaits() const {
   return std::any_of(_tasks.begin(), _tasks.end(), [](const std::unique_ptr<RoutineTask>& t) {
     return !t->cancelled &&

@@ -52,6 +52,8 @@ class Scheduler {
   int64_t NowUs() const;
   int64_t FrameIndex() const;
   size_t RoutineCount() const;
+  // Routines of this owner that have not ended.
+  size_t RoutineCountOf(const Behaviour* owner) const;
   // True when some routine waits for the next frame or the end of a frame.
   bool HasFrameWaits() const;
   // Earliest game time (us) a timed wait or delayed call is due; -1 when none.

@@ -67,7 +67,6 @@ struct OrbfallCase {
   const char* name;
   std::function<void(Manager_Orbfall&, Board_Orbfall&, PlayerPrefsManager&)> breakIt;
   const char* expected;
-  bool saves = false;  // a check of the saves
 };
 
 // The first ball of the grid, with its cell.
@@ -116,7 +115,7 @@ TEST(BotChecksTest, OrbfallChecksNameEachBrokenRule) {
          Ball* b = AnyBall(o, &x, &y);
          prefs.SaveBallNumber(x, y, b->number == 5 ? 6 : 5);
        },
-       "is saved as", true},
+       "is saved as"},
       {"a ball floating over a hole",
        [](Manager_Orbfall& o, Board_Orbfall& board, PlayerPrefsManager& prefs) {
          int x = 0, y = 0;
@@ -143,18 +142,30 @@ TEST(BotChecksTest, OrbfallChecksNameEachBrokenRule) {
          prefs.SaveBallNumber(x, y, run);
        },
        "should have popped"},
+      {"a waiting ball saved as another",
+       [](Manager_Orbfall& o, Board_Orbfall&, PlayerPrefsManager& prefs) {
+         prefs.SaveTopBall(3, 8, (o.topBall->number + 1) % 8);
+       },
+       "the waiting ball is saved as"},
+      {"a level marker gone",
+       [](Manager_Orbfall& o, Board_Orbfall&, PlayerPrefsManager&) {
+         o.scene().Destroy(o.scene().FindWithTag("LevelBall"));
+       },
+       "level markers show"},
+      {"drops left that were not saved",
+       [](Manager_Orbfall& o, Board_Orbfall&, PlayerPrefsManager& prefs) {
+         prefs.SetLevelBallsCount(o._levelBallsCount + 1);
+       },
+       "drops are left, saved"},
       {"a score that was not saved",
        [](Manager_Orbfall&, Board_Orbfall&, PlayerPrefsManager& prefs) {
          prefs.SetScore(prefs.GetScore() + 5);
        },
-       "the score is", true},
+       "the score is"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     BotGameFixture f(std::make_unique<bots::OrbfallBot>(), "OrbfallGame", 6);
-    // The scene's stand-in for the game flow does not keep the saves; the bot checks them only
-    // once the game flow runs the scene.
-    if (c.saves && f.h.Find("QuickPlay")) continue;
     auto& o = *f.h.Get<Manager_Orbfall>();
     ASSERT_NE(AnyBall(o), nullptr);
     c.breakIt(o, *f.h.Get<Board_Orbfall>(), *f.h.Get<PlayerPrefsManager>());

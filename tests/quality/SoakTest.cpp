@@ -42,18 +42,9 @@ TEST_P(SoakTest, TwoHundredGamesWithoutAnInvariantFailure) {
   options.style = bots::BotStyle::Short;
   options.games = games;
   options.seed = seed;
-  // Until the game flow runs the Orbfall scene, its stand-in never ends a game before the field
-  // is full; a few hundred moves are soaked then instead.
-  h.Load(game->scene);
-  bool standIn = h.Find("QuickPlay") != nullptr;
-  if (standIn) {
-    std::cout << "SoakTest: the scene starts games without the game flow; 300 moves\n";
-    options.maxMoves = 300;
-  }
   bots::BotSummary summary = bots::BotRunner(ctx, *bot, options).Run();
   std::cout << summary.Text();
   EXPECT_TRUE(summary.Ok()) << summary.Text();
-  if (standIn) return;
   EXPECT_EQ(summary.gamesFinished, games);
   EXPECT_GT(summary.moves, games);
 }

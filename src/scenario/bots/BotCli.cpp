@@ -137,7 +137,9 @@ int RunBotCli(engine::Engine& engine, scenario::Driver& driver,
   run.progress = [&](const BotSummary& s) {
     if (resuming && !resumeSaid && s.gamesStarted == 1) {
       resumeSaid = true;
-      Say(s.failureCount == 0 ? "resume: ok, the game plays on" : "resume: FAILED checks");
+      std::string note = bot->StartNote();
+      Say(s.failureCount == 0 ? "resume: ok (" + (note.empty() ? "started" : note) + ")"
+                              : "resume: FAILED checks");
     }
     SayProgress(s, started, finished);
   };

@@ -65,6 +65,8 @@ class GameBot {
   virtual bool Restart(BotContext& ctx, std::string& error) = 0;
   // Appends one line for each invariant that does not hold right now.
   virtual void Check(BotContext& ctx, std::vector<std::string>& failures) = 0;
+  // How the last Begin() found the game: "continued a saved game at level 12", "new game".
+  virtual std::string StartNote() const { return ""; }
   // Why the last Play() reported Stuck.
   virtual std::string StuckReason() const { return "the game stopped answering"; }
 

@@ -59,7 +59,10 @@ OrbfallBot::Odds OrbfallBot::OddsFor(BotStyle style) {
     odds.stack = 85;
     odds.bomb = 2;
     odds.bombForAd = 10;
+    odds.bombWhenLost = 30;
     odds.panels.adContinue = 20;
+    // Harder starts have fewer drops per level and larger rising rows.
+    odds.panels.harderLevel = 90;
   }
   return odds;
 }
@@ -76,7 +79,6 @@ OrbfallBot::Parts OrbfallBot::Find(BotContext& ctx) const {
   p.board = scene->FindObjectOfType<Board_Orbfall>();
   p.prefs = scene->FindObjectOfType<PlayerPrefsManager>();
   p.ui = scene->FindObjectOfType<UI_Manager>();
-  p.quickPlay = scene->FindIncludingInactive("QuickPlay") != nullptr;
   _cache = p;
   _cachedScene = scene;
   _cachedManager = p.manager;
@@ -90,7 +92,12 @@ OrbfallBot::State OrbfallBot::StateOf(BotContext& ctx, const Parts& p) const {
     if (auto* panel = PanelPilot::OpenPanel(*p.ui))
       return panel == p.ui->gameOverPanel ? State::GameOverPanel : State::Interrupted;
   }
-  bool moving = p.orbfall->_movedBallsCount > 0 || !p.matchFinder->currentMatches.empty();
+  // A chain runs while the match finder's or the game's routines run (a continued game settles
+  // while its saved waiting ball is already there), or while balls move.
+  const engine::Scheduler& routines = ctx.engine.scheduler();
+  bool moving = p.orbfall->_movedBallsCount > 0 || !p.matchFinder->currentMatches.empty() ||
+                routines.RoutineCountOf(p.matchFinder) > 0 ||
+                routines.RoutineCountOf(p.orbfall) > 0;
   if (moving) return State::Busy;
   if (p.manager->_isGameOver) {
     engine::GameObject* bomb = p.ui ? p.ui->bombBtn : nullptr;
@@ -135,9 +142,11 @@ std::vector<int> OrbfallBot::OpenColumns(const Parts& p) const {
 }
 
 int OrbfallBot::FullestColumn(const Parts& p, const std::vector<int>& open) const {
+  // A column with a rising ball waiting under it comes first: once it is full, the rise pushes a
+  // ball out of the field and the game ends.
   int best = open.front(), most = -1;
   for (int x : open) {
-    int count = 0;
+    int count = p.orbfall->BallAt(x, 0) ? 100 : 0;
     for (int y = 1; y < p.board->height - 1; ++y) count += p.orbfall->BallAt(x, y) ? 1 : 0;
     if (count > most) best = x, most = count;
   }
@@ -187,7 +196,12 @@ bool OrbfallBot::Begin(BotContext& ctx, std::vector<std::string>& failures, std:
       return false;
     }
   }
-  if (p.manager->_isLastGameLoaded) CheckLoaded(ctx, failures);
+  _startNote = "new game";
+  if (p.manager->_isLastGameLoaded) {
+    _startNote = "continued a saved game at level " + std::to_string(p.manager->Level) +
+                 ", score " + std::to_string(p.manager->score);
+    CheckLoaded(ctx, failures);
+  }
   if (!Settle(ctx, PanelPilot::Want::Continue)) {
     error = _stuck;
     return false;
@@ -198,10 +212,6 @@ bool OrbfallBot::Begin(BotContext& ctx, std::vector<std::string>& failures, std:
 
 bool OrbfallBot::Restart(BotContext& ctx, std::string& error) {
   Parts p = Find(ctx);
-  if (p.quickPlay) {
-    ctx.engine.LoadScene(SceneName());
-    ctx.driver.Frames(kStartFrames);
-  }
   int limit = static_cast<int>(kSettleSeconds * 60);
   for (int frame = 0; frame < limit; ++frame) {
     p = Find(ctx);
@@ -221,6 +231,8 @@ bool OrbfallBot::Restart(BotContext& ctx, std::string& error) {
 GameBot::Outcome OrbfallBot::Play(BotContext& ctx) {
   if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
   Parts p = Find(ctx);
+  // A drop, a bomb or a rewarded continue each end in one count of the level's drops.
+  Before before{p.manager->Level, p.orbfall->_levelBallsCount, p.manager->_isRushModeActive, true};
   switch (StateOf(ctx, p)) {
     case State::GameOverPanel:
       if (!PanelPilot::AdContinueOffered(*p.ui) || !ctx.Chance(_odds.panels.adContinue))
@@ -230,14 +242,17 @@ GameBot::Outcome OrbfallBot::Play(BotContext& ctx) {
     case State::Over:
       return Outcome::GameOver;
     case State::BombWait:
+      if (!ctx.Chance(_odds.bombWhenLost)) return Outcome::GameOver;
       PressBomb(ctx, p);
       break;
     case State::Waiting: {
-      if (ctx.Chance(_odds.bombForAd) && TakeBombForAd(ctx, p)) break;
+      if (ctx.Chance(_odds.bombForAd) && TakeBombForAd(ctx, p)) {
+        before.counts = false;
+        break;
+      }
       if (p.manager->bombCoin > 0 && ctx.Chance(_odds.bomb) && PressBomb(ctx, p)) break;
       std::vector<int> open = OpenColumns(p);
       if (open.empty()) {
-        if (p.quickPlay) return Outcome::GameOver;
         _stuck = "a ball waits but no column takes it, and the game is not over";
         return Outcome::Stuck;
       }
@@ -263,7 +278,36 @@ GameBot::Outcome OrbfallBot::Play(BotContext& ctx) {
     default:
       break;
   }
-  return Settle(ctx, PanelPilot::Want::Play) ? Outcome::Moved : Outcome::Stuck;
+  if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
+  CheckCount(ctx, before);
+  return Outcome::Moved;
+}
+
+int OrbfallBot::DropsPerLevel(int level, bool rush) {
+  if (rush) return 7;
+  if (level <= 2) return 10;
+  if (level <= 4) return 9;
+  if (level <= 9) return 8;
+  if (level <= 24) return 7;
+  if (level <= 49) return 6;
+  return 5;
+}
+
+void OrbfallBot::CheckCount(BotContext& ctx, const Before& b) {
+  Parts p = Find(ctx);
+  if (StateOf(ctx, p) != State::Waiting || p.manager->_isRushModeActive != b.rush) return;
+  int level = p.manager->Level, count = p.orbfall->_levelBallsCount;
+  int wantLevel = b.level, wantCount = b.count;
+  if (b.counts) {
+    // The last drop of a level lets the row rise and raises the level in the same chain.
+    wantLevel = b.count <= 1 ? b.level + 1 : b.level;
+    wantCount = b.count <= 1 ? DropsPerLevel(wantLevel, b.rush) : b.count - 1;
+  }
+  if (level != wantLevel || count != wantCount)
+    _moveFailures.push_back(
+        "a move at level " + std::to_string(b.level) + " with " + std::to_string(b.count) +
+        " drops left led to level " + std::to_string(level) + " with " + std::to_string(count) +
+        " left, not level " + std::to_string(wantLevel) + " with " + std::to_string(wantCount));
 }
 
 int OrbfallBot::Level(BotContext& ctx) const {
@@ -277,6 +321,8 @@ int64_t OrbfallBot::Score(BotContext& ctx) const {
 }
 
 void OrbfallBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
+  for (auto& f : _moveFailures) failures.push_back(std::move(f));
+  _moveFailures.clear();
   Parts p = Find(ctx);
   if (!p) {
     failures.push_back("the Orbfall game is gone from the scene");
@@ -286,9 +332,8 @@ void OrbfallBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
   State state = StateOf(ctx, p);
   if (state == State::Busy || state == State::Interrupted) return;
   CheckSettled(p, failures);
-  // The scene's stand-in for the game flow starts games without the new-game saves.
-  if (!p.quickPlay && !p.manager->_isRushModeActive && !p.manager->_isTutorialActive)
-    CheckSaved(p, failures);
+  CheckMarkers(p, failures);
+  if (!p.manager->_isRushModeActive && !p.manager->_isTutorialActive) CheckSaved(p, failures);
 }
 
 void OrbfallBot::CheckLoaded(BotContext& ctx, std::vector<std::string>& failures) {
@@ -347,6 +392,15 @@ void OrbfallBot::CheckGrid(const Parts& p, std::vector<std::string>& failures) c
   }
 }
 
+void OrbfallBot::CheckMarkers(const Parts& p, std::vector<std::string>& failures) const {
+  int shown = 0;
+  for (auto* marker : p.board->scene().FindGameObjectsWithTag("LevelBall"))
+    if (!marker->IsDestroying()) ++shown;
+  if (shown != p.orbfall->_levelBallsCount)
+    failures.push_back(std::to_string(shown) + " level markers show " +
+                       std::to_string(p.orbfall->_levelBallsCount) + " drops left");
+}
+
 void OrbfallBot::CheckSettled(const Parts& p, std::vector<std::string>& failures) const {
   const int width = p.board->width, height = p.board->height;
   const Manager_Orbfall& o = *p.orbfall;
@@ -384,17 +438,20 @@ void OrbfallBot::CheckSaved(const Parts& p, std::vector<std::string>& failures) 
                            std::to_string(p.prefs->LoadBallCrack(x, y)));
     }
   }
-  // The scene's stand-in for the game flow never saves its waiting balls.
-  if (!p.quickPlay) {
-    const Ball* waiting = p.orbfall->topBall.get();
-    int saved = p.prefs->LoadTopBall(3, 8), holds = waiting ? waiting->number : kEmpty;
-    if (saved != holds)
-      failures.push_back("the waiting ball is saved as " + std::to_string(saved) + " but is " +
-                         std::to_string(holds));
-  }
+  const Ball* waiting = p.orbfall->topBall.get();
+  int saved = p.prefs->LoadTopBall(3, 8), holds = waiting ? waiting->number : kEmpty;
+  if (saved != holds)
+    failures.push_back("the waiting ball is saved as " + std::to_string(saved) + " but is " +
+                       std::to_string(holds));
   if (p.prefs->GetScore() != p.manager->score)
     failures.push_back("the score is " + std::to_string(p.manager->score) + ", saved " +
                        std::to_string(p.prefs->GetScore()));
+  if (p.prefs->GetLevel() != p.manager->Level)
+    failures.push_back("the level is " + std::to_string(p.manager->Level) + ", saved " +
+                       std::to_string(p.prefs->GetLevel()));
+  if (p.prefs->GetLevelBallsCount() != p.orbfall->_levelBallsCount)
+    failures.push_back(std::to_string(p.orbfall->_levelBallsCount) + " drops are left, saved " +
+                       std::to_string(p.prefs->GetLevelBallsCount()));
 }
 
 }  // namespace bots

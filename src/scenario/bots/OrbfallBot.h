@@ -20,11 +20,12 @@ namespace bots {
 class OrbfallBot : public GameBot {
  public:
   struct Odds {
-    int bomb = 8;        // a held bomb is used though the game does not wait for one
-    int bombForAd = 50;  // the bombs-for-an-ad button is taken when offered
-    int drag = 50;       // a drop is made by dragging the ball across (else a tap)
-    int fullColumn = 5;  // a release over a full column is tried first (it must do nothing)
-    int stack = 0;       // the drop goes to the fullest open column (games end sooner)
+    int bomb = 8;            // a held bomb is used though the game does not wait for one
+    int bombWhenLost = 100;  // the board is lost and a bomb is held: it is used (else a new game)
+    int bombForAd = 50;      // the bombs-for-an-ad button is taken when offered
+    int drag = 50;           // a drop is made by dragging the ball across (else a tap)
+    int fullColumn = 5;      // a release over a full column is tried first (it must do nothing)
+    int stack = 0;           // the drop goes to the fullest open column (games end sooner)
     PanelPilot::Odds panels;
   };
 
@@ -39,6 +40,7 @@ class OrbfallBot : public GameBot {
   bool Restart(BotContext& ctx, std::string& error) override;
   void Check(BotContext& ctx, std::vector<std::string>& failures) override;
   std::string StuckReason() const override { return _stuck; }
+  std::string StartNote() const override { return _startNote; }
   int Level(BotContext& ctx) const override;
   int64_t Score(BotContext& ctx) const override;
 
@@ -59,8 +61,14 @@ class OrbfallBot : public GameBot {
     Board_Orbfall* board = nullptr;
     PlayerPrefsManager* prefs = nullptr;
     UI_Manager* ui = nullptr;
-    bool quickPlay = false;  // the scene's stand-in for the game flow starts the games
     explicit operator bool() const { return manager && orbfall && matchFinder && board && prefs; }
+  };
+
+  // The level and its drops left before a move, to check the move's count.
+  struct Before {
+    int level = 0, count = 0;
+    bool rush = false;
+    bool counts = true;  // the move ends in a count (a drop, a bomb, a continue)
   };
 
   Parts Find(BotContext& ctx) const;
@@ -77,11 +85,17 @@ class OrbfallBot : public GameBot {
   void CheckLoaded(BotContext& ctx, std::vector<std::string>& failures);
   void CheckGrid(const Parts& p, std::vector<std::string>& failures) const;
   void CheckSettled(const Parts& p, std::vector<std::string>& failures) const;
+  void CheckMarkers(const Parts& p, std::vector<std::string>& failures) const;
+  void CheckCount(BotContext& ctx, const Before& before);
+  // Drops of a level (rush mode: 7 at every level).
+  static int DropsPerLevel(int level, bool rush);
   void CheckSaved(const Parts& p, std::vector<std::string>& failures) const;
 
   Odds _odds;
   PanelPilot _pilot;
   std::string _stuck;
+  std::string _startNote;
+  std::vector<std::string> _moveFailures;
   mutable Parts _cache;
   mutable engine::Scene* _cachedScene = nullptr;
   mutable engine::Ref<Manager> _cachedManager;
