@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: a debug build (light debug
 # info, for speed), then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then a fixed number of runs of the preference fuzzer.
+# then a fixed number of runs of the preference fuzzer, and last the optimized game and benchmarks
+# that scripts/run.sh and bench/ use, with a short headless smoke run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,4 +11,8 @@ cmake --workflow --preset check
 cmake --workflow --preset asan
 # The preference fuzzer (clang, libFuzzer): a fixed number of runs from a fixed seed.
 bash scripts/fuzz.sh 600 1
+cmake --preset release >/dev/null
+cmake --build --preset release-app
+build/release/orbfall --headless --frames 120
+build/release/orbfall --headless --bot orbfall --moves 200 --seed 1 >/dev/null
 echo "test.sh: all tests passed"
