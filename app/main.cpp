@@ -1,5 +1,6 @@
 // The orbfall executable: the desktop game, or headless runs for scenarios, bots and screenshots.
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -40,11 +41,17 @@ struct Options {
   long moves = 0;
   std::string botStyle = "random";
   std::string botJournal;
+  bool watch = false;
 };
 
 std::string FindDataDir() {
   if (const char* env = std::getenv("ORBFALL_DATA")) return env;
   return ORBFALL_DATA_DIR;
+}
+
+int64_t EpochMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 int Fail(const std::string& message, int code) {
@@ -126,6 +133,38 @@ std::optional<services::AdsMode> AdsModeOf(const Options& opt) {
   return services::ParseAdsMode(opt.ads);
 }
 
+bots::BotCliOptions BotOptionsOf(const Options& opt) {
+  bots::BotCliOptions bot;
+  bot.game = opt.bot;
+  bot.games = opt.games;
+  bot.moves = opt.moves;
+  bot.seed = static_cast<uint64_t>(opt.seed >= 0 ? opt.seed : 1);
+  bot.style = opt.botStyle;
+  bot.journal = opt.botJournal;
+  bot.draw = opt.watch;
+  return bot;
+}
+
+// The bot plays in a window, every frame shown. Its saves go to --data-dir, or stay in memory:
+// a bot never plays on the player's own saves.
+int RunWatch(const Options& opt) {
+  App app;
+  app.Prepare(opt);
+  app.OpenStore(opt.dataDir);
+  scenario::ScenarioRunner runner(app.engine);
+  app.AttachScriptedServices(runner);
+  platform::sdl::DesktopOptions desktop;
+  desktop.benchFrames = opt.benchFrames;
+  desktop.software = opt.software;
+  auto watcher = platform::sdl::FrameWatcher::Open(app.engine, desktop);
+  if (!watcher)
+    return Fail("no window could be opened (see the log; --headless runs without one)", 1);
+  runner.driver().SetFrameHooks([&] { watcher->BeforeFrame(); }, [&] { watcher->AfterFrame(); });
+  int code = bots::RunBotCli(app.engine, runner.driver(), *app.scripted, BotOptionsOf(opt));
+  runner.driver().SetFrameHooks({}, {});
+  return code;
+}
+
 int RunHeadless(const Options& opt) {
   App app;
   app.Prepare(opt);
@@ -139,10 +178,7 @@ int RunHeadless(const Options& opt) {
 
   engine::Engine& engine = app.engine;
   if (!opt.bot.empty()) {
-    bots::BotCliOptions bot{opt.bot,      opt.games,
-                            opt.moves,    static_cast<uint64_t>(opt.seed >= 0 ? opt.seed : 1),
-                            opt.botStyle, opt.botJournal};
-    return bots::RunBotCli(engine, runner.driver(), *app.scripted, bot);
+    return bots::RunBotCli(engine, runner.driver(), *app.scripted, BotOptionsOf(opt));
   }
   std::string first = opt.scene.empty() ? scenes::FirstScene(engine) : opt.scene;
   if (!engine.HasScene(first)) return Fail("unknown scene '" + first + "'", 2);
@@ -154,6 +190,8 @@ int RunHeadless(const Options& opt) {
   } else {
     engine.LoadScene(first);
     runner.driver().Frames(1);
+    engine.log().Info("headless: first frame done (epoch_us=" + std::to_string(EpochMicros()) +
+                      ")");
   }
   if (opt.frames > 0) runner.driver().Frames(opt.frames);
   if (!opt.dump.empty() && !scenario::ScenarioRunner::WriteDump(engine, opt.dump, error))
@@ -166,9 +204,13 @@ int RunWindow(const Options& opt) {
   App app;
   app.Prepare(opt);
   engine::Engine& engine = app.engine;
-  std::string folder =
-      opt.dataDir.empty() ? platform::sdl::UserDataFolder(engine.log()) : opt.dataDir;
-  if (folder.empty()) engine.log().Info("No data folder: the game runs without saving");
+  // A script prepares a state to look at; what it writes must not land in the player's saves.
+  std::string folder = opt.dataDir;
+  if (folder.empty() && opt.script.empty()) folder = platform::sdl::UserDataFolder(engine.log());
+  if (folder.empty())
+    engine.log().Info(opt.script.empty()
+                          ? "No data folder: the game runs without saving"
+                          : "The scripted run saves in memory only (--data-dir keeps its saves)");
   app.OpenStore(folder);
   app.AttachDesktopServices(AdsModeOf(opt).value_or(services::AdsMode::Sim), folder, true);
 
@@ -185,8 +227,17 @@ int RunWindow(const Options& opt) {
 
   std::string first = opt.scene.empty() ? scenes::FirstScene(engine) : opt.scene;
   int code = 2;
-  if (engine.HasScene(first)) {
-    engine.LoadScene(first);
+  std::string error;
+  if (!opt.script.empty()) {
+    // The script runs first, at the fixed headless step; the player takes over where it ends.
+    scenario::ScenarioRunner runner(engine);
+    if (!runner.RunFile(opt.script, error)) {
+      Fail("script error: " + error, 2);
+      first.clear();
+    }
+  }
+  if (!first.empty() && engine.HasScene(first)) {
+    if (!engine.scene()) engine.LoadScene(first);
     platform::sdl::DesktopOptions desktop;
     desktop.benchFrames = opt.benchFrames;
     desktop.quitAfterSeconds = opt.quitAfter;
@@ -194,7 +245,7 @@ int RunWindow(const Options& opt) {
     code = platform::sdl::RunDesktop(engine, desktop);
     if (code != 0)
       Fail("no window could be opened (see the log; --headless runs without one)", code);
-  } else {
+  } else if (!first.empty()) {
     Fail("unknown scene '" + first + "'", 2);
   }
   // The scene and the engine must not point at these locals once they are gone.
@@ -215,7 +266,8 @@ int main(int argc, char** argv) {
   cli.add_option("--seed", opt.seed, "Seed of the gameplay random source")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--data-dir", opt.dataDir, "Folder of the save database");
-  cli.add_option("--script", opt.script, "Scenario script to run (headless)")
+  cli.add_option("--script", opt.script,
+                 "Scenario script to run (in a window: first, then the game is yours)")
       ->check(CLI::ExistingFile);
   cli.add_option("--dump", opt.dump, "Write the final state as JSON to this file");
   cli.add_option("--screenshot", opt.screenshot, "Write the final frame as PNG to this file");
@@ -238,6 +290,7 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   cli.add_option("--bot-style", opt.botStyle, "Bot: random, or short (leans towards losing)")
       ->check(CLI::IsMember({"random", "short"}));
+  cli.add_flag("--watch", opt.watch, "Bot: play in a window, every frame shown");
   cli.add_option("--bot-journal", opt.botJournal,
                  "Bot: check the store against this commit journal, then keep it");
   try {
@@ -248,13 +301,16 @@ int main(int argc, char** argv) {
     cli.exit(e);
     return 2;
   }
-  if (!opt.headless && (!opt.script.empty() || opt.frames > 0))
-    return Fail("--script and --frames need --headless", 2);
-  if (!opt.bot.empty() && (!opt.headless || !opt.script.empty() || !opt.ads.empty()))
-    return Fail("--bot needs --headless and plays without --script or --ads", 2);
+  if (!opt.headless && opt.frames > 0) return Fail("--frames needs --headless", 2);
+  if (opt.watch && (opt.bot.empty() || opt.headless))
+    return Fail("--watch shows a --bot run in a window (without --headless)", 2);
+  if (!opt.bot.empty() &&
+      ((!opt.headless && !opt.watch) || !opt.script.empty() || !opt.ads.empty()))
+    return Fail("--bot needs --headless or --watch and plays without --script or --ads", 2);
   if (opt.bot.empty() &&
       (opt.games != 1 || opt.moves != 0 || !opt.botJournal.empty() || opt.botStyle != "random"))
     return Fail("--games, --moves, --bot-style and --bot-journal go with --bot", 2);
+  if (opt.watch) return RunWatch(opt);
   if (opt.headless || !opt.screenshot.empty()) return RunHeadless(opt);
   return RunWindow(opt);
 }

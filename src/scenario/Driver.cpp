@@ -4,8 +4,16 @@
 
 namespace scenario {
 
+void Driver::Step(const engine::InputFrame& in) {
+  // Once the app is asked to quit it runs no more frames.
+  if (_engine.QuitRequested()) return;
+  if (_before) _before();
+  _engine.Step(in);
+  if (_after) _after();
+}
+
 void Driver::Frames(int count) {
-  for (int i = 0; i < count && !_engine.QuitRequested(); ++i) _engine.Step();
+  for (int i = 0; i < count && !_engine.QuitRequested(); ++i) Step({});
 }
 
 void Driver::Tick(double seconds) {
@@ -16,7 +24,7 @@ void Driver::PointerAt(engine::PointerEvent::Type type, engine::Vec2 canvas) {
   engine::InputFrame in;
   in.pointer.push_back({type, canvas});
   _lastCanvas = canvas;
-  _engine.Step(in);
+  Step(in);
 }
 
 void Driver::Down(engine::Vec2 world) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/Engine.h"
@@ -26,6 +27,13 @@ class Driver {
   // with a collider. False, with the reason, when there is none or the button is not interactable.
   bool Press(const std::string& name, std::string* error = nullptr);
   // Runs frames until the condition holds, at most `maxSeconds`; true when it held.
+  // Called around every frame the driver runs (a window that shows a bot playing presents each
+  // frame and measures it). Either may be empty.
+  void SetFrameHooks(std::function<void()> before, std::function<void()> after) {
+    _before = std::move(before);
+    _after = std::move(after);
+  }
+
   template <class Pred>
   bool RunUntil(Pred condition, double maxSeconds) {
     int limit = static_cast<int>(maxSeconds * 60 + 0.5);
@@ -38,7 +46,9 @@ class Driver {
 
  private:
   void PointerAt(engine::PointerEvent::Type type, engine::Vec2 canvas);
+  void Step(const engine::InputFrame& in);
   engine::Engine& _engine;
+  std::function<void()> _before, _after;
   engine::Vec2 _lastCanvas;
 };
 

@@ -2,6 +2,7 @@
 // expects the check that names it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -278,6 +279,38 @@ TEST(BotRunnerTest, AGameThatStopsAnsweringEndsTheRunWithAFailure) {
   EXPECT_FALSE(s.Ok());
   EXPECT_EQ(s.failureCount, 1);
   EXPECT_NE(s.error.find("stopped answering"), std::string::npos) << s.error;
+}
+
+// A window that shows the run sits around every frame of the driver; closing it asks the engine to
+// quit, which ends the run between two moves without counting a failure.
+TEST(BotRunnerTest, AQuitFromTheWindowEndsTheRunCleanlyAndOnlyAWatchedRunDraws) {
+  for (bool draw : {false, true}) {
+    SCOPED_TRACE(draw ? "watched" : "headless");
+    testing_support::SceneHarness h(11);
+    h.engine.log().KeepLines(false);
+    BotContext ctx(h.engine, h.driver, h.services, 11);
+    int before = 0, after = 0;
+    size_t mostDrawn = 0;
+    h.driver.SetFrameHooks([&] { ++before; },
+                           [&] {
+                             mostDrawn = std::max(mostDrawn, h.engine.drawList().cmds.size());
+                             if (++after == 400) h.engine.RequestQuit();
+                           });
+    auto bot = bots::FindBotGame("orbfall")->make(bots::BotStyle::Random);
+    bots::BotOptions options;
+    options.game = "orbfall";
+    options.games = 50;
+    options.draw = draw;
+    bots::BotSummary s = bots::BotRunner(ctx, *bot, options).Run();
+    EXPECT_TRUE(s.quit);
+    EXPECT_TRUE(s.Ok()) << s.Text();
+    EXPECT_GT(s.moves, 0);
+    EXPECT_LT(s.gamesFinished, 50);
+    EXPECT_NE(s.Text().find("stopped: the app was asked to quit"), std::string::npos);
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(after, 400);  // no frame runs once the quit is asked for
+    EXPECT_EQ(mostDrawn > 0, draw);
+  }
 }
 
 }  // namespace

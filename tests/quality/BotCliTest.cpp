@@ -15,11 +15,13 @@ bool Has(const std::string& text, const std::string& fragment) {
   return text.find(fragment) != std::string::npos;
 }
 
-// The output without its timing line, which measures the machine rather than the games.
-std::string Games(const std::string& output) {
-  size_t at = output.find("timing: ");
-  if (at == std::string::npos) return output;
-  return output.substr(0, at) + output.substr(output.find('\n', at) + 1);
+// The output without its timing and memory lines, which measure the machine rather than the games.
+std::string Games(std::string output) {
+  for (const char* line : {"timing: ", "memory: "}) {
+    size_t at = output.find(line);
+    if (at != std::string::npos) output.erase(at, output.find('\n', at) + 1 - at);
+  }
+  return output;
 }
 
 TEST(BotCliTest, GamesWithoutAScenePlayNoBotAndSaySo) {
@@ -49,6 +51,7 @@ TEST(BotCliTest, ASeedReplaysTheSameGames) {
   EXPECT_TRUE(Has(first.output, "games 3 finished")) << first.output;
   EXPECT_TRUE(Has(first.output, "invariant failures: 0")) << first.output;
   EXPECT_TRUE(Has(first.output, "timing: ")) << first.output;
+  EXPECT_TRUE(Has(first.output, "memory: peak resident ")) << first.output;
   EXPECT_EQ(Games(first.output), Games(second.output));
   auto other = RunOrbfall("--headless --bot blockstack --games 3 --seed 42 --bot-style short");
   EXPECT_NE(Games(first.output), Games(other.output));

@@ -51,17 +51,25 @@ void BlendOver(Image& dst, const Image& src, int ox, int oy, engine::Color tint)
     }
 }
 
-void LogBench(engine::Log& log, std::vector<double> cpu, double processCpu) {
+// The value at quantile q of the samples (seconds), in microseconds.
+double QuantileUs(std::vector<double> samples, double q) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  return samples[std::min(samples.size() - 1, static_cast<size_t>(q * samples.size()))] * 1e6;
+}
+
+// `engineCpu` (the engine's part of each frame, without drawing and presenting) may be empty.
+void LogBench(engine::Log& log, const std::vector<double>& cpu,
+              const std::vector<double>& engineCpu, double processCpu) {
   if (cpu.empty()) return;
-  std::sort(cpu.begin(), cpu.end());
-  auto at = [&](double q) {
-    return cpu[std::min(cpu.size() - 1, static_cast<size_t>(q * cpu.size()))] * 1e6;
-  };
-  char line[200];
-  std::snprintf(
+  char line[300];
+  int n = std::snprintf(
       line, sizeof line,
       "bench: frames=%zu cpu_per_frame_us p50=%.0f p99=%.0f process_cpu_per_frame_us=%.0f",
-      cpu.size(), at(0.5), at(0.99), processCpu / cpu.size() * 1e6);
+      cpu.size(), QuantileUs(cpu, 0.5), QuantileUs(cpu, 0.99), processCpu / cpu.size() * 1e6);
+  if (!engineCpu.empty() && n > 0 && n < static_cast<int>(sizeof line))
+    std::snprintf(line + n, sizeof line - n, " engine_us p50=%.0f p99=%.0f",
+                  QuantileUs(engineCpu, 0.5), QuantileUs(engineCpu, 0.99));
   log.Info(line);
 }
 
@@ -393,7 +401,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     if (options.benchFrames > 0) {
       benchCpu.push_back(ThreadCpuSeconds() - cpuBefore);
       if (static_cast<int>(benchCpu.size()) >= options.benchFrames) {
-        LogBench(log, benchCpu, ProcessCpuSeconds() - benchProcessStart);
+        LogBench(log, benchCpu, {}, ProcessCpuSeconds() - benchProcessStart);
         break;
       }
       continue;
@@ -423,6 +431,57 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
   }
   log.Info("desktop: closed");
   return 0;
+}
+
+// --- a driven run in the window ---------------------------------------------------------------
+
+std::unique_ptr<FrameWatcher> FrameWatcher::Open(engine::Engine& engine,
+                                                 const DesktopOptions& options) {
+  std::unique_ptr<Window> window = Window::Open(options, engine.log());
+  if (!window) return nullptr;
+  return std::unique_ptr<FrameWatcher>(new FrameWatcher(engine, options, std::move(window)));
+}
+
+FrameWatcher::FrameWatcher(engine::Engine& engine, const DesktopOptions& options,
+                           std::unique_ptr<Window> window)
+    : _engine(engine), _options(options), _window(std::move(window)) {
+  Viewport view = _window->View();
+  _engine.SetScreenSize(view.w, view.h);
+  _processStart = ProcessCpuSeconds();
+}
+
+void FrameWatcher::BeforeFrame() {
+  _frameStart = SDL_GetPerformanceCounter();
+  _cpuBefore = ThreadCpuSeconds();
+}
+
+void FrameWatcher::AfterFrame() {
+  const double engineDone = ThreadCpuSeconds();
+  // The driven run owns the pointer; the window only listens for being closed.
+  InputTranslator::Geometry geo;
+  geo.view = _window->View();
+  engine::InputFrame ignored;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    _input.Translate(event, geo, ignored);
+    if (ignored.quit || ignored.back) _engine.RequestQuit();
+  }
+  if (_input.TakeResize()) _engine.SetScreenSize(geo.view.w, geo.view.h);
+  _input.TakeRedraw();
+  _window->Present(_engine.drawList());
+
+  if (_options.benchFrames > 0) {
+    _frameCpu.push_back(ThreadCpuSeconds() - _cpuBefore);
+    _engineCpu.push_back(engineDone - _cpuBefore);
+    if (static_cast<int>(_frameCpu.size()) == _options.benchFrames) {
+      LogBench(_engine.log(), _frameCpu, _engineCpu, ProcessCpuSeconds() - _processStart);
+      _engine.RequestQuit();
+    }
+    return;
+  }
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  double left = _window->FrameSeconds() - (SDL_GetPerformanceCounter() - _frameStart) / freq;
+  if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
 }
 
 std::string UserDataFolder(engine::Log& log) {

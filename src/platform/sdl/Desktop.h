@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/AppServices.h"
 #include "engine/Engine.h"
@@ -121,6 +122,31 @@ bool CopyToClipboard(const std::string& text);
 // frame after the sleep advances the clock by the whole time slept. Returns the exit code
 // (0 on a clean quit, 1 when no window could be opened).
 int RunDesktop(engine::Engine& engine, const DesktopOptions& options);
+
+// Shows a run that something else drives frame by frame (a bot through the scenario driver) in the
+// portrait window: every frame is presented, paced to the display, or back to back for
+// `benchFrames` frames with the CPU time per frame logged after them. Closing the window or
+// Escape, and the end of a benchmark, ask the engine to quit, which ends the driven run.
+class FrameWatcher {
+ public:
+  // Null, with the reason logged, when no window can be opened.
+  static std::unique_ptr<FrameWatcher> Open(engine::Engine& engine, const DesktopOptions& options);
+  // Around each frame of the run.
+  void BeforeFrame();
+  void AfterFrame();
+
+ private:
+  FrameWatcher(engine::Engine& engine, const DesktopOptions& options,
+               std::unique_ptr<Window> window);
+
+  engine::Engine& _engine;
+  DesktopOptions _options;
+  std::unique_ptr<Window> _window;
+  InputTranslator _input;
+  uint64_t _frameStart = 0;
+  double _cpuBefore = 0, _processStart = 0;
+  std::vector<double> _frameCpu, _engineCpu;
+};
 
 // How long the loop may sleep (seconds) before the next frame, given the engine's next timer.
 // Capped so that polling behaviours still run now and then.

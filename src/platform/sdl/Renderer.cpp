@@ -35,6 +35,13 @@ SDL_Texture* Upload(SDL_Renderer* renderer, const Image& img) {
   return tex;
 }
 
+// Opaque fills replace the pixels instead of blending them: the same result, and a plain copy
+// instead of a blend per pixel on the software renderer (backdrops cover the whole view).
+void SetFill(SDL_Renderer* r, engine::Color c) {
+  SDL_SetRenderDrawBlendMode(r, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SetDrawColor(r, c);
+}
+
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
@@ -158,7 +165,7 @@ void Renderer::DrawSprite(const engine::DrawCmd& cmd) {
   if (box.w <= 0 || box.h <= 0) return;
   bool rotated = std::fmod(std::abs(cmd.rotation), 360.0f) > 0.01f;
   if (cmd.sprite == "square" && !rotated) {
-    SetDrawColor(_renderer, cmd.color);
+    SetFill(_renderer, cmd.color);
     SDL_RenderFillRectF(_renderer, &box);
     return;
   }
@@ -197,7 +204,7 @@ void Renderer::DrawRoundRect(const engine::DrawCmd& cmd, SDL_FRect box) {
   int x0 = static_cast<int>(std::lround(box.x)), x1 = static_cast<int>(std::lround(box.x + box.w));
   int y0 = static_cast<int>(std::lround(box.y)), y1 = static_cast<int>(std::lround(box.y + box.h));
   int ri = std::min({static_cast<int>(std::lround(r)), (x1 - x0) / 2, (y1 - y0) / 2});
-  SetDrawColor(_renderer, cmd.color);
+  SetFill(_renderer, cmd.color);
   if (ri < 1) {
     SDL_Rect all{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderFillRect(_renderer, &all);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <sys/resource.h>
+
 #include "scenario/bots/BotRunner.h"
 #include "scenario/bots/CommitJournal.h"
 #include "services/ScriptedServices.h"
@@ -94,6 +96,15 @@ std::string Timing(double simulated, double wall, long moves,
   return line;
 }
 
+// The most memory the process has held resident so far.
+std::string PeakMemory() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  char line[80];
+  std::snprintf(line, sizeof line, "memory: peak resident %.1f MiB", usage.ru_maxrss / 1024.0);
+  return line;
+}
+
 }  // namespace
 
 int RunBotCli(engine::Engine& engine, scenario::Driver& driver,
@@ -132,6 +143,7 @@ int RunBotCli(engine::Engine& engine, scenario::Driver& driver,
   run.style = style;
   // A resumed run stops at its first failure, so that a kill cannot hide it.
   run.stopOnFailure = resuming;
+  run.draw = options.draw;
   int started = 0, finished = 0;
   bool resumeSaid = false;
   run.progress = [&](const BotSummary& s) {
@@ -150,6 +162,7 @@ int RunBotCli(engine::Engine& engine, scenario::Driver& driver,
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   std::fputs(summary.Text().c_str(), stdout);
   Say(Timing(engine.clock().RealTime() - simulatedStart, wall, summary.moves, journal.Times()));
+  Say(PeakMemory());
 
   // The scene stays loaded after this; its saves must reach the app's store directly again.
   engine.SetPrefs(&store);

@@ -20,6 +20,8 @@ struct BotCliOptions {
   std::string style = "random";  // random or short
   // Crash-resume: checks the store against this journal first, then notes every commit in it.
   std::string journal;
+  // Keeps the draw list (the run is shown in a window).
+  bool draw = false;
 };
 
 // `orbfall --headless --bot GAME --games N --seed S`: plays with the game's bot on the engine's

@@ -52,6 +52,7 @@ std::string BotSummary::Text() const {
   if (failureCount > static_cast<long>(failures.size()))
     out << "  (" << failureCount - static_cast<long>(failures.size()) << " more not shown)\n";
   if (!error.empty()) out << "stopped: " << error << "\n";
+  if (quit) out << "stopped: the app was asked to quit\n";
   return out.str();
 }
 
@@ -72,6 +73,10 @@ bool BotRunner::StartGame(BotSummary& summary, bool first) {
   std::vector<std::string> failures;
   std::string error;
   bool started = first ? _bot.Begin(_ctx, failures, error) : _bot.Restart(_ctx, error);
+  if (_ctx.engine.QuitRequested()) {
+    summary.quit = true;
+    return false;
+  }
   for (auto& f : failures) Fail(summary, 0, f);
   if (started && !failures.empty() && _options.stopOnFailure) {
     summary.error = "the start of game " + std::to_string(summary.gamesStarted) + " failed a check";
@@ -91,8 +96,9 @@ BotSummary BotRunner::Run() {
   summary.game = _options.game;
   summary.seed = _options.seed;
   summary.style = _options.style;
-  // Nobody looks at the screen while a bot plays; the draw list is rebuilt when it stops.
-  _ctx.engine.SetDrawing(false);
+  // Nobody looks at the screen while a bot plays, unless it plays in a window; the draw list is
+  // rebuilt when it stops.
+  _ctx.engine.SetDrawing(_options.draw);
   struct DrawAgain {
     engine::Engine& engine;
     ~DrawAgain() { engine.SetDrawing(true); }
@@ -110,6 +116,11 @@ BotSummary BotRunner::Run() {
   while (summary.gamesFinished < _options.games &&
          (_options.maxMoves == 0 || summary.moves < _options.maxMoves)) {
     GameBot::Outcome outcome = _bot.Play(_ctx);
+    // Frames stop once a quit is asked for, so what the move came to says nothing.
+    if (_ctx.engine.QuitRequested()) {
+      summary.quit = true;
+      break;
+    }
     if (outcome == GameBot::Outcome::Stuck) {
       Fail(summary, moveInGame + 1, _bot.StuckReason());
       summary.error = "game " + std::to_string(summary.gamesStarted) + " stopped answering";

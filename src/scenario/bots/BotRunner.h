@@ -43,6 +43,8 @@ struct BotSummary {
   std::vector<BotFailure> failures;
   // Set when the run could not go on (a game could not be started, the game stopped answering).
   std::string error;
+  // The app was asked to quit (its window closed) before the run was through.
+  bool quit = false;
 
   bool Ok() const { return failureCount == 0 && error.empty(); }
   // The printed summary, with the command that replays each failure.
@@ -59,6 +61,8 @@ struct BotOptions {
   int keepFailures = 20;
   // Ends the run at the first failure.
   bool stopOnFailure = false;
+  // Keeps building the draw list (someone watches the bot play in a window).
+  bool draw = false;
   // Called after every move, game start and game over.
   std::function<void(const BotSummary&)> progress;
 };

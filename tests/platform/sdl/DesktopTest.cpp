@@ -7,6 +7,7 @@
 #include "engine/Routine.h"
 #include "platform/sdl/Desktop.h"
 #include "scenes/PlaceholderScene.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -173,21 +174,7 @@ TEST(WindowIcon, IsARoundedTileWithColouredOrbs) {
   EXPECT_GE(colours.size(), 4u);
 }
 
-// Sets an environment variable for one scope.
-struct ScopedEnv {
-  std::string name, old;
-  bool had;
-  ScopedEnv(const char* n, const char* value) : name(n), had(std::getenv(n) != nullptr) {
-    if (had) old = std::getenv(n);
-    setenv(n, value, 1);
-  }
-  ~ScopedEnv() {
-    if (had)
-      setenv(name.c_str(), old.c_str(), 1);
-    else
-      unsetenv(name.c_str());
-  }
-};
+using testing_support::ScopedEnv;
 
 // Quits a while after the scene started, through a delayed call only: nothing else runs frames.
 class QuitLater : public engine::Behaviour {

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "platform/sdl/Sound.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -76,21 +77,7 @@ TEST(Mixer, StopSilencesEveryVoiceAndUnknownClipsPlayNothing) {
   EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](int16_t v) { return v == 0; }));
 }
 
-// Sets an environment variable for one scope.
-struct ScopedEnv {
-  std::string name, old;
-  bool had;
-  ScopedEnv(const char* n, const char* value) : name(n), had(std::getenv(n) != nullptr) {
-    if (had) old = std::getenv(n);
-    setenv(n, value, 1);
-  }
-  ~ScopedEnv() {
-    if (had)
-      setenv(name.c_str(), old.c_str(), 1);
-    else
-      unsetenv(name.c_str());
-  }
-};
+using testing_support::ScopedEnv;
 
 TEST(SdlSoundSource, PlaysStopsAndReportsPlayingOnADevice) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");

@@ -1,0 +1,77 @@
+// The game binary with a window, on SDL's dummy video driver (no display needed): a bot shown
+// frame by frame, and a script that prepares the state the player then takes over.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/Process.h"
+#include "support/ScopedEnv.h"
+
+namespace {
+
+using testing_support::RunOrbfall;
+using testing_support::ScopedEnv;
+namespace fs = std::filesystem;
+
+bool Has(const std::string& text, const std::string& fragment) {
+  return text.find(fragment) != std::string::npos;
+}
+
+struct DummyWindow {
+  ScopedEnv video{"SDL_VIDEODRIVER", "dummy"}, audio{"SDL_AUDIODRIVER", "dummy"};
+};
+
+TEST(WindowCli, ABotPlaysInTheWindowUntilItsBenchmarkEnds) {
+  DummyWindow window;
+  auto r = RunOrbfall("--bot orbfall --watch --software-renderer --bench-frames 90 --seed 3");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Has(r.output, "bench: frames=90 cpu_per_frame_us p50=")) << r.output;
+  EXPECT_TRUE(Has(r.output, "engine_us p50=")) << r.output;
+  EXPECT_TRUE(Has(r.output, "stopped: the app was asked to quit")) << r.output;
+  EXPECT_TRUE(Has(r.output, "invariant failures: 0")) << r.output;
+
+  for (const char* wrong : {"--watch", "--headless --bot orbfall --watch"}) {
+    auto w = RunOrbfall(wrong);
+    EXPECT_EQ(w.exitCode, 2) << wrong;
+    EXPECT_TRUE(Has(w.output, "--watch shows a --bot run")) << w.output;
+  }
+}
+
+TEST(WindowCli, AScriptPreparesTheGameWithoutTouchingThePlayersSaves) {
+  DummyWindow window;
+  fs::path home = testing_support::TempPath("window-home"),
+           data = testing_support::TempPath("window-data"),
+           script = testing_support::TempPath("window.scenario"),
+           check = testing_support::TempPath("window-check.scenario");
+  for (auto& p : {home, data}) fs::remove_all(p), fs::create_directories(p);
+  // The sound button writes the sound setting as the player's press would.
+  std::ofstream(script)
+      << "prefs-int lng 0\nprefs-int snd 1\nscene Menu\npress SoundButton\ntick 0.2\n";
+  std::ofstream(check) << "expect-pref snd 0\n";
+  ScopedEnv h("HOME", home.c_str()), x("XDG_DATA_HOME", (home / "data").c_str());
+
+  // Without a data folder the script's writes stay in memory: the user folder is never made.
+  auto r = RunOrbfall("--script " + script.string() + " --ads off --quit-after 0.3");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Has(r.output, "saves in memory only")) << r.output;
+  EXPECT_TRUE(fs::is_empty(home)) << fs::directory_iterator(home)->path();
+
+  // With one, they are kept there like any save.
+  r = RunOrbfall("--script " + script.string() + " --ads off --quit-after 0.3 --data-dir " +
+                 data.string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  auto c = RunOrbfall("--headless --script " + check.string() + " --data-dir " + data.string());
+  EXPECT_EQ(c.exitCode, 0) << c.output;
+
+  // A script that fails ends the run before the window opens, naming the line.
+  std::ofstream(script) << "scene Menu\npress NoSuchButton\n";
+  r = RunOrbfall("--script " + script.string() + " --quit-after 0.3");
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_TRUE(Has(r.output, "script error: line 2")) << r.output;
+  EXPECT_FALSE(Has(r.output, "first frame presented")) << r.output;
+  for (auto& p : {home, data, script, check}) fs::remove_all(p);
+}
+
+}  // namespace
