@@ -34,7 +34,7 @@ void RecordingSoundSource::Stop() {
 }
 
 void RecordingSoundSource::PlayOneShot(std::string_view clip) {
-  _plays.push_back({std::string(clip), _now});
+  KeepRecent(_plays, Played{std::string(clip), _now});
   _playingUntil = std::max(_playingUntil, _now + ClipLength(clip));
 }
 

@@ -25,6 +25,16 @@ class SoundSource {
   virtual void PlayOneShot(std::string_view clip) = 0;
 };
 
+// Appends to a record of requests that keeps only the most recent ones (at least half of
+// kRecentRequests), so that hours of play do not grow it without bound.
+constexpr size_t kRecentRequests = 1024;
+template <class T>
+void KeepRecent(std::vector<T>& record, T entry) {
+  if (record.size() >= kRecentRequests)
+    record.erase(record.begin(), record.begin() + kRecentRequests / 2);
+  record.push_back(std::move(entry));
+}
+
 // The phone's vibrator.
 class Vibrator {
  public:
@@ -34,7 +44,8 @@ class Vibrator {
   virtual void VibrateDefault() = 0;
 };
 
-// Records what was played, with the real time of the request, and plays nothing.
+// Records what was played (the most recent plays), with the real time of the request, and plays
+// nothing.
 class RecordingSoundSource : public SoundSource {
  public:
   struct Played {
@@ -58,9 +69,9 @@ class RecordingSoundSource : public SoundSource {
 
 class RecordingVibrator : public Vibrator {
  public:
-  void Vibrate(long milliseconds) override { _requests.push_back(milliseconds); }
-  void VibrateDefault() override { _requests.push_back(-1); }
-  // Milliseconds per request; -1 for the standard vibration.
+  void Vibrate(long milliseconds) override { KeepRecent(_requests, milliseconds); }
+  void VibrateDefault() override { KeepRecent(_requests, -1L); }
+  // Milliseconds per recent request; -1 for the standard vibration.
   const std::vector<long>& Requests() const { return _requests; }
   void Clear() { _requests.clear(); }
 

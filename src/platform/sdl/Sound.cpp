@@ -238,7 +238,7 @@ void SdlSoundSource::PlayOneShot(std::string_view clip) {
 }
 
 void SdlVibrator::VibrateDefault() {
-  _requests.push_back(-1);
+  engine::KeepRecent(_requests, -1L);
   if (_shake) _shake();
 }
 

@@ -77,9 +77,9 @@ class SdlVibrator : public engine::Vibrator {
 
   explicit SdlVibrator(std::function<void()> shake = {}) : _shake(std::move(shake)) {}
   void SetShake(std::function<void()> shake) { _shake = std::move(shake); }
-  void Vibrate(long milliseconds) override { _requests.push_back(milliseconds); }
+  void Vibrate(long milliseconds) override { engine::KeepRecent(_requests, milliseconds); }
   void VibrateDefault() override;
-  // Milliseconds per request; -1 for the standard vibration.
+  // Milliseconds per recent request; -1 for the standard vibration.
   const std::vector<long>& Requests() const { return _requests; }
 
  private:

@@ -124,4 +124,17 @@ TEST(SdlVibrator, RecordsRequestsAndShakesOnlyForTheStandardVibration) {
   EXPECT_EQ(quiet.Requests(), std::vector<long>{-1});
 }
 
+// Hours of play vibrate on every pop: the records keep the latest requests, not all of them.
+TEST(SdlVibrator, KeepsOnlyTheMostRecentRequests) {
+  platform::sdl::SdlVibrator desktop;
+  engine::RecordingVibrator recording;
+  for (long i = 1; i <= 20000; ++i) desktop.Vibrate(i), recording.Vibrate(i);
+  for (const std::vector<long>* record : {&desktop.Requests(), &recording.Requests()}) {
+    EXPECT_LE(record->size(), engine::kRecentRequests);
+    EXPECT_GE(record->size(), engine::kRecentRequests / 2);
+    EXPECT_EQ(record->back(), 20000);
+    EXPECT_EQ(record->front(), 20000 - static_cast<long>(record->size()) + 1);  // none skipped
+  }
+}
+
 }  // namespace

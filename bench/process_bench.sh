@@ -1,0 +1,234 @@
+#!/usr/bin/env bash
+# Whole-process benchmarks of the game binary; prints a Markdown table of medians (and the runs
+# behind each) for bench/README.md. Usage:
+#   bench/process_bench.sh [--runs N] [--headless-only] [path/to/orbfall]
+# The binary defaults to build/release/orbfall (cmake --preset release && cmake --build
+# --preset release-app). The window figures run under Xvfb (a private display) unless DISPLAY is
+# set; --headless-only skips them.
+#
+# Headless:  start to first frame (menu, Orbfall); a 1,000-move bot run of each finished game on
+#            a real SQLite store: game seconds simulated per real second, store commit cost per
+#            move, peak memory; peak memory of 1,000 against 10,000 moves (it must not grow).
+# Window:    start to first presented frame; CPU per frame (p50 / p99, and the engine's part) with
+#            the Orbfall bot playing a continued high-level game, every frame presented; CPU of an
+#            idle menu and of an idle Orbfall game over 10 s; peak memory of the window process.
+set -euo pipefail
+
+runs=5
+headless_only=0
+bin=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --runs) runs="$2"; shift ;;
+    --headless-only) headless_only=1 ;;
+    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    *) bin="$1" ;;
+  esac
+  shift
+done
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bin="${bin:-$root/build/release/orbfall}"
+if [ ! -x "$bin" ]; then
+  echo "process_bench: no binary at $bin (build it: cmake --preset release && cmake --build --preset release-app)" >&2
+  exit 2
+fi
+case "$runs" in ''|*[!0-9]*|0) echo "process_bench: --runs needs a positive number" >&2; exit 2 ;; esac
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export SDL_AUDIODRIVER=dummy
+
+ticks=$(getconf CLK_TCK)
+now_us() { echo $(( $(date +%s%N) / 1000 )); }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+hwm_kib() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
+median() { sort -g | awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)]}'; }
+# "a b c" of the runs, for the table's last column.
+joined() { tr '\n' ' ' | sed 's/ $//'; }
+# The number after `key=` (or `key `) in a line.
+field() { grep -o "$1[= ][0-9.]*" | head -1 | grep -o '[0-9.]*$'; }
+fail() { echo "process_bench: $1" >&2; [ -n "${2:-}" ] && cat "$2" >&2; exit 1; }
+
+rows=()
+row() { rows+=("| $1 | $2 | $3 | $4 |"); }
+
+# --- headless ---------------------------------------------------------------------------------
+
+headless_start() {
+  local scene="$1" log="$work/start.log" out=()
+  for _ in $(seq "$runs"); do
+    local t0 at
+    t0=$(now_us)
+    "$bin" --headless --verbose --scene "$scene" >"$log" 2>&1 || fail "headless start of $scene failed" "$log"
+    at=$(grep -o 'headless: first frame done (epoch_us=[0-9]*' "$log" | grep -o '[0-9]*$') ||
+      fail "no first-frame line" "$log"
+    out+=("$(awk -v a="$at" -v b="$t0" 'BEGIN {printf "%.1f", (a - b) / 1000}')")
+  done
+  local all
+  all=$(printf '%s\n' "${out[@]}")
+  row "Start to first frame, headless, $scene" "$(median <<<"$all") ms" \
+    "\`orbfall --headless --verbose --scene $scene\`" "$(joined <<<"$all")"
+}
+
+# One bot run on a fresh SQLite store; prints "speed commit_us_per_move peak_mib".
+bot_run() {
+  local game="$1" moves="$2" seed="$3"
+  local dir="$work/store-$game-$seed-$moves" log="$work/bot-$game-$seed-$moves.log"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  "$bin" --headless --bot "$game" --games 1000000 --moves "$moves" --seed "$seed" \
+    --data-dir "$dir" >"$log" 2>&1 || fail "bot run failed" "$log"
+  grep -q 'invariant failures: 0' "$log" || fail "the bot saw invariant failures" "$log"
+  local speed per_move peak
+  speed=$(grep -o '([0-9.]*x real time)' "$log" | grep -o '[0-9.]*')
+  per_move=$(grep -o '[0-9.]* us per move' "$log" | grep -o '^[0-9.]*')
+  peak=$(grep -o 'peak resident [0-9.]*' "$log" | grep -o '[0-9.]*$')
+  echo "$speed $per_move $peak"
+}
+
+headless_bots() {
+  local game res
+  for game in orbfall blockstack; do
+    local speeds=() commits=() peaks=()
+    for r in $(seq "$runs"); do
+      res=$(bot_run "$game" 1000 "$r") || exit 1
+      read -r s c p <<<"$res"
+      speeds+=("$s") commits+=("$c") peaks+=("$p")
+    done
+    local cmd="\`orbfall --headless --bot $game --games 1000000 --moves 1000 --seed N --data-dir DIR\`"
+    local all
+    all=$(printf '%s\n' "${speeds[@]}")
+    row "Game seconds simulated per real second, $game bot, headless" "$(median <<<"$all")x" "$cmd" "$(joined <<<"$all")"
+    all=$(printf '%s\n' "${commits[@]}")
+    row "Store commit cost per move (SQLite), $game bot" "$(median <<<"$all") us" "$cmd" "$(joined <<<"$all")"
+    all=$(printf '%s\n' "${peaks[@]}")
+    row "Peak memory, 1,000-move $game bot run" "$(median <<<"$all") MiB" "$cmd" "$(joined <<<"$all")"
+  done
+  local long=()
+  for r in $(seq "$runs"); do
+    res=$(bot_run orbfall 10000 "$r") || exit 1
+    read -r _ _ p <<<"$res"
+    long+=("$p")
+  done
+  local all
+  all=$(printf '%s\n' "${long[@]}")
+  row "Peak memory, 10,000-move orbfall bot run (against 1,000 above)" "$(median <<<"$all") MiB" \
+    "\`orbfall --headless --bot orbfall --games 1000000 --moves 10000 --seed N --data-dir DIR\`" "$(joined <<<"$all")"
+}
+
+# --- window -----------------------------------------------------------------------------------
+
+start_display() {
+  if [ -n "${DISPLAY:-}" ]; then return; fi
+  command -v Xvfb >/dev/null || fail "Xvfb is not installed (apt-get install xvfb), or use --headless-only"
+  local display=""
+  for n in $(seq 90 130); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+  done
+  [ -n "$display" ] || fail "no free X display number"
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY="$display"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && return; sleep 0.1; done
+  fail "Xvfb did not start"
+}
+
+window_start() {
+  local label="$1"; shift
+  local log="$work/wstart.log" out=()
+  for _ in $(seq "$runs"); do
+    local dir="$work/wstart" t0 at
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    t0=$(now_us)
+    "$bin" --verbose --quit-after 1 --data-dir "$dir" "$@" >"$log" 2>&1 || fail "window start failed" "$log"
+    at=$(grep -o 'first frame presented.*epoch_us=[0-9]*' "$log" | grep -o '[0-9]*$') ||
+      fail "no first frame" "$log"
+    out+=("$(( (at - t0) / 1000 ))")
+  done
+  local all
+  all=$(printf '%s\n' "${out[@]}")
+  row "Start to first presented frame, window, menu ($label)" "$(median <<<"$all") ms" \
+    "\`orbfall --verbose --quit-after 1 --data-dir NEW_DIR $*\`" "$(joined <<<"$all")"
+}
+
+busy_frames() {
+  local p50s=() p99s=() e50s=() e99s=() levels=() log="$work/busy.log"
+  # A high-level Orbfall game, saved mid-play by the headless bot; each run continues it.
+  local saved="$work/busy-save"
+  rm -rf "$saved"
+  mkdir -p "$saved"
+  "$bin" --headless --bot orbfall --moves 150 --seed 1 --data-dir "$saved" >"$log" 2>&1 ||
+    fail "could not prepare the busy game" "$log"
+  for r in $(seq "$runs"); do
+    local dir="$work/busy-$r"
+    rm -rf "$dir"
+    cp -r "$saved" "$dir"
+    "$bin" --bot orbfall --watch --software-renderer --bench-frames 900 --seed "$r" \
+      --data-dir "$dir" >"$log" 2>&1 || fail "the watched bot run failed" "$log"
+    local bench
+    bench=$(grep -o 'bench: frames=.*' "$log") || fail "no bench line" "$log"
+    p50s+=("$(sed 's/.*cpu_per_frame_us p50=\([0-9]*\).*/\1/' <<<"$bench")")
+    p99s+=("$(sed 's/.*cpu_per_frame_us p50=[0-9]* p99=\([0-9]*\).*/\1/' <<<"$bench")")
+    e50s+=("$(sed 's/.*engine_us p50=\([0-9]*\).*/\1/' <<<"$bench")")
+    e99s+=("$(sed 's/.*engine_us p50=[0-9]* p99=\([0-9]*\).*/\1/' <<<"$bench")")
+    levels+=("$(grep -o 'highest level [0-9]*' "$log" | grep -o '[0-9]*$')")
+  done
+  local ms='{printf "%.2f", $1 / 1000}' a b c d lv
+  a=$(printf '%s\n' "${p50s[@]}") b=$(printf '%s\n' "${p99s[@]}")
+  c=$(printf '%s\n' "${e50s[@]}") d=$(printf '%s\n' "${e99s[@]}")
+  lv=$(printf '%s\n' "${levels[@]}" | joined)
+  local cmd="\`orbfall --bot orbfall --watch --software-renderer --bench-frames 900 --seed N --data-dir COPY_OF_SAVE\`"
+  row "CPU per frame p50 / p99, Orbfall bot playing (levels $lv), window, every frame presented" \
+    "$(median <<<"$a" | awk "$ms") / $(median <<<"$b" | awk "$ms") ms" "$cmd" \
+    "p50 $(awk "$ms"' {printf " "}' <<<"$a" | sed 's/ $//'); p99 $(awk "$ms"' {printf " "}' <<<"$b" | sed 's/ $//')"
+  row "... of which the engine's frame (logic and draw list) p50 / p99" \
+    "$(median <<<"$c" | awk "$ms") / $(median <<<"$d" | awk "$ms") ms" "(same runs)" \
+    "p50 $(awk "$ms"' {printf " "}' <<<"$c" | sed 's/ $//'); p99 $(awk "$ms"' {printf " "}' <<<"$d" | sed 's/ $//')"
+}
+
+# CPU over 10 s of a screen left alone (3 s after start to 13 s), as % of one core.
+idle_cpu() {
+  local label="$1" script="$2" out=() peaks=() log="$work/idle.log"
+  for _ in $(seq "$runs"); do
+    "$bin" --script "$root/bench/scenarios/$script" --ads off --software-renderer \
+      --quit-after 14 >"$log" 2>&1 &
+    local pid=$! a b
+    sleep 3
+    a=$(cpu_ticks "$pid") || fail "the $label run ended early" "$log"
+    sleep 10
+    b=$(cpu_ticks "$pid") || fail "the $label run ended early" "$log"
+    peaks+=("$(awk -v k="$(hwm_kib "$pid")" 'BEGIN {printf "%.1f", k / 1024}')")
+    wait "$pid" || fail "the $label run failed" "$log"
+    out+=("$(awk -v t=$((b - a)) -v hz="$ticks" 'BEGIN {printf "%.2f", 100 * t / hz / 10}')")
+  done
+  local all
+  all=$(printf '%s\n' "${out[@]}")
+  row "CPU of an idle $label over 10 s, window" "$(median <<<"$all") % of a core" \
+    "\`orbfall --script bench/scenarios/$script --ads off --software-renderer --quit-after 14\`" "$(joined <<<"$all")"
+  all=$(printf '%s\n' "${peaks[@]}")
+  row "Peak memory, window process, idle $label" "$(median <<<"$all") MiB" "(same runs)" "$(joined <<<"$all")"
+}
+
+headless_start Menu
+headless_start OrbfallGame
+headless_bots
+if [ "$headless_only" = 0 ]; then
+  start_display
+  window_start "SDL software renderer" --software-renderer
+  window_start "default: probes OpenGL first"
+  busy_frames
+  idle_cpu menu idle_menu.scenario
+  idle_cpu "Orbfall game" idle_orbfall.scenario
+fi
+
+echo "Measured $(date -u +%Y-%m-%d) on $(nproc) CPUs ($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')), medians of $runs runs:"
+echo
+echo "| figure | median | command | runs |"
+echo "|---|---|---|---|"
+printf '%s\n' "${rows[@]}"
