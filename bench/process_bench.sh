@@ -2,9 +2,9 @@
 # Whole-process benchmarks of the game binary; prints a Markdown table of medians (and the runs
 # behind each) for bench/README.md. Usage:
 #   bench/process_bench.sh [--runs N] [--headless-only] [path/to/orbfall]
-# The binary defaults to build/release/orbfall (cmake --preset release && cmake --build
-# --preset release-app). The window figures run under Xvfb (a private display) unless DISPLAY is
-# set; --headless-only skips them.
+# Without a binary it installs what is missing and builds this checkout's release game first
+# (build/release/orbfall). The window figures run under Xvfb (a private display) unless DISPLAY
+# is set; --headless-only skips them.
 #
 # Headless:  start to first frame (menu, Orbfall); a 1,000-move bot run of each finished game on
 #            a real SQLite store: game seconds simulated per real second, store commit cost per
@@ -27,9 +27,14 @@ while [ $# -gt 0 ]; do
   shift
 done
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bin="${bin:-$root/build/release/orbfall}"
+if [ -z "$bin" ]; then
+  # The release game of this checkout, with what it needs installed and built first.
+  bash "$root/scripts/install-deps.sh" >&2
+  (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release-app >&2)
+  bin="$root/build/release/orbfall"
+fi
 if [ ! -x "$bin" ]; then
-  echo "process_bench: no binary at $bin (build it: cmake --preset release && cmake --build --preset release-app)" >&2
+  echo "process_bench: no binary at $bin" >&2
   exit 2
 fi
 case "$runs" in ''|*[!0-9]*|0) echo "process_bench: --runs needs a positive number" >&2; exit 2 ;; esac
@@ -154,7 +159,7 @@ window_start() {
   local all
   all=$(printf '%s\n' "${out[@]}")
   row "Start to first presented frame, window, menu ($label)" "$(median <<<"$all") ms" \
-    "\`orbfall --verbose --quit-after 1 --data-dir NEW_DIR $*\`" "$(joined <<<"$all")"
+    "\`orbfall --verbose --quit-after 1 --data-dir NEW_DIR${*:+ $*}\`" "$(joined <<<"$all")"
 }
 
 busy_frames() {
