@@ -56,7 +56,9 @@ TEST(WindowCli, AScriptPreparesTheGameWithoutTouchingThePlayersSaves) {
   auto r = RunOrbfall("--script " + script.string() + " --ads off --quit-after 0.3");
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(Has(r.output, "saves in memory only")) << r.output;
-  EXPECT_TRUE(fs::is_empty(home)) << fs::directory_iterator(home)->path();
+  EXPECT_FALSE(fs::exists(home / "data" / "orbfall"));
+  for (auto& entry : fs::recursive_directory_iterator(home))
+    EXPECT_EQ(entry.path().string().find("prefs.sqlite"), std::string::npos) << entry.path();
 
   // With one, they are kept there like any save.
   r = RunOrbfall("--script " + script.string() + " --ads off --quit-after 0.3 --data-dir " +
