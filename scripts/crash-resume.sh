@@ -14,19 +14,20 @@
 # Usage: scripts/crash-resume.sh [ROUNDS] [SEED] [BINARY]
 #   ROUNDS  kills in all, shared by the games (default 200)
 #   SEED    seeds the kill moments and the bots (default 1); the same seed makes the same plan
-#   BINARY  default build/release/orbfall, else build/debug/orbfall
+#   BINARY  default: this checkout's release build, installed and built first
 set -euo pipefail
 rounds=${1:-200}
 seed=${2:-1}
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bin=${3:-}
 if [ -z "$bin" ]; then
-  for b in "$root/build/release/orbfall" "$root/build/debug/orbfall"; do
-    [ -x "$b" ] && { bin=$b; break; }
-  done
+  # This checkout's release game, with what it needs installed and built first.
+  bash "$root/scripts/install-deps.sh" >&2
+  (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release-app >&2)
+  bin="$root/build/release/orbfall"
 fi
-[ -n "$bin" ] && [ -x "$bin" ] || {
-  echo "crash-resume: no orbfall binary (cmake --preset release && cmake --build build/release)" >&2
+[ -x "$bin" ] || {
+  echo "crash-resume: no orbfall binary at $bin" >&2
   exit 2
 }
 games=(orbfall blockstack)
