@@ -26,8 +26,9 @@ uint64_t DrawList::Hash() const {
     h.F(c.center.x), h.F(c.center.y), h.F(c.size.x), h.F(c.size.y), h.F(c.rotation);
     h.F(c.color.r), h.F(c.color.g), h.F(c.color.b), h.F(c.color.a), h.F(c.radius);
     h.F(c.fontSize), h.Bytes(&c.bold, 1), h.Bytes(&c.alignX, 1), h.Bytes(&c.alignY, 1);
-    h.F(c.outline.a), h.F(c.outlineWidth), h.F(c.clip.x), h.F(c.clip.y), h.F(c.clip.w),
-        h.F(c.clip.h);
+    h.Bytes(&c.wrap, 1), h.Bytes(&c.shrinkToFit, 1);
+    h.F(c.outline.r), h.F(c.outline.g), h.F(c.outline.b), h.F(c.outline.a), h.F(c.outlineWidth),
+        h.F(c.clip.x), h.F(c.clip.y), h.F(c.clip.w), h.F(c.clip.h);
   }
   return h.h;
 }

@@ -32,6 +32,7 @@ struct DrawCmd {
   int8_t alignX = 0;  // -1 left, 0 centre, 1 right
   int8_t alignY = 0;  // -1 top, 0 middle, 1 bottom
   bool wrap = false;
+  bool shrinkToFit = false;  // lines wider than the box are drawn at a smaller size
   Color outline = Color::Clear();
   float outlineWidth = 0;
 

@@ -472,6 +472,7 @@ void Engine::BuildDrawList() {
       cmd.fontSize = t.fontSize * std::abs(scale.y) * ppu;
       cmd.color = t.color.WithAlpha(t.color.a * v.alpha);
       cmd.bold = t.bold, cmd.alignX = t.alignX, cmd.alignY = t.alignY, cmd.wrap = t.wrap;
+      cmd.shrinkToFit = t.shrinkToFit;
       cmd.outline = t.outline.WithAlpha(t.outline.a * v.alpha);
       cmd.outlineWidth = t.outlineWidth * ppu * std::abs(scale.y);
     }
@@ -518,6 +519,7 @@ void Engine::BuildDrawList() {
       cmd.fontSize = t.fontSize * std::abs(place.scale.y);
       cmd.color = t.color.WithAlpha(t.color.a * v.alpha);
       cmd.bold = t.bold, cmd.alignX = t.alignX, cmd.alignY = t.alignY, cmd.wrap = t.wrap;
+      cmd.shrinkToFit = t.shrinkToFit;
       cmd.outline = t.outline.WithAlpha(t.outline.a * v.alpha);
       cmd.outlineWidth = t.outlineWidth * std::abs(place.scale.y);
       cmd.clip = clip;

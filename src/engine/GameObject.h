@@ -49,6 +49,8 @@ struct TextPart {
   bool bold = false;
   int alignX = 0, alignY = 0;
   bool wrap = false;
+  // A line wider than its box is drawn smaller until it fits (scores that grow digits).
+  bool shrinkToFit = false;
   Vec2 box{4, 1};  // world objects: the text box in world units
   Color outline = Color::Clear();
   float outlineWidth = 0;

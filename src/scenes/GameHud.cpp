@@ -68,10 +68,12 @@ HudParts BuildGameHud(engine::Scene& scene, UI_Manager& ui, Themes& themes) {
   auto& score = Ui(scene, "scoreText", &group, {0.5f, 0}, {0.5f, 0}, {0, 44}, {560, 130});
   Label(score, 112, true);
   score.Text().text = "0";
+  score.Text().shrinkToFit = true;  // eight digits and more stay clear of the level badge
   hud.scoreText = &score;
   auto& best = Ui(scene, "bestScoreText", &group, {0.5f, 0}, {0.5f, 0}, {0, 184}, {560, 62});
   Label(best, 42, false);
   best.Text().text = "0";
+  best.Text().shrinkToFit = true;
   hud.bestScoreText = &best;
 
   auto& badge = Ui(scene, "levelImage", &group, {1, 0}, {1, 0}, {-44, 30}, {160, 160});
@@ -81,6 +83,7 @@ HudParts BuildGameHud(engine::Scene& scene, UI_Manager& ui, Themes& themes) {
   auto& level = Ui(scene, "levelText", &badge, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 90});
   Label(level, 64, true);
   level.Text().text = "1";
+  level.Text().shrinkToFit = true;
   // Readable on the bronze, silver and gold pictures whatever the palette's text colour.
   level.Text().outline = Color{0, 0, 0, 0.35f};
   level.Text().outlineWidth = 4;
@@ -88,6 +91,7 @@ HudParts BuildGameHud(engine::Scene& scene, UI_Manager& ui, Themes& themes) {
   auto& bestLevel = Ui(scene, "bestLevelText", &group, {1, 0}, {0.5f, 0}, {-124, 196}, {220, 56});
   Label(bestLevel, 40, false);
   bestLevel.Text().text = "1";
+  bestLevel.Text().shrinkToFit = true;
   hud.bestLevelText = &bestLevel;
 
   // Bottom band: the bomb and, in its place when offered, the bomb-for-an-ad button.

@@ -325,12 +325,12 @@ void BuildGameCard(Scene& scene, Built& built, const GameEntry& game, float top)
   auto& trophy = Box(scene, std::string(game.button) + "BestIcon", &card, 232, 155, 40, 40);
   Shape(trophy, "icon_leaderboard", kBadge);
   auto& best = Box(scene, std::string(game.button) + "BestScore", &card, 282, 148, 420, 54);
-  Label(best, 36, true, -1);
+  Label(best, 36, true, -1).shrinkToFit = true;
   built.themes->panelTitle.push_back(&best);
 
   auto& level = Box(scene, std::string(game.button) + "BestLevel", &card, 712, 148, 228, 54);
   Shape(level, "roundrect", Color::Hex(0x2b3242), 27);
-  Label(level, 36, true);
+  Label(level, 36, true).shrinkToFit = true;
   built.themes->menuButtonImage.push_back(&level);
   built.themes->panelTexts.push_back(&level);
 

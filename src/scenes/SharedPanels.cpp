@@ -235,6 +235,7 @@ void ScoreLines(Scene& scene, GameObject* content, Themes& themes) {
   MakeText(scene, "ScoreLabel", content, "Score", TextKind::Small, 44, &themes);
   auto& score = MakeText(scene, "ScoreValue", content, "", TextKind::Title, 100, &themes);
   score.Text().fontSize = 96;
+  score.Text().shrinkToFit = true;
   score.AddBehaviour<ScoreSummary>();
 }
 

@@ -237,6 +237,24 @@ void Renderer::DrawText(const engine::DrawCmd& cmd) {
   SDL_FRect box = ToOutput(cmd.center, cmd.size);
   int maxWidth = cmd.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
   std::vector<std::string> lines = _text.Layout(cmd.text, px, cmd.bold, maxWidth);
+  if (cmd.shrinkToFit && !cmd.wrap) {
+    // Width scales with the size, so one measure gives the size that fits (floored, and
+    // stepped down once more where rounding of the glyphs still overshoots).
+    int widest = 0;
+    for (auto& l : lines) widest = std::max(widest, _text.Width(l, px, cmd.bold));
+    if (widest > box.w && box.w >= 1) {
+      int fitted = std::max(1, static_cast<int>(px * box.w / widest));
+      auto fits = [&](int size) {
+        for (auto& l : lines)
+          if (_text.Width(l, size, cmd.bold) > box.w) return false;
+        return true;
+      };
+      while (fitted > 1 && !fits(fitted)) --fitted;
+      px = fitted;
+      font = _text.Font(px, cmd.bold);
+      if (!font) return;
+    }
+  }
   int skip = TTF_FontLineSkip(font), height = TTF_FontHeight(font);
   float blockH = static_cast<float>(skip * (static_cast<int>(lines.size()) - 1) + height);
   float top = cmd.alignY < 0   ? box.y

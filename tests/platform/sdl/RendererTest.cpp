@@ -293,6 +293,30 @@ TEST(OffscreenRender, TurkishTextDrawsInsideItsBoxWithItsAlignment) {
   }
 }
 
+TEST(OffscreenRender, ALineTooWideShrinksToItsBoxOnlyWhenAskedTo) {
+  for (bool shrink : {false, true}) {
+    SCOPED_TRACE(shrink ? "shrink to fit" : "as set");
+    engine::DrawList list = TextScene("123,456,789,012", 0, 0);
+    list.cmds[0].fontSize = 160;
+    list.cmds[0].shrinkToFit = shrink;
+    Lit l = FindLit(Render(list, 1080, 1920));
+    ASSERT_GT(l.count, 4000);
+    // Box: x 90..990.
+    if (shrink) {
+      EXPECT_GE(l.minX, 90);
+      EXPECT_LE(l.maxX, 990);
+      EXPECT_GT(l.maxX - l.minX, 820);  // no smaller than it needs to be
+      EXPECT_NEAR((l.minX + l.maxX) / 2.0, 540, 12);
+    } else {
+      EXPECT_TRUE(l.minX < 90 || l.maxX > 990) << l.minX << ".." << l.maxX;
+    }
+  }
+  // A line that fits keeps its size.
+  engine::DrawList small = TextScene("12,345", 0, 0), fitted = small;
+  fitted.cmds[0].shrinkToFit = true;
+  EXPECT_EQ(Render(small, 540, 960).rgba, Render(fitted, 540, 960).rgba);
+}
+
 TEST(OffscreenRender, OutlineSurroundsTheGlyphs) {
   engine::DrawList plain = TextScene("İŞ", 0, 0);
   engine::DrawList outlined = plain;
