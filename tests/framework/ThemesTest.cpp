@@ -48,6 +48,12 @@ TEST(ThemePalettesTest, TheShippedPalettesLoadWithAllSixteenColours) {
     EXPECT_GT(std::abs(ground - text), 0.5f);
     EXPECT_NE(t.color_ScoreText, t.color_BestScoreText);
     EXPECT_NE(t.color_BoardTile, t.color_BoardTileSelected);
+    // Block Stack paints its four kinds of rows in these: they must be four colours.
+    const Color rows[] = {t.color_MenuItemButton, t.color_ComboText, t.color_FocusImage,
+                          t.color_BestScoreText};
+    for (int i = 0; i < 4; ++i)
+      for (int j = i + 1; j < 4; ++j)
+        EXPECT_NE(rows[i], rows[j]) << "row colours " << i << ", " << j;
   }
 }
 
