@@ -302,6 +302,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!opt.headless && opt.frames > 0) return Fail("--frames needs --headless", 2);
+  if ((opt.headless || !opt.screenshot.empty()) &&
+      (opt.benchFrames > 0 || opt.quitAfter > 0 || opt.software))
+    return Fail("--bench-frames, --quit-after and --software-renderer need a window", 2);
+  if (opt.watch && opt.quitAfter > 0)
+    return Fail("--quit-after does not go with --watch (the bot's run decides its end)", 2);
   if (opt.watch && (opt.bot.empty() || opt.headless))
     return Fail("--watch shows a --bot run in a window (without --headless)", 2);
   if (!opt.bot.empty() &&

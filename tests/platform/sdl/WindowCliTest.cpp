@@ -31,11 +31,26 @@ TEST(WindowCli, ABotPlaysInTheWindowUntilItsBenchmarkEnds) {
   EXPECT_TRUE(Has(r.output, "engine_us p50=")) << r.output;
   EXPECT_TRUE(Has(r.output, "stopped: the app was asked to quit")) << r.output;
   EXPECT_TRUE(Has(r.output, "invariant failures: 0")) << r.output;
+}
 
-  for (const char* wrong : {"--watch", "--headless --bot orbfall --watch"}) {
-    auto w = RunOrbfall(wrong);
-    EXPECT_EQ(w.exitCode, 2) << wrong;
-    EXPECT_TRUE(Has(w.output, "--watch shows a --bot run")) << w.output;
+TEST(WindowCli, WindowOptionsOutsideAWindowAreRefused) {
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--watch", "--watch shows a --bot run"},
+      {"--headless --bot orbfall --watch", "--watch shows a --bot run"},
+      {"--headless --quit-after 2", "need a window"},
+      {"--headless --bench-frames 60", "need a window"},
+      {"--screenshot out.png --software-renderer", "need a window"},
+      {"--bot orbfall --watch --quit-after 2", "does not go with --watch"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    auto r = RunOrbfall(c.args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(Has(r.output, c.says)) << r.output;
   }
 }
 
