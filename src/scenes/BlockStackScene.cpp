@@ -177,31 +177,8 @@ engine::Template RowTextTemplate(float side) {
   };
 }
 
-engine::Template BurstTemplate(Color color) {
-  return [color](Scene& scene, GameObject* parent) -> GameObject& {
-    auto& burst = scene.Create("Block Burst", parent);
-    burst.tag = "BurstEffect";
-    auto& sprite = burst.Sprite();
-    sprite.sprite = "burst";
-    sprite.size = {0.6f, 0.6f};
-    sprite.color = color.WithAlpha(0.55f);
-    sprite.layer = kLayerEffects;
-    burst.Anim().AddRule({"pop", true, Animator::Motion::Zoom, 0.3f, 0.5f});
-    burst.Anim().AddRule({"pop", true, Animator::Motion::Fade, 0.35f, 0});
-    burst.Anim().SetTrigger("pop");
-    for (int i = 0; i < 6; ++i) {
-      auto& spark = scene.Create("Spark", &burst);
-      spark.Sprite().sprite = i % 2 ? "circle" : "star";
-      spark.Sprite().size = {0.1f, 0.1f};
-      spark.Sprite().color = i % 3 ? color : Color::White();
-      spark.Sprite().layer = kLayerEffects;
-      spark.Sprite().order = 1;
-    }
-    burst.AddBehaviour<Sparks>(1.2f, 2.4f);
-    scene.Destroy(&burst, 0.4f);
-    return burst;
-  };
-}
+constexpr BurstLook kBlockBurst{"Block Burst", 0.6f, 0.3f, 0.5f, 0.35f,        6,
+                                0.1f,          1.2f, 2.4f, 0.4f, kLayerEffects};
 
 // The palette in use, when the saved index names one.
 const Theme* SelectedTheme(Scene& scene) {
@@ -241,7 +218,7 @@ engine::Template BlockTemplate(engine::Color Theme::*accent, Color fallback) {
     mark.SetActive(false);
 
     auto& behaviour = block.AddBehaviour<BlockBS>();
-    behaviour.destroyEffect = BurstTemplate(color);
+    behaviour.destroyEffect = BurstTemplate(color, kBlockBurst);
     behaviour._imageX = &mark;
 
     block.Anim().AddRule({"appear", true, Animator::Motion::Zoom, 0.18f, 0.35f});

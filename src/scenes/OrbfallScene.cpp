@@ -103,31 +103,8 @@ engine::Template BoardColumnTemplate() {
   };
 }
 
-engine::Template BurstTemplate(Color color) {
-  return [color](Scene& scene, GameObject* parent) -> GameObject& {
-    auto& burst = scene.Create("Burst Effect", parent);
-    burst.tag = "BurstEffect";
-    auto& sprite = burst.Sprite();
-    sprite.sprite = "burst";
-    sprite.size = {0.95f, 0.95f};
-    sprite.color = color.WithAlpha(0.55f);
-    sprite.layer = kLayerEffects;
-    burst.Anim().AddRule({"pop", true, engine::Animator::Motion::Zoom, 0.3f, 0.4f});
-    burst.Anim().AddRule({"pop", true, engine::Animator::Motion::Fade, 0.4f, 0});
-    burst.Anim().SetTrigger("pop");
-    for (int i = 0; i < 7; ++i) {
-      auto& spark = scene.Create("Spark", &burst);
-      spark.Sprite().sprite = i % 2 ? "circle" : "star";
-      spark.Sprite().size = {0.13f, 0.13f};
-      spark.Sprite().color = i % 3 ? color : Color::White();
-      spark.Sprite().layer = kLayerEffects;
-      spark.Sprite().order = 1;
-    }
-    burst.AddBehaviour<Sparks>(1.4f, 2.6f);
-    scene.Destroy(&burst, 0.45f);
-    return burst;
-  };
-}
+constexpr BurstLook kBallBurst{"Burst Effect", 0.95f, 0.3f, 0.4f,  0.4f,         7,
+                               0.13f,          1.4f,  2.6f, 0.45f, kLayerEffects};
 
 // Points pop-up: the text sits on the first child, drawn a tenth of its font size in world
 // units, so that font sizes read like those of the other pop-ups.
@@ -170,7 +147,7 @@ engine::Template BallTemplate(int number) {
 
     auto& behaviour = ball.AddBehaviour<Ball>();
     behaviour.number = number;
-    behaviour.destroyEffect = BurstTemplate(kBallColors[number]);
+    behaviour.destroyEffect = BurstTemplate(kBallColors[number], kBallBurst);
     behaviour.puanTextPrefab = PuanTextTemplate();
     if (number == 0) {
       auto& cracks = scene.Create("Cracks", &ball);

@@ -35,4 +35,45 @@ class Sparks : public engine::Behaviour {
   std::vector<engine::Vec2> _velocities;
 };
 
+// How a game's pop burst looks: a tinted flash that zooms out and fades, with sparks flying off.
+struct BurstLook {
+  const char* name;
+  float size;                 // world units
+  float zoomSeconds, zoomTo;  // the flash grows to `zoomTo` of its size
+  float fadeSeconds;
+  int sparks;
+  float sparkSize;
+  float minSpeed, maxSpeed;  // sparks, world units per second
+  float lifeSeconds;
+  int layer;
+};
+
+// A burst in `color`, destroyed once it has played.
+inline engine::Template BurstTemplate(engine::Color color, BurstLook look) {
+  return [color, look](engine::Scene& scene, engine::GameObject* parent) -> engine::GameObject& {
+    auto& burst = scene.Create(look.name, parent);
+    burst.tag = "BurstEffect";
+    auto& sprite = burst.Sprite();
+    sprite.sprite = "burst";
+    sprite.size = {look.size, look.size};
+    sprite.color = color.WithAlpha(0.55f);
+    sprite.layer = look.layer;
+    burst.Anim().AddRule(
+        {"pop", true, engine::Animator::Motion::Zoom, look.zoomSeconds, look.zoomTo});
+    burst.Anim().AddRule({"pop", true, engine::Animator::Motion::Fade, look.fadeSeconds, 0});
+    burst.Anim().SetTrigger("pop");
+    for (int i = 0; i < look.sparks; ++i) {
+      auto& spark = scene.Create("Spark", &burst);
+      spark.Sprite().sprite = i % 2 ? "circle" : "star";
+      spark.Sprite().size = {look.sparkSize, look.sparkSize};
+      spark.Sprite().color = i % 3 ? color : engine::Color::White();
+      spark.Sprite().layer = look.layer;
+      spark.Sprite().order = 1;
+    }
+    burst.AddBehaviour<Sparks>(look.minSpeed, look.maxSpeed);
+    scene.Destroy(&burst, look.lifeSeconds);
+    return burst;
+  };
+}
+
 }  // namespace scenes
