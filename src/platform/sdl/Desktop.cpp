@@ -466,7 +466,10 @@ void FrameWatcher::AfterFrame() {
     _input.Translate(event, geo, ignored);
     if (ignored.quit || ignored.back) _engine.RequestQuit();
   }
-  if (_input.TakeResize()) _engine.SetScreenSize(geo.view.w, geo.view.h);
+  if (_input.TakeResize()) {
+    Viewport view = _window->View();
+    _engine.SetScreenSize(view.w, view.h);
+  }
   _input.TakeRedraw();
   _window->Present(_engine.drawList());
 
