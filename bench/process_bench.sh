@@ -55,8 +55,6 @@ hwm_kib() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
 median() { sort -g | awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)]}'; }
 # "a b c" of the runs, for the table's last column.
 joined() { tr '\n' ' ' | sed 's/ $//'; }
-# The number after `key=` (or `key `) in a line.
-field() { grep -o "$1[= ][0-9.]*" | head -1 | grep -o '[0-9.]*$'; }
 fail() { echo "process_bench: $1" >&2; [ -n "${2:-}" ] && cat "$2" >&2; exit 1; }
 
 rows=()

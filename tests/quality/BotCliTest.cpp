@@ -9,11 +9,8 @@
 
 namespace {
 
+using testing_support::Has;
 using testing_support::RunOrbfall;
-
-bool Has(const std::string& text, const std::string& fragment) {
-  return text.find(fragment) != std::string::npos;
-}
 
 // The output without its timing and memory lines, which measure the machine rather than the games.
 std::string Games(std::string output) {

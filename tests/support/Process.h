@@ -12,6 +12,10 @@ struct ProcessResult {
 
 // Runs the orbfall binary with these arguments (shell words) and waits for it.
 ProcessResult RunOrbfall(const std::string& args);
+// True when `fragment` occurs in `text` (a process's output, say).
+inline bool Has(const std::string& text, const std::string& fragment) {
+  return text.find(fragment) != std::string::npos;
+}
 // A path in the temp folder unique to this test process.
 std::filesystem::path TempPath(const std::string& name);
 

@@ -283,16 +283,6 @@ GameBot::Outcome OrbfallBot::Play(BotContext& ctx) {
   return Outcome::Moved;
 }
 
-int OrbfallBot::DropsPerLevel(int level, bool rush) {
-  if (rush) return 7;
-  if (level <= 2) return 10;
-  if (level <= 4) return 9;
-  if (level <= 9) return 8;
-  if (level <= 24) return 7;
-  if (level <= 49) return 6;
-  return 5;
-}
-
 void OrbfallBot::CheckCount(BotContext& ctx, const Before& b) {
   Parts p = Find(ctx);
   if (StateOf(ctx, p) != State::Waiting || p.manager->_isRushModeActive != b.rush) return;
@@ -301,7 +291,7 @@ void OrbfallBot::CheckCount(BotContext& ctx, const Before& b) {
   if (b.counts) {
     // The last drop of a level lets the row rise and raises the level in the same chain.
     wantLevel = b.count <= 1 ? b.level + 1 : b.level;
-    wantCount = b.count <= 1 ? DropsPerLevel(wantLevel, b.rush) : b.count - 1;
+    wantCount = b.count <= 1 ? Manager_Orbfall::LevelBallsCount(wantLevel, b.rush) : b.count - 1;
   }
   if (level != wantLevel || count != wantCount)
     _moveFailures.push_back(

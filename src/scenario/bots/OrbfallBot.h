@@ -87,8 +87,6 @@ class OrbfallBot : public GameBot {
   void CheckSettled(const Parts& p, std::vector<std::string>& failures) const;
   void CheckMarkers(const Parts& p, std::vector<std::string>& failures) const;
   void CheckCount(BotContext& ctx, const Before& before);
-  // Drops of a level (rush mode: 7 at every level).
-  static int DropsPerLevel(int level, bool rush);
   void CheckSaved(const Parts& p, std::vector<std::string>& failures) const;
 
   Odds _odds;

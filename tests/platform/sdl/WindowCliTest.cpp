@@ -11,13 +11,10 @@
 
 namespace {
 
+using testing_support::Has;
 using testing_support::RunOrbfall;
 using testing_support::ScopedEnv;
 namespace fs = std::filesystem;
-
-bool Has(const std::string& text, const std::string& fragment) {
-  return text.find(fragment) != std::string::npos;
-}
 
 struct DummyWindow {
   ScopedEnv video{"SDL_VIDEODRIVER", "dummy"}, audio{"SDL_AUDIODRIVER", "dummy"};
