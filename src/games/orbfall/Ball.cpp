@@ -74,6 +74,10 @@ engine::Routine Ball::MoveTheBallCo(int targetY, int reference) {
   }
   _playerPrefsManager->SaveBallNumber(boardX, boardY, number);
   _playerPrefsManager->SaveBallCrack(boardX, boardY, crack);
+  // Every cell, the score and the level are saved from the first drop on, so the game can be
+  // continued from then, not only once the first row has risen.
+  if (reference == 0 && _playerPrefsManager->GetIsGameContinue() != 1)
+    _playerPrefsManager->SetIsGameContinue(1);
   if (reference == 0 && _manager_Orbfall->_movedBallsCount == 0) _matchFinder->FindAllMatches();
 }
 

@@ -49,7 +49,7 @@ TEST_P(NewGameSeeds, LevelOneShowsTenMarkersAndAWaitingBallFromTwoToSeven) {
   EXPECT_EQ(waiting->gameObject().name, "Ball - " + std::to_string(waiting->number));
   EXPECT_EQ(prefs->LoadTopBall(3, 8), waiting->number);
   EXPECT_EQ(prefs->GetLevelBallsCount(), 10);
-  EXPECT_EQ(prefs->GetIsGameContinue(), 0) << "a game becomes continuable when a row rises";
+  EXPECT_EQ(prefs->GetIsGameContinue(), 0) << "a new game with no move is not continuable yet";
 }
 
 INSTANTIATE_TEST_SUITE_P(Orbfall, NewGameSeeds, ::testing::Range<uint64_t>(1, 13));
@@ -62,6 +62,7 @@ TEST_F(GameFlow, FirstRisingRowComesWithTheNinthDropAndRisesAfterTheTenth) {
   for (int drop = 1; drop <= 8; ++drop) {
     Drop(LowestColumn());
     SCOPED_TRACE("drop " + std::to_string(drop));
+    EXPECT_EQ(prefs->GetIsGameContinue(), 1) << "the first landed ball makes the game continuable";
     EXPECT_EQ(Markers(), 10 - drop);
     EXPECT_EQ(orbfall->_levelBallsCount, 10 - drop);
     EXPECT_EQ(prefs->GetLevelBallsCount(), 10 - drop);
@@ -76,7 +77,6 @@ TEST_F(GameFlow, FirstRisingRowComesWithTheNinthDropAndRisesAfterTheTenth) {
   EXPECT_EQ(prefs->LoadBallNumber(column, 0), 0);
   EXPECT_TRUE(orbfall->topBall) << "and a ball waits for the tenth drop";
   EXPECT_EQ(LogCount(rose), 0);
-  EXPECT_EQ(prefs->GetIsGameContinue(), 0);
 
   Drop(LowestColumn());  // the tenth
   EXPECT_EQ(LogCount(rose), 1);

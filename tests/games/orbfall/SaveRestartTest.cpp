@@ -59,7 +59,15 @@ struct AppRun : OrbfallApp {
   }
 };
 
-TEST(OrbfallSaveRestart, AContinuedGameIsTheGameThatWasLeft) {
+// Left at a level 2 rising ball, or seven drops into level 1, before any row has risen.
+struct LeftAt {
+  int drops, level, markers;
+};
+
+class OrbfallSaveRestart : public ::testing::TestWithParam<LeftAt> {};
+
+TEST_P(OrbfallSaveRestart, AContinuedGameIsTheGameThatWasLeft) {
+  const LeftAt at = GetParam();
   storetest::TempFolder folder;
   GameView left;
   {
@@ -69,13 +77,14 @@ TEST(OrbfallSaveRestart, AContinuedGameIsTheGameThatWasLeft) {
     app.sqlite.Commit();
     app.Load();
     app.NewGame(1);
-    // Into level 2, up to its rising ball: 19 drops.
-    for (int drop = 0; drop < 19 && !::testing::Test::HasFailure(); ++drop)
+    for (int drop = 0; drop < at.drops && !::testing::Test::HasFailure(); ++drop)
       app.Drop(app.LowestColumn());
     left = app.View();
-    ASSERT_EQ(left.level, 2);
-    ASSERT_EQ(left.markers, 1);
-    ASSERT_NE(left.cells.back(), ". . . . . . .") << "a rising ball waits in row 0";
+    ASSERT_EQ(left.level, at.level);
+    ASSERT_EQ(left.markers, at.markers);
+    if (at.markers == 1) {
+      ASSERT_NE(left.cells.back(), ". . . . . . .") << "a rising ball waits";
+    }
     ASSERT_NE(left.waiting, 99);
   }
   AppRun again(folder.Str(), 99);
@@ -87,10 +96,18 @@ TEST(OrbfallSaveRestart, AContinuedGameIsTheGameThatWasLeft) {
   EXPECT_TRUE(again.Quiet());
   EXPECT_EQ(again.View(), left) << "continued";
   EXPECT_FALSE(again.Active(again.ui->settingsPanel));
-  // And it plays on: the next drop lets the row rise, and the level goes up.
+  // And it plays on: the next drop counts off the level's markers (at the last one, the row
+  // rises and the level goes up).
   again.Drop(again.LowestColumn());
-  EXPECT_EQ(again.View().level, 3);
+  if (at.markers == 1) {
+    EXPECT_EQ(again.View().level, at.level + 1);
+  } else {
+    EXPECT_EQ(again.View().markers, at.markers - 1);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Orbfall, OrbfallSaveRestart,
+                         ::testing::Values(LeftAt{19, 2, 1}, LeftAt{7, 1, 3}));
 
 }  // namespace
 }  // namespace orbfall_flow_test
