@@ -5,5 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release
+# Only the game itself: the tests and benchmarks are built by scripts/test.sh.
+cmake --build --preset release --target orbfall
 exec build/release/orbfall "$@"
