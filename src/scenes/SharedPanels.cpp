@@ -125,8 +125,7 @@ struct SliderParts {
   XSlider* slider;
 };
 
-// The track of cells, the indicator above it and the two end points. In world units the
-// indicator turns 1.0 before each end, so the ends sit about one unit (~205 px) beyond the track.
+// The track of cells, the indicator above it and the two end points.
 SliderParts BuildSlider(Scene& scene, GameObject* parent, const std::vector<int>& values,
                         bool gameOverSlider) {
   const float trackWidth = kContentWidth;
@@ -196,7 +195,9 @@ SliderParts BuildSlider(Scene& scene, GameObject* parent, const std::vector<int>
   needle.Sprite().radius = 5;
   needle.Sprite().color = kInk;
 
-  const float endOffset = trackWidth / 2 + 205;
+  // The indicator turns one world unit (~205 px) before an end point: with the end points one
+  // unit beyond the outer cells' centres, it turns over those cells and never leaves the track.
+  const float endOffset = trackWidth / 2 - cellWidth / 2 + 205;
   auto& minPoint = UiBox(scene, "SliderXminPoint", &root, {2, 2}, {-endOffset, 0});
   auto& maxPoint = UiBox(scene, "SliderXmaxPoint", &root, {2, 2}, {endOffset, 0});
 

@@ -36,6 +36,19 @@ class XSliderTest : public ::testing::Test {
       }
     return -1;
   }
+  // Whether the indicator's line lies over the track, from the first cell's left edge to the
+  // last cell's right edge.
+  bool IndicatorOverTheTrack() {
+    auto& scene = f.h.scene();
+    float x = scene.PlaceOnCanvas(*slider->xSliderIndicator).rect.Center().x;
+    float left = 1e9f, right = -1e9f;
+    for (auto* child : slider->gameObject().Children())
+      if (child->GetBehaviour<xSliderCell>()) {
+        auto r = scene.PlaceOnCanvas(*child).rect;
+        left = std::min(left, r.x), right = std::max(right, r.x + r.w);
+      }
+    return x >= left && x <= right;
+  }
 };
 
 TEST_F(XSliderTest, SweepsBothWaysTurningBeforeEachEnd) {
@@ -46,8 +59,10 @@ TEST_F(XSliderTest, SweepsBothWaysTurningBeforeEachEnd) {
   float lo = 1e9f, hi = -1e9f, last = IndicatorX();
   int turns = 0, direction = 0;
   std::set<int> seen;
+  int framesOffTheTrack = 0;
   for (int frame = 0; frame < 6 * 60; ++frame) {
     f.h.Frames(1);
+    framesOffTheTrack += !IndicatorOverTheTrack();
     float x = IndicatorX();
     lo = std::min(lo, x), hi = std::max(hi, x);
     int d = x > last + 1e-5f ? 1 : x < last - 1e-5f ? -1 : 0;
@@ -57,6 +72,7 @@ TEST_F(XSliderTest, SweepsBothWaysTurningBeforeEachEnd) {
     seen.insert(slider->xValue);
   }
   EXPECT_GE(turns, 2);
+  EXPECT_EQ(framesOffTheTrack, 0) << "the indicator never passes the outer cells";
   // Each step covers a fraction of the remaining distance, so it turns a little short of 1.0.
   EXPECT_GE(lo, minX + 1.0f - 0.2f);
   EXPECT_LE(hi, maxX - 1.0f + 0.2f);
