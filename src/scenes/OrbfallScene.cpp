@@ -117,7 +117,10 @@ engine::Template PuanTextTemplate() {
     auto& text = label.Text();
     text.fontSize = 4.4f;
     text.bold = true;
-    text.box = {kCell * 10, 5};
+    // A little narrower than a cell: the pop-ups of a row popping together each stay over their
+    // own ball, apart from their neighbours.
+    text.box = {kCell * 8.8f, 5};
+    text.shrinkToFit = true;
     text.outline = Color::Hex(0x1b2330, 0.6f);
     text.outlineWidth = 0.3f;
     text.layer = kLayerPopups;

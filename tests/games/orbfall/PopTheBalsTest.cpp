@@ -53,6 +53,37 @@ TEST_F(PopTheBals, FirstPassScoresBaseAndSecondPassFourTimesBase) {
   EXPECT_EQ(prefs->GetScore(), 49);
 }
 
+// A whole row popping at level 30 shows seven points pop-ups side by side: each is drawn inside
+// a box of its own, clear of its neighbours and inside the screen.
+TEST_F(PopTheBals, PointsPopUpsOfOneRowStayApartAndOnScreen) {
+  manager->Level = 30;
+  PlaceRows(Board({"7 7 7 7 7 7 ."}));
+  Wait(7);
+  TapColumn(6);
+  std::vector<engine::DrawCmd> popups;
+  auto allShown = [&] {
+    popups.clear();
+    for (const auto& cmd : h.engine.drawList().cmds)
+      if (cmd.kind == engine::DrawCmd::Kind::Text && cmd.text.rfind("+", 0) == 0)
+        popups.push_back(cmd);
+    return popups.size() == 7;
+  };
+  ASSERT_TRUE(h.RunUntil(allShown, 3)) << popups.size() << " pop-ups at once";
+  std::sort(popups.begin(), popups.end(),
+            [](const auto& a, const auto& b) { return a.center.x < b.center.x; });
+  for (size_t i = 0; i < popups.size(); ++i) {
+    const auto& p = popups[i];
+    SCOPED_TRACE(p.text + " at " + std::to_string(p.center.x));
+    EXPECT_TRUE(p.shrinkToFit && !p.wrap) << "a long number is drawn smaller, not past its box";
+    EXPECT_GE(p.center.x - p.size.x / 2, 0);
+    EXPECT_LE(p.center.x + p.size.x / 2, h.engine.drawList().canvasWidth);
+    if (i > 0) {
+      const auto& left = popups[i - 1];
+      EXPECT_LT(left.center.x + left.size.x / 2, p.center.x - p.size.x / 2) << "touches";
+    }
+  }
+}
+
 struct ComboCase {
   int level;
   int combo;  // of the pass that pops
