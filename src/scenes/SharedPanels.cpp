@@ -528,6 +528,7 @@ GameObject& PopUpText(Scene& scene, const std::string& name, GameObject* parent,
   t.outline = kInk;
   t.outlineWidth = size * 0.09f;
   t.box = box;
+  t.shrinkToFit = true;  // a long translation is drawn smaller, never cut at the screen's edges
   t.layer = kPopUpLayer;
   return o;
 }
@@ -536,7 +537,7 @@ engine::Template MesajPopupTemplate() {
   return [](Scene& scene, GameObject* parent) -> GameObject& {
     auto& root = scene.Create("MesajPopup", parent);
     root.tag = "PopUp";
-    auto& text = PopUpText(scene, "mesajText", &root, 0.62f, Color::White(), {8.6f, 1.2f});
+    auto& text = PopUpText(scene, "mesajText", &root, 0.62f, Color::White(), {4.6f, 1.2f});
     root.Anim().AddRule({"Show", true, Animator::Motion::Zoom, 0.35f, 0.6f});
     root.AddBehaviour<MesajPopup>().mesajText = &text;
     root.AddBehaviour<PopupMotion>().duration = 1.4f;

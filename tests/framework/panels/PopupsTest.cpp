@@ -56,6 +56,33 @@ TEST_F(PopupsTest, MessageWithANumberOrOnlyANumber) {
   EXPECT_FALSE(f.h.log().Contains(" Popup gösterilen mesaj = Level"));
 }
 
+// The longest message of every language, drawn through its whole zoom and rise: its text box
+// never leaves the screen, and a line wider than the box is drawn smaller instead of cut.
+TEST_F(PopupsTest, MessagesStayInsideTheScreenInEveryLanguage) {
+  auto& localization = f.h.engine.localization();
+  for (const char* lang : {"en", "de", "fr", "tr"}) {
+    localization.SelectLocale(localization.IndexOfCode(lang));
+    for (const char* entry : {"Best Level", "Best Score", "Best Line"}) {
+      SCOPED_TRACE(std::string(lang) + " " + entry);
+      f.ui->MesajPopupGoster(entry);
+      std::string text = localization.Get("UI Text", entry);
+      int seen = 0;
+      for (int frame = 0; frame < 90; ++frame) {
+        f.h.Frames(1);
+        for (const auto& cmd : f.h.engine.drawList().cmds) {
+          if (cmd.kind != engine::DrawCmd::Kind::Text || cmd.text != text) continue;
+          ++seen;
+          EXPECT_TRUE(cmd.shrinkToFit && !cmd.wrap);
+          EXPECT_GE(cmd.center.x - cmd.size.x / 2, 0) << "frame " << frame;
+          EXPECT_LE(cmd.center.x + cmd.size.x / 2, f.h.engine.drawList().canvasWidth)
+              << "frame " << frame;
+        }
+      }
+      EXPECT_GT(seen, 30);
+    }
+  }
+}
+
 TEST_F(PopupsTest, ComboWaitsForTheMessageToGo) {
   f.ui->MesajPopupGoster("Best Score");
   f.h.Frames(1);
