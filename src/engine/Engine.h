@@ -12,19 +12,20 @@
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/DrawList.h"
+#include "engine/DrawListBuilder.h"
 #include "engine/Input.h"
 #include "engine/InputFrame.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
+#include "engine/PointerRouter.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/TriggerContacts.h"
 
 namespace engine {
-
-struct WorldShape;
 
 // The engine: owns the clock, the scene, input routing and the draw list, and runs the frame.
 // It is also the service locator: platform and game services are provided by type.
@@ -96,12 +97,12 @@ class Engine {
   Vec2 CanvasToWorld(Vec2 canvas);
   Vec2 WorldToCanvas(Vec2 world);
 
-  const DrawList& drawList() const { return _drawList; }
+  const DrawList& drawList() const { return _draw.list(); }
   // Headless runs that never look at the screen (bots, soaks) can skip building the draw list;
   // animations still advance.
   void SetDrawing(bool drawing) { _drawing = drawing; }
   // True when the last frame drew something different from the one before.
-  bool DrawChanged() const { return _drawChanged; }
+  bool DrawChanged() const { return _draw.Changed(); }
   // True when the next frame must run soon: routines waiting on frames, animations, a held
   // pointer, a pending scene load.
   bool WantsNextFrame() const;
@@ -110,19 +111,13 @@ class Engine {
   bool QuitRequested() const { return _quit || _memoryApp.quitRequested; }
   void RequestQuit() { _quit = true; }
   // A short shake of the view (desktop stand-in for a long vibration).
-  void Shake(float seconds, float pixels);
+  void Shake(float seconds, float pixels) { _draw.Shake(seconds, pixels); }
 
  private:
   void ApplySceneLoad();
-  void DispatchPointer(const InputFrame& in);
-  void RunTriggers();
-  WorldShape PlaceUiCollider(const GameObject& object);
   void RunBehaviours(bool late);
-  void BuildDrawList();
   void RefreshBoundTexts();
   void SendFocus(bool focus);
-  GameObject* HitUi(Vec2 canvas, bool* blocked);
-  GameObject* HitWorld(Vec2 world);
 
   std::map<std::type_index, void*> _services;
   MemoryAppServices _memoryApp;
@@ -147,27 +142,14 @@ class Engine {
   std::unique_ptr<Scene> _scene;
   std::string _pendingScene;
 
-  struct Contact {
-    Ref<GameObject> a, b;
-    bool seen;
-  };
-  std::vector<Contact> _contacts;
-
-  Ref<GameObject> _pointerReceiver;  // world collider that took the press
-  Ref<GameObject> _uiPressed;        // UI element that took the press
-  Vec2 _lastPointerCanvas;
-  float _scrollGrab = 0;
-
-  DrawList _drawList;
-  uint64_t _lastHash = 0;
-  bool _drawChanged = true;
-  bool _animating = false;
+  TriggerContacts _triggers;
+  PointerRouter _pointer;
+  DrawListBuilder _draw;
   bool _drawing = true;
   int _screenW = 1080, _screenH = 1920;
   int64_t _clampUs = 100'000;
   int64_t _stepCount = 0;
   bool _quit = false;
-  float _shakeLeft = 0, _shakePixels = 0;
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@ class Input {
 
  private:
   friend class Engine;
+  friend class PointerRouter;
   bool _down = false, _up = false, _held = false, _back = false, _pressOverUi = false;
   Vec2 _canvas, _world;
 };

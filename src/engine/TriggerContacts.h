@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+
+// Step 3 of the frame: the pairs of overlapping enabled colliders of active objects, and the
+// begin / stay / end callbacks on the behaviours of both objects of a pair.
+class TriggerContacts {
+ public:
+  // Compares this frame's overlaps with the last frame's and calls the behaviours: every end
+  // first, then every begin, then every stay. `canvasSize` places the UI colliders.
+  void Run(Scene& scene, Vec2 canvasSize);
+  // Forgets every contact (the scene is gone) without calling anyone.
+  void Clear() { _contacts.clear(); }
+
+ private:
+  struct Contact {
+    Ref<GameObject> a, b;
+    bool seen;
+  };
+  std::vector<Contact> _contacts;
+};
+
+}  // namespace engine
