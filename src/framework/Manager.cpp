@@ -166,25 +166,30 @@ void Manager::CheckBombButton() {
 
 int Manager::CountEmptyGridCells() const {
   // The bottom row and the top row are not part of the playing field.
-  if (!gameHooks.isCellEmpty) return 0;
+  if (!rules.isCellEmpty) return 0;
   int count = 0;
   for (int x = 0; x < _board_XMax; ++x)
     for (int y = 1; y <= _board_YMax - 2; ++y)
-      if (gameHooks.isCellEmpty(x, y)) ++count;
+      if (rules.isCellEmpty(x, y)) ++count;
   return count;
 }
 
 int Manager::CountNullCells() {
-  const std::string& sceneName = scene().Name();
-  if (sceneName == "OrbfallGame" || sceneName == "SlidePuzzle") return CountEmptyGridCells();
-  if (sceneName == "BlockGame") {
-    if (!gameHooks.isTileEmpty) return 0;
-    int count = 0;
-    for (auto* tile : scene().FindGameObjectsWithTag("BoardTile"))
-      if (gameHooks.isTileEmpty(*tile)) ++count;
-    return count;
+  switch (rules.emptyCount) {
+    case SceneRules::EmptyCount::GridCells:
+      return CountEmptyGridCells();
+    case SceneRules::EmptyCount::BoardTiles: {
+      if (!rules.isTileEmpty) return 0;
+      int count = 0;
+      for (auto* tile : scene().FindGameObjectsWithTag("BoardTile"))
+        if (rules.isTileEmpty(*tile)) ++count;
+      return count;
+    }
+    case SceneRules::EmptyCount::GameCount:
+      return rules.emptyTileCount ? rules.emptyTileCount() : 0;
+    case SceneRules::EmptyCount::None:
+      break;
   }
-  if (sceneName == "DiceMerge") return gameHooks.emptyTileCount ? gameHooks.emptyTileCount() : 0;
   return 0;
 }
 
@@ -204,8 +209,7 @@ void Manager::OpenGameOverPanel() {
   auto& log = engine().log();
   log.Info("OpenGameOverPanel açıldı");
   _isGamePlaying = false;
-  if (scene().Name() == "BlockGame" && gameHooks.setBlocksToStartValues)
-    gameHooks.setBlocksToStartValues();
+  if (rules.setBlocksToStartValues) rules.setBlocksToStartValues();
 
   ShowBombAdButton(false);
   ShowBombButton(false);
@@ -309,13 +313,12 @@ engine::Routine Manager::ReklamlarHazirmiKontrolEt(bool bannerPlanlansinMi) {
 void Manager::ReklamBannerTiklandi() {
   engine().log().Info("BannerAd_Clicked");
   HideBanner();
-  const std::string& name = scene().Name();
-  if (name == "SlidePuzzle" || name == "BlockStack") isBannerAdClicked = true;
+  if (rules.bannerStaysHiddenAfterClick) isBannerAdClicked = true;
 }
 
 void Manager::OnApplicationFocus(bool hasFocus) {
   engine().log().Info(std::string("On Application Paused... hasFocus =") +
                       (hasFocus ? "True" : "False"));
   if (_BannerViewController) _BannerViewController->DestroyAd();
-  if (scene().Name() != "BlockStack") StartCoroutine(ReklamBannerPlanlaCo());
+  if (rules.bannerAfterFocusChange) StartCoroutine(ReklamBannerPlanlaCo());
 }

@@ -4,7 +4,7 @@
 
 #include "engine/Event.h"
 #include "engine/GameObject.h"
-#include "framework/GameHooks.h"
+#include "framework/SceneRules.h"
 
 class UI_Manager;
 class AudioManager;
@@ -78,8 +78,8 @@ class Manager : public engine::Behaviour {
   RewardedAdController* _RewardedAdController = nullptr;
   RewardedInterstitialAdController* _RewardedInterstitialAdController = nullptr;
   AppOpenAdController* _AppOpenAdController = nullptr;
-  // The scene's game answers the per-scene board questions through these.
-  GameHooks gameHooks;
+  // What differs per game scene, filled by the scene data.
+  SceneRules rules;
 
   int level() const { return Level; }
   int64_t Score() const { return score; }

@@ -77,19 +77,18 @@ void Themes::SetTheme(int themeNo) {
     }
   }
 
-  if (scene().Name() == "BlockStack" && _manager && _manager->gameHooks.setTouchButtonColor)
-    _manager->gameHooks.setTouchButtonColor(t.color_MenuItemButton);
+  if (_manager && _manager->rules.paintTouchButton)
+    _manager->rules.paintTouchButton(t.color_MenuItemButton);
 }
 
 void Themes::PaintBoardTiles() {
   auto tiles = scene().FindGameObjectsWithTag("BoardTile");
-  if (scene().Name() != "BlockGame") {
+  if (!_manager || !_manager->rules.tilesKeepPieceColour) {
     for (auto* tile : tiles) PaintOwnSprite(tile, colorBoardTile);
     return;
   }
-  // A Block Game tile that holds a block keeps the block's colour.
-  if (!_manager) return;
-  const GameHooks& hooks = _manager->gameHooks;
+  // A tile that holds a piece keeps the piece's colour.
+  const SceneRules& hooks = _manager->rules;
   const auto& keep = _manager->_isTutorialActive ? hooks.tileShowsPlainSprite : hooks.isTileEmpty;
   if (!keep) return;
   for (auto* tile : tiles)

@@ -37,10 +37,6 @@ void UI_Manager::Start() {
   if (auto* t = TextInChildren(appVersiyonu)) t->text = "v" + engine().app().Version();
 }
 
-bool UI_Manager::InScene(const char* name) const {
-  return scene().Name() == name;
-}
-
 void UI_Manager::HideBanner() {
   // The banner component is looked up each time: it may come and go with the scene's ads.
   if (auto* banner = scene().FindObjectOfType<BannerViewController>()) banner->HideAd();
@@ -178,10 +174,10 @@ void UI_Manager::GameOverPanelXSliderliGoster(bool _isSliderActive) {
   SetActiveIfPresent(gameOverPanelXSliderli_Msg_Text_GameOver, !offer);
   SetActiveIfPresent(_gameOverPanelXSliderliRewardedAdFoundGroup, offer);
   SetActiveIfPresent(_gameOverPanelXSliderli_NewGameButton, !offer);
-  if (offer && _rewardImage && _manager->gameHooks.blockStackRewardPicture) {
+  if (offer && _rewardImage && _manager->rules.rewardPicture) {
     std::string sprite;
     engine::Color color;
-    if (_manager->gameHooks.blockStackRewardPicture(sprite, color)) {
+    if (_manager->rules.rewardPicture(sprite, color)) {
       _rewardImage->Sprite().sprite = sprite;
       _rewardImage->Sprite().color = color;
     }
@@ -193,8 +189,7 @@ void UI_Manager::GameOverPanelXSliderli_RewardedAdButtonClicked(int xValue) {
   engine().log().Info("GameOverPanelXSliderli RewardedAdButton Clicked.. Value = " +
                       std::to_string(xValue));
   SetActiveIfPresent(_gameOverPanelXSliderli, false);
-  if (InScene("BlockStack") && _manager->gameHooks.blockStackReklamOdulluGecisIzle)
-    _manager->gameHooks.blockStackReklamOdulluGecisIzle(xValue);
+  if (_manager->rules.continueAfterSlider) _manager->rules.continueAfterSlider(xValue);
 }
 
 void UI_Manager::GameOverPanelXSliderli_CloseButton() {
@@ -240,12 +235,12 @@ void UI_Manager::Settings_CloseButton() {
   }
   SetActiveIfPresent(settingsPanel, false);
   if (_manager->_isGameOver) {
-    // Block Stack starts again at once; elsewhere the finished board stays, the clock stopped.
-    if (InScene("BlockStack")) _manager->StartNewGame();
+    // Some games start again at once; elsewhere the finished board stays, the clock stopped.
+    if (_manager->rules.restartWhenSettingsCloseAfterGameOver) _manager->StartNewGame();
   } else {
     ResumePlay();
   }
-  if (!InScene("BlockStack")) _manager->ReklamBannerGoster();
+  if (_manager->rules.bannerAfterSettingsClose) _manager->ReklamBannerGoster();
 }
 
 void UI_Manager::Settings_ContinueGameButton() {
@@ -264,7 +259,7 @@ void UI_Manager::Settings_ContinueGameButton() {
 void UI_Manager::Settings_NewGameButton() {
   engine().log().Info("Settings_NewGameButton Pressed.");
   SetActiveIfPresent(settingsPanel, false);
-  if (InScene("BlockStack")) {
+  if (_manager->rules.newGameStartsAtOnce) {
     SetActiveIfPresent(_gameOverPanelXSliderli, false);
     _manager->StartNewGame();
     return;

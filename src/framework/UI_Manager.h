@@ -166,5 +166,4 @@ class UI_Manager : public engine::Behaviour {
   void ResumePlay();
   void HideBanner();
   void LoadSceneByName(const std::string& name);
-  bool InScene(const char* name) const;
 };

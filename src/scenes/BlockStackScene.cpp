@@ -9,13 +9,13 @@
 #include "framework/Manager.h"
 #include "framework/Themes.h"
 #include "framework/UI_Manager.h"
-#include "framework/ads/RewardedInterstitialAdController.h"
 #include "framework/popups/PopupMotion.h"
 #include "games/blockstack/BlockBS.h"
 #include "games/blockstack/BlocksController_BlockStack.h"
 #include "games/blockstack/Board_BlockStack.h"
 #include "games/blockstack/Manager_BlockStack.h"
 #include "games/blockstack/TouchButton.h"
+#include "scenes/GameWiring.h"
 #include "scenes/SharedPanels.h"
 
 namespace scenes {
@@ -49,7 +49,6 @@ constexpr Vec2 kPadSize{4.9f, 0.8f};
 const float kBoardTop = kBoardPosition.y + (kFirstTile.y + kRows * kPitch) * kBoardScale;
 
 // Sorting layers of the world.
-constexpr int kLayerBackground = -100;
 constexpr int kLayerBoard = 0;
 constexpr int kLayerTiles = 1;
 constexpr int kLayerIndicators = 2;
@@ -379,32 +378,37 @@ void BuildGame(Scene& scene, SharedUi& shared) {
   game._touchButtonSR = &pad.Sprite();
   game._readyImage = &left;
 
-  Manager& manager = *shared.manager;
-  manager.SetFirstValuesEvent.AddListener([&game] { game.SetFirstValues(); });
-  manager.StartNewGameEvent.AddListener([&game] { game.StartNewGame(); });
-  if (auto* ad = shared.rewardedInterstitial) {
-    ad->OnUserEarnedReward.AddListener([&game] { game.ReklamOdulluGecisIzlendi(); });
-    ad->OnAdClosed.AddListener([&game] { game.ReklamOdulluGecisKapatıldı(); });
-  }
-  UI_Manager& ui = *shared.ui;
-  ui.ConnectToGoogleServicesEvent.AddListener([&game] { game.ConnectToGoogleServices(); });
-  ui.LeaderBoardGosterEvent.AddListener([&game] { game.LeaderBoardGoster(); });
+  using M = Manager_BlockStack;
+  WireGame<M>(shared, game,
+              {.SetFirstValues = &M::SetFirstValues,
+               .StartNewGame = &M::StartNewGame,
+               .ReklamOdulluGecisIzlendi = &M::ReklamOdulluGecisIzlendi,
+               .ReklamOdulluGecisKapatildi = &M::ReklamOdulluGecisKapatıldı,
+               .ConnectToGoogleServices = &M::ConnectToGoogleServices,
+               .LeaderBoardGoster = &M::LeaderBoardGoster});
 
-  // Block Stack has no bombs and no tutorial.
-  shared.hud.bombBtn->SetActive(false);
-  shared.hud.bombAdBtn->SetActive(false);
-  if (ui.tutorialButton) ui.tutorialButton->SetActive(false);
+  SceneRules& rules = shared.manager->rules;
+  rules.paintTouchButton = [g = &game](Color color) {
+    if (g->_touchButtonSR) g->_touchButtonSR->color = color;
+    g->_touchButtonDefaultColor = color;
+  };
+  // The reward of the game-over slider is shown as a block of the failed row.
+  rules.rewardPicture = [g = &game](std::string& sprite, Color& color) {
+    auto* controller = g->blocksController();
+    if (!controller || controller->_activeBlocksList.empty()) return false;
+    const auto* picture = controller->_activeBlocksList.front()->gameObject().sprite.get();
+    if (!picture) return false;
+    sprite = picture->sprite;
+    color = picture->color.WithAlpha(1);
+    return true;
+  };
+  rules.continueAfterSlider = [g = &game](int xValue) { g->ReklamOdulluGecisIzle(xValue); };
 }
 
 }  // namespace
 
 void BuildBlockStackScene(Scene& scene) {
-  scene.MainCamera();
-
-  auto& background = scene.Create("Background");
-  background.Sprite().sprite = "square";
-  background.Sprite().size = {40, 40};
-  background.Sprite().layer = kLayerBackground;
+  auto& background = BuildGameBackground(scene);
 
   SharedUiOptions options;
   options.gamePrefix = "blockstack_";
@@ -413,7 +417,16 @@ void BuildBlockStackScene(Scene& scene) {
   // Every multiplier fits the board and the indicator table (rows of 1 to 4 blocks).
   options.sliderValues = {1, 2, 3, 4, 3, 2, 1};
   options.background = &background;
-  options.bindRewardedInterstitialClosed = false;
+  // No bombs, no tutorial and no saved board: a new game starts at once, also when the settings
+  // panel closes over a lost game, and the banner keeps its own schedule.
+  SceneRules& rules = options.rules;
+  rules.hasBombs = false;
+  rules.hasTutorial = false;
+  rules.newGameStartsAtOnce = true;
+  rules.restartWhenSettingsCloseAfterGameOver = true;
+  rules.bannerAfterSettingsClose = false;
+  rules.bannerAfterFocusChange = false;
+  rules.bannerStaysHiddenAfterClick = true;
   SharedUi shared = BuildSharedUi(scene, options);
   BuildGame(scene, shared);
 }

@@ -30,12 +30,14 @@ void Label(GameObject& o, float fontSize, bool bold, Color color = Color::White(
 
 // A round tool button of the bottom band with a coin badge at its top-right.
 GameObject& ToolButton(engine::Scene& scene, const char* name, const char* icon,
-                       const char* badgeText) {
-  auto& button = Ui(scene, name, nullptr, {0.5f, 1}, {0.5f, 1}, {0, -150}, {200, 200});
+                       const char* badgeText, const HudTools& tools) {
+  auto& button =
+      Ui(scene, name, nullptr, {0.5f, 1}, {0.5f, 1}, {0, -150}, {tools.size, tools.size});
   button.Sprite().sprite = "circle";
   button.Btn();
   button.Anim().AddRule({"ZoomOut3Times", true, engine::Animator::Motion::Pulse, 0.9f, 0.15f});
-  auto& image = Ui(scene, "Icon", &button, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {112, 112});
+  auto& image = Ui(scene, "Icon", &button, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                   {tools.iconSize, tools.iconSize});
   image.Sprite().sprite = icon;
   image.Sprite().color = Color::White();
   auto& badge = Ui(scene, "CountBadge", &button, {1, 0}, {0.5f, 0.5f}, {-28, 28}, {84, 84});
@@ -47,7 +49,7 @@ GameObject& ToolButton(engine::Scene& scene, const char* name, const char* icon,
 }
 }  // namespace
 
-HudParts BuildGameHud(engine::Scene& scene, UI_Manager& ui, Themes& themes) {
+HudParts BuildGameHud(engine::Scene& scene, UI_Manager& ui, Themes& themes, const HudTools& tools) {
   HudParts hud;
 
   // Top band: a card across the width of the screen.
@@ -95,8 +97,8 @@ HudParts BuildGameHud(engine::Scene& scene, UI_Manager& ui, Themes& themes) {
   hud.bestLevelText = &bestLevel;
 
   // Bottom band: the bomb and, in its place when offered, the bomb-for-an-ad button.
-  hud.bombBtn = &ToolButton(scene, "bombBtn", "icon_bomb", "0");
-  hud.bombAdBtn = &ToolButton(scene, "bombAdBtn", "icon_ad", "+2");
+  hud.bombBtn = &ToolButton(scene, "bombBtn", "icon_bomb", "0", tools);
+  hud.bombAdBtn = &ToolButton(scene, "bombAdBtn", "icon_ad", "+2", tools);
   hud.bombAdBtn->SetActive(false);
 
   ui.menuBtn = hud.menuBtn;

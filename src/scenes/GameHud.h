@@ -7,6 +7,15 @@ class Themes;
 
 namespace scenes {
 
+// The sizes of the round tool buttons of the bottom band (canvas pixels). Their tops stay
+// 150 px above the bottom; the bomb button's focus ring is centred on the tool.
+struct HudTools {
+  float size = 200;
+  float iconSize = 112;
+  float focusSize = 270;
+  constexpr float CentreFromBottom() const { return 150 + size / 2; }
+};
+
 // The heads-up display every game scene shares.
 struct HudParts {
   engine::GameObject* scoreGroup = nullptr;
@@ -25,6 +34,7 @@ struct HudParts {
 // the bottom band (bomb button with its coin badge, and the bomb-for-an-ad button in the same
 // place), and wires them to the scene's UI_Manager and Themes. Button handlers are bound by the
 // scene that owns them.
-HudParts BuildGameHud(engine::Scene& scene, UI_Manager& ui, Themes& themes);
+HudParts BuildGameHud(engine::Scene& scene, UI_Manager& ui, Themes& themes,
+                      const HudTools& tools = {});
 
 }  // namespace scenes

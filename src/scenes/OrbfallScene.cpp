@@ -9,8 +9,6 @@
 #include "framework/Manager.h"
 #include "framework/Themes.h"
 #include "framework/UI_Manager.h"
-#include "framework/ads/RewardedAdController.h"
-#include "framework/ads/RewardedInterstitialAdController.h"
 #include "framework/focusObj.h"
 #include "games/orbfall/Ball.h"
 #include "games/orbfall/BoardColumn.h"
@@ -18,6 +16,7 @@
 #include "games/orbfall/Manager_Orbfall.h"
 #include "games/orbfall/MatchFinderOrbfall.h"
 #include "games/orbfall/TutorialManagerOrbfall.h"
+#include "scenes/GameWiring.h"
 #include "scenes/PanelWidgets.h"
 #include "scenes/SharedPanels.h"
 
@@ -36,11 +35,11 @@ constexpr float kBallSize = 0.62f;
 
 // The rising balls wait in row 0, just above the bottom band: the tools there are a little
 // smaller than in the other games, so that a ball in row 0 stays in sight above them.
-constexpr float kToolSize = 160;
-constexpr float kToolCentreFromBottom = 150 + kToolSize / 2;
+constexpr HudTools kTools{160, 92, 160 + 66};
+constexpr float kToolSize = kTools.size;
+const float kToolCentreFromBottom = kTools.CentreFromBottom();
 
 // Sorting layers of the world.
-constexpr int kLayerBackground = -100;
 constexpr int kLayerTiles = 0;
 constexpr int kLayerBalls = 2;
 constexpr int kLayerEffects = 4;
@@ -419,41 +418,29 @@ void BuildTutorial(Scene& scene, TutorialManagerOrbfall& tutorial, Themes& theme
                  {kToolSize + 80, kToolSize + 80}, themes, -1);
 }
 
-void FitBottomBand(const SharedUi& ui) {
-  for (GameObject* tool : {ui.hud.bombBtn, ui.hud.bombAdBtn}) {
-    tool->Rect().sizeDelta = {kToolSize, kToolSize};
-    if (auto* icon = tool->Find("Icon")) icon->Rect().sizeDelta = {92, 92};
-  }
-  if (auto* focus = ui.ui->bombBtnFocus) {
-    focus->Rect().anchoredPosition = {0, -kToolCentreFromBottom};
-    focus->Rect().sizeDelta = {kToolSize + 66, kToolSize + 66};
-  }
-}
-
 // --- wiring -----------------------------------------------------------------------------------
 
-void WireGame(const SharedUi& shared, Manager_Orbfall& game) {
-  Manager_Orbfall* g = &game;
-  shared.manager->SetFirstValuesEvent.AddListener([g] { g->SetFirstValues(); });
-  shared.manager->StartNewGameEvent.AddListener([g] { g->StartNewGame(); });
-  shared.manager->LoadLastGameEvent.AddListener([g] { g->LoadLastGame(); });
-  shared.manager->ContinueLastGameEvent.AddListener([g] { g->ContinueLastGame(); });
-  shared.hud.bombBtn->Btn().onClick = [g] { g->BombButtonClicked(); };
-  shared.ui->tutorialButton->Btn().onClick = [g] { g->TutorialButtonClicked(); };
-  shared.rewarded->OnUserEarnedReward.AddListener([g] { g->ReklamOdulluIzlendi(); });
-  shared.rewardedInterstitial->OnUserEarnedReward.AddListener(
-      [g] { g->ReklamOdulluGecisIzlendi(); });
-  shared.ui->ConnectToGoogleServicesEvent.AddListener([g] { g->ConnectToGoogleServices(); });
-  shared.ui->LeaderBoardGosterEvent.AddListener([g] { g->LeaderBoardGoster(); });
+void WireOrbfall(const SharedUi& shared, Manager_Orbfall& game) {
+  using M = Manager_Orbfall;
+  WireGame<M>(shared, game,
+              {.SetFirstValues = &M::SetFirstValues,
+               .StartNewGame = &M::StartNewGame,
+               .LoadLastGame = &M::LoadLastGame,
+               .ContinueLastGame = &M::ContinueLastGame,
+               .BombButtonClicked = &M::BombButtonClicked,
+               .TutorialButtonClicked = &M::TutorialButtonClicked,
+               .ReklamOdulluIzlendi = &M::ReklamOdulluIzlendi,
+               .ReklamOdulluGecisIzlendi = &M::ReklamOdulluGecisIzlendi,
+               .ConnectToGoogleServices = &M::ConnectToGoogleServices,
+               .LeaderBoardGoster = &M::LeaderBoardGoster});
+  shared.manager->rules.isCellEmpty = [g = &game](int x, int y) {
+    return g->BallAt(x, y) == nullptr;
+  };
 }
 }  // namespace
 
 void BuildOrbfallScene(Scene& scene, const OrbfallSceneOptions& options) {
-  scene.MainCamera();
-  auto& background = scene.Create("Background");
-  background.Sprite().sprite = "square";
-  background.Sprite().size = {40, 40};
-  background.Sprite().layer = kLayerBackground;
+  auto& background = BuildGameBackground(scene);
 
   SharedUiOptions shared;
   shared.gamePrefix = "orbfall_";
@@ -466,8 +453,10 @@ void BuildOrbfallScene(Scene& scene, const OrbfallSceneOptions& options) {
   shared.hardLevel = 25;
   shared.veryHardLevel = 50;
   shared.background = &background;
+  // The bomb is offered by the count of empty cells of the 7 x 7 field.
+  shared.rules.emptyCount = SceneRules::EmptyCount::GridCells;
+  shared.tools = kTools;
   SharedUi ui = BuildSharedUi(scene, shared);
-  FitBottomBand(ui);
 
   // The board sits at the origin, so positions under it are world positions.
   auto& boardObject = scene.Create("Board");
@@ -488,7 +477,7 @@ void BuildOrbfallScene(Scene& scene, const OrbfallSceneOptions& options) {
     auto& tutorial = scene.Create("TutorialManagerOrbfall").AddBehaviour<TutorialManagerOrbfall>();
     BuildTutorial(scene, tutorial, *ui.themes);
   }
-  WireGame(ui, orbfall);
+  WireOrbfall(ui, orbfall);
 }
 
 void BuildOrbfallGameScene(Scene& scene) {

@@ -9,6 +9,7 @@
 #include "framework/focusObj.h"
 #include "scenes/GameHud.h"
 #include "scenes/SceneData.h"
+#include "scenes/SharedPanels.h"
 
 namespace scenes {
 
@@ -81,12 +82,7 @@ void BuildFocusMarker(engine::Scene& scene) {
 }  // namespace
 
 void BuildSessionScene(engine::Scene& scene, const SessionSceneOptions& options) {
-  scene.MainCamera();
-
-  auto& background = scene.Create("Background");
-  background.Sprite().sprite = "square";
-  background.Sprite().size = {40, 40};
-  background.Sprite().layer = -100;
+  auto& background = BuildGameBackground(scene);
 
   const int rows = 7;
   BuildBoard(scene, options.boardXMax, rows);
@@ -97,6 +93,7 @@ void BuildSessionScene(engine::Scene& scene, const SessionSceneOptions& options)
   manager._board_XMax = options.boardXMax;
   manager._board_YMax = options.boardYMax;
   manager._nullCellsCountForBombCoinActive = options.nullCellsCountForBombCoinActive;
+  manager.rules = options.rules;
 
   auto& prefs = scene.Create("PlayerPrefsManager").AddBehaviour<PlayerPrefsManager>();
   prefs._game = options.gamePrefix;

@@ -45,6 +45,8 @@ constexpr int kTopPanelOrder = 130;
 
 // World layer of the pop-ups: above every board.
 constexpr int kPopUpLayer = 50;
+// The world layer of the full-screen background, behind every board.
+constexpr int kBackgroundLayer = -100;
 
 const Color kInk = Color::Hex(0x22375a);
 const Color kGold = Color::Hex(0xffc21a);
@@ -582,7 +584,7 @@ engine::Template GiftBombTemplate() {
 
 // --- components and wiring ----------------------------------------------------------------
 
-void BuildAds(Scene& scene, SharedUi& out, const SharedUiOptions& options) {
+void BuildAds(Scene& scene, SharedUi& out) {
   auto& ads = scene.Create("GoogleMobileAds");
   out.banner = &ads.AddBehaviour<BannerViewController>();
   out.interstitial = &ads.AddBehaviour<InterstitialAdController>();
@@ -596,17 +598,16 @@ void BuildAds(Scene& scene, SharedUi& out, const SharedUiOptions& options) {
   out.banner->OnAdClicked.AddListener([m] { m->ReklamBannerTiklandi(); });
   out.rewarded->OnAdClosed.AddListener([m] { m->ReklamOdulluKapatildi(); });
   out.interstitial->OnAdClosed.AddListener([m] { m->ReklamGecisKapatildi(); });
-  if (options.bindRewardedInterstitialClosed)
-    out.rewardedInterstitial->OnAdClosed.AddListener([m] { m->ReklamOdulluGecisKapatildi(); });
+  out.rewardedInterstitial->OnAdClosed.AddListener([m] { m->ReklamOdulluGecisKapatildi(); });
 }
 
-void BuildBombFocus(Scene& scene, UI_Manager& ui, Themes& themes) {
+void BuildBombFocus(Scene& scene, UI_Manager& ui, Themes& themes, const HudTools& tools) {
   auto& focus = scene.CreateUi("bombBtnFocus");
   auto& r = focus.Rect();
   r.anchorMin = r.anchorMax = {0.5f, 1};
   r.pivot = {0.5f, 0.5f};
-  r.anchoredPosition = {0, -250};
-  r.sizeDelta = {270, 270};
+  r.anchoredPosition = {0, -tools.CentreFromBottom()};
+  r.sizeDelta = {tools.focusSize, tools.focusSize};
   focus.tag = "FocusObjUI";
   focus.Sprite().sprite = "ring";
   focus.Anim().AddRule({"Focus", false, Animator::Motion::Pulse, 0.8f, 0.12f});
@@ -626,6 +627,7 @@ SharedUi BuildSharedUi(Scene& scene, const SharedUiOptions& options) {
   out.manager->_board_XMax = options.boardXMax;
   out.manager->_board_YMax = options.boardYMax;
   out.manager->_nullCellsCountForBombCoinActive = options.nullCellsCountForBombCoinActive;
+  out.manager->rules = options.rules;
 
   out.prefs = &scene.Create("PlayerPrefsManager").AddBehaviour<PlayerPrefsManager>();
   out.prefs->_game = options.gamePrefix;
@@ -638,10 +640,10 @@ SharedUi BuildSharedUi(Scene& scene, const SharedUiOptions& options) {
   auto& uiObject = scene.Create("UI_Manager");
   out.ui = &uiObject.AddBehaviour<UI_Manager>();
   UI_Manager& ui = *out.ui;
-  out.hud = BuildGameHud(scene, ui, *out.themes);
+  out.hud = BuildGameHud(scene, ui, *out.themes, options.tools);
   OnClick(*out.hud.menuBtn, [&ui] { ui.SettingsButton(); });
   OnClick(*out.hud.bombAdBtn, [&ui] { ui.AdButtonClicked(); });
-  BuildBombFocus(scene, ui, *out.themes);
+  BuildBombFocus(scene, ui, *out.themes, options.tools);
 
   BuildSettingsPanel(scene, ui, *out.themes);
   BuildDifficultyPanel(scene, ui, *out.themes, options);
@@ -660,8 +662,23 @@ SharedUi BuildSharedUi(Scene& scene, const SharedUiOptions& options) {
   ui.comboPopupPrefab = ComboPopupTemplate();
   ui.gift_BombPrefab = GiftBombTemplate();
 
-  BuildAds(scene, out, options);
+  BuildAds(scene, out);
+
+  if (!options.rules.hasBombs) {
+    out.hud.bombBtn->SetActive(false);
+    out.hud.bombAdBtn->SetActive(false);
+  }
+  if (!options.rules.hasTutorial) ui.tutorialButton->SetActive(false);
   return out;
+}
+
+GameObject& BuildGameBackground(Scene& scene) {
+  scene.MainCamera();
+  auto& background = scene.Create("Background");
+  background.Sprite().sprite = "square";
+  background.Sprite().size = {40, 40};
+  background.Sprite().layer = kBackgroundLayer;
+  return background;
 }
 
 engine::Template ComboAndPointPopupTemplate(Color color) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Scene.h"
+#include "framework/SceneRules.h"
 #include "scenes/GameHud.h"
 
 class Manager;
@@ -34,11 +35,15 @@ struct SharedUiOptions {
   int easyLevel = 1, hardLevel = 25, veryHardLevel = 50;
   // The multipliers of the slider cells, left to right.
   std::vector<int> sliderValues{2, 3, 4, 5, 4, 3, 2};
-  // The scene's background sprite, painted by the theme (may be null).
+  // The scene's background sprite, painted by the theme (may be null; see BuildGameBackground).
   engine::GameObject* background = nullptr;
-  // Wire the rewarded interstitial's closed event to Manager.ReklamOdulluGecisKapatildi.
-  // Block Stack binds its own handler instead.
-  bool bindRewardedInterstitialClosed = true;
+  // What the session and panels do differently in this scene (Manager.rules). Its flags are
+  // scene data; its hooks are usually filled when the scene wires its game manager. Without
+  // bombs the HUD hides both bomb buttons, without a tutorial the settings panel hides its
+  // tutorial button.
+  SceneRules rules;
+  // The round tool buttons of the bottom band and the bomb button's focus ring.
+  HudTools tools;
 };
 
 // The shared components of a game scene, as BuildSharedUi made them.
@@ -67,7 +72,8 @@ struct SharedUi {
 // The scene still wires what belongs to its game: Manager's four lifecycle events, the bomb
 // button (hud.bombBtn), the settings panel's tutorialButton, the earned-reward events of
 // `rewarded` and `rewardedInterstitial`, UI_Manager's ConnectToGoogleServicesEvent,
-// LeaderBoardGosterEvent and LevelUpPanelEvent, and Manager.gameHooks.
+// LeaderBoardGosterEvent and LevelUpPanelEvent (all through WireGame, scenes/GameWiring.h), and
+// the hooks of Manager.rules.
 //
 // Object names for scripts and tests (press NAME): HUD menuBtn, bombBtn, bombAdBtn; settings panel
 // settingsPanel with continueGameButton, Settings_NewGameButton, tutorialButton,
@@ -83,6 +89,10 @@ struct SharedUi {
 // RatePanel_LaterRemindButton, RatePanel_IDontWantButtonButton, RatePanel_CloseButton; GDPRPanel
 // with GDPRContiuneButtonPressed; cantAccessToRankPanel with CantAccessToRankPanel_ContinueButton.
 SharedUi BuildSharedUi(engine::Scene& scene, const SharedUiOptions& options);
+
+// The start of every game scene: the main camera and the full-screen background sprite the
+// theme paints, behind everything else. Pass it as SharedUiOptions.background.
+engine::GameObject& BuildGameBackground(engine::Scene& scene);
 
 // The points pop-up with its combo badge (ComboAndPointPopupBGPrefab) for the games that use
 // one, in the given colour; tagged "PuanText", it goes after a second.

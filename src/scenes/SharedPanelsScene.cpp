@@ -86,11 +86,7 @@ void BuildBoard(engine::Scene& scene) {
 }  // namespace
 
 void BuildSharedPanelsScene(engine::Scene& scene, const SharedUiOptions& options) {
-  scene.MainCamera();
-  auto& background = scene.Create("Background");
-  background.Sprite().sprite = "square";
-  background.Sprite().size = {40, 40};
-  background.Sprite().layer = -100;
+  auto& background = BuildGameBackground(scene);
   BuildBoard(scene);
   SharedUiOptions withBackground = options;
   withBackground.background = &background;

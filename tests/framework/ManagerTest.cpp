@@ -250,7 +250,8 @@ TEST_F(ManagerTest, CheckBombButtonThresholdsAndTimers) {
     run.Load();
     auto& mgr = *run.manager;
     int emptyCells = c.emptyCells;
-    mgr.gameHooks.isCellEmpty = [&](int x, int y) { return y * 7 + x - 7 < emptyCells; };
+    mgr.rules.emptyCount = SceneRules::EmptyCount::GridCells;
+    mgr.rules.isCellEmpty = [&](int x, int y) { return y * 7 + x - 7 < emptyCells; };
     run.services.ads.SetReady(services::AdFormat::Rewarded, c.adReady);
     auto asks = [&] { return run.services.ads.RecordOf(services::AdFormat::Rewarded).readyAsks; };
     int asksBefore = asks();
@@ -299,7 +300,8 @@ TEST_F(ManagerTest, CheckBombButtonThresholdsAndTimers) {
 
 TEST_F(ManagerTest, BombButtonComesBackAtTheNextCheckTenSecondsAfterUse) {
   Load();
-  m().gameHooks.isCellEmpty = [](int, int) { return false; };
+  m().rules.emptyCount = SceneRules::EmptyCount::GridCells;
+  m().rules.isCellEmpty = [](int, int) { return false; };
   f.h.Tick(1);
   m().bombCoin = 2;
   m().bombButtonClickedTime = f.Now();
@@ -322,7 +324,8 @@ TEST_F(ManagerTest, BombButtonComesBackAtTheNextCheckTenSecondsAfterUse) {
 TEST_F(ManagerTest, AdButtonWaitsTenSecondsAfterARequest) {
   f.withAds = true;
   Load();
-  m().gameHooks.isCellEmpty = [](int, int) { return false; };
+  m().rules.emptyCount = SceneRules::EmptyCount::GridCells;
+  m().rules.isCellEmpty = [](int, int) { return false; };
   f.services.ads.SetReady(services::AdFormat::Rewarded, true);
   f.h.Tick(1);
   m().rewardedAdWatchedTime = f.Now() - 100;
@@ -363,32 +366,34 @@ TEST_F(ManagerTest, CountNullCellsFollowsTheSceneRule) {
       "ooo.oooo",
       "........",
   }};
+  using Count = SceneRules::EmptyCount;
   struct Case {
-    const char* scene;
+    const char* name;
+    Count count;
     int xMax, yMax;
+    const TextBoard* board;
     int expected;
   };
   const Case cases[] = {
-      {"OrbfallGame", 7, 9, 7 + 1 + 1 + 1},
-      {"SlidePuzzle", 8, 10, 8 * 4 + 4 + 2 + 1},
-      {"BlockGame", 7, 9, 14},
-      {"DiceMerge", 5, 5, 13},
-      {"BlockStack", 7, 9, 0},
-      {"Menu", 7, 9, 0},
+      {"grid cells, 7 x 9", Count::GridCells, 7, 9, &orbfall, 7 + 1 + 1 + 1},
+      {"grid cells, 8 x 10", Count::GridCells, 8, 10, &slide, 8 * 4 + 4 + 2 + 1},
+      {"board tiles", Count::BoardTiles, 7, 9, &orbfall, 14},
+      {"the game's count", Count::GameCount, 5, 5, &orbfall, 13},
+      {"no count", Count::None, 7, 9, &orbfall, 0},
   };
   for (auto& c : cases) {
-    SCOPED_TRACE(c.scene);
+    SCOPED_TRACE(c.name);
     SessionFixture run;
     run.options.boardXMax = c.xMax, run.options.boardYMax = c.yMax;
-    run.Load(c.scene);
-    auto& hooks = run.manager->gameHooks;
-    std::string scene = c.scene;
-    const TextBoard& board = scene == "SlidePuzzle" ? slide : orbfall;
+    run.options.rules.emptyCount = c.count;
+    run.Load();
+    auto& hooks = run.manager->rules;
+    const TextBoard& board = *c.board;
     hooks.isCellEmpty = [&](int x, int y) {
       EXPECT_TRUE(y >= 1 && y <= c.yMax - 2) << "asked about row " << y;
       return board.Empty(x, y);
     };
-    // Block Game: the first two columns of the session scene's 7 x 7 tiles are empty.
+    // Board tiles: the first two columns of the session scene's 7 x 7 tiles are empty.
     hooks.isTileEmpty = [](const engine::GameObject& tile) {
       return tile.name.rfind("BoardTile0_", 0) == 0 || tile.name.rfind("BoardTile1_", 0) == 0;
     };
@@ -398,8 +403,13 @@ TEST_F(ManagerTest, CountNullCellsFollowsTheSceneRule) {
 }
 
 TEST_F(ManagerTest, CountNullCellsWithoutTheGamesHookIsZero) {
-  Load("DiceMerge");
-  EXPECT_EQ(m().CountNullCells(), 0);
+  for (auto count : {SceneRules::EmptyCount::GridCells, SceneRules::EmptyCount::BoardTiles,
+                     SceneRules::EmptyCount::GameCount}) {
+    SessionFixture run;
+    run.options.rules.emptyCount = count;
+    run.Load();
+    EXPECT_EQ(run.manager->CountNullCells(), 0) << static_cast<int>(count);
+  }
 }
 
 TEST_F(ManagerTest, RateCounterCountsGamesAboveFiftyThousand) {
@@ -486,14 +496,15 @@ TEST_F(ManagerTest, GameOverPanelOffersOneContinuePerGameWhenAnAdIsReady) {
   }
 }
 
-TEST_F(ManagerTest, GameOverPanelResetsTheBlockGamePiecesOnlyInBlockGame) {
-  for (const char* scene : {"BlockGame", "OrbfallGame", "DiceMerge"}) {
+TEST_F(ManagerTest, GameOverPanelPutsTheOfferedPiecesBackWhereTheSceneHasThem) {
+  for (bool pieces : {true, false}) {
     SessionFixture run;
-    run.Load(scene);
+    run.Load();
     int resets = 0;
-    run.manager->gameHooks.setBlocksToStartValues = [&] { ++resets; };
+    if (pieces) run.manager->rules.setBlocksToStartValues = [&] { ++resets; };
     run.manager->OpenGameOverPanel();
-    EXPECT_EQ(resets, std::string(scene) == "BlockGame" ? 1 : 0) << scene;
+    EXPECT_EQ(resets, pieces ? 1 : 0);
+    EXPECT_EQ(run.prefs().GetInt("orbfall_igcnt", -1), 0) << "the panel's steps ran on";
   }
 }
 

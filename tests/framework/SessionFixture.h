@@ -18,8 +18,8 @@
 #include "services/ScriptedServices.h"
 #include "support/SceneHarness.h"
 
-// A session scene without a game, loaded under the name of a game scene so that the per-scene
-// rules apply. Preload the store and tweak the scene before Load().
+// A session scene without a game; the per-scene rules are set in options.rules. Preload the
+// store and tweak the scene before Load().
 struct SessionFixture {
   testing_support::SceneHarness h;
   // The harness's scripted services.

@@ -267,7 +267,7 @@ TEST_F(ThemesTest, IndexOutsideTheListIsIgnored) {
   EXPECT_EQ(th().colorScoreText, th()._themes[0].color_ScoreText);
 }
 
-TEST_F(ThemesTest, BlockGameTileThatHoldsABlockKeepsItsColour) {
+TEST_F(ThemesTest, TileThatHoldsAPieceKeepsItsColour) {
   const Color block = Color::Hex(0xff0000);
   for (bool tutorial : {false, true}) {
     SCOPED_TRACE(tutorial ? "tutorial" : "play");
@@ -275,8 +275,9 @@ TEST_F(ThemesTest, BlockGameTileThatHoldsABlockKeepsItsColour) {
     run.extraBuild = [](engine::Scene& scene) {
       scene.FindObjectOfType<Themes>()->_themes = {Numbered(0), Numbered(1)};
     };
-    run.Load("BlockGame");
-    auto& hooks = run.manager->gameHooks;
+    run.options.rules.tilesKeepPieceColour = true;
+    run.Load();
+    auto& hooks = run.manager->rules;
     // The tile in column 0 holds a block (empty flag false); in the tutorial the board marks
     // its tiles by sprite instead.
     hooks.isTileEmpty = [](const engine::GameObject& t) {
@@ -294,22 +295,16 @@ TEST_F(ThemesTest, BlockGameTileThatHoldsABlockKeepsItsColour) {
   }
 }
 
-TEST_F(ThemesTest, BlockStackTouchButtonTakesTheButtonColour) {
-  for (const char* scene : {"BlockStack", "OrbfallGame"}) {
-    SessionFixture run;
-    run.extraBuild = [](engine::Scene& s) {
-      s.FindObjectOfType<Themes>()->_themes = {Numbered(0), Numbered(1)};
-    };
-    run.Load(scene);
-    std::vector<Color> painted;
-    run.manager->gameHooks.setTouchButtonColor = [&](Color c) { painted.push_back(c); };
-    run.themes->SetTheme(1);
-    if (std::string(scene) == "BlockStack") {
-      EXPECT_EQ(painted, std::vector<Color>{run.themes->_themes[1].color_MenuItemButton});
-    } else {
-      EXPECT_TRUE(painted.empty());
-    }
-  }
+TEST_F(ThemesTest, TouchButtonTakesTheButtonColour) {
+  SessionFixture run;
+  run.extraBuild = [](engine::Scene& s) {
+    s.FindObjectOfType<Themes>()->_themes = {Numbered(0), Numbered(1)};
+  };
+  run.Load();
+  std::vector<Color> painted;
+  run.manager->rules.paintTouchButton = [&](Color c) { painted.push_back(c); };
+  run.themes->SetTheme(1);
+  EXPECT_EQ(painted, std::vector<Color>{run.themes->_themes[1].color_MenuItemButton});
 }
 
 TEST_F(ThemesTest, LockNotesFollowTheLevel25NoteSeeThrough) {

@@ -37,23 +37,6 @@ void Manager_BlockStack::Awake() {
   _RewardedInterstitialAdController = s.FindObjectOfType<RewardedInterstitialAdController>();
   _gameServices.config = gameservices::BlockStack();
   _gameServices.Bind(*this);
-
-  GameHooks& hooks = _manager->gameHooks;
-  hooks.setTouchButtonColor = [this](engine::Color color) {
-    if (_touchButtonSR) _touchButtonSR->color = color;
-    _touchButtonDefaultColor = color;
-  };
-  // The reward of the game-over slider is shown as a block of the failed row.
-  hooks.blockStackRewardPicture = [this](std::string& sprite, engine::Color& color) {
-    auto* controller = blocksController();
-    if (!controller || controller->_activeBlocksList.empty()) return false;
-    const auto* picture = controller->_activeBlocksList.front()->gameObject().sprite.get();
-    if (!picture) return false;
-    sprite = picture->sprite;
-    color = picture->color.WithAlpha(1);
-    return true;
-  };
-  hooks.blockStackReklamOdulluGecisIzle = [this](int xValue) { ReklamOdulluGecisIzle(xValue); };
 }
 
 void Manager_BlockStack::Start() {

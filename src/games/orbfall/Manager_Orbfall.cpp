@@ -42,7 +42,6 @@ void Manager_Orbfall::Awake() {
   _board = scene().FindObjectOfType<Board_Orbfall>();
   // The grid exists from the start, so that nothing reads cells of a board never set up.
   AllocateBoardBalls();
-  _manager->gameHooks.isCellEmpty = [this](int x, int y) { return BallAt(x, y) == nullptr; };
   gameServices.config = gameservices::Orbfall();
   gameServices.Bind(*this);
 }

@@ -91,16 +91,12 @@ TEST_F(AdvertisingTest, TwoSchedulesCloseTogetherBothPlaceTheBanner) {
   EXPECT_EQ(BannerShows(), shows + 2);
 }
 
-TEST_F(AdvertisingTest, BannerTapKeepsItAwayInSlidePuzzleAndBlockStackOnly) {
-  struct Case {
-    const char* scene;
-    bool staysAway;
-  };
-  const Case cases[] = {{"OrbfallGame", false}, {"SlidePuzzle", true}, {"BlockStack", true}};
-  for (auto& c : cases) {
-    SCOPED_TRACE(c.scene);
+TEST_F(AdvertisingTest, BannerTapKeepsItAwayWhereTheSceneSaysSo) {
+  for (bool staysAway : {false, true}) {
+    SCOPED_TRACE(staysAway);
     PanelsFixture run;
-    run.Load(c.scene);
+    run.options.rules.bannerStaysHiddenAfterClick = staysAway;
+    run.Load();
     run.ads().SetReady(AdFormat::Banner, true);
     run.RunTo(31);
     run.manager->_isGameOver = false;
@@ -110,9 +106,9 @@ TEST_F(AdvertisingTest, BannerTapKeepsItAwayInSlidePuzzleAndBlockStackOnly) {
     ASSERT_TRUE(run.ads().TapBanner());
     EXPECT_TRUE(run.h.log().Contains("BannerAd_Clicked"));
     EXPECT_FALSE(run.ads().bannerVisible());
-    EXPECT_EQ(run.manager->isBannerAdClicked, c.staysAway);
+    EXPECT_EQ(run.manager->isBannerAdClicked, staysAway);
     run.manager->ReklamBannerGoster();
-    EXPECT_EQ(run.ads().bannerVisible(), !c.staysAway);
+    EXPECT_EQ(run.ads().bannerVisible(), !staysAway);
     // The level-up panel lets it come back.
     run.ui->LevelUpPanelGoster(false);
     run.ui->LevelUpPanelClose(0);
@@ -149,10 +145,11 @@ TEST_F(AdvertisingTest, SettingsHideTheBannerAndClosingThemAsksForItAgain) {
 }
 
 TEST_F(AdvertisingTest, FocusChangesReplaceTheBanner) {
-  for (const char* scene : {"OrbfallGame", "BlockStack"}) {
-    SCOPED_TRACE(scene);
+  for (bool again : {true, false}) {
+    SCOPED_TRACE(again);
     PanelsFixture run;
-    run.Load(scene);
+    run.options.rules.bannerAfterFocusChange = again;
+    run.Load();
     run.ads().SetReady(AdFormat::Banner, true);
     run.RunTo(31);
     run.manager->_isGameOver = false;
@@ -165,8 +162,7 @@ TEST_F(AdvertisingTest, FocusChangesReplaceTheBanner) {
     EXPECT_EQ(run.Ad(AdFormat::Banner).destroys, 1);
     EXPECT_FALSE(run.ads().bannerVisible());
     run.h.Tick(31);
-    bool stack = std::string(scene) == "BlockStack";
-    EXPECT_EQ(run.ads().bannerVisible(), !stack) << "placed again by the schedule";
+    EXPECT_EQ(run.ads().bannerVisible(), again) << "placed again by the schedule";
   }
 }
 
@@ -223,7 +219,9 @@ TEST_F(AdvertisingTest, ClosingARewardedAdEarlyGivesNothing) {
 TEST_F(AdvertisingTest, BombAdOfferedOnANearlyFullBoardWithAReadyAd) {
   f.extraBuild = [](engine::Scene& scene, FakeGame&) {
     // A full board: no empty cell.
-    scene.FindObjectOfType<Manager>()->gameHooks.isCellEmpty = [](int, int) { return false; };
+    auto& rules = scene.FindObjectOfType<Manager>()->rules;
+    rules.emptyCount = SceneRules::EmptyCount::GridCells;
+    rules.isCellEmpty = [](int, int) { return false; };
   };
   f.Load();
   f.RunTo(12);

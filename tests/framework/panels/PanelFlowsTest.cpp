@@ -142,17 +142,17 @@ TEST_F(PanelFlowsTest, SettingsStopThePlayAndClosingResumesIt) {
 }
 
 TEST_F(PanelFlowsTest, ClosingTheSettingsOfAFinishedGame) {
-  // Elsewhere the finished board stays and the clock stays stopped; Block Stack starts again.
-  for (const char* scene : {"OrbfallGame", "DiceMerge", "BlockStack"}) {
-    SCOPED_TRACE(scene);
+  // The finished board stays and the clock stays stopped, unless the scene starts again at once.
+  for (bool restart : {false, true}) {
+    SCOPED_TRACE(restart);
     PanelsFixture run;
-    run.Load(scene);
+    run.options.rules.restartWhenSettingsCloseAfterGameOver = restart;
+    run.Load();
     ASSERT_TRUE(run.manager->_isGameOver);
     run.h.Press("menuBtn");
     run.h.Press("Settings_CloseButton");
-    bool stack = std::string(scene) == "BlockStack";
-    EXPECT_EQ(run.game->Joined(), stack ? "StartNewGame" : "");
-    if (!stack) {
+    EXPECT_EQ(run.game->Joined(), restart ? "StartNewGame" : "");
+    if (!restart) {
       EXPECT_EQ(run.h.engine.clock().Rate(), 0);
       EXPECT_FALSE(run.manager->_isGamePlaying);
       double t = run.Now();
@@ -416,7 +416,7 @@ TEST_F(PanelFlowsTest, GameOverScoreShowsOnThePanel) {
   EXPECT_EQ(f.TextOf(f.h.Find("ScoreValue")), "123,456");
 }
 
-TEST_F(PanelFlowsTest, BlockStackGameOverPanel) {
+TEST_F(PanelFlowsTest, SliderGameOverPanel) {
   struct Case {
     bool ready, sliderWanted, offered;
   };
@@ -427,13 +427,14 @@ TEST_F(PanelFlowsTest, BlockStackGameOverPanel) {
     int handedOver = -1;
     run.extraBuild = [&](engine::Scene& scene, FakeGame&) {
       auto* m = scene.FindObjectOfType<Manager>();
-      m->gameHooks.blockStackRewardPicture = [](std::string& sprite, engine::Color& color) {
+      m->rules.rewardPicture = [](std::string& sprite, engine::Color& color) {
         sprite = "square", color = engine::Color::Hex(0x00ff00);
         return true;
       };
-      m->gameHooks.blockStackReklamOdulluGecisIzle = [&](int x) { handedOver = x; };
+      m->rules.continueAfterSlider = [&](int x) { handedOver = x; };
     };
-    run.Load("BlockStack");
+    run.options.rules.newGameStartsAtOnce = true;
+    run.Load();
     run.ads().SetReady(AdFormat::RewardedInterstitial, c.ready);
     run.manager->_isGamePlaying = true;
     run.ui->GameOverPanelXSliderliGoster(c.sliderWanted);

@@ -34,8 +34,8 @@ class FakeGame : public engine::Behaviour {
   }
 };
 
-// A game scene with the shared panels, the scripted services and the fake game, loaded under
-// the name of one of the game scenes so that the per-scene rules apply.
+// A game scene with the shared panels, the scripted services and the fake game. A test sets the
+// per-scene rules it needs in options.rules.
 struct PanelsFixture {
   testing_support::SceneHarness h;
   // The harness's scripted services.

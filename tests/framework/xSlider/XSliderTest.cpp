@@ -125,14 +125,12 @@ TEST_F(XSliderTest, ShowingAgainRearmsTheButtonAndSweepsOnFromWhereItStopped) {
   EXPECT_NE(position(), left);
 }
 
-TEST_F(XSliderTest, GameOverSliderHandsItsValueToBlockStack) {
+TEST_F(XSliderTest, GameOverSliderHandsItsValueToTheScenesContinue) {
   int handedOver = -1;
   f.extraBuild = [&](engine::Scene& scene, FakeGame&) {
-    scene.FindObjectOfType<Manager>()->gameHooks.blockStackReklamOdulluGecisIzle = [&](int x) {
-      handedOver = x;
-    };
+    scene.FindObjectOfType<Manager>()->rules.continueAfterSlider = [&](int x) { handedOver = x; };
   };
-  f.Load("BlockStack");
+  f.Load();
   f.ads().SetReady(AdFormat::RewardedInterstitial, true);
   f.ui->GameOverPanelXSliderliGoster(true);
   XSlider* over = nullptr;
