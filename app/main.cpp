@@ -13,6 +13,7 @@
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/Sound.h"
 #include "platform/store/SqlitePreferenceStore.h"
+#include "scenario/GameCatalogue.h"
 #include "scenario/ScenarioRunner.h"
 #include "scenario/bots/BotCli.h"
 #include "scenes/Scenes.h"
@@ -42,7 +43,15 @@ struct Options {
   std::string botStyle = "random";
   std::string botJournal;
   bool watch = false;
+  bool listGames = false;
 };
+
+// The short names of the catalogue's games, for the help text.
+std::string GameNames() {
+  std::string names;
+  for (const auto& game : catalogue::Games()) names += (names.empty() ? "" : ", ") + game.name();
+  return names;
+}
 
 std::string FindDataDir() {
   if (const char* env = std::getenv("ORBFALL_DATA")) return env;
@@ -92,7 +101,7 @@ struct App {
       engine.log().AddSink(engine::Log::StderrSink());
     engine.localization().LoadDirectory(FindDataDir() + "/locales", &engine.log());
     if (opt.seed >= 0) engine.random().Seed(static_cast<uint64_t>(opt.seed));
-    scenes::RegisterAll(engine);
+    catalogue::RegisterAll(engine);
   }
 
   // The SQLite store in the data folder; headless runs without --data-dir keep it in memory.
@@ -282,9 +291,7 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   cli.add_flag("--software-renderer", opt.software, "Window: use SDL's software renderer");
   // --- bots ---
-  cli.add_option("--bot", opt.bot,
-                 "Headless: play GAME with its bot (orbfall, blockgame, dicemerge, slidepuzzle, "
-                 "blockstack)");
+  cli.add_option("--bot", opt.bot, "Headless: play GAME with its bot (" + GameNames() + ")");
   cli.add_option("--games", opt.games, "Bot: games to play")->check(CLI::PositiveNumber);
   cli.add_option("--moves", opt.moves, "Bot: stop after this many moves")
       ->check(CLI::PositiveNumber);
@@ -293,6 +300,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--watch", opt.watch, "Bot: play in a window, every frame shown");
   cli.add_option("--bot-journal", opt.botJournal,
                  "Bot: check the store against this commit journal, then keep it");
+  cli.add_flag("--list-games", opt.listGames,
+               "Print the games, one a line: short name, scene, built or planned, bot or nobot");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -300,6 +309,10 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     cli.exit(e);
     return 2;
+  }
+  if (opt.listGames) {
+    std::fputs(catalogue::ListText().c_str(), stdout);
+    return 0;
   }
   if (!opt.headless && opt.frames > 0) return Fail("--frames needs --headless", 2);
   if ((opt.headless || !opt.screenshot.empty()) &&

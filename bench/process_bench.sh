@@ -96,7 +96,8 @@ bot_run() {
 
 headless_bots() {
   local game res
-  for game in orbfall blockstack; do
+  # The games that have a bot, from the game catalogue.
+  for game in $("$bin" --list-games | awk '$4 == "bot" { print $1 }'); do
     local speeds=() commits=() peaks=()
     for r in $(seq "$runs"); do
       res=$(bot_run "$game" 1000 "$r") || exit 1

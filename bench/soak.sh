@@ -32,8 +32,12 @@ cmake --build "build/$preset" --target orbfall >&2
 bin="build/$preset/orbfall"
 export ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1"
 
+# The games that have a bot, from the game catalogue.
+bot_games=$("$bin" --list-games | awk '$4 == "bot" { print $1 }')
+[ -n "$bot_games" ] || { echo "soak: $bin --list-games names no game with a bot" >&2; exit 2; }
+
 status=0
-for game in orbfall blockstack; do
+for game in $bot_games; do
   start=$(date +%s)
   log=$(mktemp)
   if "$bin" --headless --bot "$game" --games "$games" --seed "$seed" --bot-style short >"$log" 2>&1; then

@@ -15,14 +15,10 @@
 #include "engine/Engine.h"
 #include "framework/PlayerPrefsManager.h"
 #include "scenario/Driver.h"
-#include "scenes/Scenes.h"
+#include "scenario/GameCatalogue.h"
 #include "services/ScriptedServices.h"
 
 namespace {
-
-// The scenes whose load paths read the save: the menu and the game scenes this build has.
-const char* const kScenes[] = {"Menu",      "OrbfallGame", "BlockGame",
-                               "DiceMerge", "SlidePuzzle", "BlockStack"};
 
 const char* const kAppKeys[] = {"snd", "vib", "lng", "rtcnt", "rtodl", "gmt", "CheckUpdateToggle"};
 
@@ -74,12 +70,12 @@ const Shared& Setup() {
   static const Shared shared = [] {
     Shared s;
     s.localization.LoadDirectory(std::string(ORBFALL_DATA_DIR) + "/locales", nullptr);
-    for (const char* name : kScenes) {
+    for (const std::string& name : catalogue::FuzzScenes()) {
       engine::Engine engine;
       services::ScriptedServices services;
       services.AttachTo(engine);
       engine.log().KeepLines(false);
-      scenes::RegisterAll(engine);
+      catalogue::RegisterAll(engine);
       if (!engine.HasScene(name)) continue;
       engine.LoadScene(name);
       std::string prefix;
@@ -255,7 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       services::AdFormat::Rewarded, services::AdFormat::RewardedInterstitial})
     services.ads.SetReady(format, in.ConsumeBool());
   services.AttachTo(engine);
-  scenes::RegisterAll(engine);
+  catalogue::RegisterAll(engine);
   FillStore(in, shared, target, engine.prefs());
 
   scenario::Driver driver(engine);

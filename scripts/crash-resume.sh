@@ -30,7 +30,12 @@ fi
   echo "crash-resume: no orbfall binary at $bin" >&2
   exit 2
 }
-games=(orbfall blockstack)
+# The games that have a bot, from the game catalogue.
+mapfile -t games < <("$bin" --list-games | awk '$4 == "bot" { print $1 }')
+[ ${#games[@]} -gt 0 ] || {
+  echo "crash-resume: $bin --list-games names no game with a bot" >&2
+  exit 2
+}
 
 work=$(mktemp -d)
 pid=""

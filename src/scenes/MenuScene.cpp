@@ -9,6 +9,7 @@
 #include "framework/AudioManager.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/Themes.h"
+#include "scenes/GameInfo.h"
 #include "scenes/SceneData.h"
 #include "shell/InAppUpdates.h"
 #include "shell/Menu.h"
@@ -111,16 +112,6 @@ const Color kUpdateGreen = Color::Hex(0x2fbf71);
 
 // --- board previews ------------------------------------------------------------------------
 
-// A small picture of a game's board, written as text rows from the top: "." is an empty tile,
-// any other token a piece that the game's painter draws.
-struct Preview {
-  std::vector<std::string> rows;
-  bool tiles = true;  // draw the empty board tiles
-  std::function<void(Scene&, GameObject& cell, const std::string& token, const Preview&,
-                     const std::vector<std::string>& row, size_t x)>
-      paint;
-};
-
 std::vector<std::string> Tokens(const std::string& row) {
   std::istringstream in(row);
   std::vector<std::string> out;
@@ -128,7 +119,7 @@ std::vector<std::string> Tokens(const std::string& row) {
   return out;
 }
 
-void BuildPreview(Scene& scene, GameObject& frame, const Preview& preview) {
+void BuildPreview(Scene& scene, GameObject& frame, const MenuPreview& preview) {
   const float pad = 12;
   Vec2 size = frame.Rect().sizeDelta;
   size_t rows = preview.rows.size();
@@ -149,118 +140,6 @@ void BuildPreview(Scene& scene, GameObject& frame, const Preview& preview) {
       preview.paint(scene, piece, tokens[x], preview, tokens, x);
     }
   }
-}
-
-void PaintOrb(Scene&, GameObject& cell, const std::string& token, const Preview&,
-              const std::vector<std::string>&, size_t) {
-  Shape(cell, "circle", token == "g" ? kGrayOrb : kOrbColors[(token[0] - '1') % 7]);
-  cell.transform.localScale = {0.88f, 0.88f};
-}
-
-void PaintBlockCell(Scene&, GameObject& cell, const std::string& token, const Preview&,
-                    const std::vector<std::string>&, size_t) {
-  Shape(cell, "roundrect", kPieceColors[(token[0] - 'a') % 7], 5);
-  cell.transform.localScale = {0.9f, 0.9f};
-}
-
-void PaintDie(Scene&, GameObject& cell, const std::string& token, const Preview&,
-              const std::vector<std::string>&, size_t) {
-  int value = token[0] - '0';
-  Shape(cell, "square", kDiceColors[(value - 1) % 7]);
-  cell.Sprite().sprite = "dice" + std::to_string(value);
-  cell.transform.localScale = {0.86f, 0.86f};
-}
-
-// A slide-puzzle block: the cells of one letter that run together form one block, coloured by
-// its width.
-void PaintSlideBlock(Scene&, GameObject& cell, const std::string& token, const Preview&,
-                     const std::vector<std::string>& row, size_t x) {
-  size_t begin = x, end = x;
-  while (begin > 0 && row[begin - 1] == token) --begin;
-  while (end + 1 < row.size() && row[end + 1] == token) ++end;
-  size_t width = end - begin + 1;
-  Shape(cell, "roundrect", kWidthColors[(width - 1) % 4], 4);
-  // Cells of one block touch; the block's ends keep a gap to their neighbours.
-  float cellW = cell.Rect().sizeDelta.x;
-  float leftGap = x == begin ? 2.0f : -1.0f, rightGap = x == end ? 2.0f : -1.0f;
-  cell.Rect().anchoredPosition.x += leftGap;
-  cell.Rect().sizeDelta.x = cellW - leftGap - rightGap;
-  cell.Rect().anchoredPosition.y += 2;
-  cell.Rect().sizeDelta.y -= 4;
-}
-
-void PaintStackBlock(Scene&, GameObject& cell, const std::string& token, const Preview&,
-                     const std::vector<std::string>&, size_t) {
-  Shape(cell, "roundrect", kOrbColors[(token[0] - 'a') % 7], 4);
-  cell.transform.localScale = {0.92f, 0.92f};
-}
-
-struct GameEntry {
-  const char* button;   // object name, after its handler
-  const char* name;     // "Strings" entry of the title
-  const char* tagline;  // "Strings" entry of the short description
-  const char* scene;
-  const char* prefix;  // the game's save-key prefix
-  Color accent;
-  void (Menu::*handler)();
-  Preview preview;
-};
-
-std::vector<GameEntry> Games() {
-  return {
-      {"OrbfallButton",
-       "GameOrbfall",
-       "TaglineOrbfall",
-       "OrbfallGame",
-       "orbfall_",
-       Color::Hex(0x6c63ff),
-       &Menu::Settings_OrbfallButton,
-       {{". . . . . . .", ". . . . . . .", ". . . . 4 . .", ". 2 . . g . .", ". g 5 . 3 . 1",
-         "3 6 g 1 g 2 g", "g 4 2 g 7 5 3"},
-        true,
-        PaintOrb}},
-      {"BlockGameButton",
-       "GameBlockGame",
-       "TaglineBlockGame",
-       "BlockGame",
-       "blockgame_",
-       Color::Hex(0x3bb2d0),
-       &Menu::Settings_BlockGameButton,
-       {{". . . . . . . .", ". . . . . . . .", ". . b b . . . .", ". . b . . . e e",
-         "a . . . . c e e", "a a . d d c . .", "a f f d d c c .", "f f . g g g g ."},
-        true,
-        PaintBlockCell}},
-      {"DiceMergeButton",
-       "GameDiceMerge",
-       "TaglineDiceMerge",
-       "DiceMerge",
-       "dicemerge_",
-       Color::Hex(0xf7a23b),
-       &Menu::Settings_DiceMergeButton,
-       {{". . . . .", ". . 6 . .", ". 2 . . 4", "1 2 3 . 5", "3 3 4 1 2"}, true, PaintDie}},
-      {"SlideBlockButton",
-       "GameSlidePuzzle",
-       "TaglineSlidePuzzle",
-       "SlidePuzzle",
-       "slidepuzzle_",
-       Color::Hex(0x4cc764),
-       &Menu::Settings_SlideBlockButton,
-       {{". . . . . . . .", ". . . . . . . .", ". . . . . . . .", "a a . . b b b .",
-         ". c c c c . d .", "e . f f . g g g", "h h h . i i . j", "k l l . m m m m"},
-        true,
-        PaintSlideBlock}},
-      {"BlockStackButton",
-       "GameBlockStack",
-       "TaglineBlockStack",
-       "BlockStack",
-       "blockstack_",
-       Color::Hex(0xf25c54),
-       &Menu::Settings_BlockStackButton,
-       {{". . . . . . .", ". . . a a a .", ". . . . . . .", ". . b b b . .", ". . c c c . .",
-         ". d d d d . .", ". e e e e e .", "f f f f f f f"},
-        false,
-        PaintStackBlock}},
-  };
 }
 
 // --- the parts of the menu -----------------------------------------------------------------
@@ -299,50 +178,51 @@ void BuildHeader(Scene& scene, Themes& themes) {
   }
 }
 
-void BuildGameCard(Scene& scene, Built& built, const GameEntry& game, float top) {
+void BuildGameCard(Scene& scene, Built& built, const GameInfo& game, float top) {
   Menu* menu = built.menu;
-  auto& card = Box(scene, game.button, nullptr, 60, top, 960, 224);
+  const std::string& button = game.menuButton;
+  auto& card = Box(scene, button, nullptr, 60, top, 960, 224);
   Shape(card, "roundrect", Color::Hex(0x1f2430), 44);
-  auto handler = game.handler;
+  auto handler = game.menuHandler;
   card.Btn().onClick = [menu, handler] { (menu->*handler)(); };
   built.themes->icPanels.push_back(&card);
 
-  auto& frame = Box(scene, std::string(game.button) + "Preview", &card, 20, 20, 184, 184);
+  auto& frame = Box(scene, button + "Preview", &card, 20, 20, 184, 184);
   Shape(frame, "roundrect", Color::Hex(0x2b3242), 28);
   built.themes->menuButtonImage.push_back(&frame);
   BuildPreview(scene, frame, game.preview);
 
-  auto& name = Box(scene, std::string(game.button) + "Name", &card, 232, 18, 580, 76);
+  auto& name = Box(scene, button + "Name", &card, 232, 18, 580, 76);
   Label(name, 60, true, -1);
-  Bind(name, game.name);
+  Bind(name, game.titleEntry.c_str());
   built.themes->panelTitle.push_back(&name);
 
-  auto& tagline = Box(scene, std::string(game.button) + "Tagline", &card, 232, 94, 580, 50);
+  auto& tagline = Box(scene, button + "Tagline", &card, 232, 94, 580, 50);
   Label(tagline, 36, false, -1);
-  Bind(tagline, game.tagline);
+  Bind(tagline, game.taglineEntry.c_str());
   built.themes->panelTexts.push_back(&tagline);
 
-  auto& trophy = Box(scene, std::string(game.button) + "BestIcon", &card, 232, 155, 40, 40);
+  auto& trophy = Box(scene, button + "BestIcon", &card, 232, 155, 40, 40);
   Shape(trophy, "icon_leaderboard", kBadge);
-  auto& best = Box(scene, std::string(game.button) + "BestScore", &card, 282, 148, 420, 54);
+  auto& best = Box(scene, button + "BestScore", &card, 282, 148, 420, 54);
   Label(best, 36, true, -1).shrinkToFit = true;
   built.themes->panelTitle.push_back(&best);
 
-  auto& level = Box(scene, std::string(game.button) + "BestLevel", &card, 712, 148, 228, 54);
+  auto& level = Box(scene, button + "BestLevel", &card, 712, 148, 228, 54);
   Shape(level, "roundrect", Color::Hex(0x2b3242), 27);
   Label(level, 36, true).shrinkToFit = true;
   built.themes->menuButtonImage.push_back(&level);
   built.themes->panelTexts.push_back(&level);
 
-  auto& soon = Box(scene, std::string(game.button) + "ComingSoon", &card, 232, 148, 400, 54);
+  auto& soon = Box(scene, button + "ComingSoon", &card, 232, 148, 400, 54);
   Shape(soon, "roundrect", kBadge, 27);
   Label(soon, 36, true).color = kBadgeText;
   Bind(soon, "ComingSoon");
   soon.SetActive(false);
 
-  auto& play = Box(scene, std::string(game.button) + "Play", &card, 830, 22, 108, 108);
+  auto& play = Box(scene, button + "Play", &card, 830, 22, 108, 108);
   Shape(play, "circle", game.accent);
-  auto& playIcon = Icon(scene, std::string(game.button) + "PlayIcon", &play, "icon_play", 52);
+  auto& playIcon = Icon(scene, button + "PlayIcon", &play, "icon_play", 52);
 
   auto& cardBehaviour = card.AddBehaviour<shell::GameCard>();
   cardBehaviour.sceneName = game.scene;
@@ -354,6 +234,7 @@ void BuildGameCard(Scene& scene, Built& built, const GameEntry& game, float top)
   cardBehaviour.playCircle = &play;
   cardBehaviour.comingSoonText = &soon;
   menu->gameCards.push_back(&cardBehaviour);
+  menu->gameScenes.push_back({game.menuHandler, game.scene});
 }
 
 // A round button of the settings row with its icon.
@@ -548,7 +429,53 @@ void BuildToast(Scene& scene, Built& built) {
 
 }  // namespace
 
-void BuildMenuScene(Scene& scene) {
+// --- board previews of the catalogue -----------------------------------------------------
+
+void PaintOrbPreview(Scene&, GameObject& cell, const std::string& token, const MenuPreview&,
+                     const std::vector<std::string>&, size_t) {
+  Shape(cell, "circle", token == "g" ? kGrayOrb : kOrbColors[(token[0] - '1') % 7]);
+  cell.transform.localScale = {0.88f, 0.88f};
+}
+
+void PaintPiecePreview(Scene&, GameObject& cell, const std::string& token, const MenuPreview&,
+                       const std::vector<std::string>&, size_t) {
+  Shape(cell, "roundrect", kPieceColors[(token[0] - 'a') % 7], 5);
+  cell.transform.localScale = {0.9f, 0.9f};
+}
+
+void PaintDiePreview(Scene&, GameObject& cell, const std::string& token, const MenuPreview&,
+                     const std::vector<std::string>&, size_t) {
+  int value = token[0] - '0';
+  Shape(cell, "square", kDiceColors[(value - 1) % 7]);
+  cell.Sprite().sprite = "dice" + std::to_string(value);
+  cell.transform.localScale = {0.86f, 0.86f};
+}
+
+// A slide-puzzle block: the cells of one letter that run together form one block, coloured by
+// its width.
+void PaintSlideBlockPreview(Scene&, GameObject& cell, const std::string& token, const MenuPreview&,
+                            const std::vector<std::string>& row, size_t x) {
+  size_t begin = x, end = x;
+  while (begin > 0 && row[begin - 1] == token) --begin;
+  while (end + 1 < row.size() && row[end + 1] == token) ++end;
+  size_t width = end - begin + 1;
+  Shape(cell, "roundrect", kWidthColors[(width - 1) % 4], 4);
+  // Cells of one block touch; the block's ends keep a gap to their neighbours.
+  float cellW = cell.Rect().sizeDelta.x;
+  float leftGap = x == begin ? 2.0f : -1.0f, rightGap = x == end ? 2.0f : -1.0f;
+  cell.Rect().anchoredPosition.x += leftGap;
+  cell.Rect().sizeDelta.x = cellW - leftGap - rightGap;
+  cell.Rect().anchoredPosition.y += 2;
+  cell.Rect().sizeDelta.y -= 4;
+}
+
+void PaintStackBlockPreview(Scene&, GameObject& cell, const std::string& token, const MenuPreview&,
+                            const std::vector<std::string>&, size_t) {
+  Shape(cell, "roundrect", kOrbColors[(token[0] - 'a') % 7], 4);
+  cell.transform.localScale = {0.92f, 0.92f};
+}
+
+void BuildMenuScene(Scene& scene, const std::vector<GameInfo>& games) {
   scene.MainCamera().background = Color::Hex(0x14171f);
 
   // The menu's own save store: no game of its own, so its prefix names only the menu's theme.
@@ -563,7 +490,7 @@ void BuildMenuScene(Scene& scene) {
   BuildBackground(scene, themes);
   BuildHeader(scene, themes);
   float top = 330;
-  for (const GameEntry& game : Games()) {
+  for (const GameInfo& game : games) {
     BuildGameCard(scene, built, game, top);
     top += 248;
   }

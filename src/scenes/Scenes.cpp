@@ -1,8 +1,6 @@
 #include "scenes/Scenes.h"
 
-#include "scenes/BlockStackScene.h"
 #include "scenes/MenuScene.h"
-#include "scenes/OrbfallScene.h"
 #include "scenes/PlaceholderScene.h"
 #include "scenes/SessionTestScene.h"
 #include "scenes/SharedPanelsScene.h"
@@ -10,14 +8,16 @@
 
 namespace scenes {
 
-void RegisterAll(engine::Engine& engine) {
-  engine.RegisterScene("Menu", BuildMenuScene);
-  shell::InstallBackToMenu(engine);
+void RegisterAll(engine::Engine& engine, const std::vector<GameInfo>& games) {
+  engine.RegisterScene("Menu", [games](engine::Scene& scene) { BuildMenuScene(scene, games); });
+  std::vector<std::string> gameScenes;
+  for (const GameInfo& game : games) gameScenes.push_back(game.scene);
+  shell::InstallBackToMenu(engine, gameScenes);
   engine.RegisterScene("Placeholder", BuildPlaceholderScene);
-  engine.RegisterScene("BlockStack", BuildBlockStackScene);
   engine.RegisterScene("SessionTest", BuildSessionTestScene);
   engine.RegisterScene("SharedPanelsDemo", BuildSharedPanelsDemoScene);
-  engine.RegisterScene("OrbfallGame", BuildOrbfallGameScene);
+  for (const GameInfo& game : games)
+    if (game.Built()) engine.RegisterScene(game.scene, game.build);
 }
 
 std::string FirstScene(const engine::Engine& engine) {

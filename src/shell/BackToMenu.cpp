@@ -1,5 +1,7 @@
 #include "shell/BackToMenu.h"
 
+#include <algorithm>
+
 namespace shell {
 
 namespace {
@@ -18,16 +20,10 @@ void BackToMenu::Update() {
   engine().LoadScene("Menu");
 }
 
-bool IsGameScene(std::string_view sceneName) {
-  for (std::string_view game :
-       {"OrbfallGame", "BlockGame", "DiceMerge", "SlidePuzzle", "BlockStack"})
-    if (sceneName == game) return true;
-  return false;
-}
-
-void InstallBackToMenu(engine::Engine& engine) {
-  engine.OnSceneLoaded([](engine::Scene& scene) {
-    if (IsGameScene(scene.Name())) scene.Create("~BackToMenu").AddBehaviour<BackToMenu>();
+void InstallBackToMenu(engine::Engine& engine, std::vector<std::string> gameScenes) {
+  engine.OnSceneLoaded([games = std::move(gameScenes)](engine::Scene& scene) {
+    if (std::find(games.begin(), games.end(), scene.Name()) != games.end())
+      scene.Create("~BackToMenu").AddBehaviour<BackToMenu>();
   });
 }
 

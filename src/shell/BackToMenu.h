@@ -1,6 +1,7 @@
 #pragma once
 
-#include <string_view>
+#include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -15,9 +16,8 @@ class BackToMenu : public engine::Behaviour {
   void Update() override;
 };
 
-// The scenes that get a BackToMenu when they load: the five games.
-bool IsGameScene(std::string_view sceneName);
-// Adds a BackToMenu to every game scene the engine loads from now on.
-void InstallBackToMenu(engine::Engine& engine);
+// Adds a BackToMenu to every scene of these names (the games of the catalogue) that the engine
+// loads from now on.
+void InstallBackToMenu(engine::Engine& engine, std::vector<std::string> gameScenes);
 
 }  // namespace shell

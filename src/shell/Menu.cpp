@@ -83,19 +83,26 @@ void Menu::Settings_LanguageButton() {
 // --- games ---------------------------------------------------------------------------------
 
 void Menu::Settings_OrbfallButton() {
-  OpenGame("OrbfallGame");
+  OpenGame(&Menu::Settings_OrbfallButton);
 }
 void Menu::Settings_BlockGameButton() {
-  OpenGame("BlockGame");
+  OpenGame(&Menu::Settings_BlockGameButton);
 }
 void Menu::Settings_DiceMergeButton() {
-  OpenGame("DiceMerge");
+  OpenGame(&Menu::Settings_DiceMergeButton);
 }
 void Menu::Settings_SlideBlockButton() {
-  OpenGame("SlidePuzzle");
+  OpenGame(&Menu::Settings_SlideBlockButton);
 }
 void Menu::Settings_BlockStackButton() {
-  OpenGame("BlockStack");
+  OpenGame(&Menu::Settings_BlockStackButton);
+}
+
+void Menu::OpenGame(void (Menu::*handler)()) {
+  for (const GameScene& game : gameScenes)
+    if (game.handler == handler) return OpenGame(game.scene);
+  engine().log().Info("Menu: no game of the catalogue answers this button");
+  if (toast) toast->Show(engine().localization().Get(kStrings, "ComingSoon"));
 }
 
 void Menu::OpenGame(const std::string& sceneName) {

@@ -36,6 +36,12 @@ class Menu : public engine::Behaviour {
   engine::GameObject* soundButtonIcon = nullptr;
   engine::GameObject* vibrationButtonIcon = nullptr;
   std::vector<shell::GameCard*> gameCards;
+  // The scene each game button's handler opens, as the game catalogue gives it.
+  struct GameScene {
+    void (Menu::*handler)();
+    std::string scene;
+  };
+  std::vector<GameScene> gameScenes;
   shell::Toast* toast = nullptr;
   // The update prompt's panel: while it shows, the back key is its own.
   engine::GameObject* inAppUpdatesPanel = nullptr;
@@ -73,6 +79,7 @@ class Menu : public engine::Behaviour {
   static int LocaleIndexForSystemLanguage(const std::string& code);
 
  private:
+  void OpenGame(void (Menu::*handler)());
   void OpenGame(const std::string& sceneName);
   void ShowPrivacyText(engine::GameObject* tabLabel, const char* entry);
   void MarkSelectedTab(engine::GameObject* tabLabel);

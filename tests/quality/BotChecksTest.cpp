@@ -15,6 +15,7 @@
 #include "games/orbfall/Ball.h"
 #include "games/orbfall/Board_Orbfall.h"
 #include "games/orbfall/Manager_Orbfall.h"
+#include "scenario/GameCatalogue.h"
 #include "scenario/bots/BlockStackBot.h"
 #include "scenario/bots/BotRunner.h"
 #include "scenario/bots/OrbfallBot.h"
@@ -296,7 +297,7 @@ TEST(BotRunnerTest, AQuitFromTheWindowEndsTheRunCleanlyAndOnlyAWatchedRunDraws) 
                              mostDrawn = std::max(mostDrawn, h.engine.drawList().cmds.size());
                              if (++after == 400) h.engine.RequestQuit();
                            });
-    auto bot = bots::FindBotGame("orbfall")->make(bots::BotStyle::Random);
+    auto bot = catalogue::Find("orbfall")->bot(bots::BotStyle::Random);
     bots::BotOptions options;
     options.game = "orbfall";
     options.games = 50;

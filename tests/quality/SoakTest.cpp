@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "scenario/GameCatalogue.h"
 #include "scenario/bots/BotRunner.h"
 #include "support/SceneHarness.h"
 
@@ -17,15 +18,15 @@ uint64_t EnvNumber(const char* name, uint64_t fallback) {
   return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
 }
 
-class SoakTest : public testing::TestWithParam<const char*> {};
+class SoakTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(SoakTest, TwoHundredGamesWithoutAnInvariantFailure) {
-  const bots::BotGame* game = bots::FindBotGame(GetParam());
+  const catalogue::Game* game = catalogue::Find(GetParam());
   ASSERT_NE(game, nullptr);
-  ASSERT_TRUE(game->make);
+  ASSERT_TRUE(game->bot);
   const uint64_t seed = EnvNumber("ORBFALL_SOAK_SEED", 20250611);
   const int games = static_cast<int>(EnvNumber("ORBFALL_SOAK_GAMES", 200));
-  std::cout << "SoakTest " << game->name << ": seed " << seed << ", " << games
+  std::cout << "SoakTest " << game->name() << ": seed " << seed << ", " << games
             << " games (ORBFALL_SOAK_SEED / ORBFALL_SOAK_GAMES)\n";
 
   // The same set-up as `orbfall --headless --bot GAME --bot-style short`, so that the replay
@@ -35,10 +36,10 @@ TEST_P(SoakTest, TwoHundredGamesWithoutAnInvariantFailure) {
   for (auto format : {services::AdFormat::Banner, services::AdFormat::Interstitial,
                       services::AdFormat::Rewarded, services::AdFormat::RewardedInterstitial})
     h.services.ads.SetReady(format, true);
-  auto bot = game->make(bots::BotStyle::Short);
+  auto bot = game->bot(bots::BotStyle::Short);
   bots::BotContext ctx(h.engine, h.driver, h.services, seed);
   bots::BotOptions options;
-  options.game = game->name;
+  options.game = game->name();
   options.style = bots::BotStyle::Short;
   options.games = games;
   options.seed = seed;
@@ -49,7 +50,15 @@ TEST_P(SoakTest, TwoHundredGamesWithoutAnInvariantFailure) {
   EXPECT_GT(summary.moves, games);
 }
 
-INSTANTIATE_TEST_SUITE_P(FinishedGames, SoakTest, testing::Values("orbfall", "blockstack"),
-                         [](const auto& info) { return std::string(info.param); });
+// Every built game of the catalogue.
+std::vector<std::string> BuiltGames() {
+  std::vector<std::string> names;
+  for (const auto& game : catalogue::Games())
+    if (game.Built()) names.push_back(game.name());
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(FinishedGames, SoakTest, testing::ValuesIn(BuiltGames()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "scenes/Scenes.h"
+#include "scenario/GameCatalogue.h"
 
 namespace testing_support {
 
 SceneHarness::SceneHarness(uint64_t seed) {
   engine.random().Seed(seed);
   engine.localization().LoadDirectory(DataDir() + "/locales", nullptr);
-  scenes::RegisterAll(engine);
+  catalogue::RegisterAll(engine);
   services.AttachTo(engine);
 }
 

@@ -7,6 +7,7 @@
 
 #include <sys/resource.h>
 
+#include "scenario/GameCatalogue.h"
 #include "scenario/bots/BotRunner.h"
 #include "scenario/bots/CommitJournal.h"
 #include "services/ScriptedServices.h"
@@ -24,25 +25,25 @@ void Say(const std::string& line) {
 
 std::string PlayableGames() {
   std::string names;
-  for (auto& g : BotGames())
-    if (g.make) names += (names.empty() ? "" : ", ") + g.name;
+  for (auto& g : catalogue::Games())
+    if (g.bot) names += (names.empty() ? "" : ", ") + g.name();
   return names;
 }
 
-const BotGame* Playable(engine::Engine& engine, const std::string& name) {
-  const BotGame* game = FindBotGame(name);
+const catalogue::Game* Playable(engine::Engine& engine, const std::string& name) {
+  const catalogue::Game* game = catalogue::Find(name);
   if (!game) {
     std::string all;
-    for (auto& g : BotGames()) all += (all.empty() ? "" : ", ") + g.name;
+    for (auto& g : catalogue::Games()) all += (all.empty() ? "" : ", ") + g.name();
     std::fprintf(stderr, "orbfall: unknown game '%s' for --bot (the games: %s)\n", name.c_str(),
                  all.c_str());
     return nullptr;
   }
-  if (!game->make || !engine.HasScene(game->scene)) {
+  if (!game->bot || !engine.HasScene(game->scene())) {
     std::fprintf(stderr,
                  "orbfall: %s cannot be played by a bot yet: the scene \"%s\" is not in this "
                  "build. Bots play: %s\n",
-                 game->title.c_str(), game->scene.c_str(), PlayableGames().c_str());
+                 game->info.displayName.c_str(), game->scene().c_str(), PlayableGames().c_str());
     return nullptr;
   }
   return game;
@@ -109,7 +110,7 @@ std::string PeakMemory() {
 
 int RunBotCli(engine::Engine& engine, scenario::Driver& driver,
               services::ScriptedServices& services, const BotCliOptions& options) {
-  const BotGame* game = Playable(engine, options.game);
+  const catalogue::Game* game = Playable(engine, options.game);
   if (!game) return 2;
 
   engine::PreferenceStore& store = engine.prefs();
@@ -133,10 +134,10 @@ int RunBotCli(engine::Engine& engine, scenario::Driver& driver,
                  options.style.c_str());
     return 2;
   }
-  std::unique_ptr<GameBot> bot = game->make(style);
+  std::unique_ptr<GameBot> bot = game->bot(style);
   BotContext ctx(engine, driver, services, options.seed);
   BotOptions run;
-  run.game = game->name;
+  run.game = game->name();
   run.games = options.games;
   run.maxMoves = options.moves;
   run.seed = options.seed;

@@ -3,25 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "scenario/bots/BlockStackBot.h"
-#include "scenario/bots/OrbfallBot.h"
-
 namespace bots {
-
-const std::vector<BotGame>& BotGames() {
-  static const std::vector<BotGame> games = {
-      {"orbfall", "OrbfallGame", "Orbfall",
-       [](BotStyle style) { return std::make_unique<OrbfallBot>(OrbfallBot::OddsFor(style)); }},
-      {"blockgame", "BlockGame", "Block Game", nullptr},
-      {"dicemerge", "DiceMerge", "Dice Merge", nullptr},
-      {"slidepuzzle", "SlidePuzzle", "Slide Puzzle", nullptr},
-      {"blockstack", "BlockStack", "Block Stack",
-       [](BotStyle style) {
-         return std::make_unique<BlockStackBot>(BlockStackBot::OddsFor(style));
-       }},
-  };
-  return games;
-}
 
 bool ParseBotStyle(const std::string& word, BotStyle& style) {
   if (word == "random") return style = BotStyle::Random, true;
@@ -31,12 +13,6 @@ bool ParseBotStyle(const std::string& word, BotStyle& style) {
 
 const char* BotStyleName(BotStyle style) {
   return style == BotStyle::Short ? "short" : "random";
-}
-
-const BotGame* FindBotGame(const std::string& name) {
-  for (auto& g : BotGames())
-    if (g.name == name) return &g;
-  return nullptr;
 }
 
 std::string BotSummary::Text() const {

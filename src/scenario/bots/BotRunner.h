@@ -10,19 +10,6 @@
 
 namespace bots {
 
-// A game the bots know by its short name, with the scene it plays and its bot (null for a game
-// that has no scene yet).
-struct BotGame {
-  std::string name;
-  std::string scene;
-  std::string title;
-  std::function<std::unique_ptr<GameBot>(BotStyle)> make;
-};
-
-// orbfall, blockgame, dicemerge, slidepuzzle, blockstack.
-const std::vector<BotGame>& BotGames();
-const BotGame* FindBotGame(const std::string& name);
-
 struct BotFailure {
   int game = 0;   // 1-based game of the run
   long move = 0;  // 1-based move of that game (0: while the game was being started)

@@ -1,0 +1,142 @@
+#include "scenario/GameCatalogue.h"
+
+#include "scenario/bots/BlockStackBot.h"
+#include "scenario/bots/OrbfallBot.h"
+#include "scenes/BlockStackScene.h"
+#include "scenes/OrbfallScene.h"
+#include "scenes/Scenes.h"
+#include "shell/Menu.h"
+
+namespace catalogue {
+
+namespace {
+using engine::Color;
+using scenes::GameInfo;
+
+// One entry per game, in menu order. A game that is not built yet leaves `build` and `bot`
+// empty: its card says "Coming soon" and the bots refuse it.
+std::vector<Game> MakeGames() {
+  return {
+      {GameInfo{.name = "orbfall",
+                .scene = "OrbfallGame",
+                .displayName = "Orbfall",
+                .titleEntry = "GameOrbfall",
+                .taglineEntry = "TaglineOrbfall",
+                .prefix = "orbfall_",
+                .accent = Color::Hex(0x6c63ff),
+                .menuButton = "OrbfallButton",
+                .menuHandler = &Menu::Settings_OrbfallButton,
+                .preview = {{". . . . . . .", ". . . . . . .", ". . . . 4 . .", ". 2 . . g . .",
+                             ". g 5 . 3 . 1", "3 6 g 1 g 2 g", "g 4 2 g 7 5 3"},
+                            true,
+                            scenes::PaintOrbPreview},
+                .build = scenes::BuildOrbfallGameScene},
+       BotOf<bots::OrbfallBot>()},
+      {GameInfo{
+           .name = "blockgame",
+           .scene = "BlockGame",
+           .displayName = "Block Game",
+           .titleEntry = "GameBlockGame",
+           .taglineEntry = "TaglineBlockGame",
+           .prefix = "blockgame_",
+           .accent = Color::Hex(0x3bb2d0),
+           .menuButton = "BlockGameButton",
+           .menuHandler = &Menu::Settings_BlockGameButton,
+           .preview = {{". . . . . . . .", ". . . . . . . .", ". . b b . . . .", ". . b . . . e e",
+                        "a . . . . c e e", "a a . d d c . .", "a f f d d c c .", "f f . g g g g ."},
+                       true,
+                       scenes::PaintPiecePreview},
+           .build = nullptr},
+       nullptr},
+      {GameInfo{.name = "dicemerge",
+                .scene = "DiceMerge",
+                .displayName = "Dice Merge",
+                .titleEntry = "GameDiceMerge",
+                .taglineEntry = "TaglineDiceMerge",
+                .prefix = "dicemerge_",
+                .accent = Color::Hex(0xf7a23b),
+                .menuButton = "DiceMergeButton",
+                .menuHandler = &Menu::Settings_DiceMergeButton,
+                .preview = {{". . . . .", ". . 6 . .", ". 2 . . 4", "1 2 3 . 5", "3 3 4 1 2"},
+                            true,
+                            scenes::PaintDiePreview},
+                .build = nullptr},
+       nullptr},
+      {GameInfo{
+           .name = "slidepuzzle",
+           .scene = "SlidePuzzle",
+           .displayName = "Slide Puzzle",
+           .titleEntry = "GameSlidePuzzle",
+           .taglineEntry = "TaglineSlidePuzzle",
+           .prefix = "slidepuzzle_",
+           .accent = Color::Hex(0x4cc764),
+           .menuButton = "SlideBlockButton",
+           .menuHandler = &Menu::Settings_SlideBlockButton,
+           .preview = {{". . . . . . . .", ". . . . . . . .", ". . . . . . . .", "a a . . b b b .",
+                        ". c c c c . d .", "e . f f . g g g", "h h h . i i . j", "k l l . m m m m"},
+                       true,
+                       scenes::PaintSlideBlockPreview},
+           .build = nullptr},
+       nullptr},
+      {GameInfo{.name = "blockstack",
+                .scene = "BlockStack",
+                .displayName = "Block Stack",
+                .titleEntry = "GameBlockStack",
+                .taglineEntry = "TaglineBlockStack",
+                .prefix = "blockstack_",
+                .accent = Color::Hex(0xf25c54),
+                .menuButton = "BlockStackButton",
+                .menuHandler = &Menu::Settings_BlockStackButton,
+                .preview = {{". . . . . . .", ". . . a a a .", ". . . . . . .", ". . b b b . .",
+                             ". . c c c . .", ". d d d d . .", ". e e e e e .", "f f f f f f f"},
+                            false,
+                            scenes::PaintStackBlockPreview},
+                .build = scenes::BuildBlockStackScene},
+       BotOf<bots::BlockStackBot>()},
+  };
+}
+}  // namespace
+
+const std::vector<Game>& Games() {
+  static const std::vector<Game> games = MakeGames();
+  return games;
+}
+
+const Game* Find(const std::string& name) {
+  for (const Game& game : Games())
+    if (game.name() == name) return &game;
+  return nullptr;
+}
+
+const Game* FindByScene(const std::string& scene) {
+  for (const Game& game : Games())
+    if (game.scene() == scene) return &game;
+  return nullptr;
+}
+
+std::vector<scenes::GameInfo> Infos() {
+  std::vector<scenes::GameInfo> infos;
+  for (const Game& game : Games()) infos.push_back(game.info);
+  return infos;
+}
+
+void RegisterAll(engine::Engine& engine) {
+  scenes::RegisterAll(engine, Infos());
+}
+
+std::vector<std::string> FuzzScenes() {
+  std::vector<std::string> scenes{"Menu"};
+  for (const Game& game : Games())
+    if (game.Built()) scenes.push_back(game.scene());
+  return scenes;
+}
+
+std::string ListText() {
+  std::string out;
+  for (const Game& game : Games())
+    out += game.name() + " " + game.scene() + (game.Built() ? " built" : " planned") +
+           (game.bot ? " bot" : " nobot") + "\n";
+  return out;
+}
+
+}  // namespace catalogue

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "scenario/bots/GameBot.h"
+#include "scenes/GameInfo.h"
+
+// The games of the app, one entry each. Everything that lists games reads this list: the scene
+// registry, the menu cards and their buttons' scenes, the back key, the bots and `--bot`, the
+// soak test, the preference fuzzer and the scripts (`orbfall --list-games`).
+//
+// It sits at the top of the source layers because an entry names both the game's scene builder
+// (scenes) and its bot (scenario); the layers below get the plain part of each entry
+// (scenes::GameInfo) handed down through RegisterAll.
+namespace catalogue {
+
+// Makes the game's bot for a play style.
+using BotFactory = std::function<std::unique_ptr<bots::GameBot>(bots::BotStyle)>;
+
+struct Game {
+  // Scene, menu card and save prefix. A game not built yet has no scene builder.
+  scenes::GameInfo info;
+  // Null while the game has no bot; a game with a scene must have one (a test says so).
+  BotFactory bot;
+
+  const std::string& name() const { return info.name; }
+  const std::string& scene() const { return info.scene; }
+  bool Built() const { return info.Built(); }
+};
+
+// In menu order.
+const std::vector<Game>& Games();
+// The game of a short name ("orbfall"), or null.
+const Game* Find(const std::string& name);
+// The game whose scene this is ("OrbfallGame"), or null.
+const Game* FindByScene(const std::string& scene);
+
+// The plain part of every entry, for the scenes and the shell.
+std::vector<scenes::GameInfo> Infos();
+// scenes::RegisterAll with the catalogue's games: every scene of the app.
+void RegisterAll(engine::Engine& engine);
+
+// The scenes whose load paths read the save, for the preference fuzzer: the menu and the scene
+// of every built game.
+std::vector<std::string> FuzzScenes();
+
+// One line per game for scripts: "<name> <scene> built|planned bot|nobot".
+std::string ListText();
+
+// A bot factory for a bot type whose constructor takes the odds of a style (OddsFor).
+template <class Bot>
+BotFactory BotOf() {
+  return [](bots::BotStyle style) -> std::unique_ptr<bots::GameBot> {
+    return std::make_unique<Bot>(Bot::OddsFor(style));
+  };
+}
+
+}  // namespace catalogue
