@@ -38,6 +38,8 @@ struct DrawCmd {
 
   // Drawing is clipped to this canvas rectangle when its width is above 0.
   Rect clip;
+
+  bool operator==(const DrawCmd&) const = default;
 };
 
 struct DrawList {

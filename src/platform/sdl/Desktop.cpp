@@ -199,9 +199,11 @@ Window::~Window() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void Window::Present(const engine::DrawList& list) {
-  _renderer->Draw(list);
+bool Window::Present(const engine::DrawList& list, bool redraw) {
+  if (redraw) _renderer->Invalidate();
+  if (!_renderer->Draw(list)) return false;
   SDL_RenderPresent(_sdlRenderer);
+  return true;
 }
 
 double Window::FrameSeconds() const {
@@ -387,10 +389,12 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     engine.Frame(elapsedUs, in);
     if (slept) engine.SetFrameClamp(kFrameClampUs);
 
-    const bool present = engine.DrawChanged() || redraw || options.benchFrames > 0;
+    bool present = engine.DrawChanged() || redraw || options.benchFrames > 0;
     if (present) {
-      window->Present(engine.drawList());
+      present = window->Present(engine.drawList(), redraw);
       redraw = false;
+    }
+    if (present) {
       if (!presentedOnce) {
         presentedOnce = true;
         log.Info("desktop: first frame presented after " +
@@ -470,8 +474,7 @@ void FrameWatcher::AfterFrame() {
     Viewport view = _window->View();
     _engine.SetScreenSize(view.w, view.h);
   }
-  _input.TakeRedraw();
-  _window->Present(_engine.drawList());
+  _window->Present(_engine.drawList(), _input.TakeRedraw());
 
   if (_options.benchFrames > 0) {
     _frameCpu.push_back(ThreadCpuSeconds() - _cpuBefore);

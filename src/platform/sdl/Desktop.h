@@ -36,7 +36,9 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  void Present(const engine::DrawList& list);
+  // Draws what changed since the last list and presents it; false when nothing changed (nothing
+  // was presented). `redraw` repaints and presents the whole frame (after an expose).
+  bool Present(const engine::DrawList& list, bool redraw = false);
   // The view in output pixels, for the current window size.
   Viewport View() const;
   // Output pixels per window point on each axis (2 on a typical high-density screen).

@@ -9,8 +9,17 @@ namespace platform::sdl {
 
 namespace {
 
-constexpr size_t kMaxSpriteBytes = 96u << 20;
+// Textures of sprites at the sizes they are drawn: animations pass through many sizes, and the
+// least recently used go first.
+constexpr size_t kMaxSpriteBytes = 24u << 20;
+constexpr size_t kMaxMasterBytes = 16u << 20;
+constexpr int kMaxSpritePx = 4096;
 constexpr int kMinStep = 8, kMaxStep = 2048;
+// How far ahead the comparison of two lists looks for a command that moved in the order.
+constexpr size_t kLookahead = 32;
+// More separate boxes than this are merged; a repaint of most of the view is done in full.
+constexpr size_t kMaxDamageBoxes = 8;
+constexpr double kFullRepaintShare = 0.7;
 
 Uint8 Byte(float v) {
   return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255));
@@ -46,7 +55,45 @@ bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
+bool Rotated(const engine::DrawCmd& cmd) {
+  return std::fmod(std::abs(cmd.rotation), 360.0f) > 0.01f;
+}
+
+bool Invisible(const engine::DrawCmd& cmd) {
+  return cmd.color.a <= 0 && (cmd.kind == engine::DrawCmd::Kind::Sprite || cmd.outline.a <= 0);
+}
+
+// Whole output pixels of a canvas box, as the nine pieces and the sprites are placed.
+struct Snapped {
+  int x0, y0, x1, y1;
+  explicit Snapped(SDL_FRect b)
+      : x0(static_cast<int>(std::lround(b.x))),
+        y0(static_cast<int>(std::lround(b.y))),
+        x1(static_cast<int>(std::lround(b.x + b.w))),
+        y1(static_cast<int>(std::lround(b.y + b.h))) {}
+  int W() const { return std::clamp(x1 - x0, 1, kMaxSpritePx); }
+  int H() const { return std::clamp(y1 - y0, 1, kMaxSpritePx); }
+};
+
+// The square around a rotated box: every pixel the box can reach at any angle.
+PixelBox AroundRotated(float cx, float cy, float halfW, float halfH) {
+  float r = std::sqrt(halfW * halfW + halfH * halfH) + 2;
+  return {static_cast<int>(std::floor(cx - r)), static_cast<int>(std::floor(cy - r)),
+          static_cast<int>(std::ceil(cx + r)), static_cast<int>(std::ceil(cy + r))};
+}
+
 }  // namespace
+
+PixelBox PixelBox::Union(const PixelBox& o) const {
+  if (Empty()) return o;
+  if (o.Empty()) return *this;
+  return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+PixelBox PixelBox::Intersect(const PixelBox& o) const {
+  PixelBox b{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  return b.Empty() ? PixelBox{} : b;
+}
 
 Viewport Viewport::Fit(int outputWidth, int outputHeight, float canvasWidth, float canvasHeight) {
   Viewport v;
@@ -65,14 +112,34 @@ Viewport Viewport::Fit(int outputWidth, int outputHeight, float canvasWidth, flo
   return v;
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, engine::Log& log, const FontFiles& fonts)
+// Where each line of a text goes, in output pixels: computed once for drawing and for the
+// pixels the text covers.
+struct Renderer::TextPlan {
+  std::vector<std::string> lines;
+  int px = 0, outline = 0, skip = 0;
+  float top = 0;
+  SDL_FRect box{};
+  SDL_FPoint pivot{};
+
+  // The line's left edge for a line `width` pixels wide.
+  float X(const engine::DrawCmd& cmd, int width) const {
+    return cmd.alignX < 0   ? box.x
+           : cmd.alignX > 0 ? box.x + box.w - width
+                            : box.x + (box.w - width) / 2;
+  }
+};
+
+Renderer::Renderer(SDL_Renderer* renderer, engine::Log& log, const FontFiles& fonts, bool retained)
     : _renderer(renderer),
       _log(log),
       _text(renderer, fonts, log),
-      _sprites(kMaxSpriteBytes, [](SDL_Texture*& t) { SDL_DestroyTexture(t); }) {}
+      _sprites(kMaxSpriteBytes, [](SDL_Texture*& t) { SDL_DestroyTexture(t); }),
+      _masters(kMaxMasterBytes, [](Image&) {}),
+      _retained(retained && SDL_RenderTargetSupported(renderer)) {}
 
 Renderer::~Renderer() {
   _sprites.Clear();
+  if (_frame) SDL_DestroyTexture(_frame);
 }
 
 int Renderer::SpriteStep(float px) {
@@ -83,12 +150,108 @@ int Renderer::SpriteStep(float px) {
   }
 }
 
-void Renderer::Draw(const engine::DrawList& list) {
+bool Renderer::SameFrame(const engine::DrawList& list, int ow, int oh) const {
+  return ow == _frameW && oh == _frameH && list.canvasWidth == _shown.canvasWidth &&
+         list.canvasHeight == _shown.canvasHeight && list.background == _shown.background;
+}
+
+bool Renderer::EnsureFrameTexture(int ow, int oh) {
+  if (_frame && ow == _frameW && oh == _frameH) return true;
+  if (_frame) SDL_DestroyTexture(_frame);
+  _frame = nullptr;
+  _full = true;
+  // The frame in the output's own format, so that drawing into it blends exactly as drawing
+  // into the output would, and copying it out is a plain copy.
+  SDL_Window* window = SDL_RenderGetWindow(_renderer);
+  Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_RGBA32};
+  if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+  _frame = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, ow, oh);
+  if (!_frame) {
+    _log.Info(std::string("renderer: no frame texture (") + SDL_GetError() +
+              "); every frame is drawn in full");
+    _retained = false;
+    return false;
+  }
+  SDL_SetTextureBlendMode(_frame, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(_frame, SDL_ScaleModeNearest);
+  _frameW = ow, _frameH = oh;
+  return true;
+}
+
+bool Renderer::Draw(const engine::DrawList& list) {
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(_renderer, &ow, &oh);
   _view = Viewport::Fit(ow, oh, list.canvasWidth, list.canvasHeight);
-  _origin = {_view.x + list.shake.x * _view.scale, _view.y + list.shake.y * _view.scale};
+  // The shake moves the whole view by whole pixels, so that a shaken frame is the still one
+  // moved: the kept frame is drawn still and copied out moved.
+  const int dx = static_cast<int>(std::lround(list.shake.x * _view.scale));
+  const int dy = static_cast<int>(std::lround(list.shake.y * _view.scale));
+  const PixelBox view{_view.x, _view.y, _view.x + _view.w, _view.y + _view.h};
 
+  if (!_retained || !EnsureFrameTexture(ow, oh)) {
+    _origin = {static_cast<float>(_view.x + dx), static_cast<float>(_view.y + dy)};
+    _base = view.Intersect({view.x0 + dx, view.y0 + dy, view.x1 + dx, view.y1 + dy});
+    DrawBackdrop(list);
+    DrawCmds(list, nullptr);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _repainted = static_cast<long long>(ow) * oh;
+    return true;
+  }
+  _origin = {static_cast<float>(_view.x), static_cast<float>(_view.y)};
+  _base = view;
+  bool full = _full || !SameFrame(list, ow, oh);
+  bool moved = dx != _shownDx || dy != _shownDy;
+  if (!full) {
+    Damage(list);
+    if (_damage.empty() && !moved) {
+      _repainted = 0;
+      return false;
+    }
+    long long area = 0;
+    for (auto& d : _damage) area += d.Area();
+    full = area > kFullRepaintShare * _view.w * _view.h;
+  }
+  SDL_SetRenderTarget(_renderer, _frame);
+  if (full) {
+    _foot.resize(list.cmds.size());
+    for (size_t i = 0; i < list.cmds.size(); ++i) _foot[i] = Footprint(list.cmds[i]);
+    DrawBackdrop(list);
+    DrawCmds(list, nullptr);
+    _repainted = static_cast<long long>(ow) * oh;
+  } else {
+    _repainted = 0;
+    for (const PixelBox& area : _damage) {
+      SDL_Rect r{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+      _clip = r;
+      SDL_RenderSetClipRect(_renderer, &r);
+      SetFill(_renderer, list.background.WithAlpha(1));
+      SDL_RenderFillRect(_renderer, &r);
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+      DrawCmds(list, &area);
+      _repainted += area.Area();
+    }
+  }
+  SDL_SetRenderTarget(_renderer, nullptr);
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  if (dx == 0 && dy == 0) {
+    SDL_RenderCopy(_renderer, _frame, nullptr, nullptr);
+  } else {
+    DrawBackdrop(list);
+    SDL_Rect from{_view.x, _view.y, _view.w, _view.h},
+        to{_view.x + dx, _view.y + dy, _view.w, _view.h};
+    SDL_RenderCopy(_renderer, _frame, &from, &to);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+  }
+  _shown.canvasWidth = list.canvasWidth, _shown.canvasHeight = list.canvasHeight;
+  _shown.background = list.background;
+  _shown.cmds = list.cmds;
+  _shownDx = dx, _shownDy = dy;
+  _shownFoot.swap(_foot);
+  _full = false;
+  return true;
+}
+
+void Renderer::DrawBackdrop(const engine::DrawList& list) {
   SDL_RenderSetClipRect(_renderer, nullptr);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
   engine::Color bars = list.background;
@@ -99,31 +262,147 @@ void Renderer::Draw(const engine::DrawList& list) {
   SetDrawColor(_renderer, list.background.WithAlpha(1));
   SDL_RenderFillRect(_renderer, &view);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-
   _clip = view;
   SDL_RenderSetClipRect(_renderer, &_clip);
-  for (const engine::DrawCmd& cmd : list.cmds) {
-    if (cmd.color.a <= 0 && (cmd.kind == engine::DrawCmd::Kind::Sprite || cmd.outline.a <= 0))
-      continue;
-    SetClip(cmd);
+}
+
+void Renderer::DrawCmds(const engine::DrawList& list, const PixelBox* area) {
+  for (size_t i = 0; i < list.cmds.size(); ++i) {
+    const engine::DrawCmd& cmd = list.cmds[i];
+    if (Invisible(cmd)) continue;
+    if (area && !_foot[i].Overlaps(*area)) continue;
+    SetClip(cmd, area);
     if (cmd.kind == engine::DrawCmd::Kind::Sprite)
       DrawSprite(cmd);
     else
       DrawText(cmd);
   }
-  SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
-void Renderer::SetClip(const engine::DrawCmd& cmd) {
-  SDL_Rect want{_view.x, _view.y, _view.w, _view.h};
-  if (cmd.clip.w > 0) {
-    SDL_FRect c = ToOutput(cmd.clip.Center(), {cmd.clip.w, cmd.clip.h});
-    SDL_Rect clip{static_cast<int>(std::lround(c.x)), static_cast<int>(std::lround(c.y)),
-                  static_cast<int>(std::lround(c.w)), static_cast<int>(std::lround(c.h))};
-    SDL_Rect both{};
-    if (!SDL_IntersectRect(&want, &clip, &both)) both = {want.x, want.y, 0, 0};
-    want = both;
+void Renderer::Damage(const engine::DrawList& list) {
+  const auto& cur = list.cmds;
+  const auto& old = _shown.cmds;
+  const size_t n = cur.size(), m = old.size();
+  _foot.resize(n);
+  _damage.clear();
+  auto changed = [&](const PixelBox& b) {
+    if (b.Empty()) return;
+    // Boxes stay disjoint, so that no pixel is painted twice.
+    PixelBox merged = b;
+    for (size_t k = 0; k < _damage.size();) {
+      if (_damage[k].Overlaps(merged)) {
+        merged = merged.Union(_damage[k]);
+        _damage[k] = _damage.back();
+        _damage.pop_back();
+        k = 0;
+      } else {
+        ++k;
+      }
+    }
+    _damage.push_back(merged);
+  };
+  auto appeared = [&](size_t i) {
+    _foot[i] = Footprint(cur[i]);
+    changed(_foot[i]);
+  };
+  // Commands matched in order and equal keep their pixels; everything else is repainted where
+  // it is now and where it was.
+  size_t i = 0, j = 0;
+  while (i < n || j < m) {
+    if (i < n && j < m && cur[i] == old[j]) {
+      _foot[i++] = _shownFoot[j++];
+      continue;
+    }
+    size_t inserted = 0, removed = 0;
+    for (size_t k = 1; k <= kLookahead && j < m && i + k < n; ++k)
+      if (cur[i + k] == old[j]) {
+        inserted = k;
+        break;
+      }
+    for (size_t k = 1; k <= kLookahead && i < n && j + k < m; ++k)
+      if (old[j + k] == cur[i]) {
+        removed = k;
+        break;
+      }
+    if (inserted > 0 && (removed == 0 || inserted <= removed)) {
+      for (size_t k = 0; k < inserted; ++k) appeared(i++);
+    } else if (removed > 0) {
+      for (size_t k = 0; k < removed; ++k) changed(_shownFoot[j++]);
+    } else {
+      if (i < n) appeared(i++);
+      if (j < m) changed(_shownFoot[j++]);
+    }
   }
+  while (_damage.size() > kMaxDamageBoxes) {
+    // The two boxes whose union adds the least area become one.
+    size_t a = 0, b = 1;
+    long long best = -1;
+    for (size_t x = 0; x < _damage.size(); ++x)
+      for (size_t y = x + 1; y < _damage.size(); ++y) {
+        long long extra =
+            _damage[x].Union(_damage[y]).Area() - _damage[x].Area() - _damage[y].Area();
+        if (best < 0 || extra < best) best = extra, a = x, b = y;
+      }
+    PixelBox merged = _damage[a].Union(_damage[b]);
+    _damage.erase(_damage.begin() + b);
+    _damage.erase(_damage.begin() + a);
+    changed(merged);
+  }
+}
+
+PixelBox Renderer::ClipBox(const engine::DrawCmd& cmd) const {
+  const PixelBox& view = _base;
+  if (cmd.clip.w <= 0) return view;
+  SDL_FRect c = ToOutput(cmd.clip.Center(), {cmd.clip.w, cmd.clip.h});
+  int x = static_cast<int>(std::lround(c.x)), y = static_cast<int>(std::lround(c.y));
+  PixelBox clip{x, y, x + static_cast<int>(std::lround(c.w)),
+                y + static_cast<int>(std::lround(c.h))};
+  return view.Intersect(clip);
+}
+
+PixelBox Renderer::Footprint(const engine::DrawCmd& cmd) {
+  if (Invisible(cmd)) return {};
+  PixelBox covers;
+  if (cmd.kind == engine::DrawCmd::Kind::Text) {
+    TextPlan plan;
+    if (!PlanText(cmd, plan)) return {};
+    for (size_t i = 0; i < plan.lines.size(); ++i) {
+      TextLine line = _text.Line(plan.lines[i], plan.px, cmd.bold);
+      if (!line.texture) continue;
+      float x = std::round(plan.X(cmd, line.width)), y = std::round(plan.top + i * plan.skip);
+      int o = plan.outline + 1;
+      covers = covers.Union({static_cast<int>(x) - o, static_cast<int>(y) - o,
+                             static_cast<int>(x) + line.width + o,
+                             static_cast<int>(y) + line.height + o});
+    }
+    if (cmd.rotation != 0 && !covers.Empty()) {
+      // Turned about the box's centre: the circle through the farthest corner holds it.
+      float dx = std::max(std::abs(covers.x0 - plan.pivot.x), std::abs(covers.x1 - plan.pivot.x));
+      float dy = std::max(std::abs(covers.y0 - plan.pivot.y), std::abs(covers.y1 - plan.pivot.y));
+      covers = AroundRotated(plan.pivot.x, plan.pivot.y, dx, dy);
+    }
+  } else {
+    SDL_FRect box = ToOutput(cmd.center, cmd.size);
+    if (box.w <= 0 || box.h <= 0) return {};
+    const int pad = kSpritePad + 1;
+    if (Rotated(cmd)) {
+      covers =
+          AroundRotated(box.x + box.w / 2, box.y + box.h / 2, box.w / 2 + pad, box.h / 2 + pad);
+    } else {
+      covers = {static_cast<int>(std::floor(box.x)) - pad,
+                static_cast<int>(std::floor(box.y)) - pad,
+                static_cast<int>(std::ceil(box.x + box.w)) + pad,
+                static_cast<int>(std::ceil(box.y + box.h)) + pad};
+    }
+  }
+  return covers.Intersect(ClipBox(cmd));
+}
+
+void Renderer::SetClip(const engine::DrawCmd& cmd, const PixelBox* area) {
+  PixelBox b = ClipBox(cmd);
+  if (area) b = b.Intersect(*area);
+  SDL_Rect want{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+  if (b.Empty()) want = {_view.x, _view.y, 0, 0};
   if (SameRect(want, _clip)) return;
   _clip = want;
   // An empty clip rectangle would switch clipping off, so a fully clipped command draws nothing
@@ -138,71 +417,94 @@ SDL_FRect Renderer::ToOutput(engine::Vec2 center, engine::Vec2 size) const {
           size.x * s, size.y * s};
 }
 
-SDL_Texture* Renderer::SpriteTexture(const std::string& name, int step) {
-  std::string key = name + "@" + std::to_string(step);
-  if (SDL_Texture** t = _sprites.Find(key)) return *t;
+SDL_Texture* Renderer::SpriteTexture(const std::string& name, int w, int h) {
+  _key.assign(name);
+  _key += '@';
+  _key += std::to_string(w);
+  _key += 'x';
+  _key += std::to_string(h);
+  if (SDL_Texture** t = _sprites.Find(_key)) return *t;
   if (!HasSprite(name) && _warnedUnknown.insert(name).second) {
     _log.Info("renderer: unknown sprite \"" + name + "\" (drawn magenta)");
   }
-  Image img = RasterizeSprite(name, step);
+  // Rasterizing the shapes is the slow part (milliseconds for a large burst), and animations pass
+  // through a new size every frame: each size is averaged from the master of its size step.
+  const std::string spriteKey = _key;
+  int step = SpriteStep(static_cast<float>(std::max(w, h)));
+  _key.assign(name);
+  _key += '#';
+  _key += std::to_string(step);
+  Image* master = _masters.Find(_key);
+  if (!master) {
+    Image img = RasterizeSprite(name, step);
+    size_t bytes = img.rgba.size();
+    master = &_masters.Insert(_key, std::move(img), bytes);
+  }
+  Image img = ResampleSprite(*master, w, h);
   SDL_Texture* tex = Upload(_renderer, img);
   if (!tex) return nullptr;
-  return _sprites.Insert(key, tex, img.rgba.size());
+  return _sprites.Insert(spriteKey, tex, img.rgba.size());
 }
 
 SDL_Texture* Renderer::RoundRectTexture(int w, int h, int radius) {
-  std::string key =
-      "rr:" + std::to_string(w) + "x" + std::to_string(h) + "r" + std::to_string(radius);
-  if (SDL_Texture** t = _sprites.Find(key)) return *t;
+  _key.assign("rr:");
+  _key += std::to_string(w);
+  _key += 'x';
+  _key += std::to_string(h);
+  _key += 'r';
+  _key += std::to_string(radius);
+  if (SDL_Texture** t = _sprites.Find(_key)) return *t;
   Image img = RasterizeRoundRect(w, h, static_cast<float>(radius));
   SDL_Texture* tex = Upload(_renderer, img);
   if (!tex) return nullptr;
-  return _sprites.Insert(key, tex, img.rgba.size());
+  return _sprites.Insert(_key, tex, img.rgba.size());
 }
 
 void Renderer::DrawSprite(const engine::DrawCmd& cmd) {
   SDL_FRect box = ToOutput(cmd.center, cmd.size);
   if (box.w <= 0 || box.h <= 0) return;
-  bool rotated = std::fmod(std::abs(cmd.rotation), 360.0f) > 0.01f;
+  bool rotated = Rotated(cmd);
   if (cmd.sprite == "square" && !rotated) {
     SetFill(_renderer, cmd.color);
-    SDL_RenderFillRectF(_renderer, &box);
+    Snapped at(box);
+    SDL_Rect r{at.x0, at.y0, at.x1 - at.x0, at.y1 - at.y0};
+    if (r.w > 0 && r.h > 0) SDL_RenderFillRect(_renderer, &r);
     return;
   }
   if (cmd.sprite == "roundrect") {
     DrawRoundRect(cmd, box);
     return;
   }
-  int step = SpriteStep(std::max(box.w, box.h));
-  SDL_Texture* tex = SpriteTexture(cmd.sprite, step);
+  // Texel for pixel at whole pixels: sharp at every size, and a clipped copy gives exactly the
+  // pixels of the whole one.
+  Snapped at(box);
+  SDL_Texture* tex = SpriteTexture(cmd.sprite, at.W(), at.H());
   if (!tex) return;
-  float sx = box.w / step, sy = box.h / step;
-  SDL_FRect dst{box.x - kSpritePad * sx, box.y - kSpritePad * sy, box.w + 2 * kSpritePad * sx,
-                box.h + 2 * kSpritePad * sy};
+  SDL_Rect dst{at.x0 - kSpritePad, at.y0 - kSpritePad, at.W() + 2 * kSpritePad,
+               at.H() + 2 * kSpritePad};
   Tint(tex, cmd.color);
   if (rotated)
-    SDL_RenderCopyExF(_renderer, tex, nullptr, &dst, -cmd.rotation, nullptr, SDL_FLIP_NONE);
+    SDL_RenderCopyEx(_renderer, tex, nullptr, &dst, -cmd.rotation, nullptr, SDL_FLIP_NONE);
   else
-    SDL_RenderCopyF(_renderer, tex, nullptr, &dst);
+    SDL_RenderCopy(_renderer, tex, nullptr, &dst);
 }
 
 void Renderer::DrawRoundRect(const engine::DrawCmd& cmd, SDL_FRect box) {
   float r = std::min({cmd.radius * _view.scale, box.w / 2, box.h / 2});
-  bool rotated = std::fmod(std::abs(cmd.rotation), 360.0f) > 0.01f;
-  if (rotated) {
-    int w = static_cast<int>(std::lround(box.w)), h = static_cast<int>(std::lround(box.h));
-    SDL_Texture* tex = RoundRectTexture(w, h, static_cast<int>(std::lround(r)));
+  if (Rotated(cmd)) {
+    Snapped at(box);
+    SDL_Texture* tex = RoundRectTexture(at.W(), at.H(), static_cast<int>(std::lround(r)));
     if (!tex) return;
-    SDL_FRect dst{box.x + (box.w - w) / 2 - kSpritePad, box.y + (box.h - h) / 2 - kSpritePad,
-                  static_cast<float>(w + 2 * kSpritePad), static_cast<float>(h + 2 * kSpritePad)};
+    SDL_Rect dst{at.x0 - kSpritePad, at.y0 - kSpritePad, at.W() + 2 * kSpritePad,
+                 at.H() + 2 * kSpritePad};
     Tint(tex, cmd.color);
-    SDL_RenderCopyExF(_renderer, tex, nullptr, &dst, -cmd.rotation, nullptr, SDL_FLIP_NONE);
+    SDL_RenderCopyEx(_renderer, tex, nullptr, &dst, -cmd.rotation, nullptr, SDL_FLIP_NONE);
     return;
   }
   // Nine pieces on whole pixels, so that neighbouring pieces neither overlap nor leave gaps: the
-  // corners are quarters of a circle texture, the rest plain rectangles.
-  int x0 = static_cast<int>(std::lround(box.x)), x1 = static_cast<int>(std::lround(box.x + box.w));
-  int y0 = static_cast<int>(std::lround(box.y)), y1 = static_cast<int>(std::lround(box.y + box.h));
+  // corners are quarters of a circle exactly as wide as the two corners, the rest rectangles.
+  Snapped at(box);
+  const int x0 = at.x0, x1 = at.x1, y0 = at.y0, y1 = at.y1;
   int ri = std::min({static_cast<int>(std::lround(r)), (x1 - x0) / 2, (y1 - y0) / 2});
   SetFill(_renderer, cmd.color);
   if (ri < 1) {
@@ -210,13 +512,11 @@ void Renderer::DrawRoundRect(const engine::DrawCmd& cmd, SDL_FRect box) {
     SDL_RenderFillRect(_renderer, &all);
     return;
   }
-  int step = SpriteStep(2.0f * ri);
-  SDL_Texture* circle = SpriteTexture("circle", step);
+  SDL_Texture* circle = SpriteTexture("circle", 2 * ri, 2 * ri);
   if (!circle) return;
   Tint(circle, cmd.color);
-  const int half = step / 2 + kSpritePad, p = kSpritePad, q = ri + kSpritePad;
-  SDL_Rect srcs[4] = {
-      {0, 0, half, half}, {half, 0, half, half}, {0, half, half, half}, {half, half, half, half}};
+  const int q = ri + kSpritePad, p = kSpritePad;
+  SDL_Rect srcs[4] = {{0, 0, q, q}, {q, 0, q, q}, {0, q, q, q}, {q, q, q, q}};
   SDL_Rect dsts[4] = {{x0 - p, y0 - p, q, q},
                       {x1 - ri, y0 - p, q, q},
                       {x0 - p, y1 - ri, q, q},
@@ -229,64 +529,71 @@ void Renderer::DrawRoundRect(const engine::DrawCmd& cmd, SDL_FRect box) {
     if (rc.w > 0 && rc.h > 0) SDL_RenderFillRect(_renderer, &rc);
 }
 
-void Renderer::DrawText(const engine::DrawCmd& cmd) {
-  if (cmd.text.empty()) return;
+bool Renderer::PlanText(const engine::DrawCmd& cmd, TextPlan& plan) {
+  if (cmd.text.empty()) return false;
   int px = static_cast<int>(std::lround(cmd.fontSize * _view.scale));
   TTF_Font* font = px > 0 ? _text.Font(px, cmd.bold) : nullptr;
-  if (!font) return;
+  if (!font) return false;
   SDL_FRect box = ToOutput(cmd.center, cmd.size);
   int maxWidth = cmd.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
-  std::vector<std::string> lines = _text.Layout(cmd.text, px, cmd.bold, maxWidth);
+  plan.lines = _text.Layout(cmd.text, px, cmd.bold, maxWidth);
   if (cmd.shrinkToFit && !cmd.wrap) {
     // Width scales with the size, so one measure gives the size that fits (floored, and
     // stepped down once more where rounding of the glyphs still overshoots).
     int widest = 0;
-    for (auto& l : lines) widest = std::max(widest, _text.Width(l, px, cmd.bold));
+    for (auto& l : plan.lines) widest = std::max(widest, _text.Width(l, px, cmd.bold));
     if (widest > box.w && box.w >= 1) {
       int fitted = std::max(1, static_cast<int>(px * box.w / widest));
       auto fits = [&](int size) {
-        for (auto& l : lines)
+        for (auto& l : plan.lines)
           if (_text.Width(l, size, cmd.bold) > box.w) return false;
         return true;
       };
       while (fitted > 1 && !fits(fitted)) --fitted;
       px = fitted;
       font = _text.Font(px, cmd.bold);
-      if (!font) return;
+      if (!font) return false;
     }
   }
   int skip = TTF_FontLineSkip(font), height = TTF_FontHeight(font);
-  float blockH = static_cast<float>(skip * (static_cast<int>(lines.size()) - 1) + height);
-  float top = cmd.alignY < 0   ? box.y
-              : cmd.alignY > 0 ? box.y + box.h - blockH
-                               : box.y + (box.h - blockH) / 2;
-  int outline = cmd.outline.a > 0 && cmd.outlineWidth > 0
-                    ? std::max(1, static_cast<int>(std::lround(cmd.outlineWidth * _view.scale)))
-                    : 0;
-  SDL_FPoint pivotAt{box.x + box.w / 2, box.y + box.h / 2};
+  float blockH = static_cast<float>(skip * (static_cast<int>(plan.lines.size()) - 1) + height);
+  plan.px = px, plan.skip = skip, plan.box = box;
+  plan.top = cmd.alignY < 0   ? box.y
+             : cmd.alignY > 0 ? box.y + box.h - blockH
+                              : box.y + (box.h - blockH) / 2;
+  plan.outline = cmd.outline.a > 0 && cmd.outlineWidth > 0
+                     ? std::max(1, static_cast<int>(std::lround(cmd.outlineWidth * _view.scale)))
+                     : 0;
+  plan.pivot = {box.x + box.w / 2, box.y + box.h / 2};
+  return true;
+}
+
+void Renderer::DrawText(const engine::DrawCmd& cmd) {
+  TextPlan plan;
+  if (!PlanText(cmd, plan)) return;
   auto blit = [&](const TextLine& l, float x, float y, engine::Color c) {
     if (!l.texture) return;
     Tint(l.texture, c);
-    SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(l.width),
-                  static_cast<float>(l.height)};
+    SDL_Rect dst{static_cast<int>(std::round(x)), static_cast<int>(std::round(y)), l.width,
+                 l.height};
     if (cmd.rotation == 0) {
-      SDL_RenderCopyF(_renderer, l.texture, nullptr, &dst);
+      SDL_RenderCopy(_renderer, l.texture, nullptr, &dst);
       return;
     }
-    SDL_FPoint pivot{pivotAt.x - dst.x, pivotAt.y - dst.y};
-    SDL_RenderCopyExF(_renderer, l.texture, nullptr, &dst, -cmd.rotation, &pivot, SDL_FLIP_NONE);
+    SDL_Point pivot{static_cast<int>(plan.pivot.x - dst.x), static_cast<int>(plan.pivot.y - dst.y)};
+    SDL_RenderCopyEx(_renderer, l.texture, nullptr, &dst, -cmd.rotation, &pivot, SDL_FLIP_NONE);
   };
-  for (size_t i = 0; i < lines.size(); ++i) {
-    TextLine line = _text.Line(lines[i], px, cmd.bold);
+  const int outline = plan.outline;
+  for (size_t i = 0; i < plan.lines.size(); ++i) {
+    TextLine line = _text.Line(plan.lines[i], plan.px, cmd.bold);
     if (!line.texture) continue;
-    float x = cmd.alignX < 0   ? box.x
-              : cmd.alignX > 0 ? box.x + box.w - line.width
-                               : box.x + (box.w - line.width) / 2;
-    float y = top + static_cast<float>(i) * skip;
+    float x = plan.X(cmd, line.width);
+    float y = plan.top + static_cast<float>(i) * plan.skip;
     // Fetched again after the outline, which may have pushed it out of the cache.
     if (outline > 0)
-      blit(_text.Line(lines[i], px, cmd.bold, outline), x - outline, y - outline, cmd.outline);
-    if (cmd.color.a > 0) blit(_text.Line(lines[i], px, cmd.bold), x, y, cmd.color);
+      blit(_text.Line(plan.lines[i], plan.px, cmd.bold, outline), x - outline, y - outline,
+           cmd.outline);
+    if (cmd.color.a > 0) blit(_text.Line(plan.lines[i], plan.px, cmd.bold), x, y, cmd.color);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/DrawList.h"
 #include "engine/Log.h"
 #include "platform/sdl/Lru.h"
+#include "platform/sdl/Sprites.h"
 #include "platform/sdl/Text.h"
 
 namespace platform::sdl {
@@ -26,43 +27,94 @@ struct Viewport {
   }
 };
 
-// Draws an engine draw list with an SDL renderer: procedural sprites from lazily rasterized
-// textures (one per sprite and size step, so edges stay anti-aliased at every size), rounded
-// rectangles as nine pieces, text through the text cache. Owns no window.
+// A rectangle of output pixels, x0/y0 included and x1/y1 not.
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+  bool Overlaps(const PixelBox& o) const {
+    return !Empty() && !o.Empty() && x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+  }
+  PixelBox Union(const PixelBox& o) const;
+  PixelBox Intersect(const PixelBox& o) const;
+  long long Area() const { return Empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+};
+
+// Draws an engine draw list with an SDL renderer: procedural sprites from textures made at the
+// pixel size they are drawn (copied texel for pixel, never scaled), rounded rectangles as nine
+// pieces, text through the text cache. Owns no window.
+//
+// Retained (the window): the frame is kept in a texture, and the next list repaints only the
+// pixels of the commands that changed, appeared or went away; copies are never scaled, so a
+// clipped repaint gives exactly the pixels of a full one. A list equal to the last one draws
+// nothing. One-shot (screenshots): every list is drawn straight into the output.
 class Renderer {
  public:
-  Renderer(SDL_Renderer* renderer, engine::Log& log, const FontFiles& fonts = FindDejaVu());
+  Renderer(SDL_Renderer* renderer, engine::Log& log, const FontFiles& fonts = FindDejaVu(),
+           bool retained = true);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Clears the whole output and draws the list letterboxed into it. Does not present.
-  void Draw(const engine::DrawList& list);
+  // Draws the list letterboxed into the output. Returns false when the output already shows
+  // exactly this list (then nothing was drawn and nothing needs presenting). Does not present.
+  bool Draw(const engine::DrawList& list);
+  // The next Draw repaints everything (after the output was lost or exposed).
+  void Invalidate() { _full = true; }
   const Viewport& viewport() const { return _view; }
   TextCache& text() { return _text; }
   SDL_Renderer* sdl() const { return _renderer; }
+  // Output pixels repainted by the last Draw (the whole output for a full repaint).
+  long long LastRepaintedPixels() const { return _repainted; }
+  size_t CachedSprites() const { return _sprites.Size(); }
+  size_t SpriteBytes() const { return _sprites.Cost() + _masters.Cost(); }
 
-  // The size step used for a sprite drawn `px` output pixels wide: the smallest step not below
-  // it, so textures are only ever shrunk a little.
+  // The size step of the master image a sprite drawn `px` output pixels wide is resampled
+  // from: the smallest step not below it, so masters are only ever shrunk a little.
   static int SpriteStep(float px);
 
  private:
+  struct TextPlan;
+
+  void DrawCmds(const engine::DrawList& list, const PixelBox* area);
+  void DrawBackdrop(const engine::DrawList& list);
   void DrawSprite(const engine::DrawCmd& cmd);
   void DrawRoundRect(const engine::DrawCmd& cmd, SDL_FRect box);
   void DrawText(const engine::DrawCmd& cmd);
-  void SetClip(const engine::DrawCmd& cmd);
-  SDL_Texture* SpriteTexture(const std::string& name, int step);
+  bool PlanText(const engine::DrawCmd& cmd, TextPlan& plan);
+  void SetClip(const engine::DrawCmd& cmd, const PixelBox* area);
+  PixelBox Footprint(const engine::DrawCmd& cmd);
+  PixelBox ClipBox(const engine::DrawCmd& cmd) const;
+  SDL_Texture* SpriteTexture(const std::string& name, int w, int h);
   SDL_Texture* RoundRectTexture(int w, int h, int radius);
   SDL_FRect ToOutput(engine::Vec2 center, engine::Vec2 size) const;
+  bool SameFrame(const engine::DrawList& list, int ow, int oh) const;
+  bool EnsureFrameTexture(int ow, int oh);
+  // The boxes to repaint: disjoint, covering every changed command's old and new footprint.
+  void Damage(const engine::DrawList& list);
 
   SDL_Renderer* _renderer;
   engine::Log& _log;
   TextCache _text;
   LruCache<SDL_Texture*> _sprites;
+  // Sprites rasterized at a size step, resampled to each size drawn.
+  LruCache<Image> _masters;
+  std::string _key;  // reused for cache lookups, so a hit builds no string
   Viewport _view;
-  engine::Vec2 _origin;  // output position of the canvas origin, shake included
+  engine::Vec2 _origin;  // output position of the canvas origin
+  PixelBox _base;        // what every command is clipped to: the view (moved by a shake)
   SDL_Rect _clip{};
   std::set<std::string> _warnedUnknown;
+
+  // Retained drawing: the frame so far and the list it shows.
+  bool _retained;
+  bool _full = true;
+  SDL_Texture* _frame = nullptr;
+  int _frameW = 0, _frameH = 0;
+  engine::DrawList _shown;
+  int _shownDx = 0, _shownDy = 0;
+  std::vector<PixelBox> _shownFoot, _foot;
+  std::vector<PixelBox> _damage;
+  long long _repainted = 0;
 };
 
 }  // namespace platform::sdl

@@ -324,16 +324,19 @@ Shape MakeShape(std::string_view name) {
 }
 
 // Paints the layers over each other; a texel's coverage comes from its signed distance.
-Image Paint(const Shape& shape, int width, int height, float unitsPerTexel, Vec2 centre) {
+// `units` is the size of one texel in the shape's unit box, per axis.
+Image Paint(const Shape& shape, int width, int height, Vec2 units, Vec2 centre) {
   Image img;
   img.width = width, img.height = height;
   img.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+  // Across a stretched shape the edge is as soft as one texel along its shorter axis.
+  const float edge = std::min(units.x, units.y);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      Vec2 p{(x + 0.5f - centre.x) * unitsPerTexel, (y + 0.5f - centre.y) * unitsPerTexel};
+      Vec2 p{(x + 0.5f - centre.x) * units.x, (y + 0.5f - centre.y) * units.y};
       float c = 0, a = 0;
       for (auto& layer : shape) {
-        float k = std::clamp(0.5f - layer.sdf(p) / unitsPerTexel, 0.0f, 1.0f);
+        float k = std::clamp(0.5f - layer.sdf(p) / edge, 0.0f, 1.0f);
         if (k <= 0) continue;
         float outA = k + a * (1 - k);
         c = (layer.gray * k + c * a * (1 - k)) / outA;
@@ -376,24 +379,98 @@ bool HasSprite(std::string_view name) {
 }
 
 Image RasterizeSprite(std::string_view name, int contentPx) {
-  contentPx = std::max(contentPx, 1);
-  int full = contentPx + 2 * kSpritePad;
-  float unitsPerTexel = 2.0f / contentPx;
+  return RasterizeSprite(name, contentPx, contentPx);
+}
+
+Image RasterizeSprite(std::string_view name, int contentWidth, int contentHeight) {
+  contentWidth = std::max(contentWidth, 1), contentHeight = std::max(contentHeight, 1);
+  int fullW = contentWidth + 2 * kSpritePad, fullH = contentHeight + 2 * kSpritePad;
+  Vec2 units{2.0f / contentWidth, 2.0f / contentHeight};
+  Vec2 centre{fullW / 2.0f, fullH / 2.0f};
   Shape shape = MakeShape(name);
   if (shape.empty()) {
-    Image img =
-        Paint(Solid(Box({0, 0}, {1, 1})), full, full, unitsPerTexel, {full / 2.0f, full / 2.0f});
+    Image img = Paint(Solid(Box({0, 0}, {1, 1})), fullW, fullH, units, centre);
     for (size_t i = 0; i < img.rgba.size(); i += 4) img.rgba[i + 1] = 0;
     return img;
   }
-  return Paint(shape, full, full, unitsPerTexel, {full / 2.0f, full / 2.0f});
+  return Paint(shape, fullW, fullH, units, centre);
+}
+
+namespace {
+
+// For each destination texel of a row `to` long, the source texels it averages and their weights,
+// when `scale` source texels make one destination texel and both rows share the pad.
+struct Tap {
+  int from, count;  // into the weights
+};
+void AreaTaps(int to, int sourceLength, float scale, std::vector<Tap>& taps,
+              std::vector<std::pair<int, float>>& weights) {
+  taps.clear(), weights.clear();
+  for (int x = 0; x < to; ++x) {
+    float u0 = kSpritePad + (x - kSpritePad) * scale, u1 = u0 + scale;
+    Tap t{static_cast<int>(weights.size()), 0};
+    for (int u = static_cast<int>(std::floor(u0)); u < u1; ++u) {
+      float w = std::min<float>(u + 1, u1) - std::max<float>(u, u0);
+      if (w <= 0 || u < 0 || u >= sourceLength) continue;
+      weights.push_back({u, w / scale});
+      ++t.count;
+    }
+    taps.push_back(t);
+  }
+}
+
+}  // namespace
+
+Image ResampleSprite(const Image& master, int contentWidth, int contentHeight) {
+  const int masterContent = master.width - 2 * kSpritePad;
+  const int w = std::max(contentWidth, 1) + 2 * kSpritePad;
+  const int h = std::max(contentHeight, 1) + 2 * kSpritePad;
+  std::vector<Tap> taps;
+  std::vector<std::pair<int, float>> weights;
+  // Premultiplied, so that transparent texels lend no colour to the edge.
+  std::vector<float> rows(static_cast<size_t>(w) * master.height * 4, 0.0f);
+  AreaTaps(w, master.width, static_cast<float>(masterContent) / std::max(contentWidth, 1), taps,
+           weights);
+  for (int y = 0; y < master.height; ++y)
+    for (int x = 0; x < w; ++x) {
+      float* out = &rows[(static_cast<size_t>(y) * w + x) * 4];
+      for (int k = 0; k < taps[x].count; ++k) {
+        auto [u, wt] = weights[taps[x].from + k];
+        const uint8_t* px = master.At(u, y);
+        float a = px[3] * wt;
+        out[0] += px[0] * a, out[1] += px[1] * a, out[2] += px[2] * a, out[3] += a;
+      }
+    }
+  Image img;
+  img.width = w, img.height = h;
+  img.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+  AreaTaps(h, master.height, static_cast<float>(masterContent) / std::max(contentHeight, 1), taps,
+           weights);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float c[4] = {0, 0, 0, 0};
+      for (int k = 0; k < taps[y].count; ++k) {
+        auto [v, wt] = weights[taps[y].from + k];
+        const float* in = &rows[(static_cast<size_t>(v) * w + x) * 4];
+        for (int i = 0; i < 4; ++i) c[i] += in[i] * wt;
+      }
+      uint8_t* px = img.At(x, y);
+      if (c[3] <= 0) {
+        px[0] = px[1] = px[2] = 255;
+        continue;
+      }
+      for (int i = 0; i < 3; ++i)
+        px[i] = static_cast<uint8_t>(std::clamp(std::lround(c[i] / c[3]), 0L, 255L));
+      px[3] = static_cast<uint8_t>(std::clamp(std::lround(c[3]), 0L, 255L));
+    }
+  return img;
 }
 
 Image RasterizeRoundRect(int width, int height, float radius) {
   width = std::max(width, 1), height = std::max(height, 1);
   radius = std::clamp(radius, 0.0f, std::min(width, height) / 2.0f);
   Shape shape = Solid(Box({0, 0}, {width / 2.0f, height / 2.0f}, radius));
-  return Paint(shape, width + 2 * kSpritePad, height + 2 * kSpritePad, 1.0f,
+  return Paint(shape, width + 2 * kSpritePad, height + 2 * kSpritePad, {1.0f, 1.0f},
                {width / 2.0f + kSpritePad, height / 2.0f + kSpritePad});
 }
 

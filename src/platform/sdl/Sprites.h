@@ -27,6 +27,13 @@ constexpr int kSpritePad = 2;
 // Rasterizes the sprite's shape into a square `contentPx` box plus kSpritePad on every side.
 // Unknown names give a magenta square, so a wrong name shows up on screen instead of vanishing.
 Image RasterizeSprite(std::string_view name, int contentPx);
+// The same stretched to a `contentWidth` x `contentHeight` box, for a sprite drawn texel for pixel.
+Image RasterizeSprite(std::string_view name, int contentWidth, int contentHeight);
+
+// A sprite rasterized by RasterizeSprite at a square size, averaged down (or stretched) to a
+// `contentWidth` x `contentHeight` box with the same pad: much cheaper than rasterizing the shape
+// again, and as soft when the master is not much larger than the box.
+Image ResampleSprite(const Image& master, int contentWidth, int contentHeight);
 
 // A rounded rectangle of exactly `width` x `height` texels (plus the pad) with corner `radius`.
 Image RasterizeRoundRect(int width, int height, float radius);

@@ -111,6 +111,23 @@ TEST(SpriteStep, NeverUpscalesAndShrinksLittle) {
   }
 }
 
+TEST(Sprites, DrawnTexelForPixelAtTheirSize) {
+  // A disc drawn 40.4 output pixels wide covers 40 whole pixels, edges soft but not spread.
+  engine::DrawList list;
+  list.background = Color::Black();
+  list.cmds.push_back(Sprite("circle", {540, 960}, {80.8f, 80.8f}, Color::White()));
+  Image img = Render(list, 540, 960);
+  int lit = 0, partial = 0;
+  for (int x = 240; x < 300; ++x) {
+    int l = Luma(img, x, 480);
+    lit += l > 250, partial += l > 5 && l <= 250;
+  }
+  EXPECT_NEAR(lit, 39, 1);
+  EXPECT_LE(partial, 2);
+  EXPECT_EQ(Luma(img, 249, 480), 0);  // one pixel left of the snapped box [250, 290)
+  EXPECT_EQ(Luma(img, 290, 480), 0);
+}
+
 TEST(Sprites, EveryNameHasAShapeWithSoftEdges) {
   for (auto& name : platform::sdl::SpriteNames()) {
     SCOPED_TRACE(name);
@@ -423,6 +440,87 @@ TEST(Text, RenderedLinesAreCached) {
   list.cmds.push_back(Text("something new", {540, 960}, {800, 100}, 40, Color::White()));
   renderer.Draw(list);
   EXPECT_EQ(renderer.text().CachedLines(), cached + 1);
+}
+
+// One step of a changing screen: sprites that move, recolour, turn, appear and go away, texts
+// that change, the order that shifts.
+engine::DrawList Mutated(engine::DrawList list, std::mt19937& rng) {
+  std::uniform_int_distribution<int> pick(0, 5);
+  std::uniform_real_distribution<float> d(-60, 60);
+  auto& cmds = list.cmds;
+  int changes = 1 + static_cast<int>(rng() % 4);
+  for (int c = 0; c < changes && !cmds.empty(); ++c) {
+    size_t i = rng() % cmds.size();
+    switch (pick(rng)) {
+      case 0:
+        cmds[i].center += {d(rng), d(rng)};
+        break;
+      case 1:
+        cmds[i].color = Color{0.3f, 0.8f, 0.4f, 0.5f + (rng() % 50) / 100.0f};
+        break;
+      case 2:
+        cmds[i].rotation += d(rng);
+        break;
+      case 3:
+        cmds.erase(cmds.begin() + static_cast<long>(i));
+        break;
+      case 4:
+        cmds.insert(cmds.begin() + static_cast<long>(i),
+                    Sprite("circle", {d(rng) * 8 + 540, d(rng) * 14 + 960}, {90, 90},
+                           Color::Hex(0xff6b6b)));
+        break;
+      default:
+        if (cmds[i].kind == engine::DrawCmd::Kind::Text)
+          cmds[i].text = std::to_string(rng() % 100000);
+        else
+          cmds[i].size = cmds[i].size * 0.9f;
+        break;
+    }
+  }
+  return list;
+}
+
+TEST(RetainedRender, RepaintingWhatChangedGivesTheFullFramesPixels) {
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  SoftwareTarget target(540, 960);
+  engine::Log log;
+  platform::sdl::Renderer renderer(target.renderer, log);
+  engine::DrawList list = sdltest::Gallery();
+  long long partial = 0;
+  for (int step = 0; step < 40; ++step) {
+    list = Mutated(std::move(list), rng);
+    renderer.Draw(list);
+    SDL_RenderFlush(target.renderer);
+    if (renderer.LastRepaintedPixels() < 540LL * 960) ++partial;
+    Image full = Render(list, 540, 960);
+    Image kept = target.Read();
+    size_t differing = 0;
+    for (size_t k = 0; k < full.rgba.size(); ++k) differing += full.rgba[k] != kept.rgba[k];
+    ASSERT_EQ(differing, 0u) << "step " << step;
+  }
+  EXPECT_GT(partial, 20);  // most steps repainted only part of the frame
+}
+
+TEST(RetainedRender, AnUnchangedListDrawsNothingAndAnInvalidatedOneAll) {
+  SoftwareTarget target(540, 960);
+  engine::Log log;
+  platform::sdl::Renderer renderer(target.renderer, log);
+  engine::DrawList list = sdltest::Gallery();
+  EXPECT_TRUE(renderer.Draw(list));
+  EXPECT_FALSE(renderer.Draw(list));
+  EXPECT_EQ(renderer.LastRepaintedPixels(), 0);
+  list.cmds[3].color = Color::White();
+  EXPECT_TRUE(renderer.Draw(list));
+  EXPECT_GT(renderer.LastRepaintedPixels(), 0);
+  EXPECT_LT(renderer.LastRepaintedPixels(), 540LL * 960 / 10);
+  renderer.Invalidate();
+  EXPECT_TRUE(renderer.Draw(list));
+  EXPECT_EQ(renderer.LastRepaintedPixels(), 540LL * 960);
+  list.background = Color::Hex(0x334455);  // the whole view changes colour
+  EXPECT_TRUE(renderer.Draw(list));
+  EXPECT_EQ(renderer.LastRepaintedPixels(), 540LL * 960);
 }
 
 TEST(LruCache, EvictsTheLeastRecentlyUsedOverBudget) {
