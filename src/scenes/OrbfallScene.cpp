@@ -17,6 +17,7 @@
 #include "games/orbfall/MatchFinderOrbfall.h"
 #include "games/orbfall/TutorialManagerOrbfall.h"
 #include "scenes/GameWiring.h"
+#include "scenes/OrbfallTutorial.h"
 #include "scenes/PanelWidgets.h"
 #include "scenes/SharedPanels.h"
 
@@ -392,6 +393,7 @@ void BuildTutorialPanel(Scene& scene, TutorialManagerOrbfall& tutorial, Themes& 
 
 void BuildTutorial(Scene& scene, TutorialManagerOrbfall& tutorial, Themes& themes) {
   BuildTutorialPanel(scene, tutorial, themes);
+  tutorial.tutorialSteps = OrbfallTutorialSteps();
 
   // The markers start in the theme's focus colours, kept current on this prototype.
   auto& prototype = scene.Create("FocusMarkerPrototype");

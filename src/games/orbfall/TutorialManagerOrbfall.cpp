@@ -6,6 +6,7 @@
 #include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/Themes.h"
+#include "framework/TutorialSteps.h"
 #include "framework/UI_Manager.h"
 #include "framework/UiParts.h"
 #include "framework/ads/BannerViewController.h"
@@ -15,12 +16,10 @@
 #include "games/orbfall/MatchFinderOrbfall.h"
 
 namespace {
-constexpr const char* kTutorials = "Tutorials";
 constexpr const char* kFocusIn = "Focus_In";
 constexpr const char* kFocusOut = "Focus_Out";
 constexpr const char* kFocusDown = "Focus_Down";
 constexpr const char* kFocusLeft = "Focus_Left";
-constexpr int kLastStep = 35;
 }  // namespace
 
 // Column 0 rows 1 to 4, then column 1, and so on; 0 is a gray ball.
@@ -42,12 +41,12 @@ void TutorialManagerOrbfall::Awake() {
 void TutorialManagerOrbfall::StartTutorial() {
   tutorialStep += 1;
   engine().log().Info("Tutorial başladı. TutorialStep = " + std::to_string(tutorialStep));
-  if (tutorialStep < 1 || tutorialStep > kLastStep) return;
-  PerformStep(tutorialStep);
+  if (tutorialStep < 1 || tutorialStep > LastStep()) return;
+  PerformStep(*tutorial::StepAt(tutorialSteps, tutorialStep - 1));
 }
 
 void TutorialManagerOrbfall::ContinueButtonPressed() {
-  if (tutorialStep < kLastStep + 1) {
+  if (tutorialStep < LastStep() + 1) {
     StartTutorial();
     return;
   }
@@ -58,197 +57,48 @@ void TutorialManagerOrbfall::ContinueButtonPressed() {
 
 // --- the steps --------------------------------------------------------------------------------
 
-void TutorialManagerOrbfall::PerformStep(int step) {
-  Manager_Orbfall& game = *_manager_Orbfall;
-  switch (step) {
-    case 1:
-      return StepOne();
-    case 2:
-      WaitBall(6, 5);
-      MoveMarker(focus_3Circle, 5, 1);
-      return RemoveLevelBall();
-    case 3:
-      ShowText("Step 3");
+void TutorialManagerOrbfall::PerformStep(const TutorialStepsOrbfall& step) {
+  if (step.setUp) (this->*step.setUp)();
+  if (!step.stepText.empty()) ShowText(step.stepText);
+  if (step.waitingBall) {
+    if (step.waitingBall->number == TutorialStepsOrbfall::WaitingBall::kNone)
       NoBall();
-      HideMarker(focus_3Circle);
-      SetActiveIfPresent(focus_levelBalls, true);
-      SetActiveIfPresent(focus_levelImage, true);
-      RemoveLevelBall();
-      return ShowContinue(true);
-    case 4:
-      ShowText("Step 4");
-      WaitBall(0, 0);
-      SetActiveIfPresent(focus_levelBalls, false);
-      SetActiveIfPresent(focus_levelImage, false);
-      ShowMarker(focus_3Circle, 0, 1, kFocusIn);
-      return ShowContinue(false);
-    case 5:
-      WaitBall(2, 1);
-      MoveMarker(focus_3Circle, 1, 1);
-      return RemoveLevelBall();
-    case 6:
-      ShowText("Step 6");
-      NoBall();
-      HideMarker(focus_3Circle);
-      focus_1Circle = CreateMarker(focus_1Circle_Prefab, 1, 1, kFocusOut);
-      focus_DownArrowwithCircle_1 =
-          CreateMarker(focus_DownArrowwithCircle_Prefab, 0, 2, kFocusDown, "1");
-      focus_DownArrowwithCircle_2 =
-          CreateMarker(focus_DownArrowwithCircle_Prefab, 1, 2, kFocusDown, "2");
-      RemoveLevelBall();
-      return ShowContinue(true);
-    case 7:
-      ShowText("Step 7");
-      WaitBall(2, 0);
-      HideMarker(focus_1Circle);
-      HideMarker(focus_DownArrowwithCircle_1);
-      HideMarker(focus_DownArrowwithCircle_2);
-      ShowMarker(focus_3Circle, 0, 2, kFocusIn);
-      ShowContinue(false);
-      _manager->_comboCount = 1;
-      StartCoroutine(PoptheBallsCo(1, 1));
-      StartCoroutine(CracktheBallsCo(0, 1));
+    else
+      WaitBall(step.waitingBall->number, step.waitingBall->column);
+  }
+  for (const auto& move : step.focus) PerformFocusMove(move);
+  tutorial::Apply(step.levelBallsHighlight, focus_levelBalls);
+  tutorial::Apply(step.levelImageHighlight, focus_levelImage);
+  tutorial::Apply(step.bombCoinHighlight, focus_BombCoin);
+  if (step.removeLevelMarker) RemoveLevelBall();
+  tutorial::Apply(step.innerPanel, tutorialPanelIc);
+  tutorial::Apply(step.continueButton, tutorialContinueButton);
+  if (step.comboCount) _manager->_comboCount = *step.comboCount;
+  for (auto [x, y] : step.pops) StartCoroutine(PoptheBallsCo(x, y));
+  for (auto [x, y] : step.cracks) StartCoroutine(CracktheBallsCo(x, y));
+  if (step.then) (this->*step.then)();
+}
+
+void TutorialManagerOrbfall::PerformFocusMove(const TutorialStepsOrbfall::FocusMove& move) {
+  using Kind = TutorialStepsOrbfall::FocusMove::Kind;
+  auto& marker = Marker(move.focus);
+  auto [x, y] = move.tile;
+  switch (move.kind) {
+    case Kind::Create:
+      marker = CreateMarker(TemplateOf(move.focus), x, y, AnimationOf(move.focus), move.label);
       return;
-    case 8:
-      ShowText("Step 8");
-      NoBall();
-      HideMarker(focus_3Circle);
-      ShowMarker(focus_1Circle, 0, 2, kFocusOut);
-      focus_LeftArrowwithCircle_1 =
-          CreateMarker(focus_LeftArrowWithCircle_Prefab, 1, 1, kFocusLeft, "1");
-      focus_LeftArrowwithCircle_2 =
-          CreateMarker(focus_LeftArrowWithCircle_Prefab, 1, 2, kFocusLeft, "2");
-      RemoveLevelBall();
-      return ShowContinue(true);
-    case 9:
-      ShowText("Step 9");
-      WaitBall(4, 3);
-      HideMarker(focus_1Circle);
-      HideMarker(focus_LeftArrowwithCircle_1);
-      HideMarker(focus_LeftArrowwithCircle_2);
-      ShowMarker(focus_3Circle, 3, 1, kFocusIn);
-      RemoveLevelBall();
-      ShowContinue(false);
-      _manager->_comboCount = 1;
-      StartCoroutine(PoptheBallsCo(0, 2));
-      StartCoroutine(CracktheBallsCo(0, 1));
-      return;
-    case 10:
-      ShowText("Step 4");
-      WaitBall(3, 2);
-      MoveMarker(focus_3Circle, 2, 1);
-      return RemoveLevelBall();
-    case 11:
-      WaitBall(5, 1);
-      MoveMarker(focus_3Circle, 1, 1);
-      return RemoveLevelBall();
-    case 12:
-      ShowText("Step 12");
-      NoBall();
-      HideMarker(focus_3Circle);
-      ShowMarker(focus_1Circle, 3, 1, kFocusOut);
-      ShowMarker(focus_DownArrowwithCircle_1, 0, 2, kFocusDown);
-      ShowMarker(focus_DownArrowwithCircle_2, 1, 2, kFocusDown);
-      focus_DownArrowwithCircle_3 =
-          CreateMarker(focus_DownArrowwithCircle_Prefab, 2, 2, kFocusDown, "3");
-      focus_DownArrowwithCircle_4 =
-          CreateMarker(focus_DownArrowwithCircle_Prefab, 3, 2, kFocusDown, "4");
-      RemoveLevelBall();
-      return ShowContinue(true);
-    case 13:
-      // The waiting ball stays as it was: none.
-      ShowText("Step 13");
-      HideMarker(focus_DownArrowwithCircle_4);
-      MoveMarker(focus_1Circle, 2, 1);
-      _manager->_comboCount = 1;
-      StartCoroutine(PoptheBallsCo(3, 1));
-      return;
-    case 14:
-      ShowText("Step 14");
-      WaitBall(5, 1);
-      HideMarker(focus_1Circle);
-      HideMarker(focus_DownArrowwithCircle_1);
-      HideMarker(focus_DownArrowwithCircle_2);
-      HideMarker(focus_DownArrowwithCircle_3);
-      ShowMarker(focus_3Circle, 1, 2, kFocusIn);
-      ShowContinue(false);
-      _manager->_comboCount = 2;
-      StartCoroutine(PoptheBallsCo(2, 1));
-      return;
-    case 15:
-      ShowText("Step 15");
-      WaitBall(7, 6);
-      MoveMarker(focus_3Circle, 6, 2);
-      ShowMarker(focus_1Circle, 2, 0, kFocusOut);
-      RemoveLevelBall();
-      return game.SpawnBottomBallsToBoard();
-    case 16:
-      return StepSixteen();
-    case 17:
-      ShowText("Step 4");
-      WaitBall(5, 1);
-      HideMarker(focus_1Circle);
-      SetActiveIfPresent(focus_levelImage, false);
-      MoveMarker(focus_3Circle, 1, 3);
-      return RemoveLevelBall();
-    case 18:
-      WaitBall(6, 5);
-      MoveMarker(focus_3Circle, 5, 2);
-      return RemoveLevelBall();
-    case 19:
-      WaitBall(6, 5);
-      MoveMarker(focus_3Circle, 5, 3);
-      return RemoveLevelBall();
-    case 20:
-      WaitBall(3, 3);
-      MoveMarker(focus_3Circle, 3, 1);
-      return RemoveLevelBall();
-    case 21:
-      WaitBall(4, 4);
-      MoveMarker(focus_3Circle, 4, 1);
-      return RemoveLevelBall();
-    case 22:
-      // The full row 1 starts the chain that the game's own rules play out to step 32.
-      NoBall();
-      HideMarker(focus_3Circle);
-      RemoveLevelBall();
-      ShowInnerPanel(false);
-      _manager->_comboCount = 0;
-      _matchFinder->FindAllMatches();
-      return;
-    case 32:
-      ShowText("Step 32");
-      NoBall();
-      SetActiveIfPresent(focus_BombCoin, true);
-      ShowInnerPanel(true);
-      return ShowContinue(true);
-    case 33:
-      return StepThirtyThree();
-    case 34:
-      ShowText("Step 34");
-      NoBall();
-      SetActiveIfPresent(focus_BombCoin, true);
-      ShowContinue(false);
-      // The bomb button lies under the backdrop.
-      ShowBackdrop(false);
-      _manager->isTutorialBombButtonActive = true;
-      _manager->CheckBombButton();
-      return;
-    case 35:
-      ShowText("Step 35");
-      NoBall();
-      _manager->isTutorialBombButtonActive = false;
-      ShowContinue(true);
-      if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
-      ShowBackdrop(true);
-      return;
-    default:
-      // Steps 23 to 31 are the landings and the quiet evaluation of the step-22 chain.
-      return;
+    case Kind::Show:
+      return ShowMarker(marker, x, y, AnimationOf(move.focus));
+    case Kind::Move:
+      return MoveMarker(marker, x, y);
+    case Kind::Hide:
+      return HideMarker(marker);
   }
 }
 
-void TutorialManagerOrbfall::StepOne() {
+// --- the behaviours the steps name ------------------------------------------------------------
+
+void TutorialManagerOrbfall::BeginLesson() {
   if (_BannerViewController) _BannerViewController->HideAd();
   _manager->Level = 1;
   _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
@@ -260,8 +110,6 @@ void TutorialManagerOrbfall::StepOne() {
   ShowBackdrop(true);
   ShowInnerPanel(true);
   SetActiveIfPresent(tutorial_Text, true);
-  ShowText("Step 1");
-  ShowContinue(false);
   if (_ui_Manager->tutorialButton) _ui_Manager->tutorialButton->Btn().interactable = false;
   _manager_Orbfall->_levelBallsCount = 10;
   _manager_Orbfall->SpawnLevelBalls(false, 99);
@@ -269,17 +117,13 @@ void TutorialManagerOrbfall::StepOne() {
   SetActiveIfPresent(_ui_Manager->bombBtn, true);
   if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
   _manager->isTutorialBombButtonActive = false;
-
-  WaitBall(7, 6);
-  focus_3Circle = CreateMarker(focus_3Circle_Prefab, 6, 1, kFocusIn);
 }
 
-void TutorialManagerOrbfall::StepSixteen() {
-  ShowText("Step 16");
-  WaitBall(7, 6);
-  MoveMarker(focus_3Circle, 6, 3);
-  MoveMarker(focus_1Circle, 2, 1);
-  SetActiveIfPresent(focus_levelImage, true);
+void TutorialManagerOrbfall::RaiseGrayBall() {
+  _manager_Orbfall->SpawnBottomBallsToBoard();
+}
+
+void TutorialManagerOrbfall::ReachLevelTwo() {
   _manager_Orbfall->_levelBallsCount = 10;
   _manager_Orbfall->SpawnLevelBalls(false, 99);
   _manager_Orbfall->MoveTheBottomBallsToBoard();
@@ -289,9 +133,11 @@ void TutorialManagerOrbfall::StepSixteen() {
   ShowBestTexts(2, true);
 }
 
-void TutorialManagerOrbfall::StepThirtyThree() {
-  ShowText("Step 33");
-  NoBall();
+void TutorialManagerOrbfall::StartTheChain() {
+  _matchFinder->FindAllMatches();
+}
+
+void TutorialManagerOrbfall::BuildFixedBoard() {
   for (auto* ball : scene().FindGameObjectsWithTag("Ball")) scene().Destroy(ball);
   // The destroyed balls stay until the frame ends; the grid forgets them now.
   _manager_Orbfall->AllocateBoardBalls();
@@ -300,6 +146,19 @@ void TutorialManagerOrbfall::StepThirtyThree() {
     for (int row = 1; row <= 4; ++row)
       grid[x][row] = _manager_Orbfall->CreateBall(kStep33Board[x * 4 + row - 1], x, row);
   _manager->CheckBombButton();
+}
+
+void TutorialManagerOrbfall::HandOverTheBomb() {
+  // The bomb button lies under the backdrop.
+  ShowBackdrop(false);
+  _manager->isTutorialBombButtonActive = true;
+  _manager->CheckBombButton();
+}
+
+void TutorialManagerOrbfall::TakeBackTheBomb() {
+  _manager->isTutorialBombButtonActive = false;
+  if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
+  ShowBackdrop(true);
 }
 
 // --- pops and cracks --------------------------------------------------------------------------
@@ -322,12 +181,7 @@ engine::Routine TutorialManagerOrbfall::CracktheBallsCo(int x, int y) {
 
 void TutorialManagerOrbfall::ShowText(const std::string& entry) {
   tutorial_Text_Step_LocalizedStringEntryReference = entry;
-  auto* text = TextInChildren(tutorial_Text);
-  if (!text) return;
-  text->table = kTutorials;
-  text->entry = entry;
-  text->text = engine().localization().Get(kTutorials, entry);
-  text->boundVersion = engine().localization().Version();
+  tutorial::ShowStepText(engine(), tutorial_Text, entry);
 }
 
 void TutorialManagerOrbfall::WaitBall(int number, int column) {
@@ -343,10 +197,6 @@ void TutorialManagerOrbfall::RemoveLevelBall() {
   markers.pop_back();
 }
 
-void TutorialManagerOrbfall::ShowContinue(bool show) {
-  SetActiveIfPresent(tutorialContinueButton, show);
-}
-
 void TutorialManagerOrbfall::ShowInnerPanel(bool show) {
   SetActiveIfPresent(tutorialPanelIc, show);
 }
@@ -359,6 +209,60 @@ void TutorialManagerOrbfall::ShowBackdrop(bool show) {
       child->SetActive(show);
       return;
     }
+}
+
+engine::Ref<engine::GameObject>& TutorialManagerOrbfall::Marker(TutorialStepsOrbfall::Focus focus) {
+  using F = TutorialStepsOrbfall::Focus;
+  switch (focus) {
+    case F::ThreeCircle:
+      return focus_3Circle;
+    case F::OneCircle:
+      return focus_1Circle;
+    case F::LeftArrow1:
+      return focus_LeftArrowwithCircle_1;
+    case F::LeftArrow2:
+      return focus_LeftArrowwithCircle_2;
+    case F::DownArrow1:
+      return focus_DownArrowwithCircle_1;
+    case F::DownArrow2:
+      return focus_DownArrowwithCircle_2;
+    case F::DownArrow3:
+      return focus_DownArrowwithCircle_3;
+    case F::DownArrow4:
+      break;
+  }
+  return focus_DownArrowwithCircle_4;
+}
+
+const engine::Template& TutorialManagerOrbfall::TemplateOf(
+    TutorialStepsOrbfall::Focus focus) const {
+  using F = TutorialStepsOrbfall::Focus;
+  switch (focus) {
+    case F::ThreeCircle:
+      return focus_3Circle_Prefab;
+    case F::OneCircle:
+      return focus_1Circle_Prefab;
+    case F::LeftArrow1:
+    case F::LeftArrow2:
+      return focus_LeftArrowWithCircle_Prefab;
+    default:
+      return focus_DownArrowwithCircle_Prefab;
+  }
+}
+
+const char* TutorialManagerOrbfall::AnimationOf(TutorialStepsOrbfall::Focus focus) {
+  using F = TutorialStepsOrbfall::Focus;
+  switch (focus) {
+    case F::ThreeCircle:
+      return kFocusIn;
+    case F::OneCircle:
+      return kFocusOut;
+    case F::LeftArrow1:
+    case F::LeftArrow2:
+      return kFocusLeft;
+    default:
+      return kFocusDown;
+  }
 }
 
 engine::Ref<engine::GameObject> TutorialManagerOrbfall::CreateMarker(const engine::Template& prefab,

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "games/orbfall/TutorialStepsOrbfall.h"
 
 class Manager;
 class UI_Manager;
@@ -17,7 +18,9 @@ class BannerViewController;
 
 // The Orbfall lesson: a numbered list of steps, each setting the next waiting ball, the only
 // column it may go to, a text and focus markers over the board, and sometimes a scripted pop or
-// crack. The game's own rules run underneath with the tutorial flag set.
+// crack. The game's own rules run underneath with the tutorial flag set. The steps are records
+// of scene data (`tutorialSteps`, step n at index n - 1); the few things only one step does are
+// the behaviours below that the records name.
 class TutorialManagerOrbfall : public engine::Behaviour {
  public:
   // The step last performed; 0 before the first.
@@ -49,6 +52,8 @@ class TutorialManagerOrbfall : public engine::Behaviour {
   engine::Ref<engine::GameObject> focus_DownArrowwithCircle_4;
   // The "Tutorials" entry shown now.
   std::string tutorial_Text_Step_LocalizedStringEntryReference;
+  // The lesson, step 1 first (scene data).
+  std::vector<TutorialStepsOrbfall> tutorialSteps;
 
   Manager* _manager = nullptr;
   UI_Manager* _ui_Manager = nullptr;
@@ -73,19 +78,36 @@ class TutorialManagerOrbfall : public engine::Behaviour {
   // The board of step 33: rows 1 to 4, four numbers per column read column by column.
   static const int kStep33Board[28];
 
+  // --- the behaviours the steps name ---
+  // Step 1: level 1 and a fresh best, the panel, ten drops, the bomb button shown but disabled.
+  void BeginLesson();
+  // Step 15: the gray ball that rises in column 2.
+  void RaiseGrayBall();
+  // Step 16: ten new drops, the column rises, level 2 and the "Best Level" message.
+  void ReachLevelTwo();
+  // Step 22: the full row 1 starts the chain that the game's own rules play out to step 32.
+  void StartTheChain();
+  // Step 33: the fixed board of kStep33Board replaces every ball.
+  void BuildFixedBoard();
+  // Step 34: the bomb button, under the backdrop until now, becomes usable.
+  void HandOverTheBomb();
+  // Step 35: the bomb button is disabled again and the backdrop returns.
+  void TakeBackTheBomb();
+
  private:
-  void PerformStep(int step);
-  void StepOne();
-  void StepSixteen();
-  void StepThirtyThree();
+  int LastStep() const { return static_cast<int>(tutorialSteps.size()); }
+  void PerformStep(const TutorialStepsOrbfall& step);
+  void PerformFocusMove(const TutorialStepsOrbfall::FocusMove& move);
   void ShowText(const std::string& entry);
   // The waiting ball n and the only column that takes it.
   void WaitBall(int number, int column);
   void NoBall() { focusItemColon = 99; }
   void RemoveLevelBall();
-  void ShowContinue(bool show);
   void ShowInnerPanel(bool show);
   void ShowBackdrop(bool show);
+  engine::Ref<engine::GameObject>& Marker(TutorialStepsOrbfall::Focus focus);
+  const engine::Template& TemplateOf(TutorialStepsOrbfall::Focus focus) const;
+  static const char* AnimationOf(TutorialStepsOrbfall::Focus focus);
   engine::Ref<engine::GameObject> CreateMarker(const engine::Template& prefab, int x, int y,
                                                const std::string& animation,
                                                const std::string& label = "");

@@ -164,6 +164,32 @@ TEST_F(TutorialFlow, ContinueAtStep35GoesOnAndTheNextPressEndsTheLesson) {
   EXPECT_FALSE(manager->_isTutorialActive);
 }
 
+// The lesson is as long as its step list: a list cut short (damaged scene data) performs the steps
+// it has, does nothing past them, and its continue button still ends the lesson.
+TEST_F(TutorialFlow, AShortStepListEndsTheLessonAfterItsLastStep) {
+  Load();
+  ASSERT_EQ(tutorial->tutorialStep, 1);
+  ASSERT_EQ(tutorial->tutorialSteps.size(), 35u);
+  tutorial->tutorialSteps.resize(2);
+  Drop(6);
+  EXPECT_EQ(tutorial->tutorialStep, 2);
+  EXPECT_EQ(tutorial->focusItemColon, 5) << "step 2 was performed";
+  h.Tap({board->TilePosition(5, 4).x, 0});
+  ASSERT_TRUE(h.RunUntil([&] { return tutorial->tutorialStep == 3; }, 3));
+  h.Frames(30);
+  EXPECT_EQ(tutorial->tutorialStep, 3);
+  EXPECT_EQ(tutorial->focusItemColon, 5) << "nothing past the list's end";
+  EXPECT_EQ(orbfall->topBall.get(), nullptr) << "no waiting ball past the list's end";
+  EXPECT_EQ(tutorial->tutorial_Text_Step_LocalizedStringEntryReference, "Step 1");
+  EXPECT_FALSE(store.HasKey("orbfall_stut"));
+  tutorial->ContinueButtonPressed();
+  EXPECT_EQ(LogCount("tutorial tamamlandı"), 1);
+  h.Frames(2);
+  Bind();
+  EXPECT_EQ(store.GetInt("orbfall_stut"), 1);
+  EXPECT_FALSE(manager->_isTutorialActive);
+}
+
 TEST_F(TutorialFlow, OnlyTheFocusColumnTakesADropAndDraggingStillMovesTheBall) {
   Load();
   ASSERT_EQ(tutorial->tutorialStep, 1);
