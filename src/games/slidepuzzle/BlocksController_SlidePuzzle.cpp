@@ -1,0 +1,619 @@
+#include "games/slidepuzzle/BlocksController_SlidePuzzle.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "engine/Engine.h"
+#include "framework/AudioManager.h"
+#include "framework/GPGSIds.h"
+#include "framework/Manager.h"
+#include "framework/PlayerPrefsManager.h"
+#include "framework/UI_Manager.h"
+#include "framework/popups/ComboAndPointPopupBGPrefab.h"
+#include "games/slidepuzzle/BlockSP.h"
+#include "games/slidepuzzle/Board_SlidePuzzle.h"
+#include "games/slidepuzzle/Manager_SlidePuzzle.h"
+#include "games/slidepuzzle/TutorialManager_SlidePuzzle.h"
+
+namespace {
+constexpr int kNone = 99;
+// The row generator fills this many cells; the board has as many columns.
+constexpr int kRowCells = 8;
+// Moves a game needs before an emptied board earns its bonus.
+constexpr int kMovesForClearedBoardBonus = 10;
+}  // namespace
+
+void BlocksController_SlidePuzzle::Awake() {
+  auto& s = scene();
+  _manager = s.FindObjectOfType<Manager>();
+  _audioManager = s.FindObjectOfType<AudioManager>();
+  _ui_Manager = s.FindObjectOfType<UI_Manager>();
+  _playerPrefsManager = s.FindObjectOfType<PlayerPrefsManager>();
+  _board = s.FindObjectOfType<Board_SlidePuzzle>();
+  _manager_SlidePuzzle = s.FindObjectOfType<Manager_SlidePuzzle>();
+  _tutorialManager = s.FindObjectOfType<TutorialManager_SlidePuzzle>();
+  ResetAllElements();
+}
+
+// --- the grids ------------------------------------------------------------------------------
+
+void BlocksController_SlidePuzzle::AllocateGrids() {
+  int w = _manager->_board_XMax, h = _manager->_board_YMax;
+  _boardBlocks.assign(w, std::vector<engine::Ref<BlockSP>>(h));
+  _boardCells.assign(w, std::vector<bool>(h, false));
+}
+
+BlockSP* BlocksController_SlidePuzzle::BlockAt(int x, int y) const {
+  if (x < 0 || x >= static_cast<int>(_boardBlocks.size())) return nullptr;
+  if (y < 0 || y >= static_cast<int>(_boardBlocks[x].size())) return nullptr;
+  return _boardBlocks[x][y].get();
+}
+
+bool BlocksController_SlidePuzzle::CellAt(int x, int y) const {
+  if (x < 0 || x >= static_cast<int>(_boardCells.size())) return false;
+  if (y < 0 || y >= static_cast<int>(_boardCells[x].size())) return false;
+  return _boardCells[x][y];
+}
+
+void BlocksController_SlidePuzzle::SetCell(int x, int y, bool value) {
+  if (x < 0 || x >= static_cast<int>(_boardCells.size())) return;
+  if (y < 0 || y >= static_cast<int>(_boardCells[x].size())) return;
+  _boardCells[x][y] = value;
+}
+
+void BlocksController_SlidePuzzle::SetBlockAt(int x, int y, BlockSP* block) {
+  if (x < 0 || x >= static_cast<int>(_boardBlocks.size())) return;
+  if (y < 0 || y >= static_cast<int>(_boardBlocks[x].size())) return;
+  _boardBlocks[x][y] = block;
+}
+
+void BlocksController_SlidePuzzle::SetBlockCells(const BlockSP& block, int row, bool value) {
+  for (int i = 0; i < block._cellCount; ++i) SetCell(block.position.x + i, row, value);
+}
+
+bool BlocksController_SlidePuzzle::RowFreeFor(const BlockSP& block, int row) const {
+  for (int i = 0; i < block._cellCount; ++i)
+    if (CellAt(block.position.x + i, row)) return false;
+  return true;
+}
+
+bool BlocksController_SlidePuzzle::IsAnyBlockInRow(int row) const {
+  for (int x = 0; x < _manager->_board_XMax; ++x)
+    if (BlockAt(x, row)) return true;
+  return false;
+}
+
+bool BlocksController_SlidePuzzle::IsAnyBlokOnBoard() const {
+  for (int y = 1; y < _manager->_board_YMax; ++y)
+    if (IsAnyBlockInRow(y)) return true;
+  return false;
+}
+
+void BlocksController_SlidePuzzle::SaveCell(BoardPosition at, const BlockSP* block) {
+  if (block)
+    _playerPrefsManager->SaveBlockSP(at, block->_cellCount, block->_blockIndex);
+  else
+    _playerPrefsManager->SaveBlockSP(at, kNone, kNone);
+}
+
+void BlocksController_SlidePuzzle::RemoveFromBoard(BlockSP& block) {
+  SetBlockCells(block, block.position.y, false);
+  SetBlockAt(block.position.x, block.position.y, nullptr);
+  SaveCell(block.position, nullptr);
+}
+
+BlockSP* BlocksController_SlidePuzzle::CreateBlock(const BlockTemplateSP& tpl, int x, int y) {
+  if (!tpl.prefab) return nullptr;
+  engine::GameObject* holder = _manager_SlidePuzzle->_blockSpawnParent;
+  engine::GameObject& object = scene().Instantiate(tpl.prefab, {0, 0}, holder);
+  object.SetWorldPosition(_board->TileWorld(x, y));
+  BlockSP* block = object.GetBehaviour<BlockSP>();
+  if (!block) {
+    scene().Destroy(&object);
+    return nullptr;
+  }
+  object.name = "Block_x" + std::to_string(block->_cellCount);
+  block->position = {x, y};
+  block->_blockIndex = tpl._blockIndex;
+  SetBlockAt(x, y, block);
+  return block;
+}
+
+// --- set-up and starts --------------------------------------------------------------------------
+
+void BlocksController_SlidePuzzle::ResetAllElements() {
+  engine().log().Info("ResetAllElements() çalıştı...");
+  _spaceBlocks.clear();
+  _blockList.clear();
+  _popList.clear();
+  _isBlocksReadyForMoving = false;
+  _isBlocksMovedUp = false;
+  _slidedBlockCount = 0;
+  _popedRowCount = 0;
+  // A move of the game before that was cut short never counts itself off; nothing of that game
+  // moves any more.
+  _movingBlockCount = 0;
+  CancelInvoke("MoveBlocksToUp");
+  AllocateGrids();
+}
+
+int BlocksController_SlidePuzzle::SpawnRowCountForNewGame(int level) {
+  if (level >= 50) return 6;
+  if (level >= 25) return 5;
+  return 3;
+}
+
+int BlocksController_SlidePuzzle::SpawnRowCountAfterLevelUp(int level) {
+  if (level >= 50) return 5;
+  if (level >= 25) return 4;
+  return 3;
+}
+
+void BlocksController_SlidePuzzle::StartNewGame() {
+  ResetAllElements();
+  for (int x = 0; x < _manager->_board_XMax; ++x)
+    for (int y = 0; y < _manager->_board_YMax; ++y) SaveCell({x, y}, nullptr);
+  _playerPrefsManager->SetLevel(_manager->Level);
+  _spawnRowCount = SpawnRowCountForNewGame(_manager->Level);
+  _zorlukLevel = _manager->Level;
+  _playerPrefsManager->SetZorlukLevel(_zorlukLevel);
+  _isBlocksReadyForMoving = false;
+  MoveBlocksToUp();
+}
+
+void BlocksController_SlidePuzzle::ContiuneGame() {
+  _slidedBlockCount = kMovesForClearedBoardBonus;
+  _zorlukLevel = _playerPrefsManager->GetZorlukLevel();
+  if (_zorlukLevel < 1) {
+    engine().log().Info("Kayıtlı zorluk " + std::to_string(_zorlukLevel) +
+                        " geçersiz; zorluk 1 ile devam");
+    _zorlukLevel = 1;
+  }
+  _isBlocksMovedUp = true;
+  Invoke("MoveBlocksToUp", _waitTimeForMoveBlocksToUp, [this] { MoveBlocksToUp(); });
+}
+
+void BlocksController_SlidePuzzle::ContiuneGameAfterLevelUpPanel() {
+  _spawnRowCount = SpawnRowCountAfterLevelUp(_manager->Level);
+  _manager->_comboCount = 0;
+  StartCoroutine(PopRowsFromTheBottomCo(_manager->XSliderValue != 0 ? 6 : 4));
+}
+
+// --- the move cycle -------------------------------------------------------------------------
+
+void BlocksController_SlidePuzzle::BlockMoved() {
+  engine().log().Info("Blok sağa / sola kaydırıldı...");
+  if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
+  if (!_isRowPopedThisRound) _manager->_comboCount = 0;
+  _isBlocksReadyForMoving = false;
+  _isBlocksMovedUp = false;
+  _isRowPopedThisRound = false;
+  _slidedBlockCount += 1;
+  _audioManager->PlayAndVibrate("slide", true, true, true, false);
+  StartCoroutine(CheckTheBlocksForDropTheDown());
+}
+
+engine::Routine BlocksController_SlidePuzzle::CheckTheBlocksForDropTheDown() {
+  if (!_manager->_isGamePlaying) co_return;
+  co_await engine::Seconds(0.2);
+  while (_movingBlockCount > 0) co_await engine::Seconds(0.2);
+  engine().log().Info("Bloklardan aşağı düşecek olanlar varmı? kontrol edilecek...");
+
+  bool anyBlockDropped = false;
+  for (int y = 2; y < _manager->_board_YMax; ++y) {
+    for (int x = 0; x < _manager->_board_XMax; ++x) {
+      BlockSP* block = BlockAt(x, y);
+      if (!block) continue;
+      int landing = y;
+      while (landing - 1 >= 1 && RowFreeFor(*block, landing - 1)) --landing;
+      if (landing == y) continue;
+      block->position = {x, landing};
+      SetBlockAt(x, landing, block);
+      SaveCell(block->position, block);
+      SetBlockAt(x, y, nullptr);
+      SaveCell({x, y}, nullptr);
+      SetBlockCells(*block, landing, true);
+      SetBlockCells(*block, y, false);
+      block->MoveBlokToDown(_board->TileWorld(x, landing));
+      anyBlockDropped = true;
+    }
+  }
+  StartCoroutine(CheckTheBlocksForPop(anyBlockDropped));
+}
+
+int BlocksController_SlidePuzzle::ClearedBoardBonus(int level) {
+  if (level < 25) return 10000;
+  if (level < 50) return 25000;
+  return 50000;
+}
+
+engine::Routine BlocksController_SlidePuzzle::CheckTheBlocksForPop(bool _anyBlockDropTheDown) {
+  if (!_manager->_isGamePlaying) co_return;
+  auto& log = engine().log();
+  log.Info("Bloklardan Patlatılacak olan var mı ? Kontrolü yapılacak");
+  co_await engine::Seconds(0.2);
+  while (_movingBlockCount > 0) co_await engine::Seconds(0.2);
+
+  _popList.clear();
+  int fullRows = 0;
+  for (int y = 1; y < _manager->_board_YMax; ++y) {
+    bool full = true;
+    for (int x = 0; x < _manager->_board_XMax && full; ++x) full = CellAt(x, y);
+    if (!full) continue;
+    for (int x = 0; x < _manager->_board_XMax; ++x)
+      if (BlockSP* block = BlockAt(x, y)) _popList.push_back(block);
+    ++fullRows;
+  }
+
+  if (fullRows == 0) {
+    if (_anyBlockDropTheDown)
+      _audioManager->PlayAndVibrate("blokDropped", true, true, true, false);
+    if (!_isBlocksMovedUp) {
+      _isBlocksMovedUp = true;
+      MoveBlocksToUp();
+    } else if (_manager->_isTutorialActive) {
+      if (_tutorialManager) _tutorialManager->StartTutorial();
+    } else {
+      CheckForIsGameOverCo();
+    }
+    co_return;
+  }
+
+  log.Info("PAtlayacak blok bulundu . sayısı = " + std::to_string(_popList.size()));
+  _playerPrefsManager->SetIsGameContinue(1);
+  int picked = engine().random().Range(0, static_cast<int>(_popList.size()) - 1);
+  engine::Vec2 point = _popList[static_cast<size_t>(picked)]->gameObject().WorldPosition();
+  point.x = std::clamp(point.x, _board->TileWorld(2, 0).x, _board->TileWorld(5, 0).x);
+  for (auto& ref : _popList) {
+    BlockSP* block = ref.get();
+    if (!block) continue;
+    RemoveFromBoard(*block);
+    block->DestroyBlock(false);
+  }
+  _manager->_comboCount += 1;
+  _isRowPopedThisRound = true;
+  int combo = _manager->_comboCount;
+  ShowPointAndCombo(combo, fullRows * combo * _manager->Level * 8, point);
+
+  if (!IsAnyBlokOnBoard() && _slidedBlockCount >= kMovesForClearedBoardBonus) {
+    int bonus = ClearedBoardBonus(_manager->Level);
+    _manager->RefreshScore(bonus);
+    _ui_Manager->MesajPopupGoster(nullptr, bonus);
+    _audioManager->PlayAndVibrate("blockCellPop", true, true, true, false);
+  }
+
+  _popedRowCount += 1;
+  if (_popedRowCount % 5 == 0) _manager_SlidePuzzle->LevelUp();
+  StartCoroutine(CheckTheBlocksForDropTheDown());
+}
+
+void BlocksController_SlidePuzzle::MoveBlocksToUp() {
+  _isBlocksMovedUp = true;
+  if (!_manager->_isGamePlaying) return;
+  _movingBlockCount = 0;
+  engine().log().Info("Bloklar 1 üste  taşınacak..");
+  int top = _manager->_board_YMax - 1;
+  // A block left in the top row (a saved game that was waiting for its bomb) would be run into
+  // by the row below it: nothing rises, and the check that follows ends the game again.
+  if (IsAnyBlockInRow(top)) {
+    engine().log().Info("En üst satırda blok var; bloklar yukarı taşınmadı.");
+    StartCoroutine(CheckTheBlocksForDropTheDown());
+    return;
+  }
+  for (int y = top - 1; y >= 0; --y) {
+    for (int x = 0; x < _manager->_board_XMax; ++x) {
+      BlockSP* block = BlockAt(x, y);
+      if (!block) continue;
+      if (y >= 1) SetBlockCells(*block, y, false);
+      SetBlockCells(*block, y + 1, true);
+      SaveCell({x, y}, nullptr);
+      SetBlockAt(x, y, nullptr);
+      SetBlockAt(x, y + 1, block);
+      block->position.y = y + 1;
+      SaveCell(block->position, block);
+      if (y == 0) {
+        block->SetFullHeight(true);
+        block->SetTouchable(true);
+      }
+      block->MoveBlokToUp(_board->TileWorld(x, y + 1));
+    }
+  }
+  StartCoroutine(CheckTheBlocksForDropTheDown());
+}
+
+void BlocksController_SlidePuzzle::CheckForIsGameOverCo() {
+  auto& log = engine().log();
+  log.Info("Üstte board dışına çıkan blok var mı? Oyun Bitti mi? Kontrolü yapılacak");
+  if (IsAnyBlockInRow(_manager->_board_YMax - 1)) {
+    _manager->_isGameOver = true;
+    _manager_SlidePuzzle->GameOver();
+    return;
+  }
+  if (_manager->_isGameOver) {
+    _manager_SlidePuzzle->GameOver();
+    return;
+  }
+  log.Info("Oyun Bitmedi devam ediyor.");
+  PrepareRandomBlockForTheBottom();
+  if (_spawnRowCount > 1) {
+    _spawnRowCount -= 1;
+    Invoke("MoveBlocksToUp", _waitTimeForMoveBlocksToUp, [this] { MoveBlocksToUp(); });
+  } else if (IsAnyBlokOnBoard()) {
+    _isBlocksReadyForMoving = true;
+    _manager->CheckBombButton();
+    _manager_SlidePuzzle->CheckHammerButton();
+  } else {
+    Invoke("MoveBlocksToUp", _waitTimeForMoveBlocksToUp, [this] { MoveBlocksToUp(); });
+  }
+}
+
+// --- aids -------------------------------------------------------------------------------------
+
+engine::Routine BlocksController_SlidePuzzle::PopRowsFromTheBottomCo(int _rowCount) {
+  engine().log().Info("PopRowsFromTheBottom() çalıştı.. Alttan Bloklar patlatılacak ...");
+  _manager->_isGamePlaying = true;
+  // A bomb used while the board waits for a move: no block may be slid while the rows go.
+  _isBlocksReadyForMoving = false;
+  int cells = 0;
+  for (int y = 1; y <= _rowCount && y < _manager->_board_YMax; ++y) {
+    for (int x = 0; x < _manager->_board_XMax; ++x) {
+      BlockSP* block = BlockAt(x, y);
+      if (!block) continue;
+      cells += block->_cellCount;
+      RemoveFromBoard(*block);
+      block->DestroyBlock(true);
+      co_await engine::Seconds(0.05);
+    }
+  }
+  _manager->RefreshScore(_manager->Level * cells);
+  _audioManager->PlayAndVibrate("blockPop2", true, true, true, false);
+  StartCoroutine(CheckTheBlocksForDropTheDown());
+}
+
+void BlocksController_SlidePuzzle::ShowPointAndCombo(int comboCount, int _blockPuani,
+                                                     engine::Vec2 _pos) {
+  if (!scene().FindWithTag("PopUp") && _manager_SlidePuzzle->comboPrefab) {
+    engine::GameObject& object =
+        scene().Instantiate(_manager_SlidePuzzle->comboPrefab, {_pos.x, _pos.y + 0.5f});
+    if (auto* popup = object.GetBehaviour<ComboAndPointPopupBGPrefab>()) {
+      popup->_puan = _blockPuani;
+      popup->comboCount = comboCount;
+      popup->RefreshComboText();
+      if (popup->comboGroup) popup->comboGroup->SetActive(comboCount >= 2);
+    }
+    _audioManager->PlayAndVibrate(comboCount >= 2 ? "blockPop2" : "blockPop1", true, true, true,
+                                  false);
+  }
+  engine().log().Info("Combo = " + std::to_string(_manager->_comboCount));
+  if (comboCount >= 10) {
+    _manager->BombCoinEarned(1);
+    _manager_SlidePuzzle->HammerCoinEarned(1);
+    _manager->_comboCount = 0;
+    if (!_manager->_isTutorialActive)
+      _manager_SlidePuzzle->gameServices.ComboAchievementGonder(
+          GPGSIds::achievement_slide_puzzle__x10_combos,
+          GPGSIds::achievement_slide_puzzle__combo_master);
+  }
+  _manager->RefreshScore(_blockPuani);
+}
+
+int BlocksController_SlidePuzzle::HammerPeriod(int level) {
+  if (level < 25) return 4;
+  if (level < 50) return 5;
+  return 6;
+}
+
+engine::Routine BlocksController_SlidePuzzle::HammerUsedSplitBlocksCo() {
+  _manager->_isGamePlaying = false;
+  _isBlocksReadyForMoving = false;
+  _movingBlockCount = 0;
+  bool used = false;
+  int found = 0;
+  int k = HammerPeriod(_manager->Level);
+
+  for (int y = 1; y < _manager->_board_YMax; ++y) {
+    BlockSP* chosen = nullptr;
+    bool anyBlock = false;
+    for (int x = 0; x < _manager->_board_XMax; ++x) {
+      BlockSP* block = BlockAt(x, y);
+      if (!block) continue;
+      anyBlock = true;
+      if (block->_cellCount < 2) continue;
+      ++found;
+      if (found == 1 || found == 3 || found % k == 0) chosen = block;
+    }
+    if (!anyBlock) break;
+    if (!chosen) continue;
+
+    BoardPosition at = chosen->position;
+    SetBlockAt(at.x, at.y, nullptr);
+    SaveCell(at, nullptr);
+    for (int i = 0; i < chosen->_cellCount; ++i) {
+      BlockSP* piece = CreateBlock(chosen->rootblock, at.x + i, at.y);
+      if (!piece) continue;
+      piece->SetFullHeight(true);
+      piece->SetTouchable(true);
+      SaveCell(piece->position, piece);
+    }
+    _movingBlockCount += 1;
+    used = true;
+    chosen->HammerHit();
+    co_await engine::Seconds(0.4);
+  }
+
+  co_await engine::Seconds(0.2);
+  while (_movingBlockCount > 0) co_await engine::Seconds(0.2);
+  _manager->_isGamePlaying = true;
+  if (used) {
+    _manager_SlidePuzzle->HammerCoinUsed();
+    StartCoroutine(CheckTheBlocksForDropTheDown());
+  } else {
+    _manager->CheckBombButton();
+    _audioManager->PlayAndVibrate("hammerFail", true, false, true, false);
+    _isBlocksReadyForMoving = true;
+  }
+}
+
+// --- the bottom-row generator -------------------------------------------------------------------
+
+int BlocksController_SlidePuzzle::TwoGapThreshold(int z) {
+  if (z <= 29) return 45;
+  if (z <= 39) return 40;
+  if (z <= 49) return 35;
+  if (z <= 69) return 30;
+  if (z <= 89) return 25;
+  if (z <= 99) return 20;
+  return 18;
+}
+
+namespace {
+// The last draw of each width but the widest, by band: width 1 up to the first value, 2 up to
+// the second, 3 up to the third, 4 above.
+struct WidthBand {
+  int fromZ;
+  int last1, last2, last3;
+};
+int WidthFrom(const WidthBand* bands, int count, int z, int d) {
+  const WidthBand* band = &bands[0];
+  for (int i = 0; i < count; ++i)
+    if (z >= bands[i].fromZ) band = &bands[i];
+  if (d <= band->last1) return 1;
+  if (d <= band->last2) return 2;
+  if (d <= band->last3) return 3;
+  return 4;
+}
+constexpr WidthBand kSingleGapBands[] = {{50, 29, 54, 79}, {60, 29, 64, 84}, {70, 34, 69, 84},
+                                         {80, 39, 74, 89}, {90, 44, 79, 89}, {100, 44, 84, 94}};
+constexpr WidthBand kBlockBands[] = {{0, 49, 74, 89},  {10, 44, 74, 89}, {20, 24, 59, 79},
+                                     {25, 19, 49, 79}, {30, 14, 39, 69}, {35, 14, 34, 64},
+                                     {40, 19, 39, 64}, {45, 14, 34, 59}, {50, 14, 29, 59},
+                                     {55, 9, 19, 59}};
+}  // namespace
+
+int BlocksController_SlidePuzzle::SingleGapWidth(int z, int d) {
+  return WidthFrom(kSingleGapBands, std::size(kSingleGapBands), z, d);
+}
+
+int BlocksController_SlidePuzzle::BlockWidth(int z, int r) {
+  return WidthFrom(kBlockBands, std::size(kBlockBands), z, r);
+}
+
+const std::vector<BlockTemplateSP>* BlocksController_SlidePuzzle::TemplatesOfWidth(
+    int width) const {
+  return _manager_SlidePuzzle->TemplatesOfWidth(width);
+}
+
+BlocksController_SlidePuzzle::RowPlan BlocksController_SlidePuzzle::PlanRow(
+    int z, int xMax, const Draw& draw, const std::function<int(int width)>& templateCount) {
+  RowPlan plan;
+  int gaps;
+  if (z < 10)
+    gaps = 2;
+  else if (z <= 24)
+    gaps = draw(1, 2);
+  else
+    gaps = draw(0, 99) < TwoGapThreshold(z) ? 2 : 1;
+
+  std::vector<int> widths;
+  if (gaps == 1) {
+    widths.push_back(z <= 49 ? draw(1, 4) : SingleGapWidth(z, draw(0, 99)));
+  } else {
+    int first = draw(1, 3);
+    int second = first == 3 ? 1 : first == 2 ? draw(1, 2) : draw(1, 3);
+    widths = {first, second};
+  }
+
+  int firstPlace = -1;
+  int s = 0;
+  for (int width : widths) {
+    int place = draw(0, 2);
+    while (place == firstPlace) place = draw(0, 2);
+    firstPlace = place;
+    plan.gaps.push_back({width, static_cast<SpaceBlockPosition>(place)});
+    s += width;
+  }
+
+  while (s < kRowCells) {
+    int m = xMax - s;
+    int w;
+    if (m == 1)
+      w = 1;
+    else if (m == 2)
+      w = draw(1, 2);
+    else if (m == 3)
+      w = z <= 24 ? draw(1, 3) : draw(2, 3);
+    else
+      w = BlockWidth(z, draw(0, 99));
+    if (m - w == 1 && w < 4) w += 1;
+    int count = templateCount(w);
+    if (count < 1) {
+      plan.missingWidth = w;
+      return plan;
+    }
+    plan.blocks.push_back({w, draw(0, count - 1)});
+    s += w;
+  }
+  return plan;
+}
+
+void BlocksController_SlidePuzzle::PrepareRandomBlockForTheBottom() {
+  if (!_manager->_isGamePlaying) return;
+  auto& log = engine().log();
+  log.Info("Altta Bloklar oluşturulacak...");
+  if (IsAnyBlockInRow(0)) return;
+  _spaceBlocks.clear();
+  _blockList.clear();
+  auto& random = engine().random();
+  RowPlan plan = PlanRow(
+      _zorlukLevel, _manager->_board_XMax, [&random](int a, int b) { return random.Range(a, b); },
+      [this](int width) {
+        const auto* list = TemplatesOfWidth(width);
+        return list ? static_cast<int>(list->size()) : 0;
+      });
+  if (plan.missingWidth) {
+    log.Info("No block template of width " + std::to_string(plan.missingWidth) +
+             "; no row is built");
+    return;
+  }
+  _spaceBlocks = plan.gaps;
+  for (auto [width, index] : plan.blocks) {
+    auto& list = *const_cast<std::vector<BlockTemplateSP>*>(TemplatesOfWidth(width));
+    BlockTemplateSP& chosen = list[static_cast<size_t>(index)];
+    chosen._blockIndex = index;
+    _blockList.push_back(chosen);
+  }
+  SpawnRandomBlocksOnTheBottom();
+}
+
+void BlocksController_SlidePuzzle::SpawnRandomBlocksOnTheBottom() {
+  auto takeGap = [this](SpaceBlockPosition where) {
+    for (auto it = _spaceBlocks.begin(); it != _spaceBlocks.end(); ++it)
+      if (it->position == where) {
+        int width = it->cellCount;
+        _spaceBlocks.erase(it);
+        return width;
+      }
+    return 0;
+  };
+  int c = 0;
+  while (!_blockList.empty()) {
+    c += takeGap(SpaceBlockPosition::Basta);
+    BlockTemplateSP tpl = _blockList.front();
+    _blockList.erase(_blockList.begin());
+    if (c + tpl._cellCount > _manager->_board_XMax) {
+      engine().log().Info("A block of " + std::to_string(tpl._cellCount) + " cells at column " +
+                          std::to_string(c) + " would leave the board; it is left out");
+      continue;
+    }
+    BlockSP* block = CreateBlock(tpl, c, 0);
+    if (!block) continue;
+    block->SetFullHeight(false);
+    block->SetTouchable(false);
+    SaveCell(block->position, block);
+    c += block->_cellCount;
+    c += takeGap(SpaceBlockPosition::Ortada);
+    if (_blockList.empty()) takeGap(SpaceBlockPosition::Sonda);
+  }
+  _spaceBlocks.clear();
+}

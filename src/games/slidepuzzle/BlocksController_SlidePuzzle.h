@@ -1,0 +1,116 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "framework/BoardPosition.h"
+#include "games/slidepuzzle/SpaceBlock.h"
+
+class Manager;
+class AudioManager;
+class UI_Manager;
+class PlayerPrefsManager;
+class Board_SlidePuzzle;
+class Manager_SlidePuzzle;
+class TutorialManager_SlidePuzzle;
+class BlockSP;
+
+// Everything on the Slide Puzzle board between two moves: the fall of unsupported blocks, full
+// rows popping with points and combo, the rise of the preview row, the game-over check and the
+// next preview row; besides, the hammer and the bottom-row pop. It owns the occupancy grids that
+// every Slide Puzzle component reads and writes.
+class BlocksController_SlidePuzzle : public engine::Behaviour {
+ public:
+  // [column][row]: the block rooted in a cell (its leftmost cell), empty elsewhere.
+  std::vector<std::vector<engine::Ref<BlockSP>>> _boardBlocks;
+  // [column][row]: a cell of rows 1 and above covered by a block. Row 0 is never marked.
+  std::vector<std::vector<bool>> _boardCells;
+  std::vector<SpaceBlock> _spaceBlocks;
+  std::vector<BlockTemplateSP> _blockList;
+  std::vector<engine::Ref<BlockSP>> _popList;
+  int _slidedBlockCount = 0;
+  bool _isBlocksReadyForMoving = false;
+  int _movingBlockCount = 0;
+  int _spawnRowCount = 1;
+  int _popedRowCount = 0;
+  float _waitTimeForMoveBlocksToUp = 0.1f;
+  bool _isBlocksMovedUp = false;
+  bool _isRowPopedThisRound = false;
+  int _zorlukLevel = 1;
+
+  Manager* _manager = nullptr;
+  AudioManager* _audioManager = nullptr;
+  UI_Manager* _ui_Manager = nullptr;
+  PlayerPrefsManager* _playerPrefsManager = nullptr;
+  Board_SlidePuzzle* _board = nullptr;
+  Manager_SlidePuzzle* _manager_SlidePuzzle = nullptr;
+  TutorialManager_SlidePuzzle* _tutorialManager = nullptr;
+
+  void Awake() override;
+
+  void ResetAllElements();
+  void StartNewGame();
+  void ContiuneGame();
+  void ContiuneGameAfterLevelUpPanel();
+  void BlockMoved();
+  void MoveBlocksToUp();
+  engine::Routine CheckTheBlocksForDropTheDown();
+  engine::Routine CheckTheBlocksForPop(bool _anyBlockDropTheDown);
+  engine::Routine PopRowsFromTheBottomCo(int _rowCount);
+  void ShowPointAndCombo(int comboCount, int _blockPuani, engine::Vec2 _pos);
+  void CheckForIsGameOverCo();
+  bool IsAnyBlokOnBoard() const;
+  engine::Routine HammerUsedSplitBlocksCo();
+  void PrepareRandomBlockForTheBottom();
+  void SpawnRandomBlocksOnTheBottom();
+
+  // --- the grids --------------------------------------------------------------------------------
+  // The block rooted at (x, y); null for none or a cell off the board.
+  BlockSP* BlockAt(int x, int y) const;
+  bool CellAt(int x, int y) const;
+  void SetCell(int x, int y, bool value);
+  void SetBlockAt(int x, int y, BlockSP* block);
+  // Every cell of a block's row is free in row `row` for its columns.
+  bool RowFreeFor(const BlockSP& block, int row) const;
+  bool IsAnyBlockInRow(int row) const;
+
+  // --- the generator's tables ------------------------------------------------------------------
+  // Two gaps when a draw r (0..99) is below this, for z of 25 or more.
+  static int TwoGapThreshold(int z);
+  // The width of a single gap from a draw d (0..99), for z of 50 or more.
+  static int SingleGapWidth(int z, int d);
+  // The width of a block from a draw r (0..99) when more than three cells are still to fill.
+  static int BlockWidth(int z, int r);
+  // The decisions of one generated row: its gaps in order, and its blocks left to right as
+  // (width, template index). `draw(a, b)` is a uniform draw from a to b; `templateCount(w)` the
+  // number of templates of width w. A width without templates stops the plan (missingWidth).
+  using Draw = std::function<int(int, int)>;
+  struct RowPlan {
+    std::vector<SpaceBlock> gaps;
+    std::vector<std::pair<int, int>> blocks;
+    int missingWidth = 0;
+  };
+  static RowPlan PlanRow(int z, int xMax, const Draw& draw,
+                         const std::function<int(int width)>& templateCount);
+  // The starting and after-level-up preview row counts, and the hammer's selection period.
+  static int SpawnRowCountForNewGame(int level);
+  static int SpawnRowCountAfterLevelUp(int level);
+  static int HammerPeriod(int level);
+  static int ClearedBoardBonus(int level);
+
+  // Places a block made from `tpl` at cell (x, y) under the block holder, named as the game
+  // names its blocks, entered in _boardBlocks; the caller marks cells and saves.
+  BlockSP* CreateBlock(const BlockTemplateSP& tpl, int x, int y);
+
+ private:
+  void AllocateGrids();
+  void SaveCell(BoardPosition at, const BlockSP* block);
+  void SetBlockCells(const BlockSP& block, int row, bool value);
+  void RemoveFromBoard(BlockSP& block);
+  const std::vector<BlockTemplateSP>* TemplatesOfWidth(int width) const;
+};

@@ -1,0 +1,531 @@
+#include "games/slidepuzzle/Manager_SlidePuzzle.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Engine.h"
+#include "framework/AudioManager.h"
+#include "framework/ConstantValues.h"
+#include "framework/GPGSIds.h"
+#include "framework/Manager.h"
+#include "framework/PlayerPrefsManager.h"
+#include "framework/Themes.h"
+#include "framework/UI_Manager.h"
+#include "framework/UiParts.h"
+#include "framework/ads/AppOpenAdController.h"
+#include "framework/ads/BannerViewController.h"
+#include "framework/ads/InterstitialAdController.h"
+#include "framework/ads/RewardedAdController.h"
+#include "framework/ads/RewardedInterstitialAdController.h"
+#include "games/slidepuzzle/BlockSP.h"
+#include "games/slidepuzzle/BlocksController_SlidePuzzle.h"
+#include "games/slidepuzzle/Board_SlidePuzzle.h"
+#include "games/slidepuzzle/TutorialManager_SlidePuzzle.h"
+
+namespace {
+constexpr int kNone = 99;
+constexpr float kTutorialDelay = 0.2f;
+}  // namespace
+
+void Manager_SlidePuzzle::Awake() {
+  auto& s = scene();
+  _manager = s.FindObjectOfType<Manager>();
+  _ui_Manager = s.FindObjectOfType<UI_Manager>();
+  _theme = s.FindObjectOfType<Themes>();
+  _playerPrefsManager = s.FindObjectOfType<PlayerPrefsManager>();
+  _audioManager = s.FindObjectOfType<AudioManager>();
+  _tutorialManager = s.FindObjectOfType<TutorialManager_SlidePuzzle>();
+  _board = s.FindObjectOfType<Board_SlidePuzzle>();
+  _blocksController = s.FindObjectOfType<BlocksController_SlidePuzzle>();
+  _BannerViewController = s.FindObjectOfType<BannerViewController>();
+  _InterstitialAdController = s.FindObjectOfType<InterstitialAdController>();
+  _RewardedAdController = s.FindObjectOfType<RewardedAdController>();
+  _RewardedInterstitialAdController = s.FindObjectOfType<RewardedInterstitialAdController>();
+  _AppOpenAdController = s.FindObjectOfType<AppOpenAdController>();
+  if (!blocksController && _blocksController) blocksController = &_blocksController->gameObject();
+  // The session counts the empty play cells through the controller's grid.
+  _manager->gameHooks.isCellEmpty = [this](int x, int y) {
+    return !_blocksController || !_blocksController->CellAt(x, y);
+  };
+  gameServices.config = gameservices::SlidePuzzle();
+  gameServices.Bind(*this);
+}
+
+float Manager_SlidePuzzle::Now() const {
+  return static_cast<float>(engine().clock().Time());
+}
+
+const std::vector<BlockTemplateSP>* Manager_SlidePuzzle::TemplatesOfWidth(int width) const {
+  switch (width) {
+    case 1:
+      return &_blocks1xList;
+    case 2:
+      return &_blocks2xList;
+    case 3:
+      return &_blocks3xList;
+    case 4:
+      return &_blocks4xList;
+    default:
+      return nullptr;
+  }
+}
+
+void Manager_SlidePuzzle::Start() {
+  if (!runGameFlow) return;
+  auto& log = engine().log();
+  _manager->isRewardedInterstitialAdTime = Now();
+  gameServices.Activate();
+  engine().clock().SetRate(1);
+  _manager->Level = 1;
+  SetFirstValues();
+
+  if (_playerPrefsManager->GetTutorial() == 1 || !_tutorialManager) {
+    _manager->_isTutorialActive = false;
+    SetActiveIfPresent(_ui_Manager->settingsPanel, true);
+    if (_playerPrefsManager->GetIsGameContinue() == 1) {
+      log.Info("Devam eden oyun bulundu");
+      LoadLastGame();
+      SetActiveIfPresent(_ui_Manager->continueGameButton, true);
+    } else {
+      log.Info("Devam eden bir oyun yok.");
+      SetActiveIfPresent(_ui_Manager->continueGameButton, false);
+    }
+    return;
+  }
+  log.Info(" Tutorial Started .....");
+  _manager->_isGamePlaying = true;
+  _tutorialManager->tutorialStep = -1;
+  _manager->_isTutorialActive = true;
+  Invoke("StartTutorial", kTutorialDelay, [this] { StartTutorial(); });
+}
+
+void Manager_SlidePuzzle::StartTutorial() {
+  if (_tutorialManager) _tutorialManager->StartTutorial();
+}
+
+// --- set-up -----------------------------------------------------------------------------------
+
+void Manager_SlidePuzzle::DestroyTagged(const char* tag) {
+  for (auto* object : scene().FindGameObjectsWithTag(tag)) scene().Destroy(object);
+}
+
+void Manager_SlidePuzzle::ShowScoreTexts(float bestFontSize) {
+  auto& loc = engine().localization();
+  float unit = _ui_Manager->fontSizeUnit;
+  if (auto* t = TextInChildren(_ui_Manager->scoreText)) {
+    t->text = loc.FormatN0(_manager->score);
+    t->color = _theme->colorScoreText;
+  }
+  for (auto [object, value] :
+       {std::pair{_ui_Manager->bestScoreText, _manager->bestScore},
+        std::pair{_ui_Manager->bestLevelText, static_cast<int64_t>(_manager->bestLevel)}}) {
+    if (auto* t = TextInChildren(object)) {
+      t->text = loc.FormatN0(value);
+      t->fontSize = bestFontSize * unit;
+      t->color = _theme->colorScoreText;
+    }
+  }
+}
+
+void Manager_SlidePuzzle::ShowBestText(engine::GameObject* text, int64_t value) {
+  if (auto* t = TextInChildren(text)) {
+    t->color = _theme->colorBestScoreText;
+    t->text = engine().localization().FormatN0(value);
+    t->fontSize = 2.1f * _ui_Manager->fontSizeUnit;
+  }
+}
+
+void Manager_SlidePuzzle::ShowHammerCoin() {
+  if (auto* t = TextInChildren(hammerButton)) t->text = std::to_string(hammerCoin);
+}
+
+void Manager_SlidePuzzle::SetFirstValues() {
+  engine().log().Info("SetFirstValues Çalıştı...");
+  _manager->_isGamePlaying = false;
+  _manager->_isGameOver = false;
+  engine().clock().SetRate(1);
+
+  for (const char* tag : {"Block", "BurstEffect", "PopUp", "FocusObj"}) DestroyTagged(tag);
+  if (_ui_Manager->tutorialButton) _ui_Manager->tutorialButton->Btn().interactable = true;
+
+  _manager->bombCoin = _playerPrefsManager->GetBombCoin();
+  if (auto* t = TextInChildren(_ui_Manager->bombBtn)) t->text = std::to_string(_manager->bombCoin);
+  SetActiveIfPresent(_ui_Manager->bombBtnFocus, false);
+
+  hammerCoin = _playerPrefsManager->GetHammerCoin();
+  ShowHammerCoin();
+  if (hammerButton) hammerButton->Btn().interactable = false;
+
+  _manager->score = 0;
+  if (_manager->_isTutorialActive) {
+    _manager->bestScore = 0;
+    _manager->bestLevel = 1;
+  } else {
+    _manager->bestScore = _playerPrefsManager->GetBestScore();
+    _manager->bestLevel = _playerPrefsManager->GetBestLevel();
+  }
+  ShowScoreTexts(2.0f);
+  _manager->isBestScore = false;
+  _manager->isBestLevel = false;
+  _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
+
+  _manager->isGet_gift_BombChance = false;
+  _manager->bombButtonClickedTime = 0;
+  _manager->_comboCount = 0;
+
+  if (_tutorialManager) SetActiveIfPresent(_tutorialManager->tutorialPanel, false);
+  _manager->_isTutorialActive = false;
+  DestroyTagged("BlockTarget");
+
+  _board->RefreshBoardTileColors();
+  _board->RefreshTheColoumnColours();
+
+  // No routine or pending raise of the game before may go on over the fresh board.
+  if (blocksController) {
+    blocksController->SetActive(false);
+    blocksController->SetActive(true);
+    _blocksController = blocksController->GetBehaviour<BlocksController_SlidePuzzle>();
+  }
+  if (_blocksController) _blocksController->ResetAllElements();
+}
+
+void Manager_SlidePuzzle::SetZorluk(int z) {
+  _blocksController->_zorlukLevel = z;
+  _playerPrefsManager->SetZorlukLevel(z);
+}
+
+void Manager_SlidePuzzle::StartNewGame() {
+  engine().log().Info("StartNewGame Çalıştı...");
+  _manager->_isLastGameLoaded = false;
+  _manager->_isGamePlaying = true;
+  _manager->isBannerAdClicked = false;
+  _manager->StartCoroutine(_manager->ReklamBannerPlanlaCo());
+  SetActiveIfPresent(_ui_Manager->continueGameButton, false);
+
+  _manager->rewardedAdWatchedTime = Now();
+  _manager->rewardedAdWatchedCounter = 0;
+  _manager->isRewardedAdWatchedEndOfTheGame = false;
+
+  _manager->bombCoin = std::max(_playerPrefsManager->GetBombCoin(), 1);
+  if (auto* t = TextInChildren(_ui_Manager->bombBtn)) t->text = std::to_string(_manager->bombCoin);
+  SetActiveIfPresent(_ui_Manager->bombBtn, true);
+  if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
+  SetActiveIfPresent(_ui_Manager->bombAdBtn, false);
+
+  hammerCoin = std::max(_playerPrefsManager->GetHammerCoin(), 1);
+  ShowHammerCoin();
+  SetActiveIfPresent(hammerButton, true);
+  if (hammerButton) hammerButton->Btn().interactable = false;
+  SetActiveIfPresent(hammerAdButton, false);
+
+  if (!_ui_Manager->CheckforRateTheGame()) _manager->ReklamGecisIzle();
+  _playerPrefsManager->SetHammerCoin(hammerCoin);
+  _playerPrefsManager->SetBombCoin(_manager->bombCoin);
+  _blocksController->StartNewGame();
+}
+
+// --- a saved game -----------------------------------------------------------------------------
+
+void Manager_SlidePuzzle::LoadLastGame() {
+  auto& log = engine().log();
+  log.Info("Yarım kalan oyun Yükleniyor.");
+  _manager->_isLastGameLoaded = true;
+  _manager->Level = _playerPrefsManager->GetLevel();
+  if (_manager->Level < 1) {
+    log.Info("Kayıtlı level " + std::to_string(_manager->Level) + " geçersiz; level 1 ile devam");
+    _manager->Level = 1;
+  }
+  _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
+  _manager->score = _playerPrefsManager->GetScore();
+  _manager->bestScore = _playerPrefsManager->GetBestScore();
+  _manager->bestLevel = _playerPrefsManager->GetBestLevel();
+  ShowScoreTexts(2.0f);
+
+  _manager->bombCoin = _playerPrefsManager->GetBombCoin();
+  _manager->CheckBombButton();
+  hammerCoin = _playerPrefsManager->GetHammerCoin();
+  ShowHammerCoin();
+  SetActiveIfPresent(hammerButton, true);
+  if (hammerButton) hammerButton->Btn().interactable = false;
+  SetActiveIfPresent(hammerAdButton, false);
+
+  auto* c = _blocksController;
+  int width = _manager->_board_XMax, height = _manager->_board_YMax;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      BoardPosition saved = _playerPrefsManager->LoadBlockSP({x, y});
+      int cellCount = saved.x, index = saved.y;
+      if (cellCount == kNone) continue;
+      std::string cell = std::to_string(x) + "," + std::to_string(y);
+      // The save keeps no check value: what names no template, leaves the board or lies over
+      // another block is left out, and the cell is cleared so that it is not met again.
+      auto refuse = [&](const std::string& why) {
+        log.Info("Kayıtlı blok " + cell + " yüklenemedi (" + why + ")");
+        _playerPrefsManager->SaveBlockSP({x, y}, kNone, kNone);
+      };
+      const auto* list = TemplatesOfWidth(cellCount);
+      if (cellCount < 1 || cellCount > 4) list = nullptr;
+      if (!list) {
+        refuse("cell count " + std::to_string(cellCount));
+        continue;
+      }
+      if (index < 0 || index >= static_cast<int>(list->size())) {
+        refuse("block index " + std::to_string(index));
+        continue;
+      }
+      if (x + cellCount > width) {
+        refuse("off the board");
+        continue;
+      }
+      bool overlaps = false;
+      for (int i = 0; i < cellCount; ++i) {
+        overlaps = overlaps || (y >= 1 && c->CellAt(x + i, y));
+        // A block rooted inside the one just read, in the same row (row 0 has no flags).
+        for (int j = 1; j < 4 && !overlaps; ++j) {
+          BlockSP* left = c->BlockAt(x + i - j, y);
+          overlaps = left && left->_cellCount > j;
+        }
+      }
+      if (overlaps) {
+        refuse("overlaps another block");
+        continue;
+      }
+      BlockTemplateSP tpl = (*list)[static_cast<size_t>(index)];
+      tpl._blockIndex = index;
+      BlockSP* block = c->CreateBlock(tpl, x, y);
+      if (!block) continue;
+      if (y >= 1) {
+        block->SetTouchable(true);
+        block->SetFullHeight(true);
+        for (int i = 0; i < block->_cellCount; ++i) c->SetCell(x + i, y, true);
+      } else {
+        block->SetFullHeight(false);
+        block->SetTouchable(false);
+      }
+    }
+  }
+}
+
+void Manager_SlidePuzzle::ContinueLastGame() {
+  engine().log().Info("ContinueLastGame Çalıştı...");
+  SetFirstValues();
+  LoadLastGame();
+  _manager->_isLastGameLoaded = false;
+  _manager->_isGamePlaying = true;
+  _manager->isBannerAdClicked = false;
+  _manager->StartCoroutine(_manager->ReklamBannerPlanlaCo());
+  if (_manager->score == _manager->bestScore) {
+    _manager->isBestScore = true;
+    ShowBestText(_ui_Manager->bestScoreText, _manager->bestScore);
+  }
+  if (_manager->Level == _manager->bestLevel) {
+    _manager->isBestLevel = true;
+    ShowBestText(_ui_Manager->bestLevelText, _manager->bestLevel);
+  }
+  if (!_ui_Manager->CheckforRateTheGame()) _manager->ReklamGecisIzle();
+  _blocksController->ContiuneGame();
+}
+
+// --- levels and the end -----------------------------------------------------------------------
+
+void Manager_SlidePuzzle::LevelUp() {
+  _manager->Level += 1;
+  int level = _manager->Level;
+  SetZorluk(_blocksController->_zorlukLevel + 1);
+  engine().log().Info("LevelUp çalıştı..Level = " + std::to_string(level));
+  _playerPrefsManager->SetLevel(level);
+  gameServices.LevelAchievementGonder(level, GPGSIds::achievement_slide_puzzle__lv_25,
+                                      GPGSIds::achievement_slide_puzzle__lv_50);
+  _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
+
+  bool bestAnnounced = false;
+  if (level > _manager->bestLevel) {
+    _manager->bestLevel = level;
+    ShowBestText(_ui_Manager->bestLevelText, level);
+    _playerPrefsManager->SetBestLevel(level);
+    if (!_manager->isBestLevel) {
+      _manager->isBestLevel = true;
+      _ui_Manager->MesajPopupGoster("Best Level");
+      bestAnnounced = true;
+    }
+  }
+  if (!bestAnnounced && level % 2 == 0 && level % 25 != 0)
+    _ui_Manager->MesajPopupGoster("Level", level);
+  if (level % 25 == 0) _ui_Manager->LevelUpPanelGoster(true);
+  _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(false));
+}
+
+void Manager_SlidePuzzle::GameOver() {
+  SetActiveIfPresent(hammerButton, true);
+  if (hammerButton) hammerButton->Btn().interactable = false;
+  SetActiveIfPresent(hammerAdButton, false);
+  engine().log().Info("GameOver çalıştı");
+  if (!_manager->_isTutorialActive && (_manager->score > _manager->bestScore_Today ||
+                                       _manager->Level > _manager->bestLevel_Today))
+    GooglePlayServiseGonder(_manager->score);
+
+  if (_manager->bombCoin <= 0) {
+    engine().log().Info(" ............ Game Over ............ ");
+    _manager->_isGameOver = true;
+    _manager->OpenGameOverPanel();
+    return;
+  }
+  _playerPrefsManager->SetBombCoin(_manager->bombCoin);
+  if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = true;
+  SetActiveIfPresent(_ui_Manager->bombBtnFocus, true);
+  _audioManager->PlayAndVibrate("gameFailed00", true, true, false, true);
+}
+
+int Manager_SlidePuzzle::LoweredZorluk(int z) {
+  if (z <= 9) return std::max(z - 3, 1);
+  if (z <= 24) return z - 5;
+  if (z <= 49) return z - 7;
+  if (z <= 74) return z - 10;
+  if (z <= 99) return z - 15;
+  if (z <= 199) return z - 25;
+  return z - 50;
+}
+
+void Manager_SlidePuzzle::ZorlukLeveliAzalt() {
+  SetZorluk(LoweredZorluk(_blocksController->_zorlukLevel));
+}
+
+// --- buttons ----------------------------------------------------------------------------------
+
+void Manager_SlidePuzzle::BombButtonClicked() {
+  engine().log().Info("BombButton Clicked");
+  SetActiveIfPresent(_ui_Manager->bombBtnFocus, false);
+  if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
+  if (hammerButton) hammerButton->Btn().interactable = false;
+
+  bool accepting = _blocksController->_isBlocksReadyForMoving;
+  bool over = _manager->_isGameOver;
+  bool allowed = _manager->bombCoin >= 1 &&
+                 (_manager->_isTutorialActive ||
+                  (_manager->_isGamePlaying && ((!over && accepting) || (over && !accepting))));
+  if (!allowed) {
+    CheckHammerButton();
+    return;
+  }
+  _manager->bombButtonClickedTime = Now();
+  _manager->BombCoinUsed(1);
+  _blocksController->StartCoroutine(_blocksController->PopRowsFromTheBottomCo(6));
+  _manager->_isGameOver = false;
+  _manager->CheckBombButton();
+  ZorlukLeveliAzalt();
+}
+
+bool Manager_SlidePuzzle::IsRewardedAdReady() const {
+  return _RewardedAdController && _RewardedAdController->IsAdReady();
+}
+
+void Manager_SlidePuzzle::CheckHammerButton() {
+  if (_manager->_isTutorialActive) return;
+  if (hammerCoin >= 1) {
+    SetActiveIfPresent(hammerButton, true);
+    if (hammerButton) hammerButton->Btn().interactable = true;
+    SetActiveIfPresent(hammerAdButton, false);
+    return;
+  }
+  if (hammerButton) hammerButton->Btn().interactable = false;
+  engine().log().Info("hammerCoin < 1 .......RewardedAdHazirMi bakılıyor.... ");
+  float now = Now();
+  if (IsRewardedAdReady() &&
+      _manager->rewardedAdWatchedCounter <= ConstantValues::rewardedAdWatchedCounterMax &&
+      now - _manager->rewardedAdWatchedTime >= ConstantValues::requiredTimeForRewardedAd &&
+      now - hammerButtonClickedTime > 10) {
+    SetActiveIfPresent(hammerAdButton, true);
+    SetActiveIfPresent(hammerButton, false);
+  }
+}
+
+void Manager_SlidePuzzle::HammerButtonClicked() {
+  if (!_manager->_isGamePlaying || _blocksController->_movingBlockCount != 0 || hammerCoin < 1 ||
+      _manager->_isTutorialActive)
+    return;
+  if (hammerButton) hammerButton->Btn().interactable = false;
+  if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
+  hammerButtonClickedTime = Now();
+  SetZorluk(std::max(_blocksController->_zorlukLevel - 2, 1));
+  _blocksController->StartCoroutine(_blocksController->HammerUsedSplitBlocksCo());
+}
+
+void Manager_SlidePuzzle::HammerCoinUsed() {
+  hammerCoin -= 1;
+  engine().log().Info("HammerCoinUsed  çalıştı. Kalan HammerCoin = " + std::to_string(hammerCoin));
+  ShowHammerCoin();
+  _playerPrefsManager->SetHammerCoin(hammerCoin);
+  _manager->CheckBombButton();
+}
+
+void Manager_SlidePuzzle::HammerCoinEarned(int value) {
+  hammerCoin += value;
+  engine().log().Info("HammerCoinEarned  çalıştı. HammerCoin = " + std::to_string(hammerCoin));
+  ShowHammerCoin();
+  _playerPrefsManager->SetHammerCoin(hammerCoin);
+  CheckHammerButton();
+  if (hammerButton) hammerButton->Anim().SetTrigger("ZoomOut3Times");
+}
+
+void Manager_SlidePuzzle::HammerAdButtonClicked() {
+  engine().log().Info("Hammer AdButton Clicked");
+  SetActiveIfPresent(hammerAdButton, false);
+  SetActiveIfPresent(hammerButton, true);
+  if (hammerButton) hammerButton->Btn().interactable = false;
+  _manager->OdulBombCount = 1;
+  _manager->OdulRotateCoinCount = 3;
+  _manager->ReklamOdulluGecisIzle();
+}
+
+void Manager_SlidePuzzle::BombCoinEarned(int value) {
+  engine().log().Info("BombCoinEarned  çalıştı. " + std::to_string(value) +
+                      " adet jeton kazanıldı");
+  _audioManager->PlayAndVibrate("winCoin", true, true, true, true);
+  if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Anim().SetTrigger("ZoomOut3Times");
+}
+
+void Manager_SlidePuzzle::TutorialButtonClicked() {
+  engine().log().Info("TutorialButton Pressed.");
+  _manager->SetFirstValues();
+  _manager->_isGamePlaying = true;
+  if (_tutorialManager) _tutorialManager->tutorialStep = -1;
+  _manager->_isTutorialActive = true;
+  engine().clock().SetRate(1);
+  SetActiveIfPresent(_ui_Manager->settingsPanel, false);
+  Invoke("StartTutorial", kTutorialDelay, [this] { StartTutorial(); });
+}
+
+// --- rewards ----------------------------------------------------------------------------------
+
+void Manager_SlidePuzzle::ReklamOdulluGecisIzlendi() {
+  engine().log().Info(" Ödüllü Geçis reklamı izlendi ödül jetonları kazanıldı.");
+  _manager->BombCoinEarned(_manager->OdulBombCount);
+  HammerCoinEarned(_manager->OdulRotateCoinCount);
+}
+
+void Manager_SlidePuzzle::ReklamOdulluIzlendi() {
+  auto& log = engine().log();
+  log.Info("Odullu Reklam sonuna kadar izlendi çalıştı.");
+  _manager->rewardedAdWatchedTime = Now();
+  _manager->rewardedAdWatchedCounter += 1;
+  switch (_manager->whereFromComeThisRewardedAd) {
+    case 1:
+      log.Info(" Ödüllü Geçis reklamı izlendi ödül jetonları kazanıldı.");
+      _manager->BombCoinEarned(ConstantValues::reward_BombCoinCountForRewardAd);
+      HammerCoinEarned(2);
+      return;
+    case 0:
+      log.Info(" Ödüllü Geçis reklamı izlendi orta bloklar patlatılacak.");
+      _manager->isRewardedAdWatchedEndOfTheGame = true;
+      SetActiveIfPresent(_ui_Manager->gameOverPanel, false);
+      _manager->_isGamePlaying = true;
+      _manager->_isGameOver = false;
+      _playerPrefsManager->SetIsGameContinue(1);
+      ZorlukLeveliAzalt();
+      _blocksController->StartCoroutine(_blocksController->PopRowsFromTheBottomCo(5));
+      _manager->StartCoroutine(_manager->ReklamBannerPlanlaCo());
+      return;
+    default:
+      return;
+  }
+}

@@ -1,0 +1,296 @@
+#include "scenes/SlidePuzzleScene.h"
+
+#include <array>
+#include <string>
+
+#include "engine/Engine.h"
+#include "framework/Manager.h"
+#include "framework/Themes.h"
+#include "framework/UI_Manager.h"
+#include "framework/ads/RewardedAdController.h"
+#include "framework/ads/RewardedInterstitialAdController.h"
+#include "games/slidepuzzle/BlockSP.h"
+#include "games/slidepuzzle/BlocksController_SlidePuzzle.h"
+#include "games/slidepuzzle/Board_SlidePuzzle.h"
+#include "games/slidepuzzle/Manager_SlidePuzzle.h"
+#include "games/slidepuzzle/TutorialManager_SlidePuzzle.h"
+#include "scenes/PanelWidgets.h"
+#include "scenes/SharedPanels.h"
+#include "scenes/SlidePuzzleTutorial.h"
+#include "scenes/Sparks.h"
+
+namespace scenes {
+
+namespace {
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec2;
+
+constexpr int kColumns = 8;
+constexpr int kRows = 12;
+constexpr float kCell = 0.58f;
+// The tiles are laid out from (-2.33, -3.45); the board is moved so that its columns are centred
+// and the preview row stays clear of the tools of the bottom band.
+constexpr Vec2 kBoardPosition{0.3f, 0.42f};
+
+// The tools of the bottom band: a little smaller than elsewhere, side by side.
+constexpr float kToolSize = 170;
+constexpr float kToolFromBottom = 140;
+constexpr float kToolSpread = 150;
+
+// Sorting layers of the world. A held block's shadow and the tutorial's target copy are drawn on
+// the "Balls" layer, under the blocks.
+constexpr int kLayerBackground = -100;
+constexpr int kLayerTiles = 0;
+constexpr int kLayerColumns = 1;
+constexpr int kLayerBalls = 2;
+constexpr int kLayerBlocks = 3;
+constexpr int kLayerEffects = 5;
+
+// Block colours by width, two kinds each, apart in hue so that widths read at a glance.
+const std::array<std::array<Color, 2>, 4> kBlockColors = {{
+    {Color::Hex(0x26c6da), Color::Hex(0x9575cd)},
+    {Color::Hex(0x42a5f5), Color::Hex(0x66bb6a)},
+    {Color::Hex(0xffa726), Color::Hex(0xfdd835)},
+    {Color::Hex(0xef5350), Color::Hex(0xec407a)},
+}};
+
+Color Darker(Color c, float f) {
+  return {c.r * f, c.g * f, c.b * f, c.a};
+}
+
+// --- templates ------------------------------------------------------------------------------
+
+engine::Template BoardTileTemplate() {
+  return [](Scene& scene, GameObject* parent) -> GameObject& {
+    auto& tile = scene.Create("Board Tile", parent);
+    tile.tag = "BoardTile";
+    auto& sprite = tile.Sprite();
+    sprite.sprite = "roundrect";
+    sprite.radius = 0.09f;
+    sprite.size = {kCell - 0.05f, kCell - 0.05f};
+    sprite.layer = kLayerTiles;
+    return tile;
+  };
+}
+
+// A highlight over the play rows of one column; the column's own position is on the board's
+// middle line, so the glow sits a little lower, over rows 1 to 10.
+engine::Template BoardColumnTemplate() {
+  return [](Scene& scene, GameObject* parent) -> GameObject& {
+    auto& column = scene.Create("Board Column", parent);
+    column.tag = "BoardColumn";
+    auto& glow = scene.Create("Glow", &column);
+    glow.transform.localPosition = {0, 5.5f * kCell - 3.45f};
+    glow.Sprite().sprite = "roundrect";
+    glow.Sprite().radius = 0.12f;
+    glow.Sprite().size = {kCell - 0.04f, 10 * kCell};
+    glow.Sprite().layer = kLayerColumns;
+    return column;
+  };
+}
+
+constexpr BurstLook kCellBurst{"Block Burst", 0.7f, 0.3f, 0.5f,  0.35f,        6,
+                               0.1f,          1.2f, 2.6f, 0.45f, kLayerEffects};
+
+// One burst per cell of a block, from its root cell to the right.
+engine::Template BlockBurstTemplate(Color color, int width) {
+  return [color, width](Scene& scene, GameObject* parent) -> GameObject& {
+    auto& holder = scene.Create("Block Burst", parent);
+    holder.tag = "BurstEffect";
+    engine::Template burst = BurstTemplate(color, kCellBurst);
+    for (int i = 0; i < width; ++i) scene.Instantiate(burst, {i * kCell, 0}, &holder);
+    scene.Destroy(&holder, kCellBurst.lifeSeconds);
+    return holder;
+  };
+}
+
+BlockTemplateSP BlockTemplate(int width, int kind, BlockTemplateSP rootblock) {
+  Color color = kBlockColors[width - 1][kind];
+  BlockTemplateSP tpl;
+  tpl._cellCount = width;
+  tpl._blockIndex = kind;
+  tpl.prefab = [color, width, rootblock](Scene& scene, GameObject* parent) -> GameObject& {
+    auto& block = scene.Create("Block_x" + std::to_string(width), parent);
+    block.tag = "Block";
+    float span = width * kCell;
+    Vec2 centre{(width - 1) * kCell / 2, 0};
+    auto& collider = block.Collider();
+    collider.size = {span, kCell};
+    collider.offset = centre;
+
+    auto part = [&](const char* name, Vec2 at, Vec2 size, Color c, int order,
+                    const char* sprite = "roundrect", float radius = 0.1f) -> GameObject& {
+      auto& o = scene.Create(name, &block);
+      o.transform.localPosition = at;
+      o.Sprite().sprite = sprite;
+      o.Sprite().size = size;
+      o.Sprite().radius = radius;
+      o.Sprite().color = c;
+      o.Sprite().layer = kLayerBlocks;
+      o.Sprite().order = order;
+      return o;
+    };
+    part("Edge", centre, {span - 0.04f, kCell - 0.04f}, Darker(color, 0.62f), 0);
+    part("Face", centre + Vec2{0, 0.02f}, {span - 0.12f, kCell - 0.14f}, color, 1, "roundrect",
+         0.08f);
+    part("Shine", centre + Vec2{0, 0.15f}, {span - 0.24f, 0.07f}, Color::White().WithAlpha(0.35f),
+         2, "roundrect", 0.035f);
+    // A groove between two cells of one block shows how wide it is.
+    for (int i = 1; i < width; ++i)
+      part("Groove", {(i - 0.5f) * kCell, 0.02f}, {0.035f, kCell - 0.26f},
+           Darker(color, 0.7f).WithAlpha(0.55f), 2, "square", 0);
+
+    auto& hammer = part("hammer", centre + Vec2{0.12f, 0.2f}, {0.5f, 0.5f}, Color::Hex(0x37474f),
+                        6, "icon_hammer", 0);
+    hammer.transform.localRotation = 30;
+    hammer.Anim().AddRule({"hit", false, engine::Animator::Motion::Shake, 0.4f, 10});
+    hammer.Anim().SetBool("hit", true);
+
+    auto& behaviour = block.AddBehaviour<BlockSP>();
+    behaviour._cellCount = width;
+    behaviour.destroyEffect = BlockBurstTemplate(color, width);
+    behaviour.rootblock = rootblock;
+    behaviour._ballsLayer = kLayerBalls;
+    behaviour.hammer = &hammer;
+    hammer.SetActive(false);
+    block.Anim().AddRule({"appear", true, engine::Animator::Motion::Zoom, 0.18f, 0.5f});
+    block.Anim().SetTrigger("appear");
+    return block;
+  };
+  return tpl;
+}
+
+void FillBlockTemplates(Manager_SlidePuzzle& game) {
+  for (int kind = 0; kind < 2; ++kind) game._blocks1xList.push_back(BlockTemplate(1, kind, {}));
+  // A split piece is the first single-cell block: it is saved with index 0 of that list.
+  BlockTemplateSP piece = game._blocks1xList[0];
+  for (int kind = 0; kind < 2; ++kind) {
+    game._blocks2xList.push_back(BlockTemplate(2, kind, piece));
+    game._blocks3xList.push_back(BlockTemplate(3, kind, piece));
+    game._blocks4xList.push_back(BlockTemplate(4, kind, piece));
+  }
+}
+
+// --- the bottom band ----------------------------------------------------------------------------
+
+GameObject& HammerTool(Scene& scene, const char* name, const char* icon, const char* badgeText,
+                       Themes& themes) {
+  using widgets::UiBox;
+  auto& button = scene.CreateUi(name);
+  auto& r = button.Rect();
+  r.anchorMin = r.anchorMax = {0.5f, 1};
+  r.pivot = {0.5f, 1};
+  r.anchoredPosition = {kToolSpread, -kToolFromBottom};
+  r.sizeDelta = {kToolSize, kToolSize};
+  button.Sprite().sprite = "circle";
+  button.Btn();
+  button.Anim().AddRule({"ZoomOut3Times", true, engine::Animator::Motion::Pulse, 0.9f, 0.15f});
+  auto& image = UiBox(scene, "Icon", &button, {96, 96});
+  image.Sprite().sprite = icon;
+  image.Sprite().color = Color::White();
+  auto& badge = scene.CreateUi("CountBadge", &button);
+  badge.Rect().anchorMin = badge.Rect().anchorMax = {1, 0};
+  badge.Rect().anchoredPosition = {-24, 24};
+  badge.Rect().sizeDelta = {76, 76};
+  badge.Sprite().sprite = "circle";
+  badge.Sprite().color = Color::Hex(0xe8364a);
+  badge.Text().fontSize = 42;
+  badge.Text().bold = true;
+  badge.Text().color = Color::White();
+  badge.Text().text = badgeText;
+  themes.bottomButtons.push_back(&button);
+  return button;
+}
+
+void FitBottomBand(const SharedUi& ui) {
+  for (GameObject* tool : {ui.hud.bombBtn, ui.hud.bombAdBtn}) {
+    tool->Rect().sizeDelta = {kToolSize, kToolSize};
+    tool->Rect().anchoredPosition = {-kToolSpread, -kToolFromBottom};
+    if (auto* icon = tool->Find("Icon")) icon->Rect().sizeDelta = {96, 96};
+  }
+  if (auto* focus = ui.ui->bombBtnFocus) {
+    focus->Rect().anchoredPosition = {-kToolSpread, -kToolFromBottom - kToolSize / 2};
+    focus->Rect().sizeDelta = {kToolSize + 66, kToolSize + 66};
+  }
+}
+
+// --- wiring -----------------------------------------------------------------------------------
+
+void WireGame(const SharedUi& shared, Manager_SlidePuzzle& game,
+              BlocksController_SlidePuzzle& controller) {
+  Manager_SlidePuzzle* g = &game;
+  BlocksController_SlidePuzzle* c = &controller;
+  shared.manager->SetFirstValuesEvent.AddListener([g] { g->SetFirstValues(); });
+  shared.manager->StartNewGameEvent.AddListener([g] { g->StartNewGame(); });
+  shared.manager->LoadLastGameEvent.AddListener([g] { g->LoadLastGame(); });
+  shared.manager->ContinueLastGameEvent.AddListener([g] { g->ContinueLastGame(); });
+  shared.hud.bombBtn->Btn().onClick = [g] { g->BombButtonClicked(); };
+  shared.ui->tutorialButton->Btn().onClick = [g] { g->TutorialButtonClicked(); };
+  shared.rewarded->OnUserEarnedReward.AddListener([g] { g->ReklamOdulluIzlendi(); });
+  shared.rewardedInterstitial->OnUserEarnedReward.AddListener(
+      [g] { g->ReklamOdulluGecisIzlendi(); });
+  shared.ui->ConnectToGoogleServicesEvent.AddListener([g] { g->ConnectToGoogleServices(); });
+  shared.ui->LeaderBoardGosterEvent.AddListener([g] { g->LeaderBoardGoster(); });
+  shared.ui->LevelUpPanelEvent.AddListener([c] { c->ContiuneGameAfterLevelUpPanel(); });
+  game.hammerButton->Btn().onClick = [g] { g->HammerButtonClicked(); };
+  game.hammerAdButton->Btn().onClick = [g] { g->HammerAdButtonClicked(); };
+}
+}  // namespace
+
+void BuildSlidePuzzleScene(Scene& scene, const SlidePuzzleSceneOptions& options) {
+  scene.MainCamera();
+  auto& background = scene.Create("Background");
+  background.Sprite().sprite = "square";
+  background.Sprite().size = {40, 40};
+  background.Sprite().layer = kLayerBackground;
+
+  SharedUiOptions shared;
+  shared.gamePrefix = "slidepuzzle_";
+  shared.boardXMax = kColumns;
+  shared.boardYMax = kRows;
+  // The bomb is offered during play once at most half of the 80 play cells are free.
+  shared.nullCellsCountForBombCoinActive = 40;
+  shared.easyLevel = 1;
+  shared.hardLevel = 25;
+  shared.veryHardLevel = 50;
+  shared.background = &background;
+  SharedUi ui = BuildSharedUi(scene, shared);
+  FitBottomBand(ui);
+
+  auto& boardObject = scene.Create("Board");
+  boardObject.transform.localPosition = kBoardPosition;
+  auto& board = boardObject.AddBehaviour<Board_SlidePuzzle>();
+  board.boardTilePrefab = BoardTileTemplate();
+  board.boardColumnPrefab = BoardColumnTemplate();
+  auto& holder = scene.Create("BlockSpawnParent", &boardObject);
+
+  auto& gameObject = scene.Create("Manager_SlidePuzzle");
+  auto& game = gameObject.AddBehaviour<Manager_SlidePuzzle>();
+  game._blockSpawnParent = &holder;
+  FillBlockTemplates(game);
+  game.comboPrefab = ComboAndPointPopupTemplate(Color::Hex(0xffb020));
+  game.hammerButton = &HammerTool(scene, "hammerButton", "icon_hammer", "0", *ui.themes);
+  game.hammerAdButton = &HammerTool(scene, "hammerAdButton", "icon_ad", "+3", *ui.themes);
+  game.hammerAdButton->SetActive(false);
+  game.runGameFlow = options.gameFlow;
+
+  auto& controllerObject = scene.Create("BlocksController");
+  auto& controller = controllerObject.AddBehaviour<BlocksController_SlidePuzzle>();
+  game.blocksController = &controllerObject;
+
+  if (options.gameFlow) {
+    auto& tutorial =
+        scene.Create("TutorialManager_SlidePuzzle").AddBehaviour<TutorialManager_SlidePuzzle>();
+    BuildSlidePuzzleTutorial(scene, tutorial, game, *ui.themes, kToolSpread, kToolFromBottom,
+                             kToolSize);
+  }
+  WireGame(ui, game, controller);
+}
+
+void BuildSlidePuzzleGameScene(Scene& scene) {
+  BuildSlidePuzzleScene(scene, {});
+}
+
+}  // namespace scenes
