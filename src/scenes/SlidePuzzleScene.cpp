@@ -155,8 +155,8 @@ BlockTemplateSP BlockTemplate(int width, int kind, BlockTemplateSP rootblock) {
     behaviour._ballsLayer = kLayerBalls;
     behaviour.hammer = &hammer;
     hammer.SetActive(false);
-    block.Anim().AddRule({"appear", true, engine::Animator::Motion::Zoom, 0.18f, 0.5f});
-    block.Anim().SetTrigger("appear");
+    // No zoom on appearing: a block scales about its root cell, and a wide one would seem to
+    // slide while it grows.
     return block;
   };
   return tpl;
