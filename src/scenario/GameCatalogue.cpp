@@ -2,9 +2,11 @@
 
 #include "scenario/bots/BlockStackBot.h"
 #include "scenario/bots/OrbfallBot.h"
+#include "scenario/bots/SlidePuzzleBot.h"
 #include "scenes/BlockStackScene.h"
 #include "scenes/OrbfallScene.h"
 #include "scenes/Scenes.h"
+#include "scenes/SlidePuzzleScene.h"
 #include "shell/Menu.h"
 
 namespace catalogue {
@@ -76,8 +78,8 @@ std::vector<Game> MakeGames() {
                         ". c c c c . d .", "e . f f . g g g", "h h h . i i . j", "k l l . m m m m"},
                        true,
                        scenes::PaintSlideBlockPreview},
-           .build = nullptr},
-       nullptr},
+           .build = scenes::BuildSlidePuzzleGameScene},
+       BotOf<bots::SlidePuzzleBot>()},
       {GameInfo{.name = "blockstack",
                 .scene = "BlockStack",
                 .displayName = "Block Stack",

@@ -14,6 +14,7 @@
 #include "games/slidepuzzle/Board_SlidePuzzle.h"
 #include "games/slidepuzzle/Manager_SlidePuzzle.h"
 #include "games/slidepuzzle/TutorialManager_SlidePuzzle.h"
+#include "scenes/GameWiring.h"
 #include "scenes/PanelWidgets.h"
 #include "scenes/SharedPanels.h"
 #include "scenes/SlidePuzzleTutorial.h"
@@ -32,16 +33,15 @@ constexpr int kRows = 12;
 constexpr float kCell = 0.58f;
 // The tiles are laid out from (-2.33, -3.45); the board is moved so that its columns are centred
 // and the preview row stays clear of the tools of the bottom band.
-constexpr Vec2 kBoardPosition{0.3f, 0.42f};
+constexpr Vec2 kBoardPosition{0.3f, 0.46f};
 
-// The tools of the bottom band: a little smaller than elsewhere, side by side.
-constexpr float kToolSize = 170;
-constexpr float kToolFromBottom = 140;
+// The tools of the bottom band: a little smaller than elsewhere, the bomb and the hammer side by
+// side.
+constexpr HudTools kTools{170, 96, 236};
 constexpr float kToolSpread = 150;
 
 // Sorting layers of the world. A held block's shadow and the tutorial's target copy are drawn on
 // the "Balls" layer, under the blocks.
-constexpr int kLayerBackground = -100;
 constexpr int kLayerTiles = 0;
 constexpr int kLayerColumns = 1;
 constexpr int kLayerBalls = 2;
@@ -142,8 +142,8 @@ BlockTemplateSP BlockTemplate(int width, int kind, BlockTemplateSP rootblock) {
       part("Groove", {(i - 0.5f) * kCell, 0.02f}, {0.035f, kCell - 0.26f},
            Darker(color, 0.7f).WithAlpha(0.55f), 2, "square", 0);
 
-    auto& hammer = part("hammer", centre + Vec2{0.12f, 0.2f}, {0.5f, 0.5f}, Color::Hex(0x37474f),
-                        6, "icon_hammer", 0);
+    auto& hammer = part("hammer", centre + Vec2{0.12f, 0.2f}, {0.5f, 0.5f}, Color::Hex(0x37474f), 6,
+                        "icon_hammer", 0);
     hammer.transform.localRotation = 30;
     hammer.Anim().AddRule({"hit", false, engine::Animator::Motion::Shake, 0.4f, 10});
     hammer.Anim().SetBool("hit", true);
@@ -182,12 +182,12 @@ GameObject& HammerTool(Scene& scene, const char* name, const char* icon, const c
   auto& r = button.Rect();
   r.anchorMin = r.anchorMax = {0.5f, 1};
   r.pivot = {0.5f, 1};
-  r.anchoredPosition = {kToolSpread, -kToolFromBottom};
-  r.sizeDelta = {kToolSize, kToolSize};
+  r.anchoredPosition = {kToolSpread, -150};
+  r.sizeDelta = {kTools.size, kTools.size};
   button.Sprite().sprite = "circle";
   button.Btn();
   button.Anim().AddRule({"ZoomOut3Times", true, engine::Animator::Motion::Pulse, 0.9f, 0.15f});
-  auto& image = UiBox(scene, "Icon", &button, {96, 96});
+  auto& image = UiBox(scene, "Icon", &button, {kTools.iconSize, kTools.iconSize});
   image.Sprite().sprite = icon;
   image.Sprite().color = Color::White();
   auto& badge = scene.CreateUi("CountBadge", &button);
@@ -204,47 +204,41 @@ GameObject& HammerTool(Scene& scene, const char* name, const char* icon, const c
   return button;
 }
 
-void FitBottomBand(const SharedUi& ui) {
-  for (GameObject* tool : {ui.hud.bombBtn, ui.hud.bombAdBtn}) {
-    tool->Rect().sizeDelta = {kToolSize, kToolSize};
-    tool->Rect().anchoredPosition = {-kToolSpread, -kToolFromBottom};
-    if (auto* icon = tool->Find("Icon")) icon->Rect().sizeDelta = {96, 96};
-  }
-  if (auto* focus = ui.ui->bombBtnFocus) {
-    focus->Rect().anchoredPosition = {-kToolSpread, -kToolFromBottom - kToolSize / 2};
-    focus->Rect().sizeDelta = {kToolSize + 66, kToolSize + 66};
-  }
+// The bomb moves left to make room for the hammer.
+void PlaceBomb(const SharedUi& ui) {
+  for (GameObject* tool : {ui.hud.bombBtn, ui.hud.bombAdBtn})
+    tool->Rect().anchoredPosition.x = -kToolSpread;
+  if (auto* focus = ui.ui->bombBtnFocus) focus->Rect().anchoredPosition.x = -kToolSpread;
 }
 
 // --- wiring -----------------------------------------------------------------------------------
 
-void WireGame(const SharedUi& shared, Manager_SlidePuzzle& game,
-              BlocksController_SlidePuzzle& controller) {
-  Manager_SlidePuzzle* g = &game;
+void Wire(const SharedUi& shared, Manager_SlidePuzzle& game,
+          BlocksController_SlidePuzzle& controller) {
+  using M = Manager_SlidePuzzle;
+  WireGame<M>(shared, game,
+              {.SetFirstValues = &M::SetFirstValues,
+               .StartNewGame = &M::StartNewGame,
+               .LoadLastGame = &M::LoadLastGame,
+               .ContinueLastGame = &M::ContinueLastGame,
+               .BombButtonClicked = &M::BombButtonClicked,
+               .TutorialButtonClicked = &M::TutorialButtonClicked,
+               .ReklamOdulluIzlendi = &M::ReklamOdulluIzlendi,
+               .ReklamOdulluGecisIzlendi = &M::ReklamOdulluGecisIzlendi,
+               .ConnectToGoogleServices = &M::ConnectToGoogleServices,
+               .LeaderBoardGoster = &M::LeaderBoardGoster});
+  // The level-up panel's close resumes the controller's cycle.
   BlocksController_SlidePuzzle* c = &controller;
-  shared.manager->SetFirstValuesEvent.AddListener([g] { g->SetFirstValues(); });
-  shared.manager->StartNewGameEvent.AddListener([g] { g->StartNewGame(); });
-  shared.manager->LoadLastGameEvent.AddListener([g] { g->LoadLastGame(); });
-  shared.manager->ContinueLastGameEvent.AddListener([g] { g->ContinueLastGame(); });
-  shared.hud.bombBtn->Btn().onClick = [g] { g->BombButtonClicked(); };
-  shared.ui->tutorialButton->Btn().onClick = [g] { g->TutorialButtonClicked(); };
-  shared.rewarded->OnUserEarnedReward.AddListener([g] { g->ReklamOdulluIzlendi(); });
-  shared.rewardedInterstitial->OnUserEarnedReward.AddListener(
-      [g] { g->ReklamOdulluGecisIzlendi(); });
-  shared.ui->ConnectToGoogleServicesEvent.AddListener([g] { g->ConnectToGoogleServices(); });
-  shared.ui->LeaderBoardGosterEvent.AddListener([g] { g->LeaderBoardGoster(); });
   shared.ui->LevelUpPanelEvent.AddListener([c] { c->ContiuneGameAfterLevelUpPanel(); });
+  M* g = &game;
   game.hammerButton->Btn().onClick = [g] { g->HammerButtonClicked(); };
   game.hammerAdButton->Btn().onClick = [g] { g->HammerAdButtonClicked(); };
+  shared.manager->rules.isCellEmpty = [c](int x, int y) { return !c->CellAt(x, y); };
 }
 }  // namespace
 
 void BuildSlidePuzzleScene(Scene& scene, const SlidePuzzleSceneOptions& options) {
-  scene.MainCamera();
-  auto& background = scene.Create("Background");
-  background.Sprite().sprite = "square";
-  background.Sprite().size = {40, 40};
-  background.Sprite().layer = kLayerBackground;
+  auto& background = BuildGameBackground(scene);
 
   SharedUiOptions shared;
   shared.gamePrefix = "slidepuzzle_";
@@ -256,8 +250,11 @@ void BuildSlidePuzzleScene(Scene& scene, const SlidePuzzleSceneOptions& options)
   shared.hardLevel = 25;
   shared.veryHardLevel = 50;
   shared.background = &background;
+  shared.rules.emptyCount = SceneRules::EmptyCount::GridCells;
+  shared.rules.bannerStaysHiddenAfterClick = true;
+  shared.tools = kTools;
   SharedUi ui = BuildSharedUi(scene, shared);
-  FitBottomBand(ui);
+  PlaceBomb(ui);
 
   auto& boardObject = scene.Create("Board");
   boardObject.transform.localPosition = kBoardPosition;
@@ -283,10 +280,10 @@ void BuildSlidePuzzleScene(Scene& scene, const SlidePuzzleSceneOptions& options)
   if (options.gameFlow) {
     auto& tutorial =
         scene.Create("TutorialManager_SlidePuzzle").AddBehaviour<TutorialManager_SlidePuzzle>();
-    BuildSlidePuzzleTutorial(scene, tutorial, game, *ui.themes, kToolSpread, kToolFromBottom,
-                             kToolSize);
+    BuildSlidePuzzleTutorial(scene, tutorial, game, *ui.themes, kToolSpread,
+                             kTools.CentreFromBottom(), kTools.size);
   }
-  WireGame(ui, game, controller);
+  Wire(ui, game, controller);
 }
 
 void BuildSlidePuzzleGameScene(Scene& scene) {

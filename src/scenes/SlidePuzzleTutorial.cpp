@@ -107,7 +107,7 @@ void BuildPanel(Scene& scene, TutorialManager_SlidePuzzle& tutorial, Themes& the
 
 void BuildSlidePuzzleTutorial(Scene& scene, TutorialManager_SlidePuzzle& tutorial,
                               Manager_SlidePuzzle& game, Themes& themes, float toolSpread,
-                              float toolFromBottom, float toolSize) {
+                              float toolCentreFromBottom, float toolSize) {
   BuildPanel(scene, tutorial, themes);
   auto& prototype = scene.Create("FocusMarkerPrototype");
   prototype.Sprite().sprite = "ring";
@@ -118,9 +118,8 @@ void BuildSlidePuzzleTutorial(Scene& scene, TutorialManager_SlidePuzzle& tutoria
   tutorial.focus_levelImage =
       &Highlight(scene, "focus_levelImage", {0, 0}, {932, 134}, {184, 184}, themes, 95);
   tutorial.focus_BombButton =
-      &Highlight(scene, "focus_BombButton", {0.5f, 1},
-                 {-toolSpread, -toolFromBottom - toolSize / 2}, {toolSize + 80, toolSize + 80},
-                 themes, 95);
+      &Highlight(scene, "focus_BombButton", {0.5f, 1}, {-toolSpread, -toolCentreFromBottom},
+                 {toolSize + 80, toolSize + 80}, themes, 95);
   tutorial.tutorialSteps = SlidePuzzleTutorialSteps(game);
 }
 

@@ -14,7 +14,7 @@ namespace scenes {
 // highlights over the level badge and the bomb button, and the step list.
 void BuildSlidePuzzleTutorial(engine::Scene& scene, TutorialManager_SlidePuzzle& tutorial,
                               Manager_SlidePuzzle& game, Themes& themes, float toolSpread,
-                              float toolFromBottom, float toolSize);
+                              float toolCentreFromBottom, float toolSize);
 
 // The step list, built on the game's block templates.
 std::vector<TutorialSteps_SlidePuzzle> SlidePuzzleTutorialSteps(const Manager_SlidePuzzle& game);

@@ -82,9 +82,9 @@ void BlockSP::SetCells(BoardPosition at, bool value) {
 // --- touch ----------------------------------------------------------------------------------
 
 void BlockSP::OnPointerDown() {
-  bool accepted = _isThisTutorialBlock || (_manager->_isGamePlaying &&
-                                           _blocksController->_isBlocksReadyForMoving &&
-                                           !_isBlockMoving);
+  bool accepted =
+      _isThisTutorialBlock ||
+      (_manager->_isGamePlaying && _blocksController->_isBlocksReadyForMoving && !_isBlockMoving);
   if (!accepted) return;
   _isBlockMoving = true;
   firstPosition = position;

@@ -247,8 +247,7 @@ engine::Routine BlocksController_SlidePuzzle::CheckTheBlocksForPop(bool _anyBloc
   }
 
   if (fullRows == 0) {
-    if (_anyBlockDropTheDown)
-      _audioManager->PlayAndVibrate("blokDropped", true, true, true, false);
+    if (_anyBlockDropTheDown) _audioManager->PlayAndVibrate("blokDropped", true, true, true, false);
     if (!_isBlocksMovedUp) {
       _isBlocksMovedUp = true;
       MoveBlocksToUp();
@@ -485,10 +484,9 @@ int WidthFrom(const WidthBand* bands, int count, int z, int d) {
 }
 constexpr WidthBand kSingleGapBands[] = {{50, 29, 54, 79}, {60, 29, 64, 84}, {70, 34, 69, 84},
                                          {80, 39, 74, 89}, {90, 44, 79, 89}, {100, 44, 84, 94}};
-constexpr WidthBand kBlockBands[] = {{0, 49, 74, 89},  {10, 44, 74, 89}, {20, 24, 59, 79},
-                                     {25, 19, 49, 79}, {30, 14, 39, 69}, {35, 14, 34, 64},
-                                     {40, 19, 39, 64}, {45, 14, 34, 59}, {50, 14, 29, 59},
-                                     {55, 9, 19, 59}};
+constexpr WidthBand kBlockBands[] = {
+    {0, 49, 74, 89},  {10, 44, 74, 89}, {20, 24, 59, 79}, {25, 19, 49, 79}, {30, 14, 39, 69},
+    {35, 14, 34, 64}, {40, 19, 39, 64}, {45, 14, 34, 59}, {50, 14, 29, 59}, {55, 9, 19, 59}};
 }  // namespace
 
 int BlocksController_SlidePuzzle::SingleGapWidth(int z, int d) {

@@ -43,10 +43,6 @@ void Manager_SlidePuzzle::Awake() {
   _RewardedInterstitialAdController = s.FindObjectOfType<RewardedInterstitialAdController>();
   _AppOpenAdController = s.FindObjectOfType<AppOpenAdController>();
   if (!blocksController && _blocksController) blocksController = &_blocksController->gameObject();
-  // The session counts the empty play cells through the controller's grid.
-  _manager->gameHooks.isCellEmpty = [this](int x, int y) {
-    return !_blocksController || !_blocksController->CellAt(x, y);
-  };
   gameServices.config = gameservices::SlidePuzzle();
   gameServices.Bind(*this);
 }
@@ -360,8 +356,8 @@ void Manager_SlidePuzzle::GameOver() {
   if (hammerButton) hammerButton->Btn().interactable = false;
   SetActiveIfPresent(hammerAdButton, false);
   engine().log().Info("GameOver çalıştı");
-  if (!_manager->_isTutorialActive && (_manager->score > _manager->bestScore_Today ||
-                                       _manager->Level > _manager->bestLevel_Today))
+  if (!_manager->_isTutorialActive &&
+      (_manager->score > _manager->bestScore_Today || _manager->Level > _manager->bestLevel_Today))
     GooglePlayServiseGonder(_manager->score);
 
   if (_manager->bombCoin <= 0) {

@@ -54,7 +54,8 @@ void TutorialManager_SlidePuzzle::StartTutorial() {
 
   tutorialStep += 1;
   log.Info("Tutorial başladı. TutorialStep = " + std::to_string(tutorialStep));
-  if (!_blocksController) _blocksController = scene().FindObjectOfType<BlocksController_SlidePuzzle>();
+  if (!_blocksController)
+    _blocksController = scene().FindObjectOfType<BlocksController_SlidePuzzle>();
 
   if (_ui_Manager->tutorialButton) _ui_Manager->tutorialButton->Btn().interactable = false;
   for (auto* object : scene().FindGameObjectsWithTag("FocusObjUI")) object->SetActive(false);
@@ -173,10 +174,12 @@ void TutorialManager_SlidePuzzle::LoadSteps() {
   target.SetWorldPosition(spawnPosition);
 
   if (s._3LeftArrowAnimPos.y != 0 && _3LeftArrowAnimPrefab)
-    scene().Instantiate(_3LeftArrowAnimPrefab, {0, 0}, holder)
+    scene()
+        .Instantiate(_3LeftArrowAnimPrefab, {0, 0}, holder)
         .SetWorldPosition(_board->TileWorld(s._3LeftArrowAnimPos.x, s._3LeftArrowAnimPos.y));
   if (s._3RightArrowAnimPos.y != 0 && _3RightArrowAnimPrefab)
-    scene().Instantiate(_3RightArrowAnimPrefab, {0, 0}, holder)
+    scene()
+        .Instantiate(_3RightArrowAnimPrefab, {0, 0}, holder)
         .SetWorldPosition(_board->TileWorld(s._3RightArrowAnimPos.x, s._3RightArrowAnimPos.y));
   block->_isThisTutorialBlock = true;
 }

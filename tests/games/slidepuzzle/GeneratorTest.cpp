@@ -59,8 +59,12 @@ TEST(RowGenerator, DecidesFromTheDrawsAsTheTablesSay) {
        {3, 1},
        {0, 2},
        {4}},
-      {"four left, a drawn 4", 1, {{1, 3, 1}, {1, 3, 3}, {0, 2, 1}, {0, 2, 2}, {0, 99, 95},
-       {0, 1, 0}}, {1, 3}, {1, 2}, {4}},
+      {"four left, a drawn 4",
+       1,
+       {{1, 3, 1}, {1, 3, 3}, {0, 2, 1}, {0, 2, 2}, {0, 99, 95}, {0, 1, 0}},
+       {1, 3},
+       {1, 2},
+       {4}},
       {"four left, a drawn 2 is followed by a widened 2",
        1,
        {{1, 3, 2}, {1, 2, 2}, {0, 2, 2}, {0, 2, 0}, {0, 99, 60}, {0, 1, 0}, {1, 2, 1}, {0, 1, 1}},
@@ -69,8 +73,16 @@ TEST(RowGenerator, DecidesFromTheDrawsAsTheTablesSay) {
        {2, 2}},
       {"four left, a drawn 1 then 1 then 1 + 1 of the last two",
        1,
-       {{1, 3, 2}, {1, 2, 2}, {0, 2, 0}, {0, 2, 1}, {0, 99, 10}, {0, 1, 0}, {1, 3, 1}, {0, 1, 0},
-        {1, 2, 2}, {0, 1, 1}},
+       {{1, 3, 2},
+        {1, 2, 2},
+        {0, 2, 0},
+        {0, 2, 1},
+        {0, 99, 10},
+        {0, 1, 0},
+        {1, 3, 1},
+        {0, 1, 0},
+        {1, 2, 2},
+        {0, 1, 1}},
        {2, 2},
        {0, 1},
        {1, 1, 2}},
@@ -82,8 +94,15 @@ TEST(RowGenerator, DecidesFromTheDrawsAsTheTablesSay) {
        {1, 3}},
       {"z 30: of three left only 2 or 3 is drawn, and 2 is widened",
        30,
-       {{0, 99, 39}, {1, 3, 2}, {1, 2, 2}, {0, 2, 0}, {0, 2, 1}, {0, 99, 0}, {0, 1, 0},
-        {2, 3, 2}, {0, 1, 0}},
+       {{0, 99, 39},
+        {1, 3, 2},
+        {1, 2, 2},
+        {0, 2, 0},
+        {0, 2, 1},
+        {0, 99, 0},
+        {0, 1, 0},
+        {2, 3, 2},
+        {0, 1, 0}},
        {2, 2},
        {0, 1},
        {1, 3}},
@@ -99,8 +118,12 @@ TEST(RowGenerator, DecidesFromTheDrawsAsTheTablesSay) {
        {2, 1},
        {0, 2},
        {4, 1}},
-      {"z 10 to 24: one or two gaps drawn", 12, {{1, 2, 1}, {1, 4, 1}, {0, 2, 2}, {0, 99, 90},
-       {0, 1, 0}, {1, 3, 3}, {0, 1, 0}}, {1}, {2}, {4, 3}},
+      {"z 10 to 24: one or two gaps drawn",
+       12,
+       {{1, 2, 1}, {1, 4, 1}, {0, 2, 2}, {0, 99, 90}, {0, 1, 0}, {1, 3, 3}, {0, 1, 0}},
+       {1},
+       {2},
+       {4, 3}},
       {"z 50: a single gap's width from its table (d 55 is width 3)",
        55,
        {{0, 99, 99}, {0, 99, 55}, {0, 2, 0}, {0, 99, 70}, {0, 1, 0}, {0, 1, 1}},
@@ -130,13 +153,13 @@ TEST(RowGenerator, TablesAtTheirBandEdges) {
   using C = BlocksController_SlidePuzzle;
   struct Threshold {
     int z, below;
-  } thresholds[] = {{25, 45}, {29, 45}, {30, 40}, {39, 40}, {40, 35}, {49, 35}, {50, 30},
+  } thresholds[] = {{25, 45}, {29, 45}, {30, 40}, {39, 40}, {40, 35}, {49, 35},  {50, 30},
                     {69, 30}, {70, 25}, {89, 25}, {90, 20}, {99, 20}, {100, 18}, {500, 18}};
   for (auto t : thresholds) EXPECT_EQ(C::TwoGapThreshold(t.z), t.below) << "z " << t.z;
   struct Width {
     int z, d, width;
-  } gaps[] = {{50, 29, 1}, {50, 30, 2}, {59, 54, 2}, {59, 55, 3}, {60, 64, 2}, {69, 84, 3},
-              {70, 34, 1}, {79, 85, 4}, {80, 39, 1}, {89, 74, 2}, {90, 44, 1}, {99, 79, 2},
+  } gaps[] = {{50, 29, 1}, {50, 30, 2},  {59, 54, 2},  {59, 55, 3}, {60, 64, 2}, {69, 84, 3},
+              {70, 34, 1}, {79, 85, 4},  {80, 39, 1},  {89, 74, 2}, {90, 44, 1}, {99, 79, 2},
               {99, 89, 3}, {100, 84, 2}, {100, 94, 3}, {100, 95, 4}},
     blocks[] = {{9, 49, 1},  {9, 50, 2},  {9, 89, 3},  {9, 90, 4},  {10, 44, 1}, {19, 45, 2},
                 {20, 24, 1}, {24, 59, 2}, {24, 79, 3}, {25, 19, 1}, {29, 49, 2}, {30, 14, 1},
@@ -156,8 +179,7 @@ TEST(RowGenerator, AtZOneEveryRowHasTwoGapsThatFitTogether) {
         [](int) { return 2; });
     ASSERT_EQ(plan.gaps.size(), 2u);
     int a = plan.gaps[0].cellCount, b = plan.gaps[1].cellCount;
-    EXPECT_TRUE((a == 1 && b >= 1 && b <= 3) || (a == 2 && b >= 1 && b <= 2) ||
-                (a == 3 && b == 1))
+    EXPECT_TRUE((a == 1 && b >= 1 && b <= 3) || (a == 2 && b >= 1 && b <= 2) || (a == 3 && b == 1))
         << a << " + " << b;
     EXPECT_NE(plan.gaps[0].position, plan.gaps[1].position);
   }

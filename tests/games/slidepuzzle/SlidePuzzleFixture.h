@@ -184,14 +184,20 @@ class SlidePuzzleFixture : public ::testing::Test {
     return ok;
   }
 
-  // Holds the block at (x, y) and drags it by `cells` cells, in small finger steps, then lets go.
-  // Each step snaps the block a cell ahead, so a cell takes half a cell (0.29) of finger travel;
-  // the finger stops halfway to the next step.
+  // Holds the block at (x, y) and drags it by `cells` cells in small finger steps, watching it
+  // as a player does: each step snaps the block a cell ahead of the finger, so the finger stops
+  // once the block stands in its target column.
   void Slide(int x, int y, int cells) {
-    engine::Vec2 from = BlockCentre(x, y);
-    float travel = 0.29f * std::abs(cells) + 0.145f;
-    engine::Vec2 to = from + engine::Vec2{cells < 0 ? -travel : travel, 0};
-    h.Drag(from, to, 0.1 + 0.1 * std::abs(cells));
+    BlockSP* block = controller->BlockAt(x, y);
+    ASSERT_TRUE(block) << "no block at " << x << "," << y;
+    engine::Vec2 finger = BlockCentre(x, y);
+    float step = cells < 0 ? -0.03f : 0.03f;
+    h.driver.Down(finger);
+    for (int i = 0; i < 40 * (std::abs(cells) + 1) && block->position.x != x + cells; ++i) {
+      finger.x += step;
+      h.driver.Move(finger);
+    }
+    h.driver.Up();
   }
   engine::Vec2 BlockCentre(int x, int y) const {
     BlockSP* b = controller->BlockAt(x, y);

@@ -1,0 +1,421 @@
+#include "scenario/bots/SlidePuzzleBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include "framework/PlayerPrefsManager.h"
+#include "framework/UI_Manager.h"
+#include "framework/popups/ComboAndPointPopupBGPrefab.h"
+#include "games/slidepuzzle/BlockSP.h"
+#include "games/slidepuzzle/BlocksController_SlidePuzzle.h"
+#include "games/slidepuzzle/Board_SlidePuzzle.h"
+#include "games/slidepuzzle/Manager_SlidePuzzle.h"
+
+namespace bots {
+
+namespace {
+
+constexpr double kSettleSeconds = 240;
+constexpr int kStartFrames = 30;
+constexpr int kEmpty = 99;
+constexpr float kCell = 0.58f;
+// Every cleared-board bonus (10000, 25000, 50000) is a multiple of this.
+constexpr int64_t kBonusStep = 5000;
+
+std::string Cell(int x, int y) {
+  return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+}
+
+}  // namespace
+
+SlidePuzzleBot::Odds SlidePuzzleBot::OddsFor(BotStyle style) {
+  Odds odds;
+  if (style == BotStyle::Short) {
+    odds.hammer = 1;
+    odds.hammerForAd = 5;
+    odds.bomb = 0;
+    odds.bombWhenLost = 30;
+    odds.lowRows = 85;
+    odds.panels.adContinue = 20;
+    odds.panels.harderLevel = 90;
+  }
+  return odds;
+}
+
+SlidePuzzleBot::Parts SlidePuzzleBot::Find(BotContext& ctx) const {
+  engine::Scene* scene = ctx.engine.scene();
+  if (scene && scene == _cachedScene && _cachedManager) return _cache;
+  Parts p;
+  if (!scene) return p;
+  p.manager = scene->FindObjectOfType<Manager>();
+  p.game = scene->FindObjectOfType<Manager_SlidePuzzle>();
+  p.controller = scene->FindObjectOfType<BlocksController_SlidePuzzle>();
+  p.board = scene->FindObjectOfType<Board_SlidePuzzle>();
+  p.prefs = scene->FindObjectOfType<PlayerPrefsManager>();
+  p.ui = scene->FindObjectOfType<UI_Manager>();
+  _cache = p;
+  _cachedScene = scene;
+  _cachedManager = p.manager;
+  return p;
+}
+
+SlidePuzzleBot::State SlidePuzzleBot::StateOf(BotContext& ctx, const Parts& p) const {
+  if (!p) return State::Busy;
+  if (p.ui) {
+    if (PanelPilot::FullScreenAdShows(ctx)) return State::Interrupted;
+    if (auto* panel = PanelPilot::OpenPanel(*p.ui))
+      return panel == p.ui->gameOverPanel ? State::GameOverPanel : State::Interrupted;
+  }
+  const BlocksController_SlidePuzzle& c = *p.controller;
+  if (c._movingBlockCount > 0 || ctx.engine.scheduler().RoutineCountOf(&c) > 0 ||
+      c.IsInvoking("MoveBlocksToUp"))
+    return State::Busy;
+  if (p.manager->_isGameOver) {
+    engine::GameObject* bomb = p.ui ? p.ui->bombBtn : nullptr;
+    if (Shown(bomb) && bomb->button && bomb->button->interactable && p.manager->bombCoin > 0)
+      return State::BombWait;
+    return State::Over;
+  }
+  if (p.manager->_isGamePlaying && c._isBlocksReadyForMoving) return State::Waiting;
+  return State::Busy;
+}
+
+bool SlidePuzzleBot::Settle(BotContext& ctx, PanelPilot::Want want, Points* points) {
+  int limit = static_cast<int>(kSettleSeconds * 60);
+  for (int frame = 0; frame < limit; ++frame) {
+    Parts p = Find(ctx);
+    if (points && p) {
+      // The points pop-ups made since the last look.
+      const engine::Scene& scene = ctx.scene();
+      if (scene.NextSerial() > _seenSerial) {
+        for (auto* object : scene.ObjectList())
+          if (object->Serial() >= _seenSerial)
+            if (auto* popup = object->GetBehaviour<ComboAndPointPopupBGPrefab>()) {
+              points->shown += popup->_puan;
+              points->popups += 1;
+            }
+        _seenSerial = scene.NextSerial();
+      }
+    }
+    State state = StateOf(ctx, p);
+    if (state == State::Waiting || state == State::BombWait || state == State::GameOverPanel ||
+        state == State::Over)
+      return true;
+    if (state == State::Interrupted && _pilot.Step(ctx, *p.ui, want)) {
+      if (points) points->continued = true;
+      continue;
+    }
+    ctx.driver.Frames(1);
+  }
+  Parts p = Find(ctx);
+  std::ostringstream why;
+  why << "the board did not accept a move within " << kSettleSeconds << " s";
+  if (p)
+    why << " (moving blocks " << p.controller->_movingBlockCount << ", playing "
+        << p.manager->_isGamePlaying << ", over " << p.manager->_isGameOver << ", ready "
+        << p.controller->_isBlocksReadyForMoving << ")";
+  _stuck = why.str();
+  return false;
+}
+
+std::vector<SlidePuzzleBot::Slide> SlidePuzzleBot::LegalSlides(const Parts& p) const {
+  std::vector<Slide> slides;
+  const BlocksController_SlidePuzzle& c = *p.controller;
+  int width = p.board->width;
+  for (int y = 1; y < p.board->height - 1; ++y)
+    for (int x = 0; x < width; ++x) {
+      const BlockSP* block = c.BlockAt(x, y);
+      if (!block) continue;
+      for (int to = x - 1; to >= 0 && !c.CellAt(to, y); --to) slides.push_back({x, y, to - x});
+      for (int end = x + block->_cellCount; end < width && !c.CellAt(end, y); ++end)
+        slides.push_back({x, y, end - x - block->_cellCount + 1});
+    }
+  return slides;
+}
+
+bool SlidePuzzleBot::DoSlide(BotContext& ctx, const Parts& p, const Slide& s, bool shortDrag) {
+  BlockSP* block = p.controller->BlockAt(s.x, s.y);
+  engine::Vec2 finger =
+      block->gameObject().WorldPosition() + engine::Vec2{(block->_cellCount - 1) * kCell / 2, 0};
+  // The finger goes on until the block stands in its target column, as a player watching it
+  // does (each step snaps the block a cell ahead of the finger, so the travel a cell takes
+  // depends on the finger's pace); a short drag stops well before the first midpoint.
+  float direction = s.cells < 0 ? -1.0f : 1.0f;
+  float most = shortDrag ? 0.2f : kCell * (std::abs(s.cells) + 1);
+  int target = s.x + s.cells;
+  ctx.driver.Down(finger);
+  for (float done = 0; done < most && (shortDrag || block->position.x != target);) {
+    float step = std::min(0.02f * ctx.Range(1, 3), most - done);
+    done += step;
+    finger.x += direction * step;
+    ctx.driver.Move(finger);
+  }
+  ctx.driver.Up();
+  bool moved = !p.controller->_isBlocksReadyForMoving;
+  std::string what = "a slide of the block at " + Cell(s.x, s.y) + " by " + std::to_string(s.cells);
+  if (shortDrag && moved) {
+    _stuck = what + " stopped short of the midpoint, yet it counted as a move";
+    return false;
+  }
+  if (!shortDrag && !moved) {
+    _stuck = what + " was not taken";
+    return false;
+  }
+  if (!shortDrag && block->position.x != s.x + s.cells) {
+    _stuck = what + " ended in column " + std::to_string(block->position.x);
+    return false;
+  }
+  return true;
+}
+
+bool SlidePuzzleBot::PressIfUsable(BotContext& ctx, engine::GameObject* button) {
+  if (!Shown(button) || !button->button || !button->button->interactable) return false;
+  return PressObject(ctx, button);
+}
+
+int SlidePuzzleBot::CellsInBottomRows(const Parts& p, int rows) const {
+  int cells = 0;
+  for (int y = 1; y <= rows && y < p.board->height; ++y)
+    for (int x = 0; x < p.board->width; ++x)
+      if (const BlockSP* b = p.controller->BlockAt(x, y)) cells += b->_cellCount;
+  return cells;
+}
+
+bool SlidePuzzleBot::Begin(BotContext& ctx, std::vector<std::string>& failures,
+                           std::string& error) {
+  ctx.driver.Frames(kStartFrames);
+  Parts p = Find(ctx);
+  if (!p) {
+    error = "the scene " + SceneName() + " has no Slide Puzzle game in it";
+    return false;
+  }
+  // The tutorial has tests of its own; the bot plays the game.
+  if (p.manager->_isTutorialActive) {
+    p.prefs->SetTutorial(1);
+    ctx.engine.LoadScene(SceneName());
+    ctx.driver.Frames(kStartFrames);
+    p = Find(ctx);
+    if (!p || p.manager->_isTutorialActive) {
+      error = "the tutorial starts again after it was marked as done";
+      return false;
+    }
+  }
+  _startNote = "new game";
+  if (p.manager->_isLastGameLoaded) {
+    _startNote = "continued a saved game at level " + std::to_string(p.manager->Level) +
+                 ", score " + std::to_string(p.manager->score);
+    CheckGrid(p, failures);
+    CheckSaved(p, failures);
+  }
+  if (!Settle(ctx, PanelPilot::Want::Continue)) {
+    error = _stuck;
+    return false;
+  }
+  Check(ctx, failures);
+  return true;
+}
+
+bool SlidePuzzleBot::Restart(BotContext& ctx, std::string& error) {
+  int limit = static_cast<int>(kSettleSeconds * 60);
+  for (int frame = 0; frame < limit; ++frame) {
+    Parts p = Find(ctx);
+    State state = StateOf(ctx, p);
+    if (state == State::Waiting) return true;
+    bool pressed = false;
+    if (state == State::Interrupted || state == State::GameOverPanel)
+      pressed = _pilot.Step(ctx, *p.ui, PanelPilot::Want::NewGame);
+    else if ((state == State::Over || state == State::BombWait) && p.ui)
+      pressed = PressObject(ctx, p.ui->menuBtn);
+    if (!pressed) ctx.driver.Frames(1);
+  }
+  error = "no new game started within " + std::to_string(static_cast<int>(kSettleSeconds)) + " s";
+  return false;
+}
+
+GameBot::Outcome SlidePuzzleBot::Play(BotContext& ctx) {
+  if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
+  Parts p = Find(ctx);
+  Points points;
+  points.scoreBefore = p.manager->score;
+  int eventsBefore = p.controller->_popedRowCount;
+  _seenSerial = ctx.scene().NextSerial();
+  switch (StateOf(ctx, p)) {
+    case State::GameOverPanel:
+      if (!PanelPilot::AdContinueOffered(*p.ui) || !ctx.Chance(_odds.panels.adContinue))
+        return Outcome::GameOver;
+      points.bottomPop = static_cast<int64_t>(p.manager->Level) * CellsInBottomRows(p, 5);
+      _pilot.TakeAdContinue(ctx, *p.ui);
+      break;
+    case State::Over:
+      return Outcome::GameOver;
+    case State::BombWait:
+      if (!ctx.Chance(_odds.bombWhenLost)) return Outcome::GameOver;
+      points.bottomPop = static_cast<int64_t>(p.manager->Level) * CellsInBottomRows(p, 6);
+      PressIfUsable(ctx, p.ui->bombBtn);
+      break;
+    case State::Waiting: {
+      if (ctx.Chance(_odds.hammerForAd) && PressIfUsable(ctx, p.game->hammerAdButton)) break;
+      if (ctx.Chance(_odds.hammer) && PressIfUsable(ctx, p.game->hammerButton)) break;
+      if (ctx.Chance(_odds.bomb)) {
+        int64_t bottom = static_cast<int64_t>(p.manager->Level) * CellsInBottomRows(p, 6);
+        if (PressIfUsable(ctx, p.ui->bombBtn)) {
+          points.bottomPop = bottom;
+          break;
+        }
+      }
+      std::vector<Slide> slides = LegalSlides(p);
+      if (slides.empty()) {
+        _stuck = "the board accepts a move but no block can slide, and the game is not over";
+        return Outcome::Stuck;
+      }
+      if (ctx.Chance(_odds.lowRows)) {
+        int top = 0;
+        for (const Slide& s : slides) top = std::max(top, s.y);
+        std::erase_if(slides, [top](const Slide& s) { return s.y < top; });
+      }
+      const Slide& s =
+          slides[static_cast<size_t>(ctx.Range(0, static_cast<int>(slides.size()) - 1))];
+      if (ctx.Chance(_odds.shortDrag) && !DoSlide(ctx, p, s, true)) return Outcome::Stuck;
+      if (!DoSlide(ctx, p, s, false)) return Outcome::Stuck;
+      break;
+    }
+    default:
+      break;
+  }
+  if (!Settle(ctx, PanelPilot::Want::Play, &points)) return Outcome::Stuck;
+  points.events = Find(ctx).controller->_popedRowCount - eventsBefore;
+  CheckPoints(points);
+  return Outcome::Moved;
+}
+
+void SlidePuzzleBot::CheckPoints(const Points& points) {
+  Parts p = _cache;
+  if (!p || points.continued || points.popups != points.events) return;
+  int64_t delta = p.manager->score - points.scoreBefore;
+  int64_t rest = delta - points.shown - points.bottomPop;
+  if (rest >= 0 && rest % kBonusStep == 0) return;
+  std::string bottom =
+      points.bottomPop ? ", the bottom rows " + std::to_string(points.bottomPop) : std::string();
+  _moveFailures.push_back("a move added " + std::to_string(delta) + " points; its " +
+                          std::to_string(points.popups) + " pop-ups showed " +
+                          std::to_string(points.shown) + bottom);
+}
+
+int SlidePuzzleBot::Level(BotContext& ctx) const {
+  Parts p = Find(ctx);
+  return p ? p.manager->Level : 0;
+}
+
+int64_t SlidePuzzleBot::Score(BotContext& ctx) const {
+  Parts p = Find(ctx);
+  return p ? p.manager->score : 0;
+}
+
+void SlidePuzzleBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
+  for (auto& f : _moveFailures) failures.push_back(std::move(f));
+  _moveFailures.clear();
+  Parts p = Find(ctx);
+  if (!p) {
+    failures.push_back("the Slide Puzzle game is gone from the scene");
+    return;
+  }
+  CheckGrid(p, failures);
+  State state = StateOf(ctx, p);
+  if (state == State::Busy || state == State::Interrupted) return;
+  CheckSettled(p, failures);
+  if (!p.manager->_isRushModeActive && !p.manager->_isTutorialActive) CheckSaved(p, failures);
+}
+
+void SlidePuzzleBot::CheckGrid(const Parts& p, std::vector<std::string>& failures) const {
+  const BlocksController_SlidePuzzle& c = *p.controller;
+  const int width = p.board->width, height = p.board->height;
+  if (static_cast<int>(c._boardBlocks.size()) != width ||
+      static_cast<int>(c._boardCells.size()) != width) {
+    failures.push_back("the grids do not have the board's " + std::to_string(width) + " columns");
+    return;
+  }
+  std::vector<std::vector<int>> covered(width, std::vector<int>(height, 0));
+  std::set<const BlockSP*> seen;
+  for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y) {
+      const BlockSP* b = c.BlockAt(x, y);
+      if (!b) continue;
+      std::string name = "block '" + b->gameObject().name + "' rooted at " + Cell(x, y);
+      if (b->gameObject().IsDestroying()) failures.push_back(name + " was removed but holds it");
+      if (!(b->position == BoardPosition{x, y}))
+        failures.push_back(name + " takes itself for " + Cell(b->position.x, b->position.y));
+      if (!seen.insert(b).second) failures.push_back(name + " is rooted twice");
+      if (b->_cellCount < 1 || b->_cellCount > 4 || x + b->_cellCount > width) {
+        failures.push_back(name + " is " + std::to_string(b->_cellCount) + " cells wide");
+        continue;
+      }
+      for (int i = 0; i < b->_cellCount; ++i)
+        if (++covered[x + i][y] == 2)
+          failures.push_back("cell " + Cell(x + i, y) + " is covered by two blocks");
+    }
+  for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y) {
+      bool want = y >= 1 && covered[x][y] > 0;
+      if (c.CellAt(x, y) != want)
+        failures.push_back("cell " + Cell(x, y) + " is marked " +
+                           (c.CellAt(x, y) ? "occupied" : "free") + " but " +
+                           (covered[x][y] ? "a block covers it" : "no block covers it") +
+                           (y == 0 ? " (the preview row)" : ""));
+    }
+  for (const BlockSP* b : p.board->scene().FindObjectsOfType<BlockSP>())
+    if (!b->gameObject().IsDestroying() && !seen.count(b))
+      failures.push_back("block '" + b->gameObject().name + "' at " +
+                         Cell(b->position.x, b->position.y) + " is on screen but in no grid");
+}
+
+void SlidePuzzleBot::CheckSettled(const Parts& p, std::vector<std::string>& failures) const {
+  const BlocksController_SlidePuzzle& c = *p.controller;
+  const int width = p.board->width, height = p.board->height;
+  for (int y = 1; y < height; ++y) {
+    bool full = true;
+    for (int x = 0; x < width; ++x) {
+      full = full && c.CellAt(x, y);
+      const BlockSP* b = c.BlockAt(x, y);
+      if (!b) continue;
+      engine::Vec2 at = b->gameObject().WorldPosition(), tile = p.board->TileWorld(x, y);
+      if (std::abs(at.x - tile.x) > 0.01f || std::abs(at.y - tile.y) > 0.01f)
+        failures.push_back("block '" + b->gameObject().name + "' rooted at " + Cell(x, y) +
+                           " is not on its tile");
+      if (y >= 2 && c.RowFreeFor(*b, y - 1))
+        failures.push_back("block '" + b->gameObject().name + "' rooted at " + Cell(x, y) +
+                           " floats over free cells after the cycle settled");
+    }
+    if (full) failures.push_back("row " + std::to_string(y) + " is full after the cycle settled");
+  }
+}
+
+void SlidePuzzleBot::CheckSaved(const Parts& p, std::vector<std::string>& failures) const {
+  const BlocksController_SlidePuzzle& c = *p.controller;
+  for (int x = 0; x < p.board->width; ++x)
+    for (int y = 0; y < p.board->height; ++y) {
+      const BlockSP* b = c.BlockAt(x, y);
+      BoardPosition saved = p.prefs->LoadBlockSP({x, y});
+      BoardPosition holds =
+          b ? BoardPosition{b->_cellCount, b->_blockIndex} : BoardPosition{kEmpty, kEmpty};
+      if (!(saved == holds))
+        failures.push_back("cell " + Cell(x, y) + " is saved as (" + std::to_string(saved.x) +
+                           ", " + std::to_string(saved.y) + ") but holds (" +
+                           std::to_string(holds.x) + ", " + std::to_string(holds.y) + ")");
+    }
+  if (p.prefs->GetScore() != p.manager->score)
+    failures.push_back("the score is " + std::to_string(p.manager->score) + ", saved " +
+                       std::to_string(p.prefs->GetScore()));
+  if (p.prefs->GetLevel() != p.manager->Level)
+    failures.push_back("the level is " + std::to_string(p.manager->Level) + ", saved " +
+                       std::to_string(p.prefs->GetLevel()));
+  if (p.prefs->GetZorlukLevel() != c._zorlukLevel)
+    failures.push_back("the difficulty step is " + std::to_string(c._zorlukLevel) + ", saved " +
+                       std::to_string(p.prefs->GetZorlukLevel()));
+  if (p.prefs->GetHammerCoin() != p.game->hammerCoin)
+    failures.push_back(std::to_string(p.game->hammerCoin) + " hammer coins are held, saved " +
+                       std::to_string(p.prefs->GetHammerCoin()));
+}
+
+}  // namespace bots

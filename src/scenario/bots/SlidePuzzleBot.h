@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "framework/Manager.h"
+#include "scenario/bots/GameBot.h"
+#include "scenario/bots/PanelPilot.h"
+
+class Manager_SlidePuzzle;
+class BlocksController_SlidePuzzle;
+class Board_SlidePuzzle;
+class PlayerPrefsManager;
+class UI_Manager;
+
+namespace bots {
+
+// Plays Slide Puzzle: slides a random block a random legal distance with the finger (touch
+// down, drag, release, as a player does), uses the hammer and the bomb now and then and whenever
+// the board is lost with a bomb held, asks for hammers for an ad, and takes or declines the
+// continue-for-an-ad at game over. After every move it checks that the occupancy grids agree with
+// the blocks on screen, that no two blocks share a cell, that no block floats over free cells and
+// no full row is left once the cycle settled, that the save holds the board, and that the score
+// grew by the points the pop-ups showed.
+class SlidePuzzleBot : public GameBot {
+ public:
+  struct Odds {
+    int hammer = 6;          // the hammer is used when it can be
+    int hammerForAd = 40;    // the hammers-for-an-ad button is taken when offered
+    int bomb = 3;            // a bomb is used though the board is not lost
+    int bombWhenLost = 100;  // the board is lost and a bomb is held: it is used
+    int shortDrag = 5;       // a drag stops short of the midpoint (it must move nothing)
+    int lowRows = 0;         // the slide is chosen among the highest rows (games end sooner)
+    PanelPilot::Odds panels;
+  };
+  static Odds OddsFor(BotStyle style);
+
+  explicit SlidePuzzleBot(Odds odds) : _odds(odds), _pilot(odds.panels) {}
+  SlidePuzzleBot() : SlidePuzzleBot(Odds{}) {}
+
+  std::string SceneName() const override { return "SlidePuzzle"; }
+  bool Begin(BotContext& ctx, std::vector<std::string>& failures, std::string& error) override;
+  Outcome Play(BotContext& ctx) override;
+  bool Restart(BotContext& ctx, std::string& error) override;
+  void Check(BotContext& ctx, std::vector<std::string>& failures) override;
+  std::string StuckReason() const override { return _stuck; }
+  std::string StartNote() const override { return _startNote; }
+  int Level(BotContext& ctx) const override;
+  int64_t Score(BotContext& ctx) const override;
+
+ private:
+  enum class State {
+    Busy,           // a cycle, the hammer or the bottom-row pop runs
+    Waiting,        // the board accepts a move
+    BombWait,       // the board is lost but a bomb can still be used
+    GameOverPanel,  // the game-over panel is open
+    Over,           // the game is over and nothing is offered
+    Interrupted,    // a panel or an ad interrupts play
+  };
+  struct Parts {
+    Manager* manager = nullptr;
+    Manager_SlidePuzzle* game = nullptr;
+    BlocksController_SlidePuzzle* controller = nullptr;
+    Board_SlidePuzzle* board = nullptr;
+    PlayerPrefsManager* prefs = nullptr;
+    UI_Manager* ui = nullptr;
+    explicit operator bool() const { return manager && game && controller && board && prefs; }
+  };
+  // The points a move must add, gathered while it runs.
+  struct Points {
+    int64_t scoreBefore = 0;
+    int64_t shown = 0;       // the pop-ups' points
+    int64_t bottomPop = 0;   // Level x cells of a bomb or a rewarded continue
+    int events = 0;          // pop events counted by the controller
+    int popups = 0;          // pop-ups seen
+    bool continued = false;  // a panel or an ad came between (the level-up's bottom pop)
+  };
+  struct Slide {
+    int x, y, cells;
+  };
+
+  Parts Find(BotContext& ctx) const;
+  State StateOf(BotContext& ctx, const Parts& p) const;
+  bool Settle(BotContext& ctx, PanelPilot::Want want, Points* points = nullptr);
+  std::vector<Slide> LegalSlides(const Parts& p) const;
+  // Drags the block; false (with the reason in _stuck) when the board did not answer as a board
+  // must.
+  bool DoSlide(BotContext& ctx, const Parts& p, const Slide& s, bool shortOfMidpoint);
+  bool PressIfUsable(BotContext& ctx, engine::GameObject* button);
+  int CellsInBottomRows(const Parts& p, int rows) const;
+  void CheckPoints(const Points& points);
+  void CheckGrid(const Parts& p, std::vector<std::string>& failures) const;
+  void CheckSettled(const Parts& p, std::vector<std::string>& failures) const;
+  void CheckSaved(const Parts& p, std::vector<std::string>& failures) const;
+
+  Odds _odds;
+  PanelPilot _pilot;
+  std::string _stuck, _startNote;
+  std::vector<std::string> _moveFailures;
+  uint64_t _seenSerial = 0;
+  mutable Parts _cache;
+  mutable engine::Scene* _cachedScene = nullptr;
+  mutable engine::Ref<Manager> _cachedManager;
+};
+
+}  // namespace bots
