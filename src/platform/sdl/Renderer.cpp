@@ -12,7 +12,8 @@ namespace {
 // Textures of sprites at the sizes they are drawn: animations pass through many sizes, and the
 // least recently used go first.
 constexpr size_t kMaxSpriteBytes = 24u << 20;
-constexpr size_t kMaxMasterBytes = 16u << 20;
+constexpr size_t kMaxMasterBytes = 12u << 20;
+constexpr size_t kMaxShapeBytes = 8u << 20;
 constexpr int kMaxSpritePx = 4096;
 constexpr int kMinStep = 8, kMaxStep = 2048;
 // How far ahead the comparison of two lists looks for a command that moved in the order.
@@ -20,6 +21,8 @@ constexpr size_t kLookahead = 32;
 // More separate boxes than this are merged; a repaint of most of the view is done in full.
 constexpr size_t kMaxDamageBoxes = 8;
 constexpr double kFullRepaintShare = 0.7;
+// The shortest unchanged start of a list worth keeping as a layer of its own.
+constexpr size_t kMinUnder = 8;
 
 Uint8 Byte(float v) {
   return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255));
@@ -32,16 +35,6 @@ void Tint(SDL_Texture* tex, engine::Color c) {
 
 void SetDrawColor(SDL_Renderer* r, engine::Color c) {
   SDL_SetRenderDrawColor(r, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-}
-
-SDL_Texture* Upload(SDL_Renderer* renderer, const Image& img) {
-  SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       img.width, img.height);
-  if (!tex) return nullptr;
-  SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4);
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  return tex;
 }
 
 // Opaque fills replace the pixels instead of blending them: the same result, and a plain copy
@@ -135,11 +128,19 @@ Renderer::Renderer(SDL_Renderer* renderer, engine::Log& log, const FontFiles& fo
       _text(renderer, fonts, log),
       _sprites(kMaxSpriteBytes, [](SDL_Texture*& t) { SDL_DestroyTexture(t); }),
       _masters(kMaxMasterBytes, [](Image&) {}),
-      _retained(retained && SDL_RenderTargetSupported(renderer)) {}
+      _shapes(kMaxShapeBytes, [](Image&) {}),
+      _retained(retained && SDL_RenderTargetSupported(renderer)) {
+  SDL_Window* window = SDL_RenderGetWindow(renderer);
+  Uint32 out = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_RGBA32};
+  _textureFormat = out == SDL_PIXELFORMAT_RGB888 || out == SDL_PIXELFORMAT_ARGB8888
+                       ? SDL_PIXELFORMAT_ARGB8888
+                       : SDL_PIXELFORMAT_RGBA32;
+}
 
 Renderer::~Renderer() {
   _sprites.Clear();
   if (_frame) SDL_DestroyTexture(_frame);
+  if (_under) SDL_DestroyTexture(_under);
 }
 
 int Renderer::SpriteStep(float px) {
@@ -158,13 +159,16 @@ bool Renderer::SameFrame(const engine::DrawList& list, int ow, int oh) const {
 bool Renderer::EnsureFrameTexture(int ow, int oh) {
   if (_frame && ow == _frameW && oh == _frameH) return true;
   if (_frame) SDL_DestroyTexture(_frame);
-  _frame = nullptr;
+  if (_under) SDL_DestroyTexture(_under);
+  _frame = _under = nullptr;
+  _underCmds.clear();
   _full = true;
   // The frame in the output's own format, so that drawing into it blends exactly as drawing
   // into the output would, and copying it out is a plain copy.
   SDL_Window* window = SDL_RenderGetWindow(_renderer);
   Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_RGBA32};
   if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+  _frameFormat = format;
   _frame = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, ow, oh);
   if (!_frame) {
     _log.Info(std::string("renderer: no frame texture (") + SDL_GetError() +
@@ -211,12 +215,32 @@ bool Renderer::Draw(const engine::DrawList& list) {
     for (auto& d : _damage) area += d.Area();
     full = area > kFullRepaintShare * _view.w * _view.h;
   }
-  SDL_SetRenderTarget(_renderer, _frame);
   if (full) {
     _foot.resize(list.cmds.size());
     for (size_t i = 0; i < list.cmds.size(); ++i) _foot[i] = Footprint(list.cmds[i]);
-    DrawBackdrop(list);
-    DrawCmds(list, nullptr);
+  }
+  // Repaints start from the kept start of the list where it still holds: under a panel that
+  // fades in, the board and everything before the panel is one copy.
+  size_t under = UnderMatches(list, ow, oh) ? _underCmds.size() : 0;
+  if (full && !_full && SameFrame(list, ow, oh)) {
+    // Kept longer where more of the start stayed the same since the last frame.
+    size_t same = under;
+    while (same < list.cmds.size() && same < _shown.cmds.size() &&
+           list.cmds[same] == _shown.cmds[same])
+      ++same;
+    if (same >= under + kMinUnder && BuildUnder(list, same, ow, oh)) under = same;
+  }
+  SDL_SetRenderTarget(_renderer, _frame);
+  if (full) {
+    if (under > 0) {
+      SDL_RenderSetClipRect(_renderer, nullptr);
+      SDL_RenderCopy(_renderer, _under, nullptr, nullptr);
+      _clip = {_view.x, _view.y, _view.w, _view.h};
+      SDL_RenderSetClipRect(_renderer, &_clip);
+    } else {
+      DrawBackdrop(list);
+    }
+    DrawCmds(list, nullptr, under);
     _repainted = static_cast<long long>(ow) * oh;
   } else {
     _repainted = 0;
@@ -224,10 +248,14 @@ bool Renderer::Draw(const engine::DrawList& list) {
       SDL_Rect r{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
       _clip = r;
       SDL_RenderSetClipRect(_renderer, &r);
-      SetFill(_renderer, list.background.WithAlpha(1));
-      SDL_RenderFillRect(_renderer, &r);
-      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-      DrawCmds(list, &area);
+      if (under > 0) {
+        SDL_RenderCopy(_renderer, _under, &r, &r);
+      } else {
+        SetFill(_renderer, list.background.WithAlpha(1));
+        SDL_RenderFillRect(_renderer, &r);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+      }
+      DrawCmds(list, &area, under);
       _repainted += area.Area();
     }
   }
@@ -266,8 +294,31 @@ void Renderer::DrawBackdrop(const engine::DrawList& list) {
   SDL_RenderSetClipRect(_renderer, &_clip);
 }
 
-void Renderer::DrawCmds(const engine::DrawList& list, const PixelBox* area) {
-  for (size_t i = 0; i < list.cmds.size(); ++i) {
+bool Renderer::UnderMatches(const engine::DrawList& list, int ow, int oh) const {
+  if (!_under || _underCmds.empty() || _full || !SameFrame(list, ow, oh) ||
+      list.cmds.size() < _underCmds.size())
+    return false;
+  return std::equal(_underCmds.begin(), _underCmds.end(), list.cmds.begin());
+}
+
+bool Renderer::BuildUnder(const engine::DrawList& list, size_t count, int ow, int oh) {
+  if (!_under) {
+    _under = SDL_CreateTexture(_renderer, _frameFormat, SDL_TEXTUREACCESS_TARGET, ow, oh);
+    if (!_under) return false;
+    SDL_SetTextureBlendMode(_under, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(_under, SDL_ScaleModeNearest);
+  }
+  SDL_SetRenderTarget(_renderer, _under);
+  DrawBackdrop(list);
+  DrawCmds(list, nullptr, 0, count);
+  _underCmds.assign(list.cmds.begin(), list.cmds.begin() + static_cast<long>(count));
+  return true;
+}
+
+void Renderer::DrawCmds(const engine::DrawList& list, const PixelBox* area, size_t from,
+                        size_t to) {
+  to = std::min(to, list.cmds.size());
+  for (size_t i = from; i < to; ++i) {
     const engine::DrawCmd& cmd = list.cmds[i];
     if (Invisible(cmd)) continue;
     if (area && !_foot[i].Overlaps(*area)) continue;
@@ -417,45 +468,85 @@ SDL_FRect Renderer::ToOutput(engine::Vec2 center, engine::Vec2 size) const {
           size.x * s, size.y * s};
 }
 
-SDL_Texture* Renderer::SpriteTexture(const std::string& name, int w, int h) {
+void Renderer::AppendColorKey(engine::Color c) {
+  _key += '#';
+  for (float v : {c.r, c.g, c.b, c.a}) _key += static_cast<char>(Byte(v));
+}
+
+SDL_Texture* Renderer::UploadTinted(const Image& shape, engine::Color tint) {
+  // The tint is baked in, in the output's channel order: SDL's software renderer then blends
+  // with its fast path for plain alpha (opaque texels copied, clear ones skipped) instead of a
+  // per-texel modulate-and-blend with divisions.
+  const unsigned m[4] = {Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)};
+  const bool bgra = _textureFormat == SDL_PIXELFORMAT_ARGB8888;
+  _tinted.resize(shape.rgba.size());
+  for (size_t i = 0; i < shape.rgba.size(); i += 4) {
+    const uint8_t* s = &shape.rgba[i];
+    uint8_t* d = &_tinted[i];
+    uint8_t r = static_cast<uint8_t>(s[0] * m[0] / 255),
+            g = static_cast<uint8_t>(s[1] * m[1] / 255),
+            b = static_cast<uint8_t>(s[2] * m[2] / 255);
+    d[0] = bgra ? b : r, d[1] = g, d[2] = bgra ? r : b;
+    d[3] = static_cast<uint8_t>(s[3] * m[3] / 255);
+  }
+  SDL_Texture* tex = SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_STATIC,
+                                       shape.width, shape.height);
+  if (!tex) return nullptr;
+  SDL_UpdateTexture(tex, nullptr, _tinted.data(), shape.width * 4);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  return tex;
+}
+
+SDL_Texture* Renderer::SpriteTexture(const std::string& name, int w, int h, engine::Color tint) {
   _key.assign(name);
   _key += '@';
   _key += std::to_string(w);
   _key += 'x';
   _key += std::to_string(h);
+  const size_t shapeKeyLength = _key.size();
+  AppendColorKey(tint);
   if (SDL_Texture** t = _sprites.Find(_key)) return *t;
-  if (!HasSprite(name) && _warnedUnknown.insert(name).second) {
-    _log.Info("renderer: unknown sprite \"" + name + "\" (drawn magenta)");
-  }
-  // Rasterizing the shapes is the slow part (milliseconds for a large burst), and animations pass
-  // through a new size every frame: each size is averaged from the master of its size step.
-  const std::string spriteKey = _key;
-  int step = SpriteStep(static_cast<float>(std::max(w, h)));
-  _key.assign(name);
-  _key += '#';
-  _key += std::to_string(step);
-  Image* master = _masters.Find(_key);
-  if (!master) {
-    Image img = RasterizeSprite(name, step);
+  const std::string textureKey = _key;
+  _key.resize(shapeKeyLength);
+  Image* shape = _shapes.Find(_key);
+  if (!shape) {
+    if (!HasSprite(name) && _warnedUnknown.insert(name).second) {
+      _log.Info("renderer: unknown sprite \"" + name + "\" (drawn magenta)");
+    }
+    // Rasterizing the shapes is the slow part (milliseconds for a large burst), and animations
+    // pass through a new size every frame: each size is averaged from the master of its step.
+    const std::string shapeKey = _key;
+    int step = SpriteStep(static_cast<float>(std::max(w, h)));
+    _key.assign(name);
+    _key += '%';
+    _key += std::to_string(step);
+    Image* master = _masters.Find(_key);
+    if (!master) {
+      Image img = RasterizeSprite(name, step);
+      size_t bytes = img.rgba.size();
+      master = &_masters.Insert(_key, std::move(img), bytes);
+    }
+    Image img = ResampleSprite(*master, w, h);
     size_t bytes = img.rgba.size();
-    master = &_masters.Insert(_key, std::move(img), bytes);
+    shape = &_shapes.Insert(shapeKey, std::move(img), bytes);
   }
-  Image img = ResampleSprite(*master, w, h);
-  SDL_Texture* tex = Upload(_renderer, img);
+  SDL_Texture* tex = UploadTinted(*shape, tint);
   if (!tex) return nullptr;
-  return _sprites.Insert(spriteKey, tex, img.rgba.size());
+  return _sprites.Insert(textureKey, tex, shape->rgba.size());
 }
 
-SDL_Texture* Renderer::RoundRectTexture(int w, int h, int radius) {
+SDL_Texture* Renderer::RoundRectTexture(int w, int h, int radius, engine::Color tint) {
   _key.assign("rr:");
   _key += std::to_string(w);
   _key += 'x';
   _key += std::to_string(h);
   _key += 'r';
   _key += std::to_string(radius);
+  AppendColorKey(tint);
   if (SDL_Texture** t = _sprites.Find(_key)) return *t;
   Image img = RasterizeRoundRect(w, h, static_cast<float>(radius));
-  SDL_Texture* tex = Upload(_renderer, img);
+  SDL_Texture* tex = UploadTinted(img, tint);
   if (!tex) return nullptr;
   return _sprites.Insert(_key, tex, img.rgba.size());
 }
@@ -478,11 +569,10 @@ void Renderer::DrawSprite(const engine::DrawCmd& cmd) {
   // Texel for pixel at whole pixels: sharp at every size, and a clipped copy gives exactly the
   // pixels of the whole one.
   Snapped at(box);
-  SDL_Texture* tex = SpriteTexture(cmd.sprite, at.W(), at.H());
+  SDL_Texture* tex = SpriteTexture(cmd.sprite, at.W(), at.H(), cmd.color);
   if (!tex) return;
   SDL_Rect dst{at.x0 - kSpritePad, at.y0 - kSpritePad, at.W() + 2 * kSpritePad,
                at.H() + 2 * kSpritePad};
-  Tint(tex, cmd.color);
   if (rotated)
     SDL_RenderCopyEx(_renderer, tex, nullptr, &dst, -cmd.rotation, nullptr, SDL_FLIP_NONE);
   else
@@ -493,11 +583,11 @@ void Renderer::DrawRoundRect(const engine::DrawCmd& cmd, SDL_FRect box) {
   float r = std::min({cmd.radius * _view.scale, box.w / 2, box.h / 2});
   if (Rotated(cmd)) {
     Snapped at(box);
-    SDL_Texture* tex = RoundRectTexture(at.W(), at.H(), static_cast<int>(std::lround(r)));
+    SDL_Texture* tex =
+        RoundRectTexture(at.W(), at.H(), static_cast<int>(std::lround(r)), cmd.color);
     if (!tex) return;
     SDL_Rect dst{at.x0 - kSpritePad, at.y0 - kSpritePad, at.W() + 2 * kSpritePad,
                  at.H() + 2 * kSpritePad};
-    Tint(tex, cmd.color);
     SDL_RenderCopyEx(_renderer, tex, nullptr, &dst, -cmd.rotation, nullptr, SDL_FLIP_NONE);
     return;
   }
@@ -512,9 +602,8 @@ void Renderer::DrawRoundRect(const engine::DrawCmd& cmd, SDL_FRect box) {
     SDL_RenderFillRect(_renderer, &all);
     return;
   }
-  SDL_Texture* circle = SpriteTexture("circle", 2 * ri, 2 * ri);
+  SDL_Texture* circle = SpriteTexture("circle", 2 * ri, 2 * ri, cmd.color);
   if (!circle) return;
-  Tint(circle, cmd.color);
   const int q = ri + kSpritePad, p = kSpritePad;
   SDL_Rect srcs[4] = {{0, 0, q, q}, {q, 0, q, q}, {0, q, q, q}, {q, q, q, q}};
   SDL_Rect dsts[4] = {{x0 - p, y0 - p, q, q},

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -66,7 +67,7 @@ class Renderer {
   // Output pixels repainted by the last Draw (the whole output for a full repaint).
   long long LastRepaintedPixels() const { return _repainted; }
   size_t CachedSprites() const { return _sprites.Size(); }
-  size_t SpriteBytes() const { return _sprites.Cost() + _masters.Cost(); }
+  size_t SpriteBytes() const { return _sprites.Cost() + _masters.Cost() + _shapes.Cost(); }
 
   // The size step of the master image a sprite drawn `px` output pixels wide is resampled
   // from: the smallest step not below it, so masters are only ever shrunk a little.
@@ -75,7 +76,10 @@ class Renderer {
  private:
   struct TextPlan;
 
-  void DrawCmds(const engine::DrawList& list, const PixelBox* area);
+  void DrawCmds(const engine::DrawList& list, const PixelBox* area, size_t from = 0,
+                size_t to = SIZE_MAX);
+  bool UnderMatches(const engine::DrawList& list, int ow, int oh) const;
+  bool BuildUnder(const engine::DrawList& list, size_t count, int ow, int oh);
   void DrawBackdrop(const engine::DrawList& list);
   void DrawSprite(const engine::DrawCmd& cmd);
   void DrawRoundRect(const engine::DrawCmd& cmd, SDL_FRect box);
@@ -84,8 +88,10 @@ class Renderer {
   void SetClip(const engine::DrawCmd& cmd, const PixelBox* area);
   PixelBox Footprint(const engine::DrawCmd& cmd);
   PixelBox ClipBox(const engine::DrawCmd& cmd) const;
-  SDL_Texture* SpriteTexture(const std::string& name, int w, int h);
-  SDL_Texture* RoundRectTexture(int w, int h, int radius);
+  SDL_Texture* SpriteTexture(const std::string& name, int w, int h, engine::Color tint);
+  SDL_Texture* RoundRectTexture(int w, int h, int radius, engine::Color tint);
+  SDL_Texture* UploadTinted(const Image& shape, engine::Color tint);
+  void AppendColorKey(engine::Color c);
   SDL_FRect ToOutput(engine::Vec2 center, engine::Vec2 size) const;
   bool SameFrame(const engine::DrawList& list, int ow, int oh) const;
   bool EnsureFrameTexture(int ow, int oh);
@@ -98,6 +104,10 @@ class Renderer {
   LruCache<SDL_Texture*> _sprites;
   // Sprites rasterized at a size step, resampled to each size drawn.
   LruCache<Image> _masters;
+  // Sprites at each size drawn, untinted; textures are these tinted.
+  LruCache<Image> _shapes;
+  Uint32 _textureFormat = SDL_PIXELFORMAT_RGBA32;
+  std::vector<uint8_t> _tinted;
   std::string _key;  // reused for cache lookups, so a hit builds no string
   Viewport _view;
   engine::Vec2 _origin;  // output position of the canvas origin
@@ -110,6 +120,10 @@ class Renderer {
   bool _full = true;
   SDL_Texture* _frame = nullptr;
   int _frameW = 0, _frameH = 0;
+  Uint32 _frameFormat = SDL_PIXELFORMAT_RGBA32;
+  // The start of a list drawn on its own (commands `_underCmds`), where repaints begin.
+  SDL_Texture* _under = nullptr;
+  std::vector<engine::DrawCmd> _underCmds;
   engine::DrawList _shown;
   int _shownDx = 0, _shownDy = 0;
   std::vector<PixelBox> _shownFoot, _foot;

@@ -503,6 +503,43 @@ TEST(RetainedRender, RepaintingWhatChangedGivesTheFullFramesPixels) {
   EXPECT_GT(partial, 20);  // most steps repainted only part of the frame
 }
 
+TEST(RetainedRender, APanelFadingInOverTheBoardKeepsTheFullFramesPixels) {
+  // The backdrop's fade repaints the whole view over a board that stays; then a part of the
+  // panel changes under nothing else.
+  SoftwareTarget target(540, 960);
+  engine::Log log;
+  platform::sdl::Renderer renderer(target.renderer, log);
+  engine::DrawList list = sdltest::Gallery();
+  const size_t board = list.cmds.size();
+  renderer.Draw(list);
+  auto check = [&](const std::string& what) {
+    SDL_RenderFlush(target.renderer);
+    Image full = Render(list, 540, 960), kept = target.Read();
+    size_t differing = 0;
+    for (size_t k = 0; k < full.rgba.size(); ++k) differing += full.rgba[k] != kept.rgba[k];
+    EXPECT_EQ(differing, 0u) << what;
+  };
+  list.cmds.push_back(Sprite("square", {540, 960}, {1080, 1920}, Color{0, 0, 0, 0.1f}));
+  list.cmds.push_back(Sprite("roundrect", {540, 960}, {900, 700}, Color::White(), 0, 40));
+  list.cmds.push_back(Text("Level - 27", {540, 800}, {800, 100}, 70, Color::Hex(0x223355), true));
+  for (float a : {0.1f, 0.25f, 0.4f, 0.55f}) {
+    list.cmds[board].color.a = a;
+    list.cmds[board + 1].size = {900 * (0.5f + a), 700 * (0.5f + a)};
+    renderer.Draw(list);
+    EXPECT_EQ(renderer.LastRepaintedPixels(), 540LL * 960);
+    check("fade " + std::to_string(a));
+  }
+  for (const char* t : {"x2", "x3", "x4"}) {
+    list.cmds[board + 2].text = t;
+    renderer.Draw(list);
+    EXPECT_LT(renderer.LastRepaintedPixels(), 540LL * 960 / 4);
+    check(t);
+  }
+  list.cmds[2].color = Color::Hex(0x00ff00);  // under the panel: the kept start no longer holds
+  renderer.Draw(list);
+  check("board changed");
+}
+
 TEST(RetainedRender, AnUnchangedListDrawsNothingAndAnInvalidatedOneAll) {
   SoftwareTarget target(540, 960);
   engine::Log log;
