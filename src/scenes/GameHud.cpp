@@ -34,7 +34,9 @@ GameObject& ToolButton(engine::Scene& scene, const char* name, const char* icon,
   auto& button =
       Ui(scene, name, nullptr, {0.5f, 1}, {0.5f, 1}, {0, -150}, {tools.size, tools.size});
   button.Sprite().sprite = "circle";
-  button.Btn();
+  // Waiting for the board to fill (the bomb's moment) is not the same as having none: the button
+  // keeps most of its colour and its count while it cannot be pressed yet.
+  button.Btn().disabledTint = {0.82f, 0.82f, 0.82f, 1};
   button.Anim().AddRule({"ZoomOut3Times", true, engine::Animator::Motion::Pulse, 0.9f, 0.15f});
   auto& image = Ui(scene, "Icon", &button, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
                    {tools.iconSize, tools.iconSize});
@@ -72,9 +74,18 @@ HudParts BuildGameHud(engine::Scene& scene, UI_Manager& ui, Themes& themes, cons
   score.Text().text = "0";
   score.Text().shrinkToFit = true;  // eight digits and more stay clear of the level badge
   hud.scoreText = &score;
-  auto& best = Ui(scene, "bestScoreText", &group, {0.5f, 0}, {0.5f, 0}, {0, 184}, {560, 62});
+  // "Best" and the best score side by side, meeting at the middle of the card.
+  auto& bestLabel = Ui(scene, "bestScoreLabel", &group, {0.5f, 0}, {1, 0}, {-8, 184}, {272, 62});
+  Label(bestLabel, 40, false);
+  bestLabel.Text().table = "Strings";
+  bestLabel.Text().entry = "BestScore";
+  bestLabel.Text().alignX = 1;
+  bestLabel.Text().shrinkToFit = true;
+  themes.panelTexts.push_back(&bestLabel);
+  auto& best = Ui(scene, "bestScoreText", &group, {0.5f, 0}, {0, 0}, {8, 184}, {272, 62});
   Label(best, 42, false);
   best.Text().text = "0";
+  best.Text().alignX = -1;
   best.Text().shrinkToFit = true;
   hud.bestScoreText = &best;
 
@@ -87,12 +98,17 @@ HudParts BuildGameHud(engine::Scene& scene, UI_Manager& ui, Themes& themes, cons
   level.Text().text = "1";
   level.Text().shrinkToFit = true;
   // Readable on the bronze, silver and gold pictures whatever the palette's text colour.
-  level.Text().outline = Color{0, 0, 0, 0.35f};
+  level.Text().outline = Color{0, 0, 0, 0.55f};
   level.Text().outlineWidth = 4;
   hud.levelText = &level;
-  auto& bestLevel = Ui(scene, "bestLevelText", &group, {1, 0}, {0.5f, 0}, {-124, 196}, {220, 56});
+  // The best level under the badge, marked with the trophy the menu cards use for the best.
+  auto& trophy = Ui(scene, "bestLevelIcon", &group, {1, 0}, {0.5f, 0.5f}, {-168, 224}, {40, 40});
+  trophy.Sprite().sprite = "icon_leaderboard";
+  trophy.Sprite().color = Color::Hex(0xf2b92c);
+  auto& bestLevel = Ui(scene, "bestLevelText", &group, {1, 0}, {0, 0}, {-140, 196}, {126, 56});
   Label(bestLevel, 40, false);
   bestLevel.Text().text = "1";
+  bestLevel.Text().alignX = -1;
   bestLevel.Text().shrinkToFit = true;
   hud.bestLevelText = &bestLevel;
 
@@ -110,7 +126,9 @@ HudParts BuildGameHud(engine::Scene& scene, UI_Manager& ui, Themes& themes, cons
   ui.bestLevelText = hud.bestLevelText;
   ui.levelImage = hud.levelImage;
   ui.level_1 = {"circle", Color::Hex(0xc8874a)};
-  ui.level_25 = {"roundrect", Color::Hex(0xaab4c3)};
+  // Bronze, silver and gold: the silver is a medal like the bronze, bright enough not to read
+  // as a disabled grey.
+  ui.level_25 = {"circle", Color::Hex(0x8fa2bb)};
   ui.level_50 = {"star", Color::Hex(0xf2b92c)};
   ui.fontSizeUnit = 24;
 

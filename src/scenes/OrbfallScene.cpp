@@ -188,19 +188,23 @@ constexpr float kMarkerPitchX = 60;
 constexpr float kMarkerPitchY = 58;
 
 // Lays the level-ball markers out in rows of five, each in a ball colour; the markers on their
-// way out leave their places at once.
+// way out leave their places at once. With none left the pill says so with a 0 rather than stand
+// empty.
 class LevelBallsLayout : public engine::Behaviour {
  public:
+  GameObject* noneLeft = nullptr;
+
   void LateUpdate() override {
     int i = 0;
     for (GameObject* marker : gameObject().Children()) {
-      if (marker->IsDestroying() || !marker->rect) continue;
+      if (marker == noneLeft || marker->IsDestroying() || !marker->rect) continue;
       int column = i % kMarkersPerRow, row = i / kMarkersPerRow;
       marker->Rect().anchoredPosition = {(column - (kMarkersPerRow - 1) / 2.0f) * kMarkerPitchX,
                                          (row - 0.5f) * kMarkerPitchY};
       if (marker->sprite) marker->sprite->color = kBallColors[1 + i % 7];
       ++i;
     }
+    if (noneLeft && noneLeft->activeSelf() != (i == 0)) noneLeft->SetActive(i == 0);
   }
 };
 
@@ -227,7 +231,13 @@ GameObject& BuildLevelBallsParent(Scene& scene, Themes& themes) {
   pill.Sprite().sprite = "roundrect";
   pill.Sprite().radius = 44;
   themes.icPanels.push_back(&pill);
-  pill.AddBehaviour<LevelBallsLayout>();
+  auto& none = widgets::UiBox(scene, "noDropsLeftText", &pill, {200, 100});
+  none.Text().text = "0";
+  none.Text().fontSize = 64;
+  none.Text().bold = true;
+  none.Text().color = Color::Hex(0x8a97ab);
+  none.SetActive(false);
+  pill.AddBehaviour<LevelBallsLayout>().noneLeft = &none;
   return pill;
 }
 

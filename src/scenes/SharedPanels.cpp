@@ -608,6 +608,7 @@ void BuildBombFocus(Scene& scene, UI_Manager& ui, Themes& themes, const HudTools
   r.pivot = {0.5f, 0.5f};
   r.anchoredPosition = {0, -tools.CentreFromBottom()};
   r.sizeDelta = {tools.focusSize, tools.focusSize};
+  r.canvasOrder = -1;  // under the button, so that the ring never covers the coin count
   focus.tag = "FocusObjUI";
   focus.Sprite().sprite = "ring";
   focus.Anim().AddRule({"Focus", false, Animator::Motion::Pulse, 0.8f, 0.12f});

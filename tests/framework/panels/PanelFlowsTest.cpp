@@ -18,23 +18,28 @@ class PanelFlowsTest : public ::testing::Test {
 TEST_F(PanelFlowsTest, LevelPictureAndLevelUpTextFollowTheLevel) {
   struct Case {
     int level;
-    const char* picture;  // the scene data's sprite of each band
+    UI_Manager::Picture UI_Manager::*picture;  // the scene data's picture of each band
     const char* shownText;
     const char* title;
   };
   const Case cases[] = {
-      {24, "circle", "_levelUpPanel_Text_Easy", "Level - 24"},
-      {25, "roundrect", "_levelUpPanel_Text_Hard", "Level - 25"},
-      {49, "roundrect", "_levelUpPanel_Text_Hard", "Level - 49"},
-      {50, "star", "_levelUpPanel_Text_VeryHard", "Level - 50"},
-      {1200, "star", "_levelUpPanel_Text_VeryHard", "Level - 1,200"},
+      {24, &UI_Manager::level_1, "_levelUpPanel_Text_Easy", "Level - 24"},
+      {25, &UI_Manager::level_25, "_levelUpPanel_Text_Hard", "Level - 25"},
+      {49, &UI_Manager::level_25, "_levelUpPanel_Text_Hard", "Level - 49"},
+      {50, &UI_Manager::level_50, "_levelUpPanel_Text_VeryHard", "Level - 50"},
+      {1200, &UI_Manager::level_50, "_levelUpPanel_Text_VeryHard", "Level - 1,200"},
   };
   f.Load();
+  // The three bands are told apart by their pictures.
+  ASSERT_NE(ui().level_1.color, ui().level_25.color);
+  ASSERT_NE(ui().level_25.sprite, ui().level_50.sprite);
   for (auto& c : cases) {
     SCOPED_TRACE(c.level);
     m().Level = c.level;
     ui().LeveliKontrolEtVeLevelTextiGuncelle();
-    EXPECT_EQ(ui().levelImage->Sprite().sprite, c.picture);
+    const UI_Manager::Picture& picture = ui().*c.picture;
+    EXPECT_EQ(ui().levelImage->Sprite().sprite, picture.sprite);
+    EXPECT_EQ(ui().levelImage->Sprite().color, picture.color);
     ui().LevelUpPanelGoster(false);
     for (const char* text :
          {"_levelUpPanel_Text_Easy", "_levelUpPanel_Text_Hard", "_levelUpPanel_Text_VeryHard"})
