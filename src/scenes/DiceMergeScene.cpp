@@ -1,0 +1,308 @@
+#include "scenes/DiceMergeScene.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "framework/Manager.h"
+#include "framework/Themes.h"
+#include "framework/UI_Manager.h"
+#include "framework/ads/RewardedAdController.h"
+#include "framework/ads/RewardedInterstitialAdController.h"
+#include "games/dicemerge/BardTileDiceMerge.h"
+#include "games/dicemerge/Board_DiceMerge.h"
+#include "games/dicemerge/Dice.h"
+#include "games/dicemerge/Manager_DiceMerge.h"
+#include "games/dicemerge/SpawnController_DiceMerge.h"
+#include "scenes/SharedPanels.h"
+#include "scenes/Sparks.h"
+
+namespace scenes {
+
+namespace {
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec2;
+
+constexpr int kColumns = 5;
+constexpr int kRows = 5;
+constexpr float kTileSize = 0.93f;
+// A tile listens to the dice over its middle only: a carried die (its contact box 0.85 wide)
+// touches at most one tile, and the two dice of a pair, a tile apart, never the same one.
+constexpr float kTileContactSize = 0.1f;
+
+// Sizes. A die's own units: its face is kFace wide inside sprite bounds of 2 x kSpriteHalf (the
+// margin around the face is what a pair turn is measured by). The spawn location is scaled so
+// that a carried pair (spawner scale 1.5, die scale 0.5) stands exactly one tile apart; the dice
+// parent so that a die keeps on the board the size it had when carried.
+constexpr float kFace = 0.675f;
+constexpr float kSpriteHalf = 0.665f;
+constexpr float kPairOffset = 0.19f;
+constexpr float kSpawnScale = 0.99f / (2 * kPairOffset * 1.5f);
+constexpr float kDicesParentScale = 0.5f * 1.5f * kSpawnScale / 0.2625f;
+constexpr Vec2 kSpawnAt{0, -2.72f};
+
+// Sorting layers of the world.
+constexpr int kLayerBackground = -100;
+constexpr int kLayerTiles = 0;
+constexpr int kLayerTurnMarker = 1;
+constexpr int kLayerDice = 2;        // "Default"
+constexpr int kLayerDiceMoving = 3;  // "Blocks"
+constexpr int kLayerEffects = 5;
+constexpr int kLayerPopups = 6;
+
+// Die faces by value, readable on light and dark boards with white pips.
+const std::array<Color, 7> kDiceColors = {
+    Color::Hex(0xe53935), Color::Hex(0xfb8c00), Color::Hex(0xe0b000), Color::Hex(0x43a047),
+    Color::Hex(0x00a3b8), Color::Hex(0x3949ab), Color::Hex(0x8e24aa)};
+const Color kBombDiceColor = Color::Hex(0x2b2f3a);
+
+// Rises and fades out over its life (points pop-ups).
+class RiseAndFade : public engine::Behaviour {
+ public:
+  float speed = 0.9f;
+  float life = 0.8f;
+  void Update() override {
+    float dt = engine().clock().DeltaTime();
+    _age += dt;
+    transform().localPosition.y += speed * dt * (1 - _age / life);
+    float alpha = engine::Clamp01(1.6f * (1 - _age / life));
+    for (GameObject* child : gameObject().Children())
+      if (child->text) {
+        child->text->color.a = alpha;
+        child->text->outline.a = alpha * 0.8f;
+      }
+  }
+
+ private:
+  float _age = 0;
+};
+
+// --- templates ------------------------------------------------------------------------------
+
+engine::Template BoardTileTemplate() {
+  return [](Scene& scene, GameObject* parent) -> GameObject& {
+    auto& tile = scene.Create("Board Tile", parent);
+    tile.tag = "BoardTile";
+    auto& sprite = tile.Sprite();
+    sprite.sprite = "roundrect";
+    sprite.radius = 0.16f;
+    sprite.size = {kTileSize, kTileSize};
+    sprite.layer = kLayerTiles;
+    tile.Collider().size = {kTileContactSize, kTileContactSize};
+    tile.AddBehaviour<BardTileDiceMerge>();
+    return tile;
+  };
+}
+
+// The pips of a face in the die's units, laid out as on a real die.
+std::vector<Vec2> PipsOf(int value) {
+  const float o = kFace * 0.27f;
+  switch (value) {
+    case 1:
+      return {{0, 0}};
+    case 2:
+      return {{o, o}, {-o, -o}};
+    case 3:
+      return {{o, o}, {0, 0}, {-o, -o}};
+    case 4:
+      return {{-o, -o}, {o, -o}, {-o, o}, {o, o}};
+    case 5:
+      return {{-o, -o}, {o, -o}, {0, 0}, {-o, o}, {o, o}};
+    default:
+      return {{-o, -o}, {o, -o}, {-o, 0}, {o, 0}, {-o, o}, {o, o}};
+  }
+}
+
+GameObject& Part(Scene& scene, const std::string& name, GameObject* parent, const char* sprite,
+                 Vec2 at, float size, Color color, int order) {
+  auto& part = scene.Create(name, parent);
+  part.transform.localPosition = at;
+  part.Sprite().sprite = sprite;
+  part.Sprite().size = {size, size};
+  part.Sprite().color = color;
+  part.Sprite().layer = kLayerDice;
+  part.Sprite().order = order;
+  return part;
+}
+
+constexpr BurstLook kDiceBurst{"Burst Effect", 0.62f, 0.3f, 0.45f, 0.45f,        8,
+                               0.09f,          0.7f,  1.4f, 0.5f,  kLayerEffects};
+
+// A die of `value` (1 to 7, or the bomb die's 11): a rounded face in its colour with white pips,
+// the top value a numbered die with a star, the bomb die dark with a bomb on it.
+engine::Template DiceTemplate(int value) {
+  return [value](Scene& scene, GameObject* parent) -> GameObject& {
+    bool bomb = value == Dice::kBombValue;
+    Color color = bomb ? kBombDiceColor : kDiceColors[value - 1];
+    auto& die = scene.Create("Dice - " + std::to_string(value), parent);
+    die.tag = "Dice";
+    auto& face = die.Sprite();
+    face.sprite = "roundrect";
+    face.radius = kFace * 0.22f;
+    face.size = {kFace, kFace};
+    face.color = color;
+    face.layer = kLayerDice;
+    die.Collider().size = {1, 1};
+    // A lighter band along the top edge gives the face some depth.
+    auto& shine = Part(scene, "Shine", &die, "roundrect", {0, kFace * 0.3f}, kFace * 0.86f,
+                       Color::White().WithAlpha(0.16f), 1);
+    shine.Sprite().size = {kFace * 0.86f, kFace * 0.22f};
+    shine.Sprite().radius = kFace * 0.1f;
+
+    if (bomb) {
+      Part(scene, "Bomb", &die, "icon_bomb", {0, -kFace * 0.02f}, kFace * 0.7f, Color::White(), 2);
+    } else if (value <= 6) {
+      int i = 0;
+      for (Vec2 at : PipsOf(value))
+        Part(scene, "Pip" + std::to_string(++i), &die, "circle", at, kFace * 0.19f, Color::White(),
+             2);
+    } else {
+      Part(scene, "Star", &die, "star", {0, 0}, kFace * 0.84f, Color::White().WithAlpha(0.9f), 2);
+      auto& number = scene.Create("Number", &die);
+      number.transform.localPosition = {0, -kFace * 0.03f};
+      auto& text = number.Text();
+      text.text = std::to_string(value);
+      text.bold = true;
+      text.fontSize = kFace * 0.42f;
+      text.box = {kFace, kFace};
+      text.color = color;
+      text.layer = kLayerDice;
+      text.order = 3;
+    }
+
+    auto& dice = die.AddBehaviour<Dice>();
+    dice._value = value;
+    dice.spriteHalfSize = {kSpriteHalf, kSpriteHalf};
+    dice.defaultLayer = kLayerDice;
+    dice.blocksLayer = kLayerDiceMoving;
+    BurstLook look = kDiceBurst;
+    // The effect is made under the dice parent at 1.5 times its scale; it keeps its world size.
+    float world = 1.5f * kDicesParentScale;
+    look.size /= world;
+    look.sparkSize /= world;
+    look.minSpeed /= world;
+    look.maxSpeed /= world;
+    dice.destroyEffect = BurstTemplate(color, look);
+    die.Anim().AddRule({"appear", true, engine::Animator::Motion::Zoom, 0.2f, 0.6f});
+    die.Anim().SetTrigger("appear");
+    return die;
+  };
+}
+
+// Points pop-up: the text sits on the first child, drawn a tenth of its font size in world
+// units, so that font sizes read like those of the other pop-ups.
+engine::Template PuanTextTemplate() {
+  return [](Scene& scene, GameObject* parent) -> GameObject& {
+    auto& popup = scene.Create("Puan Text", parent);
+    popup.tag = "PuanText";
+    auto& label = scene.Create("Text", &popup);
+    label.transform.localScale = {0.1f, 0.1f};
+    auto& text = label.Text();
+    text.fontSize = 4.4f;
+    text.bold = true;
+    text.box = {20, 5};
+    text.color = Color::White();
+    text.outline = Color::Hex(0x1b2330, 0.6f);
+    text.outlineWidth = 0.3f;
+    text.layer = kLayerPopups;
+    popup.AddBehaviour<RiseAndFade>();
+    scene.Destroy(&popup, 0.8f);
+    return popup;
+  };
+}
+
+engine::Template SpawnControllerTemplate() {
+  return [](Scene& scene, GameObject* parent) -> GameObject& {
+    auto& spawner = scene.Create("SpawnController", parent);
+    auto& controller = spawner.AddBehaviour<SpawnController_DiceMerge>();
+    controller._diceCountForFirstSix = 10;
+    controller._diceRotateOverTime = 0.2f;
+    controller._diceSpeed = 2.4f;
+    controller._diceRotateWaitTime = 0;
+    controller._spawnControllerMoveSpeed = 0.03f;
+    controller._spawnControllerCornerLength = 0.01f;
+    return spawner;
+  };
+}
+
+// --- wiring -----------------------------------------------------------------------------------
+
+void WireGame(const SharedUi& shared, Manager_DiceMerge& game) {
+  Manager_DiceMerge* g = &game;
+  shared.manager->SetFirstValuesEvent.AddListener([g] { g->SetFirstValues(); });
+  shared.manager->StartNewGameEvent.AddListener([g] { g->StartNewGame(); });
+  shared.manager->LoadLastGameEvent.AddListener([g] { g->LoadLastGame(); });
+  shared.manager->ContinueLastGameEvent.AddListener([g] { g->ContinueLastGame(); });
+  shared.hud.bombBtn->Btn().onClick = [g] { g->BombButtonClicked(); };
+  shared.ui->tutorialButton->Btn().onClick = [g] { g->TutorialButtonClicked(); };
+  shared.rewarded->OnUserEarnedReward.AddListener([g] { g->ReklamOdulluIzlendi(); });
+  shared.rewardedInterstitial->OnUserEarnedReward.AddListener(
+      [g] { g->ReklamOdulluGecisIzlendi(); });
+  shared.ui->ConnectToGoogleServicesEvent.AddListener([g] { g->ConnectToGoogleServices(); });
+  shared.ui->LeaderBoardGosterEvent.AddListener([g] { g->LeaderBoardGoster(); });
+}
+}  // namespace
+
+void BuildDiceMergeScene(Scene& scene, const DiceMergeSceneOptions& options) {
+  scene.MainCamera();
+  auto& background = scene.Create("Background");
+  background.Sprite().sprite = "square";
+  background.Sprite().size = {40, 40};
+  background.Sprite().layer = kLayerBackground;
+
+  SharedUiOptions shared;
+  shared.gamePrefix = "dicemerge_";
+  shared.boardXMax = kColumns;
+  shared.boardYMax = kRows;
+  // The bomb is offered on a nearly full board: six empty cells or fewer.
+  shared.nullCellsCountForBombCoinActive = 6;
+  shared.easyLevel = 1;
+  shared.hardLevel = 25;
+  shared.veryHardLevel = 50;
+  shared.background = &background;
+  SharedUi ui = BuildSharedUi(scene, shared);
+
+  auto& boardObject = scene.Create("Board");
+  auto& board = boardObject.AddBehaviour<Board_DiceMerge>();
+  board.boardTilePrefab = BoardTileTemplate();
+  auto& tiles = scene.Create("BoardTiles", &boardObject);
+  board.boardTilesParent = &tiles;
+
+  auto& dicesParent = scene.Create("Dices");
+  dicesParent.transform.localScale = {kDicesParentScale, kDicesParentScale};
+
+  auto& spawnLocation = scene.Create("SpawnLocation");
+  spawnLocation.transform.localPosition = kSpawnAt;
+  spawnLocation.transform.localScale = {kSpawnScale, kSpawnScale};
+  // The turn marker: a circling arrow behind the pair.
+  auto& rotateImage = scene.Create("RotateImage", &spawnLocation);
+  rotateImage.transform.localPosition = {0, -0.43f / kSpawnScale};
+  rotateImage.Sprite().sprite = "icon_rotate";
+  rotateImage.Sprite().size = {0.36f / kSpawnScale, 0.36f / kSpawnScale};
+  rotateImage.Sprite().color = Color::White().WithAlpha(0.75f);
+  rotateImage.Sprite().layer = kLayerTurnMarker;
+  rotateImage.SetActive(false);
+
+  auto& gameObject = scene.Create("Manager_DiceMerge");
+  auto& game = gameObject.AddBehaviour<Manager_DiceMerge>();
+  for (int value = 1; value <= 7; ++value) game._dices.push_back(DiceTemplate(value));
+  game._dicesExtra.push_back(DiceTemplate(Dice::kBombValue));
+  game._dicesParent = &dicesParent;
+  game._rotateImage = &rotateImage;
+  game._spawnControllerPrefab = SpawnControllerTemplate();
+  game._spawnLocation = &spawnLocation;
+  game._diceSpeed = 9;
+  game._diceWaitTime = 0;
+  game.puanTextPrefab = PuanTextTemplate();
+  game.runGameFlow = options.gameFlow;
+  WireGame(ui, game);
+}
+
+void BuildDiceMergeGameScene(Scene& scene) {
+  BuildDiceMergeScene(scene, {});
+}
+
+}  // namespace scenes
