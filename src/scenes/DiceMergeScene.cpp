@@ -42,7 +42,10 @@ constexpr float kSpriteHalf = 0.665f;
 constexpr float kPairOffset = 0.19f;
 constexpr float kSpawnScale = 0.99f / (2 * kPairOffset * 1.5f);
 constexpr float kDicesParentScale = 0.5f * 1.5f * kSpawnScale / 0.2625f;
-constexpr Vec2 kSpawnAt{0, -2.72f};
+// The offer waits in the middle under the board; a pair turned upright reaches into the bottom
+// band, so the bomb button stands at the band's right.
+constexpr Vec2 kSpawnAt{0, -2.85f};
+constexpr float kToolX = 330;
 
 // Sorting layers of the world.
 constexpr int kLayerBackground = -100;
@@ -92,6 +95,8 @@ engine::Template BoardTileTemplate() {
     sprite.size = {kTileSize, kTileSize};
     sprite.layer = kLayerTiles;
     tile.Collider().size = {kTileContactSize, kTileContactSize};
+    // The tile's cell as hidden text, for dumps.
+    tile.Text().enabled = false;
     tile.AddBehaviour<BardTileDiceMerge>();
     return tile;
   };
@@ -161,17 +166,18 @@ engine::Template DiceTemplate(int value) {
              2);
     } else {
       Part(scene, "Star", &die, "star", {0, 0}, kFace * 0.84f, Color::White().WithAlpha(0.9f), 2);
-      auto& number = scene.Create("Number", &die);
-      number.transform.localPosition = {0, -kFace * 0.03f};
-      auto& text = number.Text();
-      text.text = std::to_string(value);
-      text.bold = true;
-      text.fontSize = kFace * 0.42f;
-      text.box = {kFace, kFace};
-      text.color = color;
-      text.layer = kLayerDice;
-      text.order = 3;
     }
+    // The value as text on the die itself: drawn on the starred top die, kept hidden under pips
+    // and on the bomb die, so that dumps and tests read every die's value.
+    auto& text = die.Text();
+    text.text = std::to_string(value);
+    text.enabled = !bomb && value > 6;
+    text.bold = true;
+    text.fontSize = kFace * 0.42f;
+    text.box = {kFace, kFace};
+    text.color = color;
+    text.layer = kLayerDice;
+    text.order = 3;
 
     auto& dice = die.AddBehaviour<Dice>();
     dice._value = value;
@@ -228,6 +234,12 @@ engine::Template SpawnControllerTemplate() {
   };
 }
 
+void MoveToolsAside(const SharedUi& ui) {
+  for (GameObject* tool : {ui.hud.bombBtn, ui.hud.bombAdBtn})
+    tool->Rect().anchoredPosition.x = kToolX;
+  if (auto* focus = ui.ui->bombBtnFocus) focus->Rect().anchoredPosition.x = kToolX;
+}
+
 // --- wiring -----------------------------------------------------------------------------------
 
 void WireGame(const SharedUi& shared, Manager_DiceMerge& game) {
@@ -264,6 +276,7 @@ void BuildDiceMergeScene(Scene& scene, const DiceMergeSceneOptions& options) {
   shared.veryHardLevel = 50;
   shared.background = &background;
   SharedUi ui = BuildSharedUi(scene, shared);
+  MoveToolsAside(ui);
 
   auto& boardObject = scene.Create("Board");
   auto& board = boardObject.AddBehaviour<Board_DiceMerge>();
@@ -277,9 +290,9 @@ void BuildDiceMergeScene(Scene& scene, const DiceMergeSceneOptions& options) {
   auto& spawnLocation = scene.Create("SpawnLocation");
   spawnLocation.transform.localPosition = kSpawnAt;
   spawnLocation.transform.localScale = {kSpawnScale, kSpawnScale};
-  // The turn marker: a circling arrow behind the pair.
+  // The turn marker: a circling arrow left of the pair.
   auto& rotateImage = scene.Create("RotateImage", &spawnLocation);
-  rotateImage.transform.localPosition = {0, -0.43f / kSpawnScale};
+  rotateImage.transform.localPosition = {-0.95f / kSpawnScale, 0};
   rotateImage.Sprite().sprite = "icon_rotate";
   rotateImage.Sprite().size = {0.36f / kSpawnScale, 0.36f / kSpawnScale};
   rotateImage.Sprite().color = Color::White().WithAlpha(0.75f);

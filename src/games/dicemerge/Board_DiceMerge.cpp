@@ -34,6 +34,7 @@ void Board_DiceMerge::CreateBoardTiles() {
       tile.name = "Board Tile - " + std::to_string(x) + "," + std::to_string(y);
       if (auto* t = tile.GetBehaviour<BardTileDiceMerge>()) t->_boardPosition = {x, y};
       if (tile.sprite) tile.sprite->color = _theme->colorBoardTile;
+      if (tile.text) tile.text->text = std::to_string(x) + "," + std::to_string(y);
       _boardTiles[x][y] = &tile;
     }
   }

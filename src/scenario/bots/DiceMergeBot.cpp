@@ -1,0 +1,506 @@
+#include "scenario/bots/DiceMergeBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "framework/Manager.h"
+#include "framework/PlayerPrefsManager.h"
+#include "framework/UI_Manager.h"
+#include "framework/UiParts.h"
+#include "games/dicemerge/Board_DiceMerge.h"
+#include "games/dicemerge/Dice.h"
+#include "games/dicemerge/Manager_DiceMerge.h"
+#include "games/dicemerge/SpawnController_DiceMerge.h"
+
+namespace bots {
+
+namespace {
+
+// The longest a resolution, a blast or a panel may keep the game from asking for a move.
+constexpr double kSettleSeconds = 240;
+constexpr int kStartFrames = 30;
+constexpr int kEmpty = 99;
+// A carried offer is held this long before the release, so that it has come to rest.
+constexpr double kCarrySeconds = 0.35;
+
+std::string Cell(int x, int y) {
+  return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+}
+
+// The offset of the second die from the first after `turns` quarter turns of a pair that starts
+// first-left, second-right.
+BoardPosition SecondFromFirst(int turns) {
+  switch (turns % 4) {
+    case 0:
+      return {1, 0};
+    case 1:
+      return {0, -1};
+    case 2:
+      return {-1, 0};
+    default:
+      return {0, 1};
+  }
+}
+
+}  // namespace
+
+DiceMergeBot::Odds DiceMergeBot::OddsFor(BotStyle style) {
+  Odds odds;
+  if (style == BotStyle::Short) {
+    odds.crowd = 80;
+    odds.seek = 0;
+    odds.bomb = 1;
+    odds.bombForAd = 10;
+    odds.bombWhenFull = 30;
+    odds.panels.adContinue = 20;
+    odds.panels.harderLevel = 90;
+  }
+  return odds;
+}
+
+DiceMergeBot::Parts DiceMergeBot::Find(BotContext& ctx) const {
+  engine::Scene* scene = ctx.engine.scene();
+  if (scene && scene == _cachedScene && _cachedManager) return _cache;
+  Parts p;
+  if (!scene) return p;
+  p.manager = scene->FindObjectOfType<Manager>();
+  p.game = scene->FindObjectOfType<Manager_DiceMerge>();
+  p.board = scene->FindObjectOfType<Board_DiceMerge>();
+  p.prefs = scene->FindObjectOfType<PlayerPrefsManager>();
+  p.ui = scene->FindObjectOfType<UI_Manager>();
+  _cache = p;
+  _cachedScene = scene;
+  _cachedManager = p.manager;
+  return p;
+}
+
+SpawnController_DiceMerge* DiceMergeBot::Spawner(BotContext& ctx) const {
+  engine::GameObject* object = ctx.scene().Find("SpawnController");
+  if (!object || object->IsDestroying()) return nullptr;
+  return object->GetBehaviour<SpawnController_DiceMerge>();
+}
+
+DiceMergeBot::State DiceMergeBot::StateOf(BotContext& ctx, const Parts& p) const {
+  if (!p) return State::Busy;
+  if (p.ui) {
+    if (PanelPilot::FullScreenAdShows(ctx)) return State::Interrupted;
+    if (auto* panel = PanelPilot::OpenPanel(*p.ui))
+      return panel == p.ui->gameOverPanel ? State::GameOverPanel : State::Interrupted;
+  }
+  if (p.game->_isDicesMoving || p.game->IsBlasting() ||
+      ctx.engine.scheduler().RoutineCountOf(p.game) > 0)
+    return State::Busy;
+  if (p.manager->_isGameOver) return State::Over;
+  SpawnController_DiceMerge* spawner = Spawner(ctx);
+  if (!spawner || spawner->_spawnedDices.empty() || spawner->_isDicesRotating) return State::Busy;
+  if (!p.manager->_isGamePlaying) return State::Busy;
+  if (p.game->GetOddAndEvenEmtyTileCount().first == 0) {
+    engine::GameObject* bomb = p.ui ? p.ui->bombBtn : nullptr;
+    if (Shown(bomb) && bomb->button && bomb->button->interactable && p.manager->bombCoin > 0)
+      return State::BombWait;
+    return State::Over;
+  }
+  return State::Waiting;
+}
+
+void DiceMergeBot::StartCounting(const Parts& p) {
+  _scoreAtStart = p.manager->score;
+  _popupPoints = 0;
+  _popupsSeen.clear();
+  _countingScene = &p.manager->scene();
+}
+
+void DiceMergeBot::CountPopups(BotContext& ctx) {
+  if (ctx.engine.scene() != _countingScene) return;
+  for (auto* popup : ctx.scene().FindGameObjectsWithTag("PuanText")) {
+    if (!_popupsSeen.insert(popup->Serial()).second) continue;
+    engine::TextPart* text = TextInChildren(popup);
+    if (!text || text->text.size() < 2 || text->text[0] != '+') {
+      _moveFailures.push_back("a points pop-up shows '" + (text ? text->text : "") + "'");
+      continue;
+    }
+    _popupPoints += std::stoll(text->text.substr(1));
+  }
+}
+
+void DiceMergeBot::Frames(BotContext& ctx, int n) {
+  for (int i = 0; i < n; ++i) {
+    ctx.driver.Frames(1);
+    CountPopups(ctx);
+  }
+}
+
+bool DiceMergeBot::Settle(BotContext& ctx, PanelPilot::Want want) {
+  int limit = static_cast<int>(kSettleSeconds * 60);
+  for (int frame = 0; frame < limit; ++frame) {
+    CountPopups(ctx);
+    Parts p = Find(ctx);
+    State state = StateOf(ctx, p);
+    if (state == State::Waiting || state == State::BombWait || state == State::GameOverPanel ||
+        state == State::Over)
+      return true;
+    if (state == State::Interrupted && _pilot.Step(ctx, *p.ui, want)) continue;
+    Frames(ctx, 1);
+  }
+  Parts p = Find(ctx);
+  std::ostringstream why;
+  why << "the game did not ask for a move within " << kSettleSeconds << " s";
+  if (p)
+    why << " (resolving " << p.game->_isDicesMoving << ", blasting " << p.game->IsBlasting()
+        << ", playing " << p.manager->_isGamePlaying << ", over " << p.manager->_isGameOver
+        << ", offer " << (Spawner(ctx) != nullptr) << ")";
+  _stuck = why.str();
+  return false;
+}
+
+std::vector<DiceMergeBot::Placement> DiceMergeBot::Placements(const Parts& p, int dice) const {
+  std::vector<Placement> out;
+  int width = p.manager->_board_XMax, height = p.manager->_board_YMax;
+  auto empty = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < width && y < height && !p.game->DiceAt(x, y);
+  };
+  for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y) {
+      if (!empty(x, y)) continue;
+      if (dice == 1) {
+        out.push_back({0, {{x, y}}});
+        continue;
+      }
+      for (int turns = 0; turns < 4; ++turns) {
+        BoardPosition d = SecondFromFirst(turns);
+        if (empty(x + d.x, y + d.y)) out.push_back({turns, {{x, y}, {x + d.x, y + d.y}}});
+      }
+    }
+  return out;
+}
+
+bool DiceMergeBot::Carry(BotContext& ctx, const Parts& p, engine::Vec2 centre) {
+  (void)p;
+  SpawnController_DiceMerge* spawner = Spawner(ctx);
+  if (!spawner || spawner->_spawnedDices.empty()) return false;
+  Dice* first = spawner->_spawnedDices.front().get();
+  if (!first) return false;
+  ctx.driver.Down(first->gameObject().WorldPosition());
+  Frames(ctx, 1);
+  // The offer rides 1.5 above and 0.2 left of the finger.
+  ctx.driver.Move({centre.x + 0.2f, centre.y - 1.5f});
+  Frames(ctx, static_cast<int>(kCarrySeconds * 60));
+  ctx.driver.Up();
+  Frames(ctx, 1);
+  return true;
+}
+
+bool DiceMergeBot::Turn(BotContext& ctx, SpawnController_DiceMerge& spawner) {
+  engine::Ref<SpawnController_DiceMerge> ref(&spawner);
+  Dice* first = spawner._spawnedDices.front().get();
+  ctx.driver.Tap(first->gameObject().WorldPosition());
+  for (int i = 0; i < 120 && ref && ref->_isDicesRotating; ++i) Frames(ctx, 1);
+  return ref && !ref->_isDicesRotating;
+}
+
+bool DiceMergeBot::DropOffer(BotContext& ctx, const Parts& p) {
+  SpawnController_DiceMerge* spawner = Spawner(ctx);
+  if (!spawner) return false;
+  engine::Ref<SpawnController_DiceMerge> offer(spawner);
+  int dice = static_cast<int>(spawner->_spawnedDices.size());
+  std::vector<Placement> places = Placements(p, dice);
+  if (places.empty()) {
+    _stuck =
+        "an offer of " + std::to_string(dice) + " dice waits but no place on the board takes it";
+    return false;
+  }
+  int dropsBefore = p.manager->_droppedItemCount;
+
+  if (ctx.Chance(_odds.refused)) {
+    // Off the board to the left, or below it: the offer must come back untouched.
+    engine::Vec2 away = ctx.Chance(50) ? engine::Vec2{-1.98f, 0.5f} : engine::Vec2{0, -2.2f};
+    if (dice == 1 && away.y > 0) away = {0, -2.2f};
+    Carry(ctx, p, away);
+    if (!offer || p.manager->_droppedItemCount != dropsBefore) {
+      _moveFailures.push_back("an offer released off the board was taken");
+      return true;
+    }
+    engine::Vec2 rest = offer->transform().localPosition;
+    if (rest.x != 0 || rest.y != 0) _moveFailures.push_back("a refused offer did not come back");
+  }
+
+  // Turns first, when the pair's placement needs them; the chosen placement says how many.
+  int turns = 0;
+  Placement chosen;
+  if (_odds.crowd > 0 && ctx.Chance(_odds.crowd)) {
+    int best = -1;
+    for (const Placement& place : places) {
+      int around = 0;
+      for (BoardPosition c : place.cells)
+        for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+          around += p.game->DiceAt(c.x + dx, c.y + dy) != nullptr;
+      if (around > best) best = around, chosen = place;
+    }
+  } else if (ctx.Chance(_odds.seek)) {
+    // Next to dice of the same value, where a merge comes.
+    std::vector<int> values;
+    for (auto& d : spawner->_spawnedDices) values.push_back(d ? d->_value : 0);
+    int best = -1;
+    std::vector<Placement> bestPlaces;
+    for (const Placement& place : places) {
+      int same = 0;
+      for (size_t i = 0; i < place.cells.size(); ++i)
+        for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+          const Dice* n = p.game->DiceAt(place.cells[i].x + dx, place.cells[i].y + dy);
+          same += n && n->_value == values[i] ? 1 : 0;
+        }
+      if (same > best) best = same, bestPlaces.clear();
+      if (same == best) bestPlaces.push_back(place);
+    }
+    chosen = bestPlaces[ctx.Range(0, static_cast<int>(bestPlaces.size()) - 1)];
+  } else {
+    std::vector<Placement> pick = places;
+    if (dice == 2 && !ctx.Chance(_odds.turn)) {
+      std::erase_if(pick, [](const Placement& pl) { return pl.turns != 0; });
+      if (pick.empty()) pick = places;
+    }
+    chosen = pick[ctx.Range(0, static_cast<int>(pick.size()) - 1)];
+  }
+  turns = chosen.turns;
+  for (int i = 0; i < turns; ++i)
+    if (!offer || !Turn(ctx, *offer)) {
+      _stuck = "a pair did not finish its turn";
+      return false;
+    }
+
+  engine::Vec2 centre{0, 0};
+  for (BoardPosition c : chosen.cells) centre += Board_DiceMerge::TileWorldPosition(c.x, c.y);
+  centre = centre * (1.0f / static_cast<float>(chosen.cells.size()));
+  Carry(ctx, p, centre);
+  if (offer) {
+    _stuck = "a release over empty tiles at";
+    for (BoardPosition c : chosen.cells) _stuck += " " + Cell(c.x, c.y);
+    _stuck += " did not take the offer";
+    return false;
+  }
+  if (p.manager->_droppedItemCount != dropsBefore + 1)
+    _moveFailures.push_back("a drop counted " +
+                            std::to_string(p.manager->_droppedItemCount - dropsBefore) + " drops");
+  return true;
+}
+
+bool DiceMergeBot::PressBomb(BotContext& ctx, const Parts& p) {
+  engine::GameObject* bomb = p.ui ? p.ui->bombBtn : nullptr;
+  if (!Shown(bomb) || !bomb->button || !bomb->button->interactable) return false;
+  return PressObject(ctx, bomb);
+}
+
+bool DiceMergeBot::TakeBombForAd(BotContext& ctx, const Parts& p) {
+  engine::GameObject* button = p.ui ? p.ui->bombAdBtn : nullptr;
+  if (!Shown(button) || !button->button || !button->button->interactable) return false;
+  return PressObject(ctx, button);
+}
+
+bool DiceMergeBot::Begin(BotContext& ctx, std::vector<std::string>& failures, std::string& error) {
+  ctx.driver.Frames(kStartFrames);
+  Parts p = Find(ctx);
+  if (!p) {
+    error = "the scene " + SceneName() + " has no Dice Merge game in it";
+    return false;
+  }
+  // The tutorial has tests of its own; the bot plays the game.
+  if (p.manager->_isTutorialActive) {
+    p.prefs->SetTutorial(1);
+    ctx.engine.LoadScene(SceneName());
+    ctx.driver.Frames(kStartFrames);
+    p = Find(ctx);
+    if (!p || p.manager->_isTutorialActive) {
+      error = "the tutorial starts again after it was marked as done";
+      return false;
+    }
+  }
+  _startNote = "new game";
+  if (p.manager->_isLastGameLoaded) {
+    _startNote = "continued a saved game at level " + std::to_string(p.manager->Level) +
+                 ", score " + std::to_string(p.manager->score);
+    CheckBoard(p, failures);
+    CheckSaved(p, failures);
+  }
+  StartCounting(p);
+  if (!Settle(ctx, PanelPilot::Want::Continue)) {
+    error = _stuck;
+    return false;
+  }
+  // A new game set the score to 0 on the way.
+  p = Find(ctx);
+  if (!p.manager->_isLastGameLoaded && _popupPoints == 0) _scoreAtStart = p.manager->score;
+  Check(ctx, failures);
+  return true;
+}
+
+bool DiceMergeBot::Restart(BotContext& ctx, std::string& error) {
+  int limit = static_cast<int>(kSettleSeconds * 60);
+  for (int frame = 0; frame < limit; ++frame) {
+    Parts p = Find(ctx);
+    State state = StateOf(ctx, p);
+    if (state == State::Waiting && p.manager->score == 0) {
+      StartCounting(p);
+      return true;
+    }
+    bool pressed = false;
+    if (state == State::Interrupted || state == State::GameOverPanel)
+      pressed = _pilot.Step(ctx, *p.ui, PanelPilot::Want::NewGame);
+    else if (p.ui && (state == State::Over || state == State::BombWait || state == State::Waiting))
+      pressed = PressObject(ctx, p.ui->menuBtn);
+    if (!pressed) ctx.driver.Frames(1);
+  }
+  error = "no new game started within " + std::to_string(static_cast<int>(kSettleSeconds)) + " s";
+  return false;
+}
+
+GameBot::Outcome DiceMergeBot::Play(BotContext& ctx) {
+  if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
+  Parts p = Find(ctx);
+  switch (StateOf(ctx, p)) {
+    case State::GameOverPanel:
+      if (!PanelPilot::AdContinueOffered(*p.ui) || !ctx.Chance(_odds.panels.adContinue))
+        return Outcome::GameOver;
+      _pilot.TakeAdContinue(ctx, *p.ui);
+      break;
+    case State::Over:
+      return Outcome::GameOver;
+    case State::BombWait:
+      if (!ctx.Chance(_odds.bombWhenFull)) return Outcome::GameOver;
+      if (!PressBomb(ctx, p)) {
+        _stuck = "the full board waits for a bomb but the bomb button takes no press";
+        return Outcome::Stuck;
+      }
+      break;
+    case State::Waiting:
+      if (ctx.Chance(_odds.bombForAd) && TakeBombForAd(ctx, p)) break;
+      if (p.manager->bombCoin > 0 && ctx.Chance(_odds.bomb) && PressBomb(ctx, p)) break;
+      if (!DropOffer(ctx, p)) return Outcome::Stuck;
+      break;
+    default:
+      break;
+  }
+  if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
+  return Outcome::Moved;
+}
+
+int DiceMergeBot::Level(BotContext& ctx) const {
+  Parts p = Find(ctx);
+  return p ? p.manager->Level : 0;
+}
+
+int64_t DiceMergeBot::Score(BotContext& ctx) const {
+  Parts p = Find(ctx);
+  return p ? p.manager->score : 0;
+}
+
+void DiceMergeBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
+  for (auto& f : _moveFailures) failures.push_back(std::move(f));
+  _moveFailures.clear();
+  Parts p = Find(ctx);
+  if (!p) {
+    failures.push_back("the Dice Merge game is gone from the scene");
+    return;
+  }
+  CheckBoard(p, failures);
+  State state = StateOf(ctx, p);
+  if (state == State::Busy || state == State::Interrupted) return;
+  CheckResolved(p, failures);
+  if (!p.manager->_isTutorialActive && !p.manager->_isRushModeActive) CheckSaved(p, failures);
+  if (ctx.engine.scene() == _countingScene && p.manager->score != _scoreAtStart + _popupPoints)
+    failures.push_back("the score is " + std::to_string(p.manager->score) +
+                       " but the points pop-ups since " + std::to_string(_scoreAtStart) +
+                       " add up to " + std::to_string(_popupPoints));
+}
+
+void DiceMergeBot::CheckBoard(const Parts& p, std::vector<std::string>& failures) const {
+  int width = p.manager->_board_XMax, height = p.manager->_board_YMax;
+  const auto& grid = p.game->_boardDices;
+  if (static_cast<int>(grid.size()) != width) {
+    failures.push_back("the grid has " + std::to_string(grid.size()) + " columns");
+    return;
+  }
+  std::set<const Dice*> inGrid;
+  for (int x = 0; x < width; ++x) {
+    if (static_cast<int>(grid[x].size()) != height) {
+      failures.push_back("grid column " + std::to_string(x) + " has " +
+                         std::to_string(grid[x].size()) + " rows");
+      return;
+    }
+    for (int y = 0; y < height; ++y) {
+      const Dice* dice = p.game->DiceAt(x, y);
+      if (!dice) continue;
+      std::string name = "die '" + dice->gameObject().name + "' in cell " + Cell(x, y);
+      if (dice->_boardPosition.x != x || dice->_boardPosition.y != y)
+        failures.push_back(name + " takes itself for " +
+                           Cell(dice->_boardPosition.x, dice->_boardPosition.y));
+      if (!inGrid.insert(dice).second) failures.push_back(name + " holds a second cell");
+    }
+  }
+  std::set<std::pair<int, int>> cells;
+  for (auto* object : p.board->scene().FindGameObjectsWithTag("Dice")) {
+    const Dice* dice = object->GetBehaviour<Dice>();
+    if (!dice || object->IsDestroying()) continue;
+    BoardPosition c = dice->_boardPosition;
+    std::string name = "die '" + object->name + "' at " + Cell(c.x, c.y);
+    if (c.x < 0 || c.y < 0 || c.x >= width || c.y >= height) {
+      failures.push_back(name + " is off the board");
+      continue;
+    }
+    if (!cells.insert({c.x, c.y}).second) failures.push_back(name + " shares its cell");
+    if (!inGrid.count(dice)) failures.push_back(name + " is in no cell of the grid");
+    engine::Vec2 at = object->WorldPosition(), tile = Board_DiceMerge::TileWorldPosition(c.x, c.y);
+    bool sliding = object->sprite && object->sprite->layer != dice->defaultLayer;
+    if (!sliding && (std::abs(at.x - tile.x) > 0.01f || std::abs(at.y - tile.y) > 0.01f))
+      failures.push_back(name + " does not sit on its tile");
+  }
+}
+
+void DiceMergeBot::CheckResolved(const Parts& p, std::vector<std::string>& failures) const {
+  int width = p.manager->_board_XMax, height = p.manager->_board_YMax;
+  std::vector<std::vector<bool>> seen(width, std::vector<bool>(height, false));
+  for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y) {
+      const Dice* start = p.game->DiceAt(x, y);
+      if (!start || seen[x][y] || start->IsBomb()) continue;
+      int size = 0;
+      std::vector<BoardPosition> todo{{x, y}};
+      seen[x][y] = true;
+      while (!todo.empty()) {
+        BoardPosition c = todo.back();
+        todo.pop_back();
+        ++size;
+        for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+          int nx = c.x + dx, ny = c.y + dy;
+          const Dice* d = p.game->DiceAt(nx, ny);
+          if (!d || seen[nx][ny] || d->_value != start->_value) continue;
+          seen[nx][ny] = true;
+          todo.push_back({nx, ny});
+        }
+      }
+      if (size >= 3)
+        failures.push_back(std::to_string(size) + " connected dice of value " +
+                           std::to_string(start->_value) + " from " + Cell(x, y) +
+                           " are left after the drop was resolved");
+    }
+}
+
+void DiceMergeBot::CheckSaved(const Parts& p, std::vector<std::string>& failures) const {
+  int width = p.manager->_board_XMax, height = p.manager->_board_YMax;
+  for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y) {
+      const Dice* dice = p.game->DiceAt(x, y);
+      int saved = p.prefs->LoadDiceNumber(x, y), holds = dice ? dice->_value : kEmpty;
+      if (saved != holds)
+        failures.push_back("cell " + Cell(x, y) + " is saved as " + std::to_string(saved) +
+                           " but holds " + std::to_string(holds));
+    }
+  if (p.prefs->GetScore() != p.manager->score)
+    failures.push_back("the score is " + std::to_string(p.manager->score) + ", saved " +
+                       std::to_string(p.prefs->GetScore()));
+  if (p.prefs->GetLevel() != p.manager->Level)
+    failures.push_back("the level is " + std::to_string(p.manager->Level) + ", saved " +
+                       std::to_string(p.prefs->GetLevel()));
+}
+
+}  // namespace bots

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "framework/BoardPosition.h"
+#include "framework/Manager.h"
+#include "scenario/bots/GameBot.h"
+#include "scenario/bots/PanelPilot.h"
+
+class Manager_DiceMerge;
+class Board_DiceMerge;
+class SpawnController_DiceMerge;
+class PlayerPrefsManager;
+class UI_Manager;
+
+namespace bots {
+
+// Plays Dice Merge with the touches a player uses: turns a pair with short taps, carries the
+// offer over the board and releases it over empty tiles (now and then over a place that must
+// refuse it), uses a bomb now and then and whenever the full board waits for one, and takes or
+// declines the continue-for-an-ad at game over. After every move it checks that no two dice
+// share a cell, no die is off the board, no group of three equal dice is left once a drop is
+// resolved, the saves match the board and the score equals the sum of the points pop-ups shown.
+class DiceMergeBot : public GameBot {
+ public:
+  struct Odds {
+    int bomb = 6;            // a held bomb is used though the board is not full
+    int bombWhenFull = 100;  // the full board waits for a bomb and one is held: it is used
+    int bombForAd = 40;      // the bombs-for-an-ad button is taken when offered
+    int refused = 6;         // a release where the offer cannot go down is tried first
+    int turn = 50;           // a pair is turned before it is dropped
+    int crowd = 0;           // the drop goes next to the most dice (games end sooner)
+    int seek = 70;           // the drop goes next to dice of its value (merges, chains, levels)
+    PanelPilot::Odds panels;
+  };
+
+  static Odds OddsFor(BotStyle style);
+
+  explicit DiceMergeBot(Odds odds) : _odds(odds), _pilot(odds.panels) {}
+  DiceMergeBot() : DiceMergeBot(Odds{}) {}
+
+  std::string SceneName() const override { return "DiceMerge"; }
+  bool Begin(BotContext& ctx, std::vector<std::string>& failures, std::string& error) override;
+  Outcome Play(BotContext& ctx) override;
+  bool Restart(BotContext& ctx, std::string& error) override;
+  void Check(BotContext& ctx, std::vector<std::string>& failures) override;
+  std::string StuckReason() const override { return _stuck; }
+  std::string StartNote() const override { return _startNote; }
+  int Level(BotContext& ctx) const override;
+  int64_t Score(BotContext& ctx) const override;
+
+ private:
+  enum class State {
+    Busy,           // a drop is being resolved, a blast runs, dice move
+    Waiting,        // an offer waits under the board and the board takes it
+    BombWait,       // the board is full and waits for a bomb
+    GameOverPanel,  // the game-over panel is open
+    Over,           // the game is over and nothing is offered
+    Interrupted,    // a panel or an ad interrupts play
+  };
+  struct Parts {
+    Manager* manager = nullptr;
+    Manager_DiceMerge* game = nullptr;
+    Board_DiceMerge* board = nullptr;
+    PlayerPrefsManager* prefs = nullptr;
+    UI_Manager* ui = nullptr;
+    explicit operator bool() const { return manager && game && board && prefs; }
+  };
+  // Where each die of an offer goes, in the offer's order.
+  struct Placement {
+    int turns = 0;
+    std::vector<BoardPosition> cells;
+  };
+
+  Parts Find(BotContext& ctx) const;
+  SpawnController_DiceMerge* Spawner(BotContext& ctx) const;
+  State StateOf(BotContext& ctx, const Parts& p) const;
+  bool Settle(BotContext& ctx, PanelPilot::Want want);
+  // Adds up the points pop-ups that appeared since the last look.
+  void CountPopups(BotContext& ctx);
+  void Frames(BotContext& ctx, int n);
+  std::vector<Placement> Placements(const Parts& p, int dice) const;
+  bool Carry(BotContext& ctx, const Parts& p, engine::Vec2 centre);
+  bool Turn(BotContext& ctx, SpawnController_DiceMerge& spawner);
+  bool DropOffer(BotContext& ctx, const Parts& p);
+  bool PressBomb(BotContext& ctx, const Parts& p);
+  bool TakeBombForAd(BotContext& ctx, const Parts& p);
+  void StartCounting(const Parts& p);
+  void CheckBoard(const Parts& p, std::vector<std::string>& failures) const;
+  void CheckResolved(const Parts& p, std::vector<std::string>& failures) const;
+  void CheckSaved(const Parts& p, std::vector<std::string>& failures) const;
+
+  Odds _odds;
+  PanelPilot _pilot;
+  std::string _stuck;
+  std::string _startNote;
+  std::vector<std::string> _moveFailures;
+  // The score when counting began, and the points of the pop-ups shown since.
+  int64_t _scoreAtStart = 0;
+  int64_t _popupPoints = 0;
+  std::set<uint64_t> _popupsSeen;
+  engine::Scene* _countingScene = nullptr;
+  mutable Parts _cache;
+  mutable engine::Scene* _cachedScene = nullptr;
+  mutable engine::Ref<Manager> _cachedManager;
+};
+
+}  // namespace bots
