@@ -1,9 +1,11 @@
 #include "scenario/GameCatalogue.h"
 
 #include "scenario/bots/BlockStackBot.h"
+#include "scenario/bots/DiceMergeBot.h"
 #include "scenario/bots/OrbfallBot.h"
 #include "scenario/bots/SlidePuzzleBot.h"
 #include "scenes/BlockStackScene.h"
+#include "scenes/DiceMergeScene.h"
 #include "scenes/OrbfallScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/SlidePuzzleScene.h"
@@ -62,8 +64,8 @@ std::vector<Game> MakeGames() {
                 .preview = {{". . . . .", ". . 6 . .", ". 2 . . 4", "1 2 3 . 5", "3 3 4 1 2"},
                             true,
                             scenes::PaintDiePreview},
-                .build = nullptr},
-       nullptr},
+                .build = scenes::BuildDiceMergeGameScene},
+       BotOf<bots::DiceMergeBot>()},
       {GameInfo{
            .name = "slidepuzzle",
            .scene = "SlidePuzzle",

@@ -15,6 +15,7 @@
 #include "games/dicemerge/Dice.h"
 #include "games/dicemerge/Manager_DiceMerge.h"
 #include "games/dicemerge/SpawnController_DiceMerge.h"
+#include "scenes/GameWiring.h"
 #include "scenes/SharedPanels.h"
 #include "scenes/Sparks.h"
 
@@ -48,7 +49,6 @@ constexpr Vec2 kSpawnAt{0, -2.85f};
 constexpr float kToolX = 330;
 
 // Sorting layers of the world.
-constexpr int kLayerBackground = -100;
 constexpr int kLayerTiles = 0;
 constexpr int kLayerTurnMarker = 1;
 constexpr int kLayerDice = 2;        // "Default"
@@ -242,28 +242,27 @@ void MoveToolsAside(const SharedUi& ui) {
 
 // --- wiring -----------------------------------------------------------------------------------
 
-void WireGame(const SharedUi& shared, Manager_DiceMerge& game) {
-  Manager_DiceMerge* g = &game;
-  shared.manager->SetFirstValuesEvent.AddListener([g] { g->SetFirstValues(); });
-  shared.manager->StartNewGameEvent.AddListener([g] { g->StartNewGame(); });
-  shared.manager->LoadLastGameEvent.AddListener([g] { g->LoadLastGame(); });
-  shared.manager->ContinueLastGameEvent.AddListener([g] { g->ContinueLastGame(); });
-  shared.hud.bombBtn->Btn().onClick = [g] { g->BombButtonClicked(); };
-  shared.ui->tutorialButton->Btn().onClick = [g] { g->TutorialButtonClicked(); };
-  shared.rewarded->OnUserEarnedReward.AddListener([g] { g->ReklamOdulluIzlendi(); });
-  shared.rewardedInterstitial->OnUserEarnedReward.AddListener(
-      [g] { g->ReklamOdulluGecisIzlendi(); });
-  shared.ui->ConnectToGoogleServicesEvent.AddListener([g] { g->ConnectToGoogleServices(); });
-  shared.ui->LeaderBoardGosterEvent.AddListener([g] { g->LeaderBoardGoster(); });
+void WireDiceMerge(const SharedUi& shared, Manager_DiceMerge& game) {
+  using M = Manager_DiceMerge;
+  WireGame<M>(shared, game,
+              {.SetFirstValues = &M::SetFirstValues,
+               .StartNewGame = &M::StartNewGame,
+               .LoadLastGame = &M::LoadLastGame,
+               .ContinueLastGame = &M::ContinueLastGame,
+               .BombButtonClicked = &M::BombButtonClicked,
+               .TutorialButtonClicked = &M::TutorialButtonClicked,
+               .ReklamOdulluIzlendi = &M::ReklamOdulluIzlendi,
+               .ReklamOdulluGecisIzlendi = &M::ReklamOdulluGecisIzlendi,
+               .ConnectToGoogleServices = &M::ConnectToGoogleServices,
+               .LeaderBoardGoster = &M::LeaderBoardGoster});
+  shared.manager->rules.emptyTileCount = [g = &game] {
+    return g->GetOddAndEvenEmtyTileCount().first;
+  };
 }
 }  // namespace
 
 void BuildDiceMergeScene(Scene& scene, const DiceMergeSceneOptions& options) {
-  scene.MainCamera();
-  auto& background = scene.Create("Background");
-  background.Sprite().sprite = "square";
-  background.Sprite().size = {40, 40};
-  background.Sprite().layer = kLayerBackground;
+  auto& background = BuildGameBackground(scene);
 
   SharedUiOptions shared;
   shared.gamePrefix = "dicemerge_";
@@ -275,6 +274,8 @@ void BuildDiceMergeScene(Scene& scene, const DiceMergeSceneOptions& options) {
   shared.hardLevel = 25;
   shared.veryHardLevel = 50;
   shared.background = &background;
+  // The bomb is offered by the game's own count of empty cells.
+  shared.rules.emptyCount = SceneRules::EmptyCount::GameCount;
   SharedUi ui = BuildSharedUi(scene, shared);
   MoveToolsAside(ui);
 
@@ -311,7 +312,7 @@ void BuildDiceMergeScene(Scene& scene, const DiceMergeSceneOptions& options) {
   game._diceWaitTime = 0;
   game.puanTextPrefab = PuanTextTemplate();
   game.runGameFlow = options.gameFlow;
-  WireGame(ui, game);
+  WireDiceMerge(ui, game);
 }
 
 void BuildDiceMergeGameScene(Scene& scene) {

@@ -35,7 +35,6 @@ void Manager_DiceMerge::Awake() {
   _tutorialManager = scene().FindObjectOfType<TutorialManager_DiceMerge>();
   _board = scene().FindObjectOfType<Board_DiceMerge>();
   AllocateBoardDices();
-  _manager->gameHooks.emptyTileCount = [this] { return GetOddAndEvenEmtyTileCount().first; };
   gameServices.config = gameservices::DiceMerge();
   gameServices.Bind(*this);
 }

@@ -9,7 +9,6 @@
 
 #include "scenario/bots/BotRunner.h"
 #include "scenario/bots/DiceMergeBot.h"
-#include "scenes/DiceMergeScene.h"
 #include "support/SceneHarness.h"
 
 namespace {
@@ -21,7 +20,6 @@ uint64_t SeedFromEnvironment(uint64_t fallback) {
 
 bots::BotSummary Play(uint64_t seed, bots::BotStyle style, int games) {
   testing_support::SceneHarness h(seed);
-  h.Register("DiceMerge", scenes::BuildDiceMergeGameScene);
   for (auto format : {services::AdFormat::Banner, services::AdFormat::Interstitial,
                       services::AdFormat::Rewarded, services::AdFormat::RewardedInterstitial})
     h.services.ads.SetReady(format, true);

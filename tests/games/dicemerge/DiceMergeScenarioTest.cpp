@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "platform/store/TempFolder.h"
-#include "scenes/DiceMergeScene.h"
 #include "support/SceneHarness.h"
 
 namespace {
@@ -23,9 +22,8 @@ std::string ReadFile(const std::string& path) {
 
 TEST(DiceMergeScenarioTest, DraggedOffersMergeAndTheDumpShowsEveryTileAndDie) {
   testing_support::SceneHarness h(5);
-  h.Register("DiceMerge", scenes::BuildDiceMergeGameScene);
   std::string script =
-      ReadFile(std::string(ORBFALL_TEST_DIR) + "/scenarios/dicemerge_drop_and_merge.scenario");
+      ReadFile(std::string(ORBFALL_TEST_DIR) + "/games/dicemerge/scenarios/dicemerge_drop_and_merge.scenario");
   ASSERT_FALSE(script.empty());
   storetest::TempFolder folder;
   std::string dumpPath = (folder.Path() / "dump.json").string();
