@@ -104,7 +104,7 @@ engine::Template BoardTileTemplate() {
 
 // The pips of a face in the die's units, laid out as on a real die.
 std::vector<Vec2> PipsOf(int value) {
-  const float o = kFace * 0.27f;
+  const float o = kFace * 0.26f;
   switch (value) {
     case 1:
       return {{0, 0}};
@@ -133,8 +133,8 @@ GameObject& Part(Scene& scene, const std::string& name, GameObject* parent, cons
   return part;
 }
 
-constexpr BurstLook kDiceBurst{"Burst Effect", 0.62f, 0.3f, 0.45f, 0.45f,        8,
-                               0.09f,          0.7f,  1.4f, 0.5f,  kLayerEffects};
+constexpr BurstLook kDiceBurst{"Burst Effect", 0.95f, 0.3f, 0.45f, 0.45f,        8,
+                               0.13f,          0.8f,  1.6f, 0.5f,  kLayerEffects};
 
 // A die of `value` (1 to 7, or the bomb die's 11): a rounded face in its colour with white pips,
 // the top value a numbered die with a star, the bomb die dark with a bomb on it.
@@ -151,12 +151,6 @@ engine::Template DiceTemplate(int value) {
     face.color = color;
     face.layer = kLayerDice;
     die.Collider().size = {1, 1};
-    // A lighter band along the top edge gives the face some depth.
-    auto& shine = Part(scene, "Shine", &die, "roundrect", {0, kFace * 0.3f}, kFace * 0.86f,
-                       Color::White().WithAlpha(0.16f), 1);
-    shine.Sprite().size = {kFace * 0.86f, kFace * 0.22f};
-    shine.Sprite().radius = kFace * 0.1f;
-
     if (bomb) {
       Part(scene, "Bomb", &die, "icon_bomb", {0, -kFace * 0.02f}, kFace * 0.7f, Color::White(), 2);
     } else if (value <= 6) {
@@ -295,8 +289,9 @@ void BuildDiceMergeScene(Scene& scene, const DiceMergeSceneOptions& options) {
   auto& rotateImage = scene.Create("RotateImage", &spawnLocation);
   rotateImage.transform.localPosition = {-0.95f / kSpawnScale, 0};
   rotateImage.Sprite().sprite = "icon_rotate";
-  rotateImage.Sprite().size = {0.36f / kSpawnScale, 0.36f / kSpawnScale};
-  rotateImage.Sprite().color = Color::White().WithAlpha(0.75f);
+  rotateImage.Sprite().size = {0.44f / kSpawnScale, 0.44f / kSpawnScale};
+  // A mid blue that reads on the light and the dark boards alike.
+  rotateImage.Sprite().color = Color::Hex(0x6f82ad);
   rotateImage.Sprite().layer = kLayerTurnMarker;
   rotateImage.SetActive(false);
 
