@@ -28,7 +28,7 @@ TEST(BotCliTest, GamesWithoutAScenePlayNoBotAndSaySo) {
   };
   const Case cases[] = {
       {"--headless --bot blockgame", "Block Game cannot be played by a bot yet"},
-      {"--headless --bot slidepuzzle", "the scene \"SlidePuzzle\" is not in this build"},
+      {"--headless --bot blockgame", "the scene \"BlockGame\" is not in this build"},
       {"--headless --bot chess", "unknown game 'chess'"},
       {"--bot orbfall", "--bot needs --headless"},
       {"--headless --games 3", "go with --bot"},
