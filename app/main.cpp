@@ -13,6 +13,7 @@
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/Sound.h"
 #include "platform/store/SqlitePreferenceStore.h"
+#include "platform/store/SqliteServiceState.h"
 #include "scenario/GameCatalogue.h"
 #include "scenario/ScenarioRunner.h"
 #include "scenario/bots/BotCli.h"
@@ -115,7 +116,9 @@ struct App {
     services::DesktopServicesOptions o;
     o.ads = ads;
     o.dataDir = folder;
-    if (store) o.database = [this] { return store->Database(); };
+    if (store)
+      o.state =
+          std::make_shared<platform::SqliteServiceState>([this] { return store->Database(); });
     if (clipboard) o.copyToClipboard = platform::sdl::CopyToClipboard;
     desktop = std::make_unique<services::DesktopServices>(engine, std::move(o));
     desktop->AttachTo(engine);

@@ -1,7 +1,5 @@
 #include "services/DesktopConsent.h"
 
-#include <sqlite3.h>
-
 #include "engine/Engine.h"
 #include "services/CardUi.h"
 
@@ -10,10 +8,6 @@ namespace services {
 namespace {
 
 using engine::Color;
-
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS consent_state (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT "
-    "NULL) WITHOUT ROWID";
 
 class ConsentDialog : public engine::Behaviour {
  public:
@@ -40,8 +34,8 @@ class ConsentDialog : public engine::Behaviour {
 }  // namespace
 
 DesktopConsent::DesktopConsent(engine::Engine& engine, CompletionQueue& queue,
-                               DatabaseProvider database)
-    : _engine(engine), _queue(queue), _database(std::move(database)) {}
+                               std::shared_ptr<ServiceState> state)
+    : _engine(engine), _queue(queue), _state(std::move(state)) {}
 
 DesktopConsent::~DesktopConsent() {
   *_self = nullptr;
@@ -52,31 +46,19 @@ bool DesktopConsent::CanRequestAds() const {
 }
 
 void DesktopConsent::Load() {
-  if (_loaded) return;
-  sqlite3* db = _database ? _database() : nullptr;
-  if (!db || sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return;
+  if (_loaded || !_state) return;
+  auto rows = _state->LoadConsent();
+  if (!rows) return;
   _loaded = true;
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT key, value FROM consent_state", -1, &stmt, nullptr) !=
-      SQLITE_OK)
-    return;
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    std::string key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    std::string value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+  for (auto& [key, value] : *rows) {
     if (key == "status" && value == "obtained") _status = ConsentStatus::Obtained;
     if (key == "personalized") _personalized = value == "1";
   }
-  sqlite3_finalize(stmt);
 }
 
 void DesktopConsent::Save() {
-  sqlite3* db = _database ? _database() : nullptr;
-  if (!db || sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return;
-  std::string sql = std::string(
-                        "INSERT OR REPLACE INTO consent_state VALUES ('status', "
-                        "'obtained'), ('personalized', '") +
-                    (_personalized ? "1" : "0") + "')";
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+  if (!_state) return;
+  if (_state->SaveConsent({{"status", "obtained"}, {"personalized", _personalized ? "1" : "0"}}))
     _engine.log().Info("Consent (desktop): the choice could not be saved");
 }
 

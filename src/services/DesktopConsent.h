@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "services/Ads.h"
 #include "services/CompletionQueue.h"
-#include "services/DesktopGamesService.h"
+#include "services/ServiceState.h"
 
 namespace engine {
 class Engine;
@@ -12,11 +12,12 @@ class Engine;
 namespace services {
 
 // The desktop consent service: a small in-app dialog the first time consent is gathered (and
-// whenever the privacy options form is asked for). The choice is kept in the app's database
-// ("consent_state"), so the dialog does not come back at every start.
+// whenever the privacy options form is asked for). The choice is kept in the service state, so
+// the dialog does not come back at every start.
 class DesktopConsent : public ConsentService {
  public:
-  DesktopConsent(engine::Engine& engine, CompletionQueue& queue, DatabaseProvider database);
+  DesktopConsent(engine::Engine& engine, CompletionQueue& queue,
+                 std::shared_ptr<ServiceState> state);
   ~DesktopConsent() override;
 
   void GatherConsent(Completion done) override;
@@ -40,7 +41,7 @@ class DesktopConsent : public ConsentService {
 
   engine::Engine& _engine;
   CompletionQueue& _queue;
-  DatabaseProvider _database;
+  std::shared_ptr<ServiceState> _state;
   ConsentStatus _status = ConsentStatus::Unknown;
   bool _personalized = false, _loaded = false;
   Completion _pending;  // the request the open dialog answers

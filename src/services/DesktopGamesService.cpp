@@ -1,7 +1,5 @@
 #include "services/DesktopGamesService.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -15,17 +13,6 @@ namespace {
 
 using engine::Color;
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS games_scores (leaderboard TEXT PRIMARY KEY NOT NULL,"
-    " best INTEGER NOT NULL) WITHOUT ROWID;"
-    "CREATE TABLE IF NOT EXISTS games_achievements (achievement TEXT PRIMARY KEY NOT NULL,"
-    " progress REAL NOT NULL, steps INTEGER NOT NULL, unlocked INTEGER NOT NULL) WITHOUT ROWID;";
-
-std::string Text(sqlite3_stmt* stmt, int column) {
-  auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : "";
-}
-
 class ScreenView : public engine::Behaviour {
  public:
   void Close() { scene().Destroy(&gameObject()); }
@@ -34,8 +21,8 @@ class ScreenView : public engine::Behaviour {
 }  // namespace
 
 DesktopGamesService::DesktopGamesService(engine::Engine& engine, CompletionQueue& queue,
-                                         DatabaseProvider database)
-    : _engine(engine), _queue(queue), _database(std::move(database)) {}
+                                         std::shared_ptr<ServiceState> state)
+    : _engine(engine), _queue(queue), _state(std::move(state)) {}
 
 DesktopGamesService::~DesktopGamesService() = default;
 
@@ -43,88 +30,33 @@ void DesktopGamesService::Debug(const std::string& line) const {
   if (_debugLog) _engine.log().Info("GamesService (desktop): " + line);
 }
 
-sqlite3* DesktopGamesService::Tables() {
-  sqlite3* db = _database ? _database() : nullptr;
-  if (!db) return nullptr;
-  if (db != _tablesReady) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
-      _engine.log().Info("GamesService (desktop): cannot make its tables: " +
-                         std::string(error ? error : "?"));
-      sqlite3_free(error);
-      return nullptr;
-    }
-    _tablesReady = db;
+void DesktopGamesService::EnsureLoaded() {
+  if (_loaded || !_state) return;
+  std::optional<ServiceState::Games> stored = _state->LoadGames();
+  if (!stored) return;  // on memory for now; tried again at the next use
+  _loaded = true;
+  // What was reported while on memory is kept where it is the better one.
+  for (auto& [id, best] : stored->scores) _scores[id] = std::max(_scores[id], best);
+  for (auto& [id, s] : stored->achievements) {
+    Achievement& a = _achievements[id];
+    a.progress = std::max(a.progress, s.progress);
+    a.steps = std::max(a.steps, s.steps);
+    a.unlocked = a.unlocked || s.unlocked;
   }
-  return db;
 }
 
-void DesktopGamesService::EnsureLoaded() {
-  if (_loaded) return;
-  sqlite3* db = Tables();
-  if (!db) return;  // on memory for now; tried again at the next use
-  _loaded = true;
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT leaderboard, best FROM games_scores", -1, &stmt, nullptr) ==
-      SQLITE_OK)
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      int64_t& best = _scores[Text(stmt, 0)];
-      best = std::max(best, static_cast<int64_t>(sqlite3_column_int64(stmt, 1)));
-    }
-  sqlite3_finalize(stmt);
-  if (sqlite3_prepare_v2(db,
-                         "SELECT achievement, progress, steps, unlocked FROM games_achievements",
-                         -1, &stmt, nullptr) == SQLITE_OK)
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      Achievement& a = _achievements[Text(stmt, 0)];
-      a.progress = std::max(a.progress, sqlite3_column_double(stmt, 1));
-      a.steps = std::max(a.steps, sqlite3_column_int(stmt, 2));
-      a.unlocked = a.unlocked || sqlite3_column_int(stmt, 3) != 0;
-    }
-  sqlite3_finalize(stmt);
+void DesktopGamesService::Saved(const std::optional<std::string>& error, const char* what) {
+  if (error && !_writeFailed)
+    _engine.log().Info(std::string("GamesService (desktop): cannot save ") + what + ": " + *error);
+  _writeFailed = error.has_value();
 }
 
 void DesktopGamesService::SaveScore(const std::string& id, int64_t best) {
-  sqlite3* db = Tables();
-  if (!db) return;
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(
-      db,
-      "INSERT INTO games_scores (leaderboard, best) VALUES (?1, ?2) ON CONFLICT (leaderboard) "
-      "DO UPDATE SET best = max(best, excluded.best)",
-      -1, &stmt, nullptr);
-  if (rc == SQLITE_OK) {
-    sqlite3_bind_text(stmt, 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(stmt, 2, best);
-    rc = sqlite3_step(stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
-  }
-  sqlite3_finalize(stmt);
-  if (rc != SQLITE_OK && !_writeFailed)
-    _engine.log().Info("GamesService (desktop): cannot save a score: " +
-                       std::string(sqlite3_errstr(rc)));
-  _writeFailed = rc != SQLITE_OK;
+  if (_state) Saved(_state->SaveScore(id, best), "a score");
 }
 
 void DesktopGamesService::SaveAchievement(const std::string& id, const Achievement& a) {
-  sqlite3* db = Tables();
-  if (!db) return;
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db,
-                              "INSERT OR REPLACE INTO games_achievements (achievement, progress,"
-                              " steps, unlocked) VALUES (?1, ?2, ?3, ?4)",
-                              -1, &stmt, nullptr);
-  if (rc == SQLITE_OK) {
-    sqlite3_bind_text(stmt, 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
-    sqlite3_bind_double(stmt, 2, a.progress);
-    sqlite3_bind_int(stmt, 3, a.steps);
-    sqlite3_bind_int(stmt, 4, a.unlocked ? 1 : 0);
-    rc = sqlite3_step(stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
-  }
-  sqlite3_finalize(stmt);
-  if (rc != SQLITE_OK && !_writeFailed)
-    _engine.log().Info("GamesService (desktop): cannot save an achievement: " +
-                       std::string(sqlite3_errstr(rc)));
-  _writeFailed = rc != SQLITE_OK;
+  if (_state) Saved(_state->SaveAchievement(id, a), "an achievement");
 }
 
 void DesktopGamesService::Finish(Done done, bool ok) {

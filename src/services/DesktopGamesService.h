@@ -8,8 +8,7 @@
 
 #include "services/CompletionQueue.h"
 #include "services/GamesService.h"
-
-struct sqlite3;
+#include "services/ServiceState.h"
 
 namespace engine {
 class Engine;
@@ -17,22 +16,16 @@ class Engine;
 
 namespace services {
 
-// The database the services keep their tables in (the preference store's file); may answer
-// null while the store runs on memory, and another handle after it reopened the file.
-using DatabaseProvider = std::function<sqlite3*()>;
-
 // The desktop games service: one local player who always signs in, best scores and
-// achievements in tables of their own ("games_scores", "games_achievements") in the app's
-// database, and an in-app screen for each. Without a database it keeps them for the run.
+// achievements kept in the service state (the desktop's own tables "games_scores" and
+// "games_achievements" in the app's database), and an in-app screen for each. Without a state
+// it keeps them for the run.
 class DesktopGamesService : public GamesService {
  public:
-  struct Achievement {
-    double progress = 0;  // percent
-    int steps = 0;        // incremental achievements
-    bool unlocked = false;
-  };
+  using Achievement = ServiceState::Achievement;
 
-  DesktopGamesService(engine::Engine& engine, CompletionQueue& queue, DatabaseProvider database);
+  DesktopGamesService(engine::Engine& engine, CompletionQueue& queue,
+                      std::shared_ptr<ServiceState> state);
   ~DesktopGamesService() override;
 
   void Activate(bool debugLog) override;
@@ -56,7 +49,7 @@ class DesktopGamesService : public GamesService {
 
  private:
   void EnsureLoaded();
-  sqlite3* Tables();
+  void Saved(const std::optional<std::string>& error, const char* what);
   void SaveScore(const std::string& id, int64_t best);
   void SaveAchievement(const std::string& id, const Achievement& a);
   void Finish(Done done, bool ok);
@@ -66,8 +59,7 @@ class DesktopGamesService : public GamesService {
 
   engine::Engine& _engine;
   CompletionQueue& _queue;
-  DatabaseProvider _database;
-  sqlite3* _tablesReady = nullptr;  // the handle the tables were made in
+  std::shared_ptr<ServiceState> _state;
   bool _loaded = false, _signedIn = false, _debugLog = false, _writeFailed = false;
   std::map<std::string, int64_t> _scores;
   std::map<std::string, Achievement> _achievements;

@@ -8,8 +8,8 @@ namespace services {
 
 DesktopServices::DesktopServices(engine::Engine& engine, DesktopServicesOptions options)
     : ads(engine, queue, options.ads, options.adTiming),
-      consent(engine, queue, options.database),
-      games(engine, queue, options.database),
+      consent(engine, queue, options.state),
+      games(engine, queue, options.state),
       updates(
           queue, options.dataDir, DesktopUpdateService::VersionCode(ORBFALL_VERSION),
           [&engine](const std::string& url) { engine.app().OpenLink(url); }, &engine.log()),

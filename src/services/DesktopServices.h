@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,8 +23,8 @@ struct DesktopServicesOptions {
   AdTiming adTiming;
   // Where "update.json" is looked for (the user's data folder).
   std::string dataDir;
-  // The preference store's database, for the games service's and consent's own tables.
-  DatabaseProvider database;
+  // Where consent and the games service remember their state; null keeps it for the run.
+  std::shared_ptr<ServiceState> state;
   // Puts a text on the system clipboard; null keeps shared texts in memory.
   std::function<bool(const std::string&)> copyToClipboard;
 };

@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "platform/store/SqlitePreferenceStore.h"
+#include "platform/store/SqliteServiceState.h"
 #include "platform/store/TempFolder.h"
 #include "support/SceneHarness.h"
 
@@ -21,11 +22,11 @@ using services::DesktopServices;
 // A headless engine on an empty scene with the desktop services attached.
 class DesktopServicesTest : public ::testing::Test {
  protected:
-  void Start(AdsMode mode, services::DatabaseProvider database = {}) {
+  void Start(AdsMode mode, platform::DatabaseProvider database = {}) {
     services::DesktopServicesOptions options;
     options.ads = mode;
     options.dataDir = folder.Str();
-    options.database = std::move(database);
+    if (database) options.state = std::make_shared<platform::SqliteServiceState>(database);
     options.copyToClipboard = [this](const std::string& text) {
       clipboard.push_back(text);
       return clipboardWorks;
@@ -200,7 +201,9 @@ TEST_F(DesktopServicesTest, GamesServiceKeepsBestsAndAchievementsInTheDatabase) 
   }
   platform::SqlitePreferenceStore store(folder.Str(), &log);
   services::CompletionQueue queue;
-  services::DesktopGamesService games(h.engine, queue, [&store] { return store.Database(); });
+  services::DesktopGamesService games(
+      h.engine, queue,
+      std::make_shared<platform::SqliteServiceState>([&store] { return store.Database(); }));
   EXPECT_EQ(games.Scores().at(board), 5000);
   EXPECT_TRUE(games.Achievements().at("achievement_orbfall__score_100000").unlocked);
   EXPECT_EQ(games.Achievements().at("achievement_orbfall__combo_master").steps, 2);
@@ -330,7 +333,9 @@ TEST_F(DesktopServicesTest, ConsentIsAskedOnceAndRemembered) {
   EXPECT_TRUE(answers[1]);
 
   services::CompletionQueue queue;
-  services::DesktopConsent again(h.engine, queue, [&store] { return store->Database(); });
+  services::DesktopConsent again(
+      h.engine, queue,
+      std::make_shared<platform::SqliteServiceState>([&store] { return store->Database(); }));
   again.GatherConsent([&](auto error) { answers.push_back(error); });
   queue.Tick(0);
   ASSERT_EQ(answers.size(), 3u);
