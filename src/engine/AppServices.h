@@ -14,6 +14,8 @@ class AppServices {
   virtual std::string SystemLanguage() const = 0;
   virtual void OpenLink(const std::string& url) = 0;
   virtual void Quit() = 0;
+  // False where the app is not quit by the player (a browser page): the menu hides its exit.
+  virtual bool CanQuit() const { return true; }
 };
 
 // Answers from fields and records requests; used headless and in tests.

@@ -238,9 +238,9 @@ void BuildGameCard(Scene& scene, Built& built, const GameInfo& game, float top) 
 }
 
 // A round button of the settings row with its icon.
-GameObject& RowButton(Scene& scene, Built& built, GameObject& row, int index, const char* name,
-                      const char* icon, void (Menu::*handler)()) {
-  const float size = 112, gap = (1040 - 8 * size) / 9;
+GameObject& RowButton(Scene& scene, Built& built, GameObject& row, int slots, int index,
+                      const char* name, const char* icon, void (Menu::*handler)()) {
+  const float size = 112, gap = (1040 - slots * size) / (slots + 1);
   auto& button = Box(scene, name, &row, gap + index * (size + gap), 24, size, size);
   Shape(button, "circle", Color::Hex(0x5b8cff));
   Menu* menu = built.menu;
@@ -255,8 +255,11 @@ void BuildSettingsRow(Scene& scene, Built& built) {
   Shape(row, "roundrect", Color::Hex(0x1f2430), 56);
   built.themes->icPanels.push_back(&row);
   Menu* menu = built.menu;
+  // A browser page is not quit: its row has no exit button.
+  const bool canQuit = scene.engine().app().CanQuit();
+  const int slots = canQuit ? 8 : 7;
 
-  auto& language = RowButton(scene, built, row, 0, "LanguageButton", "icon_language",
+  auto& language = RowButton(scene, built, row, slots, 0, "LanguageButton", "icon_language",
                              &Menu::Settings_LanguageButton);
   language.Find("LanguageButtonIcon")->Rect().anchoredPosition = {0, -10};
   auto& badge = Box(scene, "LanguageButtonLabel", &language, 20, 78, 72, 44);
@@ -264,17 +267,20 @@ void BuildSettingsRow(Scene& scene, Built& built) {
   Label(badge, 36, true).color = kBadgeText;
   menu->languageButtonLabel = &badge;
 
-  auto& sound =
-      RowButton(scene, built, row, 1, "SoundButton", "icon_sound_off", &Menu::Settings_SoundButton);
+  auto& sound = RowButton(scene, built, row, slots, 1, "SoundButton", "icon_sound_off",
+                          &Menu::Settings_SoundButton);
   menu->soundButtonIcon = sound.Find("SoundButtonIcon");
-  auto& vibration = RowButton(scene, built, row, 2, "VibrationButton", "icon_vibration_on",
+  auto& vibration = RowButton(scene, built, row, slots, 2, "VibrationButton", "icon_vibration_on",
                               &Menu::Settings_VibrationButton);
   menu->vibrationButtonIcon = vibration.Find("VibrationButtonIcon");
-  RowButton(scene, built, row, 3, "ThemeButton", "icon_theme", &Menu::Settings_ThemeButton);
-  RowButton(scene, built, row, 4, "PrivacyButton", "icon_privacy", &Menu::Settings_PrivacyButton);
-  RowButton(scene, built, row, 5, "ShareButton", "icon_share", &Menu::ShareApp);
-  RowButton(scene, built, row, 6, "RateGameButton", "icon_rate", &Menu::Settings_RateGameButton);
-  RowButton(scene, built, row, 7, "ExitGameButton", "icon_close", &Menu::ExitGameButton);
+  RowButton(scene, built, row, slots, 3, "ThemeButton", "icon_theme", &Menu::Settings_ThemeButton);
+  RowButton(scene, built, row, slots, 4, "PrivacyButton", "icon_privacy",
+            &Menu::Settings_PrivacyButton);
+  RowButton(scene, built, row, slots, 5, "ShareButton", "icon_share", &Menu::ShareApp);
+  RowButton(scene, built, row, slots, 6, "RateGameButton", "icon_rate",
+            &Menu::Settings_RateGameButton);
+  if (canQuit)
+    RowButton(scene, built, row, slots, 7, "ExitGameButton", "icon_close", &Menu::ExitGameButton);
 
   auto& version = BottomBox(scene, "appVersiyonu", nullptr, 0, 34, 1080, 56);
   Label(version, 36, false);

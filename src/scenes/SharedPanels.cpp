@@ -301,9 +301,11 @@ void BuildSettingsPanel(Scene& scene, UI_Manager& ui, Themes& themes) {
   OnClick(MakeButton(scene, "Settings_GamesMenuButton", &bottom,
                      {"All Games", "icon_menu", Tone::Secondary, 380, 112}, &themes),
           [&ui] { ui.Settings_GamesMenuButton(); });
-  OnClick(MakeButton(scene, "Settings_ExitGameButton", &bottom,
-                     {"Exit", "icon_close", Tone::Secondary, 380, 112}, &themes),
-          [&ui] { ui.Settings_ExitGameButton(); });
+  // A browser page is not quit: there the row keeps its menu button only.
+  if (scene.engine().app().CanQuit())
+    OnClick(MakeButton(scene, "Settings_ExitGameButton", &bottom,
+                       {"Exit", "icon_close", Tone::Secondary, 380, 112}, &themes),
+            [&ui] { ui.Settings_ExitGameButton(); });
 
   ui.appVersiyonu = &MakeText(scene, "appVersiyonu", p.content, "", TextKind::Small, 44, &themes);
 }

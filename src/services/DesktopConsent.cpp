@@ -114,7 +114,7 @@ void DesktopConsent::OpenDialog(Completion done) {
   ui::Label(*scene, panel, "ConsentTitle", "Your privacy", {0, -330}, {820, 100}, 66,
             Color::Hex(0x212529), true);
   ui::Label(*scene, panel, "ConsentText",
-            "This desktop build shows simulated ads only; nothing leaves this computer. "
+            "This build shows simulated ads only; nothing leaves this device. "
             "Choose whether ads may be personalised. You can change this later in the privacy "
             "options.",
             {0, -100}, {800, 320}, 40, Color::Hex(0x343a40));

@@ -11,14 +11,9 @@
 
 #include "engine/Audio.h"
 #include "engine/Log.h"
+#include "platform/sdl/Synth.h"
 
 namespace platform::sdl {
-
-constexpr int kSampleRate = 44100;
-
-// One of the standard clips (engine::StandardClips), synthesized: mono samples in -1..1, exactly
-// as long as the clip's listed length. Empty for a name that is not a standard clip.
-std::vector<float> SynthesizeClip(std::string_view name, int sampleRate = kSampleRate);
 
 // The voices of one sound source: every one-shot is a voice of its own that plays to its end
 // over the others (so a one-shot overlays), Stop silences them all. Not thread-safe by itself.

@@ -1,0 +1,175 @@
+// The app in a browser page: the menu and every game of the catalogue on a canvas, saves in the
+// browser's storage, the simulated platform services as on the desktop.
+#include <emscripten.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "engine/Engine.h"
+#include "framework/ConstantValues.h"
+#include "platform/web/StoredPrefs.h"
+#include "platform/web/browser/BrowserLoop.h"
+#include "platform/web/browser/BrowserPlatform.h"
+#include "platform/web/browser/CanvasPainter.h"
+#include "scenes/SceneData.h"
+#include "scenes/Scenes.h"
+#include "services/DesktopServices.h"
+
+// clang-format off
+EM_JS(void, web_log, (const char* line), { console.log(UTF8ToString(line)); });
+EM_JS(void, web_error, (const char* line), { console.error(UTF8ToString(line)); });
+EM_JS(int, web_surface_width, (), { return OrbfallPage.surfaceWidth(); });
+EM_JS(int, web_surface_height, (), { return OrbfallPage.surfaceHeight(); });
+EM_JS(void, web_start, (), { OrbfallPage.start(); });
+// clang-format on
+
+namespace {
+
+constexpr const char* kPrefsKey = "orbfall.prefs";
+constexpr const char* kServicesKey = "orbfall.services";
+
+// Everything the page runs on. Made once and kept for the life of the page (a page is never
+// quit, it is closed), in this order, since each part uses the ones before it.
+struct WebApp {
+  engine::Engine engine;
+  platform::web::LocalStorage storage;
+  std::unique_ptr<platform::web::StoredPreferenceStore> prefs;
+  std::unique_ptr<services::DesktopServices> services;
+  platform::web::WebSoundSource sound;
+  std::unique_ptr<platform::web::WebVibrator> vibrator;
+  std::unique_ptr<platform::web::BrowserApp> app;
+  std::unique_ptr<platform::web::CanvasPainter> painter;
+  std::unique_ptr<platform::web::BrowserLoop> loop;
+
+  WebApp() {
+    engine::Log& log = engine.log();
+    log.AddSink([](std::string_view line) { web_log(std::string(line).c_str()); });
+    engine.localization().LoadDirectory(scenes::DataDir() + "/locales", &log);
+
+    app = std::make_unique<platform::web::BrowserApp>(engine);
+    app->SetStoreWebLink(ConstantValues::RateURLEditor);
+    engine.SetApp(app.get());
+    engine.SetSound(&sound);
+    vibrator = std::make_unique<platform::web::WebVibrator>([this] {
+      engine.Shake(platform::web::WebVibrator::kShakeSeconds,
+                   platform::web::WebVibrator::kShakePixels);
+    });
+    engine.SetVibrator(vibrator.get());
+
+    prefs = std::make_unique<platform::web::StoredPreferenceStore>(storage, kPrefsKey, &log,
+                                                                   platform::web::TimestampUtc);
+    engine.SetPrefs(prefs.get());
+
+    services::DesktopServicesOptions o;
+    o.ads = services::AdsMode::Sim;
+    o.state = std::make_shared<platform::web::StoredServiceState>(storage, kServicesKey, &log);
+    o.copyToClipboard = platform::web::CopyToClipboard;
+    services = std::make_unique<services::DesktopServices>(engine, std::move(o));
+    services->AttachTo(engine);
+    services->SetNoticeSource([this]() -> std::optional<std::string> {
+      auto notice = prefs->TakeNotice();
+      if (!notice) return std::nullopt;
+      return notice->Localized(engine.localization());
+    });
+
+    scenes::RegisterAll(engine);
+    painter = std::make_unique<platform::web::CanvasPainter>(log);
+    loop = std::make_unique<platform::web::BrowserLoop>(engine, *painter);
+    loop->Resize(web_surface_width(), web_surface_height());
+    engine.SetScreenSize(std::max(1, loop->view().w), std::max(1, loop->view().h));
+    engine.LoadScene(scenes::FirstScene(engine));
+  }
+};
+
+// The page calls in through these; they reach the one app of the page.
+WebApp* g_app = nullptr;
+
+// Canvas pixels to the device pixels of the page's surface (the page turns them into its own).
+nlohmann::json PagePoint(engine::Vec2 canvas) {
+  const platform::web::View& v = g_app->loop->view();
+  return {{"deviceX", v.x + canvas.x * v.scale}, {"deviceY", v.y + canvas.y * v.scale}};
+}
+
+// What a driving script asks of the running app (the browser test): where to touch a button or
+// a world point, and what the scene holds. One JSON answer per request.
+std::string Probe(const std::string& request) {
+  engine::Engine& engine = g_app->engine;
+  engine::Scene* scene = engine.scene();
+  std::istringstream words(request);
+  std::string verb;
+  words >> verb;
+  if (verb == "world") {
+    float x = 0, y = 0;
+    words >> x >> y;
+    return PagePoint(engine.WorldToCanvas({x, y})).dump();
+  }
+  if (!scene) return "{}";
+  if (verb == "locate") {
+    std::string name;
+    words >> name;
+    for (auto* o : scene->AllObjects()) {
+      if (o->name != name || !o->ActiveInHierarchy() || o->IsDestroying()) continue;
+      if (!o->button && !o->toggle && !o->collider) continue;
+      engine::Vec2 canvas = o->IsUi() ? scene->PlaceOnCanvas(*o).rect.Center()
+                                      : engine.WorldToCanvas(o->WorldPosition());
+      return PagePoint(canvas).dump();
+    }
+    return "{}";
+  }
+  if (verb == "count") {
+    std::string tag;
+    words >> tag;
+    return nlohmann::json{{"count", scene->FindGameObjectsWithTag(tag).size()}}.dump();
+  }
+  if (verb == "scene") return nlohmann::json{{"scene", scene->Name()}}.dump();
+  return "{}";
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE double orbfall_frame(double nowMs) {
+  if (!g_app) return 0;
+  try {
+    return g_app->loop->Frame(nowMs);
+  } catch (const std::exception& e) {
+    // Said on the console as an error; the page then stops building frames.
+    web_error((std::string("browser: a frame failed: ") + e.what()).c_str());
+    throw;
+  }
+}
+EMSCRIPTEN_KEEPALIVE void orbfall_pointer(int type, float x, float y) {
+  if (g_app) g_app->loop->Pointer(type, x, y);
+}
+EMSCRIPTEN_KEEPALIVE void orbfall_back() {
+  if (g_app) g_app->loop->Back();
+}
+EMSCRIPTEN_KEEPALIVE void orbfall_focus(int gained) {
+  if (g_app) g_app->loop->Focus(gained != 0);
+}
+EMSCRIPTEN_KEEPALIVE void orbfall_resize(int width, int height) {
+  if (g_app) g_app->loop->Resize(width, height);
+}
+EMSCRIPTEN_KEEPALIVE const char* orbfall_probe(const char* request) {
+  static std::string answer;
+  answer = g_app ? Probe(request) : "{}";
+  return answer.c_str();
+}
+EMSCRIPTEN_KEEPALIVE void orbfall_redraw() {
+  if (g_app) g_app->loop->Redraw();
+}
+}
+
+int main() {
+  try {
+    g_app = new WebApp();
+  } catch (const std::exception& e) {
+    web_error((std::string("browser: the app could not start: ") + e.what()).c_str());
+    throw;
+  }
+  web_start();
+  return 0;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/Engine.h"
+#include "engine/InputFrame.h"
+#include "platform/web/View.h"
+#include "platform/web/browser/CanvasPainter.h"
+
+namespace platform::web {
+
+// The page's frame loop. The page calls Frame() from requestAnimationFrame and schedules the
+// next call by its answer: at the next animation frame while something moves, else after a
+// wait (the engine's next timer, capped) or at the next input event, whichever comes first, so
+// an idle page builds no frames. The frame after a wait advances the clock by the whole time
+// waited, as the desktop loop does. Input arrives between frames through the other calls.
+class BrowserLoop {
+ public:
+  static constexpr double kNextAnimationFrame = 0;
+
+  BrowserLoop(engine::Engine& engine, CanvasPainter& painter);
+
+  // Milliseconds until the next frame is needed (kNextAnimationFrame while something moves).
+  double Frame(double nowMs);
+  // type: 0 down, 1 move, 2 up; positions in device pixels of the page's surface.
+  void Pointer(int type, float deviceX, float deviceY);
+  void Back() { _input.back = true, _gotInput = true; }
+  void Focus(bool gained) { _input.focusChange = gained ? 1 : -1, _gotInput = true; }
+  void Resize(int surfaceWidth, int surfaceHeight);
+  // Paint the last frame again (fonts arrived, the surface was cleared).
+  void Redraw() { _redraw = true; }
+
+  const View& view() const { return _view; }
+
+ private:
+  engine::Engine& _engine;
+  CanvasPainter& _painter;
+  engine::InputFrame _input;
+  View _view;
+  double _lastMs = -1;
+  bool _gotInput = false, _redraw = true, _resized = false, _slept = false, _painted = false;
+};
+
+// How long the loop may wait (seconds) before the next frame, given the engine's next timer.
+// Capped so that polling behaviours still run now and then.
+double IdleWait(std::optional<double> secondsToNextTimer);
+
+}  // namespace platform::web

@@ -1,0 +1,430 @@
+// The page's side of the browser backend: the canvas painter, pointer and key input, Web Audio
+// and the frame scheduling. The wasm side calls in through OrbfallPage; the page calls the wasm
+// side through the exported orbfall_* functions.
+var OrbfallPage = (function () {
+  "use strict";
+  var canvas = null, ctx = null;
+  var view = { x: 0, y: 0, w: 0, h: 0, scale: 1 };
+  var FONT = '"DejaVu Sans", "DejaVu Sans Fallback", sans-serif';
+  // DejaVu Sans metrics (em fractions): what the desktop's text layout uses for its lines.
+  var ASCENT = 0.928, LINE = 1.164;
+  var SPRITE_PAD = 2;  // transparent texels around every rasterized sprite
+  var STRIDE = 26;     // floats per command (CanvasPainter::kStride)
+
+  function dpr() { return window.devicePixelRatio || 1; }
+
+  function css(r, g, b, a) {
+    var c = function (v) { return Math.round(Math.min(1, Math.max(0, v)) * 255); };
+    return "rgba(" + c(r) + "," + c(g) + "," + c(b) + "," + Math.min(1, Math.max(0, a)) + ")";
+  }
+
+  // --- sprites: white bitmaps from the wasm side, tinted here (multiply, alpha kept) -----------
+  var sprites = new Map();  // key -> canvas
+  var tinted = new Map();   // key|rgb -> canvas, oldest first
+  var MAX_TINTED = 600;
+
+  function makeCanvas(w, h) {
+    var c = document.createElement("canvas");
+    c.width = w, c.height = h;
+    return c;
+  }
+
+  function tint(key, rgb) {
+    var id = key + "|" + rgb;
+    var t = tinted.get(id);
+    if (t) {
+      tinted.delete(id), tinted.set(id, t);
+      return t;
+    }
+    var base = sprites.get(key);
+    if (!base) return null;
+    t = makeCanvas(base.width, base.height);
+    var c = t.getContext("2d");
+    c.drawImage(base, 0, 0);
+    c.globalCompositeOperation = "multiply";
+    c.fillStyle = rgb;
+    c.fillRect(0, 0, t.width, t.height);
+    c.globalCompositeOperation = "destination-in";
+    c.drawImage(base, 0, 0);
+    tinted.set(id, t);
+    if (tinted.size > MAX_TINTED) tinted.delete(tinted.keys().next().value);
+    return t;
+  }
+
+  // --- text ---------------------------------------------------------------------------------
+  var widths = new Map();
+  var MAX_WIDTHS = 4000;
+
+  function font(px, bold) { return (bold ? "bold " : "") + px + "px " + FONT; }
+
+  function width(text, px, bold) {
+    var id = px + (bold ? "b" : "r") + text;
+    var w = widths.get(id);
+    if (w !== undefined) return w;
+    ctx.font = font(px, bold);
+    w = ctx.measureText(text).width;
+    if (widths.size > MAX_WIDTHS) widths.clear();
+    widths.set(id, w);
+    return w;
+  }
+
+  // Splits at newlines and, with a width, between words (a word wider than the box between
+  // characters), as the desktop's text layout does.
+  function layout(text, px, bold, maxWidth) {
+    var out = [];
+    text.split("\n").forEach(function (para) {
+      if (!(maxWidth > 0)) return out.push(para);
+      var before = out.length, line = "";
+      para.split(" ").forEach(function (word) {
+        var candidate = line === "" ? word : line + " " + word;
+        if (line === "" || width(candidate, px, bold) <= maxWidth) line = candidate;
+        else out.push(line), line = word;
+        while (width(line, px, bold) > maxWidth && Array.from(line).length > 1) {
+          var chars = Array.from(line), fit = 0;
+          while (fit < chars.length && width(chars.slice(0, fit + 1).join(""), px, bold) <= maxWidth)
+            ++fit;
+          if (fit === 0) fit = 1;
+          out.push(chars.slice(0, fit).join(""));
+          line = chars.slice(fit).join("");
+        }
+      });
+      if (line !== "" || out.length === before) out.push(line);
+    });
+    return out;
+  }
+
+  function drawText(f, o, text, origin) {
+    var s = view.scale;
+    var px = Math.round(f[o + 12] * s);
+    if (px <= 0) return;
+    var bold = (f[o + 13] & 1) !== 0, wrap = (f[o + 13] & 2) !== 0, shrink = (f[o + 13] & 4) !== 0;
+    var alignX = f[o + 14], alignY = f[o + 15];
+    var bw = f[o + 4] * s, bh = f[o + 5] * s;
+    var bx = origin.x + (f[o + 2] - f[o + 4] / 2) * s, by = origin.y + (f[o + 3] - f[o + 5] / 2) * s;
+    var lines = layout(text, px, bold, wrap ? Math.max(1, Math.floor(bw)) : 0);
+    if (shrink && !wrap && bw >= 1) {
+      var widest = 0;
+      lines.forEach(function (l) { widest = Math.max(widest, width(l, px, bold)); });
+      if (widest > bw) {
+        var fitted = Math.max(1, Math.floor(px * bw / widest));
+        var fits = function (size) {
+          return lines.every(function (l) { return width(l, size, bold) <= bw; });
+        };
+        while (fitted > 1 && !fits(fitted)) --fitted;
+        px = fitted;
+      }
+    }
+    var skip = Math.round(px * LINE), height = skip;
+    var blockH = skip * (lines.length - 1) + height;
+    var top = alignY < 0 ? by : alignY > 0 ? by + bh - blockH : by + (bh - blockH) / 2;
+    var outline = f[o + 19] > 0 && f[o + 20] > 0 ? Math.max(1, Math.round(f[o + 20] * s)) : 0;
+    var rotation = f[o + 6];
+    ctx.save();
+    if (rotation !== 0) {
+      var cx = bx + bw / 2, cy = by + bh / 2;
+      ctx.translate(cx, cy);
+      ctx.rotate(-rotation * Math.PI / 180);
+      ctx.translate(-cx, -cy);
+    }
+    ctx.font = font(px, bold);
+    ctx.textBaseline = "alphabetic";
+    ctx.textAlign = "left";
+    var fill = f[o + 10] > 0 ? css(f[o + 7], f[o + 8], f[o + 9], f[o + 10]) : null;
+    if (outline > 0) {
+      ctx.strokeStyle = css(f[o + 16], f[o + 17], f[o + 18], f[o + 19]);
+      ctx.lineWidth = 2 * outline;
+      ctx.lineJoin = "round";
+    }
+    for (var i = 0; i < lines.length; ++i) {
+      var w = width(lines[i], px, bold);
+      var x = alignX < 0 ? bx : alignX > 0 ? bx + bw - w : bx + (bw - w) / 2;
+      var y = Math.round(top + i * skip + Math.round(px * ASCENT));
+      x = Math.round(x);
+      if (outline > 0) ctx.strokeText(lines[i], x, y);
+      if (fill) ctx.fillStyle = fill, ctx.fillText(lines[i], x, y);
+    }
+    ctx.restore();
+  }
+
+  // --- shapes -------------------------------------------------------------------------------
+  function roundRectPath(x, y, w, h, r) {
+    r = Math.max(0, Math.min(r, w / 2, h / 2));
+    ctx.beginPath();
+    ctx.moveTo(x + r, y);
+    ctx.arcTo(x + w, y, x + w, y + h, r);
+    ctx.arcTo(x + w, y + h, x, y + h, r);
+    ctx.arcTo(x, y + h, x, y, r);
+    ctx.arcTo(x, y, x + w, y, r);
+    ctx.closePath();
+  }
+
+  function drawSprite(f, o, name, origin) {
+    var s = view.scale;
+    var w = f[o + 4] * s, h = f[o + 5] * s;
+    if (w <= 0 || h <= 0) return;
+    var cx = origin.x + f[o + 2] * s, cy = origin.y + f[o + 3] * s;
+    var rotation = f[o + 6];
+    var rotated = Math.abs(rotation) % 360 > 0.01;
+    if (rotated) {
+      ctx.save();
+      ctx.translate(cx, cy);
+      ctx.rotate(-rotation * Math.PI / 180);
+      ctx.translate(-cx, -cy);
+    }
+    var x = cx - w / 2, y = cy - h / 2;
+    var r = f[o + 7], g = f[o + 8], b = f[o + 9], a = f[o + 10];
+    if (name === "square") {
+      ctx.fillStyle = css(r, g, b, a);
+      ctx.fillRect(x, y, w, h);
+    } else if (name === "circle") {
+      ctx.fillStyle = css(r, g, b, a);
+      ctx.beginPath();
+      ctx.ellipse(cx, cy, w / 2, h / 2, 0, 0, 2 * Math.PI);
+      ctx.fill();
+    } else if (name === "ring") {
+      ctx.strokeStyle = css(r, g, b, a);
+      ctx.lineWidth = 0.12 * Math.min(w, h);
+      ctx.beginPath();
+      ctx.ellipse(cx, cy, 0.44 * w, 0.44 * h, 0, 0, 2 * Math.PI);
+      ctx.stroke();
+    } else if (name === "roundrect") {
+      ctx.fillStyle = css(r, g, b, a);
+      roundRectPath(x, y, w, h, f[o + 11] * s);
+      ctx.fill();
+    } else {
+      var step = f[o + 25];
+      var t = tint(name + "@" + step, css(r, g, b, 1));
+      if (t) {
+        var sx = w / step, sy = h / step;
+        ctx.globalAlpha = Math.min(1, Math.max(0, a));
+        ctx.drawImage(t, x - SPRITE_PAD * sx, y - SPRITE_PAD * sy, w + 2 * SPRITE_PAD * sx,
+                      h + 2 * SPRITE_PAD * sy);
+        ctx.globalAlpha = 1;
+      }
+    }
+    if (rotated) ctx.restore();
+  }
+
+  var painter = {
+    upload: function (key, rgba, w, h) {
+      var c = makeCanvas(w, h);
+      c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), 0, 0);
+      sprites.set(key, c);
+    },
+    drop: function (key) {
+      sprites.delete(key);
+      tinted.forEach(function (_, id) { if (id.startsWith(key + "|")) tinted.delete(id); });
+    },
+    paint: function (cmds, count, strings, stringCount, bg, shake, v) {
+      view = v;
+      var names = new Array(stringCount);
+      for (var i = 0; i < stringCount; ++i) names[i] = UTF8ToString(HEAPU32[(strings >> 2) + i]);
+      var f = HEAPF32, base = cmds >> 2;
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.globalCompositeOperation = "copy";
+      ctx.fillStyle = css(bg[0] * 0.55, bg[1] * 0.55, bg[2] * 0.55, 1);
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+      ctx.globalCompositeOperation = "source-over";
+      ctx.fillStyle = css(bg[0], bg[1], bg[2], 1);
+      ctx.fillRect(v.x, v.y, v.w, v.h);
+      var origin = { x: v.x + shake[0] * v.scale, y: v.y + shake[1] * v.scale };
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(v.x, v.y, v.w, v.h);
+      ctx.clip();
+      var clipKey = "";
+      for (var n = 0; n < count; ++n) {
+        var o = base + n * STRIDE;
+        // A command's own clip, inside the view.
+        var key = f[o + 23] > 0 ? f[o + 21] + "," + f[o + 22] + "," + f[o + 23] + "," + f[o + 24] : "";
+        if (key !== clipKey) {
+          ctx.restore();
+          ctx.save();
+          ctx.beginPath();
+          if (key === "") {
+            ctx.rect(v.x, v.y, v.w, v.h);
+          } else {
+            var x0 = Math.max(v.x, Math.round(origin.x + f[o + 21] * v.scale));
+            var y0 = Math.max(v.y, Math.round(origin.y + f[o + 22] * v.scale));
+            var x1 = Math.min(v.x + v.w, Math.round(origin.x + (f[o + 21] + f[o + 23]) * v.scale));
+            var y1 = Math.min(v.y + v.h, Math.round(origin.y + (f[o + 22] + f[o + 24]) * v.scale));
+            ctx.rect(x0, y0, Math.max(0, x1 - x0), Math.max(0, y1 - y0));
+          }
+          ctx.clip();
+          clipKey = key;
+        }
+        if (f[o] === 0) drawSprite(f, o, names[f[o + 1]], origin);
+        else drawText(f, o, names[f[o + 1]], origin);
+      }
+      ctx.restore();
+    },
+  };
+
+  // --- sound: started at the first touch, as browsers require ------------------------------
+  var audio = (function () {
+    var context = null, clips = new Map(), pending = new Map(), voices = [];
+    function unlock() {
+      if (context) {
+        if (context.state === "suspended") context.resume();
+        return;
+      }
+      var AC = window.AudioContext || window.webkitAudioContext;
+      if (!AC) return;
+      try { context = new AC(); } catch (e) { context = null; return; }
+      pending.forEach(function (clip, name) { build(name, clip.samples, clip.rate); });
+      pending.clear();
+    }
+    function build(name, samples, rate) {
+      var buffer = context.createBuffer(1, samples.length, rate);
+      buffer.getChannelData(0).set(samples);
+      clips.set(name, buffer);
+    }
+    return {
+      unlock: unlock,
+      addClip: function (name, samples, rate) {
+        if (context) build(name, samples, rate);
+        else pending.set(name, { samples: samples, rate: rate });
+      },
+      play: function (name) {
+        if (!context || context.state !== "running") return;
+        var buffer = clips.get(name);
+        if (!buffer) return;
+        var source = context.createBufferSource();
+        source.buffer = buffer;
+        source.connect(context.destination);
+        source.onended = function () { voices = voices.filter(function (v) { return v !== source; }); };
+        voices.push(source);
+        source.start();
+      },
+      stop: function () {
+        voices.forEach(function (v) { try { v.stop(); } catch (e) {} });
+        voices = [];
+      },
+    };
+  })();
+
+  // --- the frame loop and input ----------------------------------------------------------------
+  var rafPending = false, timer = 0, started = false;
+
+  function tick() {
+    rafPending = false;
+    window.orbfallFrames = (window.orbfallFrames || 0) + 1;  // read by the browser test
+    var wait = Module._orbfall_frame(performance.now());
+    if (wait <= 0) requestFrame();
+    else timer = setTimeout(function () { timer = 0; requestFrame(); }, wait);
+  }
+  function requestFrame() {
+    if (rafPending) return;
+    rafPending = true;
+    requestAnimationFrame(tick);
+  }
+  // Input during a wait: the frame comes now.
+  function wake() {
+    if (!started) return;
+    if (timer) clearTimeout(timer), timer = 0;
+    requestFrame();
+  }
+
+  function fitSurface() {
+    var w = Math.max(1, Math.round(window.innerWidth * dpr()));
+    var h = Math.max(1, Math.round(window.innerHeight * dpr()));
+    if (canvas.width !== w || canvas.height !== h) canvas.width = w, canvas.height = h;
+  }
+
+  function deviceXY(e) {
+    var rect = canvas.getBoundingClientRect();
+    return [(e.clientX - rect.left) * canvas.width / rect.width,
+            (e.clientY - rect.top) * canvas.height / rect.height];
+  }
+
+  var activePointer = null;
+  function pointer(type, e) {
+    var p = deviceXY(e);
+    Module._orbfall_pointer(type, p[0], p[1]);
+    wake();
+  }
+
+  function listen() {
+    canvas.addEventListener("pointerdown", function (e) {
+      audio.unlock();
+      if (activePointer !== null || (e.pointerType === "mouse" && e.button !== 0)) return;
+      activePointer = e.pointerId;
+      try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
+      e.preventDefault();
+      pointer(0, e);
+    });
+    canvas.addEventListener("pointermove", function (e) {
+      if (e.pointerId === activePointer) pointer(1, e);
+    });
+    var end = function (e) {
+      if (e.pointerId !== activePointer) return;
+      activePointer = null;
+      pointer(2, e);
+    };
+    canvas.addEventListener("pointerup", end);
+    canvas.addEventListener("pointercancel", end);
+    canvas.addEventListener("lostpointercapture", end);
+    canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+    window.addEventListener("keydown", function (e) {
+      audio.unlock();
+      if (e.key === "Escape" && !e.repeat) Module._orbfall_back(), wake();
+    });
+    // The browser's back gesture is the app's back: one page entry of our own is kept on top.
+    if (!history.state || !history.state.orbfall) history.pushState({ orbfall: 1 }, "");
+    window.addEventListener("popstate", function () {
+      history.pushState({ orbfall: 1 }, "");
+      Module._orbfall_back();
+      wake();
+    });
+    window.addEventListener("resize", function () {
+      fitSurface();
+      Module._orbfall_resize(canvas.width, canvas.height);
+      wake();
+    });
+    document.addEventListener("visibilitychange", function () {
+      Module._orbfall_focus(document.visibilityState === "visible" ? 1 : 0);
+      wake();
+    });
+    if (document.fonts && document.fonts.addEventListener)
+      document.fonts.addEventListener("loadingdone", function () {
+        widths.clear();
+        Module._orbfall_redraw();
+        wake();
+      });
+  }
+
+  return {
+    painter: painter,
+    audio: audio,
+    surfaceWidth: function () { return canvas.width; },
+    surfaceHeight: function () { return canvas.height; },
+    setup: function (element) {
+      canvas = element;
+      ctx = canvas.getContext("2d", { alpha: false });
+      fitSurface();
+    },
+    start: function () {
+      started = true;
+      listen();
+      requestFrame();
+    },
+    // For a driving script (the browser test): the app's answer to a request, with device
+    // positions turned into the page's CSS pixels.
+    probe: function (request) {
+      var text = allocateUTF8(request);
+      var answer = JSON.parse(UTF8ToString(Module._orbfall_probe(text)));
+      _free(text);
+      if (answer.deviceX !== undefined) {
+        var rect = canvas.getBoundingClientRect();
+        answer.x = rect.left + answer.deviceX * rect.width / canvas.width;
+        answer.y = rect.top + answer.deviceY * rect.height / canvas.height;
+      }
+      return answer;
+    },
+    firstFrame: function () {
+      window.orbfallFirstFrameMs = performance.now();
+      if (Module.onFirstFrame) Module.onFirstFrame(window.orbfallFirstFrameMs);
+    },
+  };
+})();
