@@ -1,51 +1,82 @@
-# The browser build (the `web` preset, through Emscripten's toolchain file): the platform-free
-# layers with the browser backend, linked into one page's .js and .wasm. Nothing from the host's
-# include folders reaches it but the one header-only library named below.
-
-set(WEB_SHELL_DIR ${CMAKE_SOURCE_DIR}/src/platform/web/page)
+# The browser build (the `web` preset, through Emscripten's toolchain file): the same source
+# layers as the desktop (cmake/Layers.cmake) with the browser backend under them, linked into one
+# page's .js and .wasm. Every game of the catalogue comes with the scenario layer that holds it.
+# Nothing from the host's include folders reaches the build but the one header-only library
+# named below.
 
 # nlohmann/json is header-only: the wasm build sees that folder and nothing else of /usr/include.
 find_path(NLOHMANN_JSON_HOST_DIR nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH
           NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(WEB_JSON_DIR ${CMAKE_BINARY_DIR}/json)
 file(MAKE_DIRECTORY ${WEB_JSON_DIR})
-file(CREATE_LINK ${NLOHMANN_JSON_HOST_DIR}/nlohmann ${WEB_JSON_DIR}/nlohmann SYMBOLIC)
+if(NOT IS_SYMLINK ${WEB_JSON_DIR}/nlohmann)
+  file(CREATE_LINK ${NLOHMANN_JSON_HOST_DIR}/nlohmann ${WEB_JSON_DIR}/nlohmann SYMBOLIC)
+endif()
 
-file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
-  src/engine/*.cpp src/framework/*.cpp src/games/*.cpp src/scenes/*.cpp src/shell/*.cpp
-  src/services/*.cpp src/platform/web/*.cpp)
-# The procedural sprites and sounds are plain code next to the desktop backend that uses them.
-list(APPEND WEB_SOURCES src/platform/sdl/Sprites.cpp src/platform/sdl/Synth.cpp)
+# What every layer compiles with here: the json folder, the header that gives the toolchain's
+# experimental coroutines their standard names, and exceptions (the engine catches what a
+# routine throws and logs it).
+add_library(orbfall_web_toolchain INTERFACE)
+target_include_directories(orbfall_web_toolchain SYSTEM INTERFACE
+  ${WEB_JSON_DIR} ${CMAKE_SOURCE_DIR}/src/platform/web/shim)
+target_compile_options(orbfall_web_toolchain INTERFACE
+  -Wno-deprecated-experimental-coroutine -fexceptions)
+target_link_options(orbfall_web_toolchain INTERFACE -fexceptions)
 
-add_executable(orbfall_web app/web/main.cpp ${WEB_SOURCES})
-set_target_properties(orbfall_web PROPERTIES OUTPUT_NAME orbfall SUFFIX .js
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
-target_include_directories(orbfall_web PRIVATE src)
-target_include_directories(orbfall_web SYSTEM PRIVATE src/platform/web/shim ${WEB_JSON_DIR})
-# The engine catches what a routine throws (and logs it): exceptions stay on.
-target_compile_options(orbfall_web PRIVATE -Wno-deprecated-experimental-coroutine -fexceptions)
-target_compile_definitions(orbfall_web PRIVATE
+include(cmake/Layers.cmake)
+
+#            layer          folders under src/       links
+orbfall_layer(engine        FOLDERS engine            LINKS orbfall_web_toolchain)
+orbfall_layer(services      FOLDERS services          LINKS orbfall_engine)
+orbfall_layer(framework     FOLDERS framework         LINKS orbfall_services)
+orbfall_layer(games         FOLDERS games             LINKS orbfall_framework)
+orbfall_layer(shell         FOLDERS shell             LINKS orbfall_games)
+orbfall_layer(scenes        FOLDERS scenes            LINKS orbfall_shell)
+orbfall_layer(scenario      FOLDERS scenario          LINKS orbfall_scenes)
+# The browser backend, with the plain parts of the other backends it shares: the preference
+# store over text storage, and the procedural sprites and sounds. Those files are reached
+# one by one (not their folders, whose other files need SQLite, zlib or SDL).
+orbfall_layer(platform_web  FOLDERS platform/web      LINKS orbfall_services)
+orbfall_layer_checks()
+
+set(WEB_SHARED_ROOT ${ORBFALL_LAYER_ROOT}/platform_web_shared)
+foreach(header platform/store/TextStore.h platform/sdl/Sprites.h platform/sdl/Synth.h platform/sdl/Lru.h
+               platform/headless/PngWriter.h)
+  get_filename_component(dir ${WEB_SHARED_ROOT}/${header} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  if(NOT IS_SYMLINK ${WEB_SHARED_ROOT}/${header})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${header} ${WEB_SHARED_ROOT}/${header} SYMBOLIC)
+  endif()
+endforeach()
+target_sources(orbfall_platform_web PRIVATE src/platform/store/TextStore.cpp
+  src/platform/sdl/Sprites.cpp src/platform/sdl/Synth.cpp)
+target_include_directories(orbfall_platform_web PUBLIC ${WEB_SHARED_ROOT})
+
+target_compile_definitions(orbfall_engine PUBLIC
   ORBFALL_VERSION="${PROJECT_VERSION}"
   ORBFALL_DATA_DIR="/data")
-target_precompile_headers(orbfall_web PRIVATE <algorithm> <functional> <map> <memory> <string>
-  <vector> <nlohmann/json.hpp> "${CMAKE_CURRENT_SOURCE_DIR}/src/engine/Engine.h")
+
+set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web/page)
+add_executable(orbfall_web app/web/main.cpp)
+target_link_libraries(orbfall_web PRIVATE orbfall_scenario orbfall_platform_web)
+set_target_properties(orbfall_web PROPERTIES OUTPUT_NAME orbfall SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
+# The locales and themes are packed into the .wasm (read from /data at start).
 target_link_options(orbfall_web PRIVATE
-  -fexceptions
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-  --pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/page/platform.js
+  --pre-js ${WEB_PAGE_DIR}/platform.js
   --embed-file ${CMAKE_SOURCE_DIR}/data@/data)
-set_property(TARGET orbfall_web APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/platform/web/page/platform.js)
+set_property(TARGET orbfall_web APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE_DIR}/platform.js)
 
-# The page folder: index.html and the fonts beside the .js and .wasm.
+# The page folder: index.html and the two faces beside the .js and .wasm.
 find_file(WEB_FONT_REGULAR DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH
           NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_file(WEB_FONT_BOLD DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH
           NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 add_custom_command(TARGET orbfall_web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_SHELL_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_PAGE_DIR}/index.html
           ${WEB_FONT_REGULAR} ${WEB_FONT_BOLD} $<TARGET_FILE_DIR:orbfall_web>
   VERBATIM)

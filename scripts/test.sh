@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs the whole test suite: a debug build (light debug
 # info, for speed), then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then a fixed number of runs of the preference fuzzer, and last the optimized game and benchmarks
-# that scripts/run.sh and bench/ use, with a short headless smoke run.
+# that scripts/run.sh and bench/ use, with a short headless smoke run, and the web build with its
+# browser test in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -15,4 +16,5 @@ cmake --preset release >/dev/null
 cmake --build --preset release-app
 build/release/orbfall --headless --frames 120
 build/release/orbfall --headless --bot orbfall --moves 200 --seed 1 >/dev/null
+bash scripts/web-test.sh
 echo "test.sh: all tests passed"

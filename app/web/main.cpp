@@ -9,10 +9,11 @@
 
 #include "engine/Engine.h"
 #include "framework/ConstantValues.h"
-#include "platform/web/StoredPrefs.h"
-#include "platform/web/browser/BrowserLoop.h"
-#include "platform/web/browser/BrowserPlatform.h"
-#include "platform/web/browser/CanvasPainter.h"
+#include "platform/store/TextStore.h"
+#include "platform/web/BrowserLoop.h"
+#include "platform/web/BrowserPlatform.h"
+#include "platform/web/CanvasPainter.h"
+#include "scenario/GameCatalogue.h"
 #include "scenes/SceneData.h"
 #include "scenes/Scenes.h"
 #include "services/DesktopServices.h"
@@ -35,7 +36,7 @@ constexpr const char* kServicesKey = "orbfall.services";
 struct WebApp {
   engine::Engine engine;
   platform::web::LocalStorage storage;
-  std::unique_ptr<platform::web::StoredPreferenceStore> prefs;
+  std::unique_ptr<platform::StoredPreferenceStore> prefs;
   std::unique_ptr<services::DesktopServices> services;
   platform::web::WebSoundSource sound;
   std::unique_ptr<platform::web::WebVibrator> vibrator;
@@ -58,13 +59,13 @@ struct WebApp {
     });
     engine.SetVibrator(vibrator.get());
 
-    prefs = std::make_unique<platform::web::StoredPreferenceStore>(storage, kPrefsKey, &log,
-                                                                   platform::web::TimestampUtc);
+    prefs = std::make_unique<platform::StoredPreferenceStore>(storage, kPrefsKey, &log,
+                                                              platform::web::TimestampUtc);
     engine.SetPrefs(prefs.get());
 
     services::DesktopServicesOptions o;
     o.ads = services::AdsMode::Sim;
-    o.state = std::make_shared<platform::web::StoredServiceState>(storage, kServicesKey, &log);
+    o.state = std::make_shared<platform::StoredServiceState>(storage, kServicesKey, &log);
     o.copyToClipboard = platform::web::CopyToClipboard;
     services = std::make_unique<services::DesktopServices>(engine, std::move(o));
     services->AttachTo(engine);
@@ -74,7 +75,7 @@ struct WebApp {
       return notice->Localized(engine.localization());
     });
 
-    scenes::RegisterAll(engine);
+    catalogue::RegisterAll(engine);
     painter = std::make_unique<platform::web::CanvasPainter>(log);
     loop = std::make_unique<platform::web::BrowserLoop>(engine, *painter);
     loop->Resize(web_surface_width(), web_surface_height());

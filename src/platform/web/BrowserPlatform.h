@@ -9,7 +9,7 @@
 #include "engine/AppServices.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
-#include "platform/web/StoredPrefs.h"
+#include "platform/store/TextStore.h"
 
 namespace platform::web {
 

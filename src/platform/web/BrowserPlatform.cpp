@@ -1,4 +1,4 @@
-#include "platform/web/browser/BrowserPlatform.h"
+#include "platform/web/BrowserPlatform.h"
 
 #include <emscripten.h>
 

@@ -16,7 +16,7 @@ class Log;
 class Localization;
 }  // namespace engine
 
-namespace platform::web {
+namespace platform {
 
 // A browser's key-value storage of text (localStorage in the page; a map in tests). Writes of
 // one value are atomic; a write may fail (storage full, storage disabled).
@@ -106,4 +106,4 @@ class StoredServiceState : public services::ServiceState {
   Games _games;
 };
 
-}  // namespace platform::web
+}  // namespace platform

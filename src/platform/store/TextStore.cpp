@@ -1,4 +1,4 @@
-#include "platform/web/StoredPrefs.h"
+#include "platform/store/TextStore.h"
 
 #include <climits>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 
-namespace platform::web {
+namespace platform {
 
 namespace {
 
@@ -254,4 +254,4 @@ std::optional<std::string> StoredServiceState::SaveAchievement(const std::string
   return Write();
 }
 
-}  // namespace platform::web
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/web/StoredPrefs.h"
+#include "platform/store/TextStore.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,16 @@
 
 namespace {
 
-using platform::web::DecodePrefs;
-using platform::web::EncodePrefs;
-using platform::web::StoredPreferenceStore;
-using platform::web::StoredServiceState;
+using platform::DecodePrefs;
+using platform::EncodePrefs;
+using platform::StoredPreferenceStore;
+using platform::StoredServiceState;
 
 constexpr const char* kKey = "orbfall.prefs";
 
 // The browser's storage as a map, with the faults a browser has: storage that cannot be read
 // at all (blocked by a privacy setting) and writes that are refused (a full quota).
-class FakeStorage : public platform::web::TextStorage {
+class FakeStorage : public platform::TextStorage {
  public:
   std::map<std::string, std::string> items;
   bool failGet = false, failSet = false;

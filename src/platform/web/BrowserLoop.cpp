@@ -1,4 +1,4 @@
-#include "platform/web/browser/BrowserLoop.h"
+#include "platform/web/BrowserLoop.h"
 
 #include <emscripten.h>
 

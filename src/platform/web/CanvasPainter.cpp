@@ -1,4 +1,4 @@
-#include "platform/web/browser/CanvasPainter.h"
+#include "platform/web/CanvasPainter.h"
 
 #include <emscripten.h>
 

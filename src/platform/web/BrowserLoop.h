@@ -2,8 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/InputFrame.h"
+#include "platform/web/CanvasPainter.h"
 #include "platform/web/View.h"
-#include "platform/web/browser/CanvasPainter.h"
 
 namespace platform::web {
 
