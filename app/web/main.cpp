@@ -101,6 +101,15 @@ std::string Probe(const std::string& request) {
   std::istringstream words(request);
   std::string verb;
   words >> verb;
+  if (verb == "games") {
+    // The games of the catalogue that the page can open: their menu buttons and scenes.
+    nlohmann::json games = nlohmann::json::array();
+    for (auto& game : catalogue::Games())
+      if (game.Built() && engine.HasScene(game.scene()))
+        games.push_back(
+            {{"name", game.name()}, {"button", game.info.menuButton}, {"scene", game.scene()}});
+    return nlohmann::json{{"games", games}}.dump();
+  }
   if (verb == "world") {
     float x = 0, y = 0;
     words >> x >> y;

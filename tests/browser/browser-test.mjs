@@ -184,6 +184,24 @@ async function main() {
     await tapIfShown(page, "BackMenuButton");
     await waitFor(page, "the menu after back", async () => (await sceneOf(page)) === "Menu");
 
+    // --- every game of the catalogue opens, plays a touch and goes back ---------------------------
+    const { games } = await probe(page, "games");
+    check(games.length >= 2, "the catalogue's games are in the page");
+    for (const game of games) {
+      await tap(page, game.button);
+      await waitFor(page, `the ${game.scene} scene`, async () => (await sceneOf(page)) === game.scene);
+      await pause(page, 500);
+      await tapIfShown(page, "ConsentAccept");
+      await page.touchscreen.tap(195, 500);
+      await pause(page, 300);
+      await page.screenshot({ path: path.join(out, `game-${game.name}.png`) });
+      await page.keyboard.press("Escape");
+      await pause(page, 300);
+      await tapIfShown(page, "BackMenuButton");
+      await waitFor(page, `the menu after ${game.scene}`, async () => (await sceneOf(page)) === "Menu");
+    }
+    figures.gamesOpened = games.map((g) => g.name);
+
     // --- Block Stack ---------------------------------------------------------------------------
     await tap(page, "BlockStackButton");
     await waitFor(page, "the Block Stack scene", async () => (await sceneOf(page)) === "BlockStack");
