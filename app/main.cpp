@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -121,6 +122,7 @@ struct App {
           std::make_shared<platform::SqliteServiceState>([this] { return store->Database(); });
     if (clipboard) o.copyToClipboard = platform::sdl::CopyToClipboard;
     desktop = std::make_unique<services::DesktopServices>(engine, std::move(o));
+    desktop->updates.storeLink = ConstantValues::RateURLAndroid;
     desktop->AttachTo(engine);
     desktop->SetNoticeSource([this]() -> std::optional<std::string> {
       if (!store) return std::nullopt;
@@ -271,6 +273,9 @@ int RunWindow(const Options& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit (ulimit -f) a write must fail like one on a full disk, which the store
+  // survives and retries, instead of ending the game and its unsaved frames.
+  std::signal(SIGXFSZ, SIG_IGN);
   CLI::App cli{"Orbfall: five puzzle games"};
   Options opt;
   cli.add_flag("--headless", opt.headless, "Run without a window at a fixed 1/60 s step");

@@ -8,7 +8,8 @@
 #
 # Headless:  start to first frame (menu, Orbfall); a 1,000-move bot run of each finished game on
 #            a real SQLite store: game seconds simulated per real second, store commit cost per
-#            move, peak memory; peak memory of 1,000 against 10,000 moves (it must not grow).
+#            move, peak memory; peak memory of 1,000 against 10,000 moves (it must not grow) and
+#            the longest single commit of the 10,000-move runs.
 # Window:    start to first presented frame; CPU per frame (p50 / p99, and the engine's part) with
 #            the Orbfall bot playing a continued high-level game, every frame presented; CPU of an
 #            idle menu and of an idle Orbfall game over 10 s; peak memory of the window process.
@@ -78,7 +79,8 @@ headless_start() {
     "\`orbfall --headless --verbose --scene $scene\`" "$(joined <<<"$all")"
 }
 
-# One bot run on a fresh SQLite store; prints "speed commit_us_per_move peak_mib".
+# One bot run on a fresh SQLite store; prints
+# "speed commit_us_per_move peak_mib longest_commit_ms longest_unpreempted_commit_ms".
 bot_run() {
   local game="$1" moves="$2" seed="$3"
   local dir="$work/store-$game-$seed-$moves" log="$work/bot-$game-$seed-$moves.log"
@@ -87,11 +89,13 @@ bot_run() {
   "$bin" --headless --bot "$game" --games 1000000 --moves "$moves" --seed "$seed" \
     --data-dir "$dir" >"$log" 2>&1 || fail "bot run failed" "$log"
   grep -q 'invariant failures: 0' "$log" || fail "the bot saw invariant failures" "$log"
-  local speed per_move peak
+  local speed per_move peak longest unpreempted
   speed=$(grep -o '([0-9.]*x real time)' "$log" | grep -o '[0-9.]*')
   per_move=$(grep -o '[0-9.]* us per move' "$log" | grep -o '^[0-9.]*')
   peak=$(grep -o 'peak resident [0-9.]*' "$log" | grep -o '[0-9.]*$')
-  echo "$speed $per_move $peak"
+  longest=$(grep -o 'longest [0-9.]* ms' "$log" | grep -o '[0-9.]*')
+  unpreempted=$(grep -o 'longest not preempted [0-9.]* ms' "$log" | grep -o '[0-9.]*')
+  echo "$speed $per_move $peak $longest $unpreempted"
 }
 
 headless_bots() {
@@ -101,7 +105,7 @@ headless_bots() {
     local speeds=() commits=() peaks=()
     for r in $(seq "$runs"); do
       res=$(bot_run "$game" 1000 "$r") || exit 1
-      read -r s c p <<<"$res"
+      read -r s c p _ <<<"$res"
       speeds+=("$s") commits+=("$c") peaks+=("$p")
     done
     local cmd="\`orbfall --headless --bot $game --games 1000000 --moves 1000 --seed N --data-dir DIR\`"
@@ -113,16 +117,25 @@ headless_bots() {
     all=$(printf '%s\n' "${peaks[@]}")
     row "Peak memory, 1,000-move $game bot run" "$(median <<<"$all") MiB" "$cmd" "$(joined <<<"$all")"
   done
-  local long=()
+  local long=() longest=() unpreempted=()
   for r in $(seq "$runs"); do
     res=$(bot_run orbfall 10000 "$r") || exit 1
-    read -r _ _ p <<<"$res"
-    long+=("$p")
+    read -r _ _ p l lc <<<"$res"
+    long+=("$p") longest+=("$l") unpreempted+=("$lc")
   done
-  local all
+  local all cmd="\`orbfall --headless --bot orbfall --games 1000000 --moves 10000 --seed N --data-dir DIR\`"
   all=$(printf '%s\n' "${long[@]}")
   row "Peak memory, 10,000-move orbfall bot run (against 1,000 above)" "$(median <<<"$all") MiB" \
-    "\`orbfall --headless --bot orbfall --games 1000000 --moves 10000 --seed N --data-dir DIR\`" "$(joined <<<"$all")"
+    "$cmd" "$(joined <<<"$all")"
+  # The longest single commit: what saving can cost one frame (the journal is folded elsewhere).
+  all=$(printf '%s\n' "${longest[@]}")
+  row "Longest store commit, 10,000-move orbfall bot run" "$(median <<<"$all") ms" "$cmd" \
+    "$(joined <<<"$all")"
+  # The same without the commits during which the system gave the CPU to other work (on a shared
+  # machine, one scheduler tick: 4 ms); waits for the disk or a lock still count.
+  all=$(printf '%s\n' "${unpreempted[@]}")
+  row "Longest store commit not preempted by the system, same runs" "$(median <<<"$all") ms" \
+    "(same runs)" "$(joined <<<"$all")"
 }
 
 # --- window -----------------------------------------------------------------------------------

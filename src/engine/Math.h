@@ -2,8 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
+#include <limits>
 
 namespace engine {
+
+// a + b, held at the ends of T's range instead of overflowing: saved counts and scores can stand
+// anywhere in their range, and a game adds to them.
+template <std::integral T, std::integral U>
+constexpr T SaturatingAdd(T a, U b) {
+  T sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+}
 
 struct Vec2 {
   float x = 0, y = 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Math.h"
 #include "framework/AudioManager.h"
 #include "framework/ConstantValues.h"
 #include "framework/PlayerPrefsManager.h"
@@ -67,7 +68,7 @@ void Manager::RefreshScore(int _score) {
   auto& log = engine().log();
   auto& loc = engine().localization();
   log.Info("RefreshScore running....");
-  score += static_cast<int64_t>(_score);
+  score = engine::SaturatingAdd(score, _score);
   if (auto* t = TextInChildren(_ui_Manager->scoreText)) t->text = loc.FormatN0(score);
   _playerPrefsManager->SetScore(score);
   if (score <= bestScore) return;

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/Log.h"
 
@@ -33,20 +32,43 @@ int DesktopUpdateService::VersionCode(std::string_view version) {
   return parts[0] * 10000 + parts[1] * 100 + parts[2];
 }
 
+bool DesktopUpdateService::AcceptsLink(std::string_view url) const {
+  if (!storeLink.empty() && url == storeLink) return true;
+  constexpr std::string_view kHttps = "https://";
+  if (url.size() <= kHttps.size() || url.substr(0, kHttps.size()) != kHttps) return false;
+  // No spaces or control characters: one link, nothing the opener could split.
+  for (char c : url)
+    if (static_cast<unsigned char>(c) <= ' ' || c == '\x7f') return false;
+  return true;
+}
+
 UpdateInfoResult DesktopUpdateService::ReadManifest(std::string* url) const {
   std::filesystem::path path = std::filesystem::path(_dataDir) / kManifestName;
   std::error_code ec;
   if (_dataDir.empty() || !std::filesystem::exists(path, ec)) return {true, {false, _running}, ""};
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+  // Read no more than a manifest can be: the name may lead to a device or a huge file.
+  std::ifstream in(path, std::ios::binary);
+  std::string text(kMaxManifestBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxManifestBytes)
+    return {false,
+            {},
+            path.string() + " is larger than " + std::to_string(kMaxManifestBytes / 1024) + " KiB"};
+  auto doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("versionCode") ||
       !doc["versionCode"].is_number_integer())
     return {false, {}, path.string() + " has no whole-number \"versionCode\""};
   int code = doc["versionCode"].get<int>();
-  if (url)
+  if (url) {
     *url = doc.contains("url") && doc["url"].is_string() ? doc["url"].get<std::string>() : "";
+    if (!url->empty() && !AcceptsLink(*url)) {
+      if (_log)
+        _log->Info("Updates (desktop): " + path.string() +
+                   ": the url is not an https link; it is not opened");
+      url->clear();
+    }
+  }
   return {true, {code > _running, code > _running ? code : _running}, ""};
 }
 

@@ -17,10 +17,13 @@ namespace services {
 // The desktop update service reads an optional manifest, "update.json" in the data folder:
 //   {"versionCode": 200, "url": "https://..."}
 // An update is available when its code is above the running version's. No manifest means no
-// update; a malformed one makes the request fail. Starting the update opens the url.
+// update; a malformed one, or one larger than kMaxManifestBytes, makes the request fail.
+// Starting the update opens the url, which must be an https link or the app's store link:
+// anything else (another scheme, a value the link opener would read as an option) is ignored.
 class DesktopUpdateService : public UpdateService {
  public:
   static constexpr const char* kManifestName = "update.json";
+  static constexpr size_t kMaxManifestBytes = 64 * 1024;
 
   // `openLink` opens the update's url with the system handler.
   DesktopUpdateService(CompletionQueue& queue, std::string dataDir, int runningVersionCode,
@@ -35,7 +38,12 @@ class DesktopUpdateService : public UpdateService {
   // Reads the manifest now; `url` gets its link.
   UpdateInfoResult ReadManifest(std::string* url) const;
 
+  // Whether the manifest's url may be opened.
+  bool AcceptsLink(std::string_view url) const;
+
   double requestSeconds = 0.5;
+  // The app's own store link, accepted besides https links.
+  std::string storeLink;
 
  private:
   CompletionQueue& _queue;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,36 @@ TEST_F(ManagerTest, RefreshScoreBestScoreAndPopupRule) {
       EXPECT_FLOAT_EQ(bestText->fontSize, fontBefore);
       EXPECT_FALSE(run.prefs().HasKey("orbfall_bScrLong"));
     }
+  }
+}
+
+// A saved score may stand anywhere in its range: points added at the top hold it there.
+TEST_F(ManagerTest, RefreshScoreHoldsAtTheEndsOfTheRange) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  struct Case {
+    int64_t start;
+    int points;
+    int64_t score;
+  };
+  const Case cases[] = {
+      {kMax, 1, kMax},
+      {kMax - 5, 100, kMax},
+      {kMax - 100, std::numeric_limits<int>::max(), kMax},
+      {kMax - 100, 100, kMax},
+      {kMax - 100, 99, kMax - 1},
+      {kMin, -1, kMin},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.points));
+    SessionFixture run;
+    run.Load();
+    auto& mgr = *run.manager;
+    mgr.score = c.start, mgr.bestScore = c.start;
+    mgr.RefreshScore(c.points);
+    EXPECT_EQ(mgr.score, c.score);
+    EXPECT_EQ(run.prefs().GetString("orbfall_scrLong"), std::to_string(c.score));
+    EXPECT_EQ(mgr.bestScore, std::max(c.start, c.score));
   }
 }
 

@@ -41,6 +41,19 @@ TEST(BotCliTest, GamesWithoutAScenePlayNoBotAndSaySo) {
   }
 }
 
+// A file-size limit lower than the save needs: the writes fail, the game plays on and saves what
+// fits, as on a full disk (the process is not ended by the limit's signal).
+TEST(BotCliTest, AFileSizeLimitFailsWritesInsteadOfEndingTheGame) {
+  auto dir = testing_support::TempPath("file-size-limit");
+  std::filesystem::remove_all(dir);
+  // 64 blocks of 512 bytes: less than the journal of a few moves.
+  auto r = testing_support::RunOrbfallAfter(
+      "ulimit -f 64", "--headless --bot orbfall --moves 60 --seed 3 --data-dir " + dir.string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Has(r.output, "invariant failures: 0")) << r.output;
+  std::filesystem::remove_all(dir);
+}
+
 TEST(BotCliTest, ASeedReplaysTheSameGames) {
   const std::string args = "--headless --bot blockstack --games 3 --seed 41 --bot-style short";
   auto first = RunOrbfall(args), second = RunOrbfall(args);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -255,44 +257,74 @@ TEST(DesktopGamesServiceTest, DisplayNamesReadFromTheIds) {
 TEST_F(DesktopServicesTest, UpdatesComeFromTheManifestInTheDataFolder) {
   Start(AdsMode::Off);
   struct Case {
-    const char* manifest;  // null: no file
+    std::string manifest;  // empty: no file
     bool success, available;
     int code;
+    const char* opens;  // the link opened by starting the update; null: none
   };
   const int running = services::DesktopUpdateService::VersionCode(ORBFALL_VERSION);
+  auto withUrl = [](const std::string& url) {
+    return R"({"versionCode": 999999, "url": )" + nlohmann::json(url).dump() + "}";
+  };
   const Case cases[] = {
-      {nullptr, true, false, running},
-      {R"({"versionCode": 999999, "url": "https://example.org/orbfall"})", true, true, 999999},
-      {R"({"versionCode": 0})", true, false, running},
-      {R"({"versionCode": "12"})", false, false, 0},
-      {"{not json", false, false, 0},
+      {"", true, false, running, nullptr},
+      {withUrl("https://example.org/orbfall"), true, true, 999999, "https://example.org/orbfall"},
+      {withUrl("market://details?id=app.orbfall"), true, true, 999999,
+       "market://details?id=app.orbfall"},
+      {R"({"versionCode": 0})", true, false, running, nullptr},
+      {R"({"versionCode": "12"})", false, false, 0, nullptr},
+      {"{not json", false, false, 0, nullptr},
+      // Links that are not https, or that the link opener would take for an option.
+      {withUrl("--help"), true, true, 999999, nullptr},
+      {withUrl("file:///etc/passwd"), true, true, 999999, nullptr},
+      {withUrl("http://example.org/orbfall"), true, true, 999999, nullptr},
+      {withUrl("https://"), true, true, 999999, nullptr},
+      {withUrl("https://example.org/a b"), true, true, 999999, nullptr},
+      {withUrl("market://details?id=someone.else"), true, true, 999999, nullptr},
+      // Larger than a manifest can be, though valid.
+      {R"({"versionCode": 999999, "pad": ")" + std::string(70 * 1024, 'x') + "\"}", false, false, 0,
+       nullptr},
   };
   std::vector<std::string> opened;
   services::DesktopUpdateService updates(
       desktop->queue, folder.Str(), running, [&](const std::string& url) { opened.push_back(url); },
       &h.log());
+  updates.storeLink = "market://details?id=app.orbfall";
   for (auto& c : cases) {
+    SCOPED_TRACE(c.manifest.empty() ? "no manifest" : c.manifest.substr(0, 80));
     std::string path = folder / services::DesktopUpdateService::kManifestName;
     std::filesystem::remove(path);
-    if (c.manifest) storetest::TempFolder::Write(path, c.manifest);
+    if (!c.manifest.empty()) storetest::TempFolder::Write(path, c.manifest);
     std::optional<services::UpdateInfoResult> got;
     updates.RequestUpdateInfo([&](auto& r) { got = r; });
     h.Frames(1);
     EXPECT_FALSE(got) << "an answer takes a moment";
     h.Tick(0.6);
     ASSERT_TRUE(got);
-    SCOPED_TRACE(c.manifest ? c.manifest : "no manifest");
     EXPECT_EQ(got->success, c.success);
     if (!c.success) continue;
     EXPECT_EQ(got->info.available, c.available);
     EXPECT_EQ(got->info.versionCode, c.code);
     if (!c.available) continue;
-    bool started = false;
+    opened.clear();
+    std::optional<bool> started;
     updates.StartUpdate(got->info, {}, [&](bool ok) { started = ok; });
     h.Frames(1);
-    EXPECT_TRUE(started);
-    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/orbfall"});
+    ASSERT_TRUE(started);
+    EXPECT_EQ(*started, c.opens != nullptr);
+    EXPECT_EQ(opened, c.opens ? std::vector<std::string>{c.opens} : std::vector<std::string>{});
   }
+}
+
+// A manifest name that leads to an endless device is read no further than a manifest can be.
+TEST_F(DesktopServicesTest, AnUpdateManifestThatNeverEndsIsRefused) {
+  Start(AdsMode::Off);
+  std::string path = folder / services::DesktopUpdateService::kManifestName;
+  std::filesystem::create_symlink("/dev/zero", path);
+  services::DesktopUpdateService updates(desktop->queue, folder.Str(), 100, nullptr, &h.log());
+  auto result = updates.ReadManifest(nullptr);
+  EXPECT_FALSE(result.success);
+  EXPECT_NE(result.error.find("larger than"), std::string::npos) << result.error;
 }
 
 TEST(DesktopUpdateServiceTest, VersionCodesFromVersionStrings) {

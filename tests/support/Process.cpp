@@ -8,7 +8,12 @@
 namespace testing_support {
 
 ProcessResult RunOrbfall(const std::string& args) {
-  std::string cmd = std::string(ORBFALL_BINARY) + " " + args + " 2>&1";
+  return RunOrbfallAfter("", args);
+}
+
+ProcessResult RunOrbfallAfter(const std::string& setup, const std::string& args) {
+  std::string cmd =
+      (setup.empty() ? "" : setup + "; exec ") + std::string(ORBFALL_BINARY) + " " + args + " 2>&1";
   FILE* pipe = popen(cmd.c_str(), "r");
   std::string out;
   char buf[512];

@@ -12,6 +12,8 @@ struct ProcessResult {
 
 // Runs the orbfall binary with these arguments (shell words) and waits for it.
 ProcessResult RunOrbfall(const std::string& args);
+// The same after the shell commands `setup` (limits, say) ran in the shell that starts it.
+ProcessResult RunOrbfallAfter(const std::string& setup, const std::string& args);
 // True when `fragment` occurs in `text` (a process's output, say).
 inline bool Has(const std::string& text, const std::string& fragment) {
   return text.find(fragment) != std::string::npos;

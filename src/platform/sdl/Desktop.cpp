@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <vector>
 
 namespace platform::sdl {
@@ -333,6 +335,12 @@ std::string DesktopApp::SystemLanguage() const {
 void DesktopApp::OpenLink(const std::string& requested) {
   std::string url = requested;
   if (url.rfind("market://", 0) == 0 && !_storeWebLink.empty()) url = _storeWebLink;
+  // The system's opener takes a word that begins with "-" for an option and opens local files and
+  // programs' own schemes alike: only web links go to it.
+  if (url.rfind("https://", 0) != 0) {
+    _engine.log().Info("desktop: not opened, not an https link: " + url.substr(0, 80));
+    return;
+  }
   _engine.log().Info("desktop: open link " + url);
   if (SDL_OpenURL(url.c_str()) != 0)
     _engine.log().Info(std::string("desktop: cannot open link: ") + SDL_GetError());
@@ -490,7 +498,37 @@ void FrameWatcher::AfterFrame() {
   if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
 }
 
+std::string XdgDataFolder(const char* xdgDataHome, const char* home) {
+  auto absolute = [](const char* value) { return value && value[0] == '/'; };
+  if (absolute(xdgDataHome)) return std::string(xdgDataHome) + "/orbfall/";
+  if (absolute(home)) return std::string(home) + "/.local/share/orbfall/";
+  return "";
+}
+
 std::string UserDataFolder(engine::Log& log) {
+#if defined(__unix__) && !defined(__APPLE__)
+  // SDL would take XDG_DATA_HOME as it stands: an empty value puts the save at the root of the
+  // file system, a relative one under whatever folder the game was started in.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] != '/')
+    log.Info(std::string("desktop: XDG_DATA_HOME is not an absolute path (\"") + xdg +
+             "\"); ignored");
+  std::string folder = XdgDataFolder(xdg, std::getenv("HOME"));
+  if (folder.empty()) {
+    log.Info("desktop: no user data folder: neither XDG_DATA_HOME nor HOME is an absolute path");
+    return "";
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!ec)
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
+  if (ec) {
+    log.Info("desktop: no user data folder: cannot create " + folder + ": " + ec.message());
+    return "";
+  }
+  return folder;
+#else
   char* path = SDL_GetPrefPath("", "orbfall");
   if (!path) {
     log.Info(std::string("desktop: no user data folder: ") + SDL_GetError());
@@ -499,6 +537,7 @@ std::string UserDataFolder(engine::Log& log) {
   std::string folder(path);
   SDL_free(path);
   return folder;
+#endif
 }
 
 bool CopyToClipboard(const std::string& text) {

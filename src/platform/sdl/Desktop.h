@@ -116,6 +116,10 @@ class DesktopApp : public engine::AppServices {
 // The user's data folder for the app (created if needed); empty, with a log line, when the
 // system has none.
 std::string UserDataFolder(engine::Log& log);
+// The app's data folder by the XDG rules, from the values of XDG_DATA_HOME and HOME (null when
+// unset): "$XDG_DATA_HOME/orbfall/", else "$HOME/.local/share/orbfall/". A value that is not an
+// absolute path is ignored, as those rules say; empty when neither gives one.
+std::string XdgDataFolder(const char* xdgDataHome, const char* home);
 // Puts the text on the system clipboard.
 bool CopyToClipboard(const std::string& text);
 

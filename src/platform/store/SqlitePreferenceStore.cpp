@@ -1,6 +1,7 @@
 #include "platform/store/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
@@ -27,12 +28,31 @@ constexpr const char* kDamagedText =
 constexpr const char* kUnwritableEntry = "PrefsUnwritableNotice";
 constexpr const char* kUnwritableText =
     "Progress cannot be saved right now. You can keep playing; saving will be tried again.";
+constexpr const char* kRemovedEntry = "PrefsRemovedNotice";
+constexpr const char* kRemovedText =
+    "Your save file was removed while the game ran. It was made again with your progress.";
 
 enum Slot { kIntSlot = 0, kFloatSlot = 1, kStringSlot = 2 };
 
 bool IsDamage(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// A full disk, a file-size limit, a failed write or sync: faults that room on the disk can mend.
+bool IsOutOfRoom(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_FULL || primary == SQLITE_IOERR;
+}
+
+// What a file or folder looks like now: which it is, its size, mode and times. Empty when absent.
+std::string LookOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+         std::to_string(st.st_mode) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_ctim.tv_sec) + "." +
+         std::to_string(st.st_ctim.tv_nsec);
 }
 
 std::string ErrorText(sqlite3* db, int rc) {
@@ -104,6 +124,9 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string folder, engine::Log* lo
     : _folder(std::move(folder)), _log(log), _options(options) {
   if (_options.retryEveryFrames < 1) _options.retryEveryFrames = 1;
   _path = (fs::path(_folder) / kFileName).string();
+  // SQLite may read a name that begins with "file:" as a URI (an in-memory store, say); one that
+  // begins with "/" or "./" is always a file.
+  _openName = fs::path(_path).is_absolute() ? _path : "./" + _path;
   OpenAttempt attempt = Open();
   if (attempt.result == OpenResult::Ok) {
     LoadRows(_db);
@@ -114,6 +137,9 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string folder, engine::Log* lo
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+  // The last writes wait for a checkpoint under way rather than be put off to a frame to come.
+  _closing = true;
+  _checkpointer.reset();
   if (HasPending()) {
     _retryCountdown = 0;
     if (!Commit()) Info("PreferenceStore: writes of the last frame could not be saved at exit");
@@ -132,6 +158,17 @@ void SqlitePreferenceStore::Info(const std::string& line) const {
   if (_log) _log->Info(line);
 }
 
+void SqlitePreferenceStore::InfoOnce(const std::string& line) {
+  if (line == _lastLogged) return;
+  _lastLogged = line;
+  Info(line);
+}
+
+// A fault that was mended is told again when it comes back.
+void SqlitePreferenceStore::ForgetNotice(const char* entry) {
+  std::erase(_noticesGiven, entry);
+}
+
 void SqlitePreferenceStore::AddNotice(const char* entry, const char* text) {
   for (auto& given : _noticesGiven)
     if (given == entry) return;
@@ -145,10 +182,20 @@ SqlitePreferenceStore::OpenAttempt SqlitePreferenceStore::Open() {
   std::error_code ec;
   fs::create_directories(_folder, ec);
   if (ec) return {OpenResult::Unavailable, "cannot create " + _folder + ": " + ec.message()};
+  // Checking a damaged file again (its integrity check reads all of it) is no use until the file
+  // or its folder changed.
+  std::string look = LookOf(_folder) + "|" + LookOf(_path);
+  if (!_damagedLook.empty() && look == _damagedLook) return {OpenResult::Unavailable, _damagedWhy};
+  _damagedLook.clear();
   OpenAttempt attempt = OpenFile();
   if (attempt.result != OpenResult::Damaged) return attempt;
-  if (!SetAside(attempt.reason))
-    return {OpenResult::Unavailable, "damaged file could not be set aside: " + attempt.reason};
+  std::string error;
+  if (!SetAside(attempt.reason, error)) {
+    _damagedLook = look;
+    _damagedWhy =
+        _path + " is damaged (" + attempt.reason + ") and could not be set aside: " + error;
+    return {OpenResult::Unavailable, _damagedWhy};
+  }
   attempt = OpenFile();
   attempt.fresh = true;
   return attempt;
@@ -158,8 +205,8 @@ SqlitePreferenceStore::OpenAttempt SqlitePreferenceStore::OpenFile() {
   std::error_code ec;
   bool existed = fs::exists(_path, ec);
   sqlite3* db = nullptr;
-  int rc =
-      sqlite3_open_v2(_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, _options.vfs);
+  int rc = sqlite3_open_v2(_openName.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           _options.vfs);
   if (rc != SQLITE_OK) {
     std::string why = "cannot open " + _path + ": " + ErrorText(db, rc);
     sqlite3_close(db);
@@ -178,6 +225,15 @@ SqlitePreferenceStore::OpenAttempt SqlitePreferenceStore::OpenFile() {
       [](void* self) {
         ++static_cast<SqlitePreferenceStore*>(self)->_transactions;
         return 0;
+      },
+      this);
+  // Replaces SQLite's own checkpoint after a commit, which would run on this thread.
+  sqlite3_wal_hook(
+      _db,
+      [](void* self, sqlite3*, const char*, int pages) {
+        auto* store = static_cast<SqlitePreferenceStore*>(self);
+        if (pages >= store->_options.checkpointPages) store->RequestCheckpoint();
+        return SQLITE_OK;
       },
       this);
   attempt.fresh = !existed;
@@ -211,7 +267,6 @@ SqlitePreferenceStore::OpenAttempt SqlitePreferenceStore::Prepare() {
   // In WAL mode NORMAL loses no commit when the process dies, only (at most) the last ones
   // when the power goes; the file itself stays sound either way.
   if ((rc = Exec(_db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc, "synchronous");
-  sqlite3_wal_autocheckpoint(_db, _options.checkpointPages);
   if (!ours) {
     std::string create =
         "BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(kApplicationId) +
@@ -236,7 +291,7 @@ SqlitePreferenceStore::OpenAttempt SqlitePreferenceStore::Prepare() {
   return {};
 }
 
-bool SqlitePreferenceStore::SetAside(const std::string& reason) {
+bool SqlitePreferenceStore::SetAside(const std::string& reason, std::string& error) {
   CloseDatabase(false);
   std::string base = _path + ".damaged-" + TimestampUtc();
   std::string target = base;
@@ -244,8 +299,7 @@ bool SqlitePreferenceStore::SetAside(const std::string& reason) {
   for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
   fs::rename(_path, target, ec);
   if (ec) {
-    Info("PreferenceStore: " + _path + " is damaged (" + reason +
-         ") and could not be set aside: " + ec.message());
+    error = ec.message();
     return false;
   }
   // The journal files belong to the damaged file; SQLite finds them next to it by these names.
@@ -318,7 +372,7 @@ void SqlitePreferenceStore::LoadReadOnly() {
   // "immutable" also reads a file whose folder forbids the shared-memory file WAL needs.
   for (const char* mode : {"?mode=ro", "?immutable=1"}) {
     sqlite3* db = nullptr;
-    std::string uri = UriPath(_path) + mode;
+    std::string uri = UriPath(_openName) + mode;
     int rc =
         sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, _options.vfs);
     std::string appId;
@@ -337,6 +391,8 @@ void SqlitePreferenceStore::LoadReadOnly() {
 
 void SqlitePreferenceStore::CloseDatabase(bool checkpoint) {
   if (!_db) return;
+  // Its connection goes first, so that the store's own is the last and decides about the journal.
+  _checkpointer.reset();
   sqlite3_finalize(_upsert);
   sqlite3_finalize(_delete);
   _upsert = _delete = nullptr;
@@ -346,9 +402,15 @@ void SqlitePreferenceStore::CloseDatabase(bool checkpoint) {
   _db = nullptr;
 }
 
+void SqlitePreferenceStore::RequestCheckpoint() {
+  if (_closing) return;
+  if (!_checkpointer) _checkpointer = std::make_unique<WalCheckpointer>(_openName, _options.vfs);
+  _checkpointer->Request();
+}
+
 void SqlitePreferenceStore::GoOffline(const std::string& why) {
   CloseDatabase(false);
-  Info("PreferenceStore: " + why + "; running on memory, saving is retried");
+  InfoOnce("PreferenceStore: " + why + "; running on memory, saving is retried");
   AddNotice(kUnwritableEntry, kUnwritableText);
   _failing = true;
   _retryCountdown = _options.retryEveryFrames;
@@ -358,18 +420,46 @@ void SqlitePreferenceStore::GoOffline(const std::string& why) {
 
 bool SqlitePreferenceStore::Persist(const std::vector<Write>& writes) {
   if (_failing && --_retryCountdown > 0) return false;
-  if (!_db) {
-    if (!Reconnect(writes)) {
-      _retryCountdown = _options.retryEveryFrames;
-      return false;
-    }
-    _failing = false;
-    return true;
+  if (_db && FileWasRemoved()) {
+    // Commits would go on reaching a file no one can open again: make it anew, with every value.
+    Info("PreferenceStore: " + _path + " was removed while the game ran; making it again");
+    AddNotice(kRemovedEntry, kRemovedText);
+    CloseDatabase(false);
   }
   std::string error;
-  if (WriteAll(writes, error)) {
-    if (_failing) Info("PreferenceStore: saving works again");
+  if (!_db) {
+    if (Reconnect(writes, error)) {
+      _failing = false;
+      ForgetNotice(kUnwritableEntry);
+      return true;
+    }
+    if (!_failing) AddNotice(kUnwritableEntry, kUnwritableText);
+    InfoOnce("PreferenceStore: " + error + "; running on memory, saving is retried");
+    _failing = true;
+    _retryCountdown = _options.retryEveryFrames;
+    return false;
+  }
+  bool committed;
+  {
+    // While the checkpoint thread restarts the journal, this frame's writes join the next one's
+    // rather than wait for it.
+    std::unique_lock<std::mutex> turn;
+    if (_checkpointer) {
+      turn = _checkpointer->TryTakeWriterTurn();
+      if (!turn) {
+        ++_deferred;
+        return false;
+      }
+    }
+    committed = CommitWithRoom(writes, error);
+  }
+  if (committed) {
+    if (_failing) {
+      Info("PreferenceStore: saving works again");
+      ForgetNotice(kUnwritableEntry);
+    }
     _failing = false;
+    _lastLogged.clear();
     return true;
   }
   if (!_failing) {
@@ -384,29 +474,52 @@ bool SqlitePreferenceStore::Persist(const std::vector<Write>& writes) {
   return false;
 }
 
+bool SqlitePreferenceStore::FileWasRemoved() const {
+  int moved = 0;
+  return sqlite3_file_control(_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+         moved != 0;
+}
+
+// On a disk that is nearly full the journal can hold the last free space, and it is only
+// folded back after a commit that succeeded: fold it now and cut it to nothing, then retry.
+bool SqlitePreferenceStore::CommitWithRoom(const std::vector<Write>& writes, std::string& error) {
+  int rc = WriteAll(writes, error);
+  if (rc == SQLITE_OK) return true;
+  if (!IsOutOfRoom(rc)) return false;
+  rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    error += "; the journal could not be folded: " + ErrorText(_db, rc);
+    return false;
+  }
+  return WriteAll(writes, error) == SQLITE_OK;
+}
+
 // Opens the file again after running on memory and brings it up to date.
-bool SqlitePreferenceStore::Reconnect(const std::vector<Write>& writes) {
+bool SqlitePreferenceStore::Reconnect(const std::vector<Write>& writes, std::string& error) {
   OpenAttempt attempt = Open();
-  if (attempt.result != OpenResult::Ok) return false;
-  std::string error;
+  if (attempt.result != OpenResult::Ok) {
+    error = attempt.reason;
+    return false;
+  }
   // A new file gets every value; one that was there only lacks what was written since.
-  bool written = attempt.fresh ? WriteSnapshot(error) : WriteAll(writes, error);
-  if (!written) {
-    Info("PreferenceStore: reopened " + _path + " but writing failed: " + error);
+  int rc = attempt.fresh ? WriteSnapshot(error) : WriteAll(writes, error);
+  if (rc != SQLITE_OK) {
+    error = "reopened " + _path + " but writing failed: " + error;
     CloseDatabase(false);
     return false;
   }
   // Values this run could not read at open, and never wrote, come from the file now.
   LoadRows(_db);
+  _lastLogged.clear();
   Info("PreferenceStore: " + _path + " is open again; saving works");
   return true;
 }
 
-bool SqlitePreferenceStore::WriteAll(const std::vector<Write>& writes, std::string& error) {
+int SqlitePreferenceStore::WriteAll(const std::vector<Write>& writes, std::string& error) {
   auto failed = [&](int rc) {
     error = ErrorText(_db, rc);
     if (!sqlite3_get_autocommit(_db)) Exec(_db, "ROLLBACK");
-    return false;
+    return rc;
   };
   int rc = Exec(_db, "BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) return failed(rc);
@@ -428,10 +541,10 @@ bool SqlitePreferenceStore::WriteAll(const std::vector<Write>& writes, std::stri
   }
   rc = Exec(_db, "COMMIT");
   if (rc != SQLITE_OK) return failed(rc);
-  return true;
+  return SQLITE_OK;
 }
 
-bool SqlitePreferenceStore::WriteSnapshot(std::string& error) {
+int SqlitePreferenceStore::WriteSnapshot(std::string& error) {
   std::vector<Write> all;
   all.reserve(Values().size());
   for (auto& [key, value] : Values()) all.push_back({key, value});

@@ -87,13 +87,14 @@ void SayProgress(const BotSummary& s, int& started, int& finished) {
 // Benchmark figures of the run: how fast the headless game runs, and what saving costs.
 std::string Timing(double simulated, double wall, long moves,
                    const JournalingStore::CommitTimes& t) {
-  char line[320];
+  char line[400];
   std::snprintf(line, sizeof line,
                 "timing: %.1f s of game simulated in %.3f s (%.0fx real time); store: %ld commits "
-                "in %.1f ms (%.1f us each, longest %.2f ms), %.1f us per move",
+                "in %.1f ms (%.1f us each, longest %.2f ms, %.2f ms of it on the CPU; longest "
+                "not preempted %.2f ms), %.1f us per move",
                 simulated, wall, wall > 0 ? simulated / wall : 0.0, t.commits, t.totalMs,
-                t.commits ? 1000 * t.totalMs / t.commits : 0.0, t.longestMs,
-                moves ? 1000 * t.totalMs / moves : 0.0);
+                t.commits ? 1000 * t.totalMs / t.commits : 0.0, t.longestMs, t.longestCpuMs,
+                t.longestUnpreemptedMs, moves ? 1000 * t.totalMs / moves : 0.0);
   return line;
 }
 

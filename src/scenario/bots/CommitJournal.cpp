@@ -1,6 +1,8 @@
 #include "scenario/bots/CommitJournal.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +28,21 @@ void MixText(uint64_t& h, const std::string& text) {
   uint64_t size = text.size();
   Mix(h, &size, sizeof size);
   Mix(h, text.data(), text.size());
+}
+
+// This thread's CPU time so far, and how often the system took the CPU from it.
+struct ThreadUsage {
+  double cpuMs = 0;
+  long preemptions = 0;
+};
+ThreadUsage UsageNow() {
+  // The clock is exact; the usage counters' CPU times are sampled at the scheduler's tick.
+  timespec cpu{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return {static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6,
+          u.ru_nivcsw};
 }
 
 }  // namespace
@@ -125,13 +142,21 @@ bool JournalingStore::Persist(const std::vector<Write>& writes) {
         },
         *w.value);
   }
+  ThreadUsage before = UsageNow();
   auto start = std::chrono::steady_clock::now();
   bool ok = _inner.Commit();
   double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   ++_times.commits;
   _times.totalMs += ms;
-  _times.longestMs = std::max(_times.longestMs, ms);
+  if (ms > _times.longestUnpreemptedMs) {
+    ThreadUsage after = UsageNow();
+    if (ms > _times.longestMs) {
+      _times.longestMs = ms;
+      _times.longestCpuMs = after.cpuMs - before.cpuMs;
+    }
+    if (after.preemptions == before.preemptions) _times.longestUnpreemptedMs = ms;
+  }
   Note(ok ? "ok" : "fail", digest);
   return ok;
 }

@@ -37,6 +37,13 @@ class JournalingStore : public engine::PreferenceStore {
     long commits = 0;
     double totalMs = 0;
     double longestMs = 0;
+    // The thread's CPU time in that longest commit: far below it, the rest was waiting (for the
+    // disk, a lock, or a machine busy with other work).
+    double longestCpuMs = 0;
+    // The longest commit during which the system never took the CPU from the thread: what a
+    // commit costs a frame on a machine not shared with other work (a wait for the disk or a
+    // lock still counts).
+    double longestUnpreemptedMs = 0;
   };
 
   // Takes over the values of `inner`, which must outlive this store, and starts the journal

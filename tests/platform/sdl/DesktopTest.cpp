@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "engine/Engine.h"
@@ -254,6 +257,55 @@ TEST(RunDesktop, WithoutAVideoDriverFailsWithAReason) {
 }  // namespace
 
 namespace {
+
+TEST(UserDataFolder, FollowsTheXdgRulesAndIgnoresPathsThatAreNotAbsolute) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"/data", "/home/a", "/data/orbfall/"},
+      {nullptr, "/home/a", "/home/a/.local/share/orbfall/"},
+      {"", "/home/a", "/home/a/.local/share/orbfall/"},
+      {"saves", "/home/a", "/home/a/.local/share/orbfall/"},
+      {"./x", "/home/a", "/home/a/.local/share/orbfall/"},
+      {"", "", ""},
+      {"rel", "home", ""},
+      {nullptr, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+    EXPECT_EQ(platform::sdl::XdgDataFolder(c.xdg, c.home), c.folder);
+  }
+  // The folder the game saves in, made for it.
+  auto home = std::filesystem::temp_directory_path() / ("orbfall-home-" + std::to_string(getpid()));
+  testing_support::ScopedEnv homeEnv("HOME", home.c_str());
+  for (const char* xdg : {"", "relative/share"}) {
+    SCOPED_TRACE(xdg);
+    testing_support::ScopedEnv xdgEnv("XDG_DATA_HOME", xdg);
+    engine::Log log;
+    EXPECT_EQ(platform::sdl::UserDataFolder(log), home.string() + "/.local/share/orbfall/");
+    EXPECT_TRUE(std::filesystem::is_directory(home / ".local/share/orbfall"));
+  }
+  std::filesystem::remove_all(home);
+}
+
+// Only web links reach the system's opener: it would read "--..." as an option and open local
+// files and other programs' schemes.
+TEST(DesktopApp, OpensOnlyHttpsLinks) {
+  engine::Engine engine;
+  platform::sdl::DesktopApp app(engine);
+  for (const char* link : {"--help", "-x", "file:///etc/passwd", "http://example.org",
+                           "javascript:1", "market://details?id=app.orbfall.puzzles"}) {
+    SCOPED_TRACE(link);
+    engine.log().ClearLines();
+    app.OpenLink(link);  // the store link without a web link to stand for it is no web link
+    ASSERT_EQ(engine.log().Lines().size(), 1u);
+    EXPECT_EQ(engine.log().Lines()[0].rfind("desktop: not opened, not an https link", 0), 0u)
+        << engine.log().Lines()[0];
+  }
+}
 
 TEST(DesktopApp, AnswersVersionLanguageAndQuitsTheLoop) {
   engine::Engine engine;

@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
 
 namespace storetest {
 
@@ -11,11 +15,43 @@ namespace {
 
 std::atomic<bool> diskFull{false};
 std::atomic<bool> readOnly{false};
+std::atomic<long long> spaceLimit{-1};
+std::atomic<int> syncs{0};
+std::atomic<int> refusals{0};
+std::atomic<int> syncGeneration{0};
+thread_local int threadSyncs = 0, threadGeneration = 0;
+
+// The size of every named file written through the VFS; two connections share one entry.
+std::mutex sizesMutex;
+std::map<std::string, long long> sizes;
 
 struct FaultFile {
   sqlite3_file base;
   sqlite3_file* real;  // the default VFS's file, allocated right after this header
+  const char* name;    // null for SQLite's nameless temporary files
 };
+
+long long Used() {
+  long long used = 0;
+  for (auto& [name, size] : sizes) used += size;
+  return used;
+}
+
+// Whether the file may grow to `end` bytes; notes its new size when it may.
+bool Grow(sqlite3_file* f, long long end) {
+  auto* file = reinterpret_cast<FaultFile*>(f);
+  if (!file->name) return true;
+  std::lock_guard lock(sizesMutex);
+  long long& size = sizes[file->name];
+  if (end <= size) return true;
+  long long limit = spaceLimit;
+  if (limit >= 0 && Used() + (end - size) > limit) {
+    ++refusals;
+    return false;
+  }
+  size = end;
+  return true;
+}
 
 sqlite3_file* Real(sqlite3_file* f) {
   return reinterpret_cast<FaultFile*>(f)->real;
@@ -28,15 +64,25 @@ int Read(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
   return Real(f)->pMethods->xRead(Real(f), buf, n, off);
 }
 int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
-  if (diskFull) return SQLITE_FULL;
+  if (diskFull || !Grow(f, off + n)) return SQLITE_FULL;
   return Real(f)->pMethods->xWrite(Real(f), buf, n, off);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
   if (diskFull) return SQLITE_FULL;
-  return Real(f)->pMethods->xTruncate(Real(f), size);
+  int rc = Real(f)->pMethods->xTruncate(Real(f), size);
+  auto* file = reinterpret_cast<FaultFile*>(f);
+  if (rc == SQLITE_OK && file->name) {
+    std::lock_guard lock(sizesMutex);
+    long long& known = sizes[file->name];
+    known = std::min<long long>(known, size);
+  }
+  return rc;
 }
 int Sync(sqlite3_file* f, int flags) {
   if (diskFull) return SQLITE_FULL;
+  if (threadGeneration != syncGeneration) threadSyncs = 0, threadGeneration = syncGeneration;
+  ++threadSyncs;
+  ++syncs;
   return Real(f)->pMethods->xSync(Real(f), flags);
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) {
@@ -107,10 +153,21 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, in
   file->real = reinterpret_cast<sqlite3_file*>(file + 1);
   int rc = base->xOpen(base, name, file->real, flags, outFlags);
   if (file->real->pMethods) file->base.pMethods = &kMethods;
+  file->name = name;
+  if (rc == SQLITE_OK && name) {
+    sqlite3_int64 size = 0;
+    file->real->pMethods->xFileSize(file->real, &size);
+    std::lock_guard lock(sizesMutex);
+    sizes[name] = size;
+  }
   return rc;
 }
 
 int Delete(sqlite3_vfs* vfs, const char* name, int syncDir) {
+  {
+    std::lock_guard lock(sizesMutex);
+    sizes.erase(name);
+  }
   auto* base = static_cast<sqlite3_vfs*>(vfs->pAppData);
   return base->xDelete(base, name, syncDir);
 }
@@ -156,9 +213,31 @@ void FaultVfs::SetDiskFull(bool full) {
 void FaultVfs::SetReadOnly(bool ro) {
   readOnly = ro;
 }
+void FaultVfs::SetSpaceLimit(long long bytes) {
+  spaceLimit = bytes;
+}
+long long FaultVfs::SpaceUsed() {
+  std::lock_guard lock(sizesMutex);
+  return Used();
+}
+int FaultVfs::SyncsOnThisThread() {
+  return threadGeneration == syncGeneration ? threadSyncs : 0;
+}
+int FaultVfs::Syncs() {
+  return syncs;
+}
+int FaultVfs::SpaceRefusals() {
+  return refusals;
+}
 void FaultVfs::Reset() {
   diskFull = false;
   readOnly = false;
+  spaceLimit = -1;
+  syncs = 0;
+  refusals = 0;
+  ++syncGeneration;
+  std::lock_guard lock(sizesMutex);
+  sizes.clear();
 }
 
 }  // namespace storetest

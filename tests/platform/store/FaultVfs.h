@@ -11,7 +11,17 @@ struct FaultVfs {
   static void SetDiskFull(bool full);
   // Opening any file for writing fails as in a read-only folder; reading still works.
   static void SetReadOnly(bool readOnly);
-  // Both faults off.
+  // The disk has room for this many bytes in all the files the VFS wrote to (main file, journal);
+  // a write that would grow them beyond fails as on a full disk. Negative: no limit.
+  static void SetSpaceLimit(long long bytes);
+  // Writes refused for want of room since the last Reset.
+  static int SpaceRefusals();
+  // Bytes the files opened through the VFS take now.
+  static long long SpaceUsed();
+  // Syncs (fsync) made on the calling thread, and on all threads, since the last Reset.
+  static int SyncsOnThisThread();
+  static int Syncs();
+  // Every fault off, counts to 0.
   static void Reset();
 };
 

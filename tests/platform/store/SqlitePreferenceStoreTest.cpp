@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cfloat>
 #include <climits>
@@ -334,6 +337,59 @@ TEST_F(SqliteStoreTest, AFullDiskKeepsWritesPendingAndRetries) {
   EXPECT_EQ(reopened->GetInt("cell69"), 19);
 }
 
+// A frame's commit only appends to the journal: no sync, so no wait for the disk. The journal is
+// folded into the file on the store's thread and stays bounded even when commits never pause.
+TEST_F(SqliteStoreTest, CommitsNeverSyncAndTheJournalIsFoldedOnAThreadOfItsOwn) {
+  auto store = Open({.checkpointPages = 16, .vfs = FaultVfs::Name()});
+  int syncsBefore = FaultVfs::SyncsOnThisThread(), deferred = 0;
+  const int frames = 400;
+  for (int frame = 1; frame <= frames; ++frame) {
+    for (int i = 0; i < 70; ++i) store->SetInt("cell" + std::to_string(i), frame);
+    store->SetString("big", std::string(3000, static_cast<char>('a' + frame % 26)));
+    while (!store->Commit()) ++deferred;  // put off while the journal restarts, never failed
+  }
+  EXPECT_EQ(FaultVfs::SyncsOnThisThread() - syncsBefore, 0) << "a commit waited for the disk";
+  EXPECT_EQ(store->DeferredCommits(), deferred);
+  store->WaitForCheckpoints();
+  EXPECT_GT(store->CheckpointCount(), 0);
+  EXPECT_GT(FaultVfs::Syncs(), 0) << "the checkpoints made the file durable";
+  // About 4 pages a frame: 1,600 pages, were nothing folded.
+  EXPECT_LT(std::filesystem::file_size(DbPath() + "-wal"), 400u * 4096);
+  EXPECT_EQ(RowsOnDisk(), 71);
+  store.reset();
+  EXPECT_FALSE(std::filesystem::exists(DbPath() + "-wal")) << "folded and removed at close";
+  auto reopened = Open();
+  EXPECT_EQ(reopened->GetInt("cell69"), frames);
+  EXPECT_EQ(reopened->GetString("big"), std::string(3000, static_cast<char>('a' + frames % 26)));
+}
+
+// On a disk with little room left the journal takes the last of it, and a failed commit never
+// folds it back by itself. The store folds and empties the journal, so saving goes on without
+// the player freeing anything.
+TEST_F(SqliteStoreTest, ANearlyFullDiskKeepsSavingByFoldingTheJournal) {
+  SqlitePreferenceStore::Options options{.retryEveryFrames = 3, .vfs = FaultVfs::Name()};
+  {
+    auto store = Open(options);
+    store->SetString("big", std::string(8000, '-'));
+    store->SetInt("frame", 0);
+  }  // the file has the pages of the values to come: folding them needs no more room
+  auto store = Open(options);
+  FaultVfs::SetSpaceLimit(FaultVfs::SpaceUsed() + 200 * 1024);
+  int failed = 0;
+  const int frames = 300;
+  for (int frame = 1; frame <= frames; ++frame) {
+    store->SetString("big", std::string(8000, static_cast<char>('a' + frame % 26)));
+    store->SetInt("frame", frame);
+    failed += !store->Commit();
+  }
+  ASSERT_GT(FaultVfs::SpaceRefusals(), 0) << "the journal never filled the disk";
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(LogLinesWith("commit failed"), 0);
+  store.reset();
+  FaultVfs::SetSpaceLimit(-1);
+  EXPECT_EQ(Open()->GetInt("frame"), frames);
+}
+
 TEST_F(SqliteStoreTest, AReadOnlyFolderStillAnswersFromTheSaveAndCatchesUp) {
   {
     auto store = Open();
@@ -360,6 +416,91 @@ TEST_F(SqliteStoreTest, AReadOnlyFolderStillAnswersFromTheSaveAndCatchesUp) {
   EXPECT_EQ(reopened->GetInt("sblvl"), 25);
   EXPECT_EQ(reopened->GetInt("slvl"), 3);
   EXPECT_EQ(reopened->GetString("bScrLong"), "5000");
+}
+
+TEST_F(SqliteStoreTest, ASaveFolderRemovedWhileTheGameRunsIsMadeAgainWithEveryValue) {
+  std::string dataDir = folder / "data";
+  auto store = OpenAt(dataDir);
+  store->SetInt("early", 1);
+  store->SetString("scrLong", "500");
+  ASSERT_TRUE(store->Commit());
+  std::filesystem::remove_all(dataDir);
+  store->SetInt("late", 2);
+  EXPECT_TRUE(store->Commit());
+  EXPECT_TRUE(std::filesystem::exists(dataDir + "/" + SqlitePreferenceStore::kFileName));
+  EXPECT_EQ(LogLinesWith("was removed while the game ran"), 1);
+  auto notice = store->TakeNotice();
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->entry, "PrefsRemovedNotice");
+  store->SetInt("later", 3);
+  EXPECT_TRUE(store->Commit());
+  store.reset();
+  auto reopened = OpenAt(dataDir);
+  EXPECT_EQ(reopened->GetInt("early"), 1);
+  EXPECT_EQ(reopened->GetString("scrLong"), "500");
+  EXPECT_EQ(reopened->GetInt("late"), 2);
+  EXPECT_EQ(reopened->GetInt("later"), 3);
+}
+
+// A data folder whose name begins with "file:" is a folder, not an address of SQLite's.
+TEST_F(SqliteStoreTest, AFolderNamedLikeAUriIsAFolder) {
+  auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  for (const char* dir : {"file:saves", "file::memory:", "file:x?mode=memory"}) {
+    SCOPED_TRACE(dir);
+    {
+      auto store = OpenAt(dir);
+      ASSERT_TRUE(store->IsPersistent());
+      store->SetInt("kept", 7);
+      ASSERT_TRUE(store->Commit());
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / (std::string(dir) + "/prefs.sqlite")));
+    EXPECT_EQ(OpenAt(dir)->GetInt("kept"), 7);
+  }
+  std::filesystem::current_path(cwd);
+}
+
+// A damaged file in a folder the game may not change: it cannot be set aside, and checking it
+// again every few frames (with a log line each time) helps no one until something changes.
+TEST_F(SqliteStoreTest, ADamagedFileThatCannotBeSetAsideIsTriedAgainOnlyOnceItChanged) {
+  std::string dataDir = folder / "locked";
+  std::filesystem::create_directories(dataDir);
+  TempFolder::Write(dataDir + "/" + SqlitePreferenceStore::kFileName, "not a database at all");
+  // The folder's owner may still change its mode; as root no mode bites, so the child is nobody.
+  const uid_t nobody = 65534;
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(dataDir.c_str(), nobody, nobody), 0);
+    ASSERT_EQ(chown((dataDir + "/" + SqlitePreferenceStore::kFileName).c_str(), nobody, nobody), 0);
+  }
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(10);
+    if (chmod(dataDir.c_str(), 0555) != 0) _exit(11);
+    engine::Log childLog;
+    int code = 0;
+    {
+      SqlitePreferenceStore store(dataDir, &childLog, {.retryEveryFrames = 1});
+      if (store.IsPersistent()) _exit(12);
+      for (int frame = 0; frame < 60; ++frame) {
+        store.SetInt("frame", frame);
+        store.Commit();
+      }
+      if (childLog.Lines().size() != 1) code = 20 + static_cast<int>(childLog.Lines().size());
+      chmod(dataDir.c_str(), 0755);
+      store.SetInt("frame", 60);
+      if (!store.Commit() || !store.IsPersistent() || store.SetAsidePath().empty()) code = 13;
+    }
+    for (auto& line : childLog.Lines()) std::fprintf(stderr, "%s\n", line.c_str());
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "10-11: could not set up; 12: the folder was writable; 13: no new try once the folder "
+         "changed; 20 + N: N log lines while nothing changed (one is enough)";
+  EXPECT_EQ(OpenAt(dataDir)->GetInt("frame"), 60);
 }
 
 TEST_F(SqliteStoreTest, NoticesFollowTheSelectedLanguage) {

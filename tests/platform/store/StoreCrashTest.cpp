@@ -49,7 +49,9 @@ int EnvInt(const char* name, int fallback) {
   if (!store.IsPersistent() || !store.SetAsidePath().empty()) _exit(3);
   for (int frame = store.GetInt("frame", 0) + 1;; ++frame) {
     ApplyFrame(store, frame);
-    if (!store.Commit()) _exit(4);
+    // A commit is put off (never failed) while the checkpoint thread starts the journal over.
+    while (!store.Commit())
+      if (store.DeferredCommits() == 0) _exit(4);
     if (write(reportFd, &frame, sizeof frame) != sizeof frame) _exit(5);
   }
 }
