@@ -10,12 +10,16 @@
 #include "framework/UI_Manager.h"
 #include "framework/ads/RewardedAdController.h"
 #include "framework/ads/RewardedInterstitialAdController.h"
+#include "framework/focusObj.h"
 #include "games/dicemerge/BardTileDiceMerge.h"
 #include "games/dicemerge/Board_DiceMerge.h"
 #include "games/dicemerge/Dice.h"
 #include "games/dicemerge/Manager_DiceMerge.h"
 #include "games/dicemerge/SpawnController_DiceMerge.h"
+#include "games/dicemerge/TutorialManager_DiceMerge.h"
+#include "scenes/DiceMergeTutorial.h"
 #include "scenes/GameWiring.h"
+#include "scenes/PanelWidgets.h"
 #include "scenes/SharedPanels.h"
 #include "scenes/Sparks.h"
 
@@ -47,6 +51,9 @@ constexpr float kDicesParentScale = 0.5f * 1.5f * kSpawnScale / 0.2625f;
 // band, so the bomb button stands at the band's right.
 constexpr Vec2 kSpawnAt{0, -2.85f};
 constexpr float kToolX = 330;
+constexpr HudTools kTools{};
+// Canvas pixels per world unit on a 9:16 screen (the camera shows about 9.4 units).
+constexpr float kCanvasPixelsPerUnit = 1920 / 9.4f;
 
 // Sorting layers of the world.
 constexpr int kLayerTiles = 0;
@@ -234,6 +241,129 @@ void MoveToolsAside(const SharedUi& ui) {
   if (auto* focus = ui.ui->bombBtnFocus) focus->Rect().anchoredPosition.x = kToolX;
 }
 
+// --- tutorial -------------------------------------------------------------------------------
+
+constexpr int kLayerFocus = 4;
+
+// Keeps the other sprites of a marker in the colour its first sprite was given (by the theme or
+// the marker's focusObj), each with its own alpha.
+class FollowMarkerColour : public engine::Behaviour {
+ public:
+  void LateUpdate() override {
+    if (!gameObject().sprite) return;
+    Color colour = gameObject().sprite->color;
+    for (GameObject* child : gameObject().Children())
+      if (child->sprite) child->sprite->color = colour.WithAlpha(child->sprite->color.a);
+  }
+};
+
+// Three rings around a target cell, drawing the eye inwards; tagged "FocusObj".
+engine::Template ThreeCircleTemplate(GameObject* prototype) {
+  return [prototype](Scene& scene, GameObject* parent) -> GameObject& {
+    auto& root = scene.Create("focus_3Circle", parent);
+    root.tag = "FocusObj";
+    root.Sprite().sprite = "ring";
+    root.Sprite().size = {0.78f, 0.78f};
+    root.Sprite().layer = kLayerFocus;
+    if (prototype && prototype->sprite) root.Sprite().color = prototype->sprite->color;
+    const float sizes[] = {0.98f, 1.16f};
+    const float alphas[] = {0.6f, 0.3f};
+    for (int i = 0; i < 2; ++i) {
+      auto& ring = scene.Create("Ring" + std::to_string(i + 2), &root);
+      ring.Sprite().sprite = "ring";
+      ring.Sprite().size = {sizes[i], sizes[i]};
+      ring.Sprite().color = Color::White().WithAlpha(alphas[i]);
+      ring.Sprite().layer = kLayerFocus;
+      ring.Sprite().order = i + 1;
+    }
+    root.AddBehaviour<focusObj>();
+    root.AddBehaviour<FollowMarkerColour>();
+    root.Anim().AddRule({"Focus_In", false, engine::Animator::Motion::Pulse, 0.9f, -0.16f});
+    return root;
+  };
+}
+
+// A pulsing ring on the canvas, centred at a point placed from an anchor of the canvas.
+GameObject& Highlight(Scene& scene, const std::string& name, Vec2 anchor, Vec2 centre, Vec2 size,
+                      Themes& themes, int canvasOrder) {
+  auto& ring = scene.CreateUi(name);
+  auto& r = ring.Rect();
+  r.anchorMin = r.anchorMax = anchor;
+  r.pivot = {0.5f, 0.5f};
+  r.anchoredPosition = centre;
+  r.sizeDelta = size;
+  r.canvasOrder = canvasOrder;
+  ring.tag = "FocusObjUI";
+  ring.Sprite().sprite = "ring";
+  ring.Anim().AddRule({"Focus", false, engine::Animator::Motion::Pulse, 0.8f, 0.12f});
+  ring.Anim().SetBool("Focus", true);
+  ring.SetActive(false);
+  themes.focusObjs.push_back(&ring);
+  return ring;
+}
+
+// The lesson's panel: a see-through card with the step's text and the continue button over the
+// board's top rows, which the steps keep free.
+void BuildTutorialPanel(Scene& scene, TutorialManager_DiceMerge& tutorial, Themes& themes) {
+  using namespace widgets;
+  auto& panel = scene.CreateUi("tutorialPanel");
+  panel.Rect().anchorMin = {0, 0};
+  panel.Rect().anchorMax = {1, 1};
+  panel.Rect().sizeDelta = {0, 0};
+  panel.Rect().canvasOrder = 90;
+  tutorial.tutorialPanel = &panel;
+
+  auto& card = scene.CreateUi("tutorialPanelIc", &panel);
+  card.Rect().anchorMin = card.Rect().anchorMax = {0.5f, 0.5f};
+  card.Rect().pivot = {0.5f, 0.5f};
+  // Over rows 3 and 4 of the board (world y 1.0 to 3.0).
+  card.Rect().anchoredPosition = {0, -2.0f * kCanvasPixelsPerUnit};
+  card.Rect().sizeDelta = {1010, 400};
+  card.Sprite().sprite = "roundrect";
+  card.Sprite().radius = 48;
+  themes.icPanelsTransparan.push_back(&card);
+  tutorial.tutorialPanelIc = &card;
+
+  auto& text = scene.CreateUi("tutorial_Text", &card);
+  text.Rect().anchorMin = text.Rect().anchorMax = {0.5f, 0};
+  text.Rect().pivot = {0.5f, 0};
+  text.Rect().anchoredPosition = {0, 24};
+  text.Rect().sizeDelta = {930, 230};
+  text.Text().fontSize = 46;
+  text.Text().bold = true;
+  text.Text().wrap = true;
+  text.Text().table = "Tutorials";
+  themes.panelTitle.push_back(&text);
+  themes.tutorialPanelText = &text;
+  tutorial.tutorial_Text = &text;
+
+  auto& cont = MakeButton(scene, "tutorialContinueButton", &card,
+                          {"Continue", "icon_play", Tone::Green, 460, 118}, &themes);
+  cont.Rect().anchorMin = cont.Rect().anchorMax = {0.5f, 1};
+  cont.Rect().pivot = {0.5f, 1};
+  cont.Rect().anchoredPosition = {0, -22};
+  cont.Btn().onClick = [t = &tutorial] { t->ContinueButtonPressed(); };
+  cont.SetActive(false);
+  tutorial.tutorialContinueButton = &cont;
+  panel.SetActive(false);
+}
+
+void BuildTutorial(Scene& scene, TutorialManager_DiceMerge& tutorial, Themes& themes) {
+  BuildTutorialPanel(scene, tutorial, themes);
+  // The markers start in the theme's focus colours, kept current on this prototype.
+  auto& prototype = scene.Create("FocusMarkerPrototype");
+  prototype.Sprite().sprite = "ring";
+  prototype.SetActive(false);
+  themes.focusPrefabs.push_back(&prototype);
+  tutorial.focus_3Circle_Prefab = ThreeCircleTemplate(&prototype);
+  tutorial.focus_levelImage =
+      &Highlight(scene, "focus_levelImage", {0, 0}, {932, 134}, {190, 190}, themes, 95);
+  tutorial.focus_BombButton =
+      &Highlight(scene, "focus_BombButton", {0.5f, 1}, {kToolX, -kTools.CentreFromBottom()},
+                 {kTools.focusSize, kTools.focusSize}, themes, -1);
+  tutorial.tutorialSteps = DiceMergeTutorialSteps();
+}
+
 // --- wiring -----------------------------------------------------------------------------------
 
 void WireDiceMerge(const SharedUi& shared, Manager_DiceMerge& game) {
@@ -307,6 +437,12 @@ void BuildDiceMergeScene(Scene& scene, const DiceMergeSceneOptions& options) {
   game._diceWaitTime = 0;
   game.puanTextPrefab = PuanTextTemplate();
   game.runGameFlow = options.gameFlow;
+
+  if (options.gameFlow) {
+    auto& tutorial =
+        scene.Create("TutorialManager_DiceMerge").AddBehaviour<TutorialManager_DiceMerge>();
+    BuildTutorial(scene, tutorial, *ui.themes);
+  }
   WireDiceMerge(ui, game);
 }
 

@@ -5,10 +5,12 @@
 #include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/Themes.h"
+#include "framework/TutorialSteps.h"
 #include "framework/UI_Manager.h"
 #include "framework/UiParts.h"
 #include "framework/ads/BannerViewController.h"
 #include "games/dicemerge/Board_DiceMerge.h"
+#include "games/dicemerge/Dice.h"
 #include "games/dicemerge/Manager_DiceMerge.h"
 
 void TutorialManager_DiceMerge::Awake() {
@@ -24,8 +26,18 @@ void TutorialManager_DiceMerge::Awake() {
 }
 
 const TutorialSteps_DiceMerge* TutorialManager_DiceMerge::CurrentStep() const {
-  if (tutorialStep < 0 || tutorialStep >= static_cast<int>(tutorialSteps.size())) return nullptr;
-  return &tutorialSteps[tutorialStep];
+  return tutorial::StepAt(tutorialSteps, tutorialStep);
+}
+
+void TutorialManager_DiceMerge::BuildBombBoard() {
+  static const int kRows[4][5] = {
+      {1, 2, 3, 4, 5}, {3, 4, 5, 6, 1}, {5, 6, 1, 2, 3}, {2, 3, 4, 5, 6}};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) {
+      if (_manager_DiceMerge->DiceAt(x, y)) continue;
+      _manager_DiceMerge->CreateBoardDice(kRows[y][x], x, y)->transform().localScale = {0.2625f,
+                                                                                        0.2625f};
+    }
 }
 
 void TutorialManager_DiceMerge::DestroyAllFocusObj() {
@@ -71,6 +83,7 @@ void TutorialManager_DiceMerge::StartTutorial() {
 void TutorialManager_DiceMerge::LoadSteps() {
   const TutorialSteps_DiceMerge* step = CurrentStep();
   if (!step) return;
+  if (step->setUp) (this->*step->setUp)();
   SetActiveIfPresent(tutorialPanelIc, step->isTutarialTextEnable);
   if (step->isContiuneButtonEnable) {
     SetActiveIfPresent(tutorialContinueButton, true);
@@ -85,11 +98,7 @@ void TutorialManager_DiceMerge::LoadSteps() {
   _manager->CheckBombButton();
 
   SetActiveIfPresent(focus_levelImage, step->isFocusLevelEnable);
-  if (tutorial_Text && tutorial_Text->text) {
-    tutorial_Text->text->table = "Tutorials";
-    tutorial_Text->text->entry = step->stepText;
-    tutorial_Text->text->boundVersion = 0;
-  }
+  tutorial::ShowStepText(engine(), tutorial_Text, step->stepText);
   for (const BoardPosition& cell : step->_pointedCells) {
     if (!focus_3Circle_Prefab) break;
     engine::GameObject& marker = scene().Instantiate(focus_3Circle_Prefab, {0, 0});

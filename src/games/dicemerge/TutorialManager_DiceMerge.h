@@ -52,4 +52,9 @@ class TutorialManager_DiceMerge : public engine::Behaviour {
 
   // The step now running; null before the first and after the last.
   const TutorialSteps_DiceMerge* CurrentStep() const;
+
+  // --- behaviours that steps name ---------------------------------------------------------------
+  // The nearly full board of the bomb step: four full rows without a group of three, so that
+  // the bomb button offers itself and its blast has dice to take.
+  void BuildBombBoard();
 };
