@@ -162,7 +162,7 @@ void Manager_DiceMerge::StartNewGame() {
 
   for (int x = 0; x < _manager->_board_XMax; ++x)
     for (int y = 0; y < _manager->_board_YMax; ++y) {
-      _playerPrefsManager->SaveDiceNumber(x, y, kEmpty);
+      SaveCell(x, y, kEmpty);
       _boardDices[x][y] = nullptr;
     }
 
@@ -300,9 +300,16 @@ void Manager_DiceMerge::ShowPoints(int points, engine::Vec2 worldPosition, bool 
   }
 }
 
+void Manager_DiceMerge::SaveCell(int x, int y, int value) {
+  // A rush run is never continued, and the cells it would write are those of the saved game that
+  // the settings panel still offers to continue: they stay as that game left them.
+  if (_manager->_isRushModeActive) return;
+  _playerPrefsManager->SaveDiceNumber(x, y, value);
+}
+
 void Manager_DiceMerge::ClearCell(int x, int y) {
   _boardDices[x][y] = nullptr;
-  _playerPrefsManager->SaveDiceNumber(x, y, kEmpty);
+  SaveCell(x, y, kEmpty);
 }
 
 // --- the resolution of a drop -----------------------------------------------------------------
@@ -454,7 +461,7 @@ Dice* Manager_DiceMerge::CreateMergedDice(Dice* target, int value) {
   object.name = "Dice - " + std::to_string(dice->_value);
   int x = dice->_boardPosition.x, y = dice->_boardPosition.y;
   _boardDices[x][y] = dice;
-  _playerPrefsManager->SaveDiceNumber(x, y, dice->_value);
+  SaveCell(x, y, dice->_value);
   _droppedDices.push_back(dice);
   _manager->RefreshScore(value * _manager->Level);
   scene().Destroy(&target->gameObject());

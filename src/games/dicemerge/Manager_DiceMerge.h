@@ -140,6 +140,8 @@ class Manager_DiceMerge : public engine::Behaviour {
   Dice* CreateBoardDice(int value, int x, int y);
   // An empty grid of the session's size.
   void AllocateBoardDices();
+  // Saves a cell of the running game (SaveDiceNumber), except in a rush run.
+  void SaveCell(int x, int y, int value);
   // The world position of cell (x, y).
   engine::Vec2 CellWorldPosition(int x, int y) const;
 

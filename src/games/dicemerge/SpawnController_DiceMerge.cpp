@@ -327,7 +327,7 @@ void SpawnController_DiceMerge::DicesDropped() {
     object.SetWorldPosition(Board_DiceMerge::TileWorldPosition(x, y));
     dice->SetSortingLayer("Default");
     game._boardDices[x][y] = dice;
-    _playerPrefsManager->SaveDiceNumber(x, y, dice->_value);
+    game.SaveCell(x, y, dice->_value);
     game._droppedDices.push_back(dice);
     if (dice->IsBomb())
       bomb = dice;

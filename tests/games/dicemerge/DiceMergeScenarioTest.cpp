@@ -22,8 +22,8 @@ std::string ReadFile(const std::string& path) {
 
 TEST(DiceMergeScenarioTest, DraggedOffersMergeAndTheDumpShowsEveryTileAndDie) {
   testing_support::SceneHarness h(5);
-  std::string script =
-      ReadFile(std::string(ORBFALL_TEST_DIR) + "/games/dicemerge/scenarios/dicemerge_drop_and_merge.scenario");
+  std::string script = ReadFile(std::string(ORBFALL_TEST_DIR) +
+                                "/games/dicemerge/scenarios/dicemerge_drop_and_merge.scenario");
   ASSERT_FALSE(script.empty());
   storetest::TempFolder folder;
   std::string dumpPath = (folder.Path() / "dump.json").string();
