@@ -412,6 +412,7 @@ void BuildBlockStackScene(Scene& scene) {
 
   SharedUiOptions options;
   options.gamePrefix = "blockstack_";
+  options.titleEntry = "GameBlockStack";
   options.boardXMax = kColumns;
   options.boardYMax = kRows;
   // Every multiplier fits the board and the indicator table (rows of 1 to 4 blocks).

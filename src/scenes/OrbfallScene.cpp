@@ -456,6 +456,7 @@ void BuildOrbfallScene(Scene& scene, const OrbfallSceneOptions& options) {
 
   SharedUiOptions shared;
   shared.gamePrefix = "orbfall_";
+  shared.titleEntry = "GameOrbfall";
   shared.boardXMax = kColumns;
   shared.boardYMax = kRows;
   // The bomb is offered once the field has at most this many empty cells: the tutorial's

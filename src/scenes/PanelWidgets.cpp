@@ -82,6 +82,7 @@ Panel MakePanel(engine::Scene& scene, const std::string& name, const std::string
   title.Text().fontSize = 68;
   title.Text().bold = true;
   title.Text().color = Color::Hex(0x22375a);
+  title.Text().shrinkToFit = true;  // a game's long name in some languages
   Bind(title, titleEntry);
   p.title = &title;
 

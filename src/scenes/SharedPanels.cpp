@@ -242,9 +242,34 @@ void ScoreLines(Scene& scene, GameObject* content, Themes& themes) {
   score.AddBehaviour<ScoreSummary>();
 }
 
-void BuildSettingsPanel(Scene& scene, UI_Manager& ui, Themes& themes) {
+// The settings panel's title: the game's name whenever the game opens the panel, "Settings"
+// when the player asks for it with the menu button.
+class SettingsTitle : public engine::Behaviour {
+ public:
+  engine::TextPart* title = nullptr;
+  std::string gameEntry;
+
+  void ShowGameName(bool gameName) {
+    if (!title || gameEntry.empty()) return;
+    title->table = gameName ? "Strings" : "UI Text";
+    title->entry = gameName ? gameEntry : "Settings";
+    title->boundVersion = 0;  // looked up again this frame
+  }
+  void OnDisable() override { ShowGameName(true); }
+};
+
+void BuildSettingsPanel(Scene& scene, UI_Manager& ui, Themes& themes, GameObject& menuBtn,
+                        const std::string& titleEntry) {
   Panel p = MakePanel(scene, "settingsPanel", "Settings", kPanelOrder, &themes);
   ui.settingsPanel = p.root;
+  auto& title = p.root->AddBehaviour<SettingsTitle>();
+  title.title = &p.title->Text();
+  title.gameEntry = titleEntry;
+  title.ShowGameName(true);
+  OnClick(menuBtn, [opens = menuBtn.Btn().onClick, &title] {
+    if (opens) opens();
+    title.ShowGameName(false);
+  });
   OnClick(MakeCornerButton(scene, "Settings_CloseButton", p.card, "icon_close", false, &themes),
           [&ui] { ui.Settings_CloseButton(); });
   OnClick(MakeCornerButton(scene, "BackMenuButton", p.card, "icon_back", true, &themes),
@@ -648,7 +673,7 @@ SharedUi BuildSharedUi(Scene& scene, const SharedUiOptions& options) {
   OnClick(*out.hud.bombAdBtn, [&ui] { ui.AdButtonClicked(); });
   BuildBombFocus(scene, ui, *out.themes, options.tools);
 
-  BuildSettingsPanel(scene, ui, *out.themes);
+  BuildSettingsPanel(scene, ui, *out.themes, *out.hud.menuBtn, options.titleEntry);
   BuildDifficultyPanel(scene, ui, *out.themes, options);
   BuildLevelUpPanel(scene, ui, *out.themes, out, options);
   BuildGameOverPanel(scene, ui, *out.themes);

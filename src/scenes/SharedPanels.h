@@ -44,6 +44,10 @@ struct SharedUiOptions {
   SceneRules rules;
   // The round tool buttons of the bottom band and the bomb button's focus ring.
   HudTools tools;
+  // The game's name ("Strings" entry, as on its menu card): the title of the settings panel when
+  // the game opens it (on entry, after the tutorial); the menu button opens it as "Settings".
+  // Empty: always "Settings".
+  std::string titleEntry;
 };
 
 // The shared components of a game scene, as BuildSharedUi made them.

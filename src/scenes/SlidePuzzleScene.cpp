@@ -242,6 +242,7 @@ void BuildSlidePuzzleScene(Scene& scene, const SlidePuzzleSceneOptions& options)
 
   SharedUiOptions shared;
   shared.gamePrefix = "slidepuzzle_";
+  shared.titleEntry = "GameSlidePuzzle";
   shared.boardXMax = kColumns;
   shared.boardYMax = kRows;
   // The bomb is offered during play once at most half of the 80 play cells are free.

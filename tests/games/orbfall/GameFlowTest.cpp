@@ -54,6 +54,26 @@ TEST_P(NewGameSeeds, LevelOneShowsTenMarkersAndAWaitingBallFromTwoToSeven) {
 
 INSTANTIATE_TEST_SUITE_P(Orbfall, NewGameSeeds, ::testing::Range<uint64_t>(1, 13));
 
+// The game opens its settings panel under its own name; the menu button opens it as the
+// settings, and the next time the game opens it, it carries the game's name again.
+TEST_F(GameFlow, TheSettingsPanelIsTitledWithTheGameWhenTheGameOpensIt) {
+  auto title = [&] {
+    engine::GameObject* t = ui->settingsPanel->Find("Card/Title");
+    return t && t->text ? t->text->text : std::string("(no title)");
+  };
+  TutorialDone();
+  Load();
+  ASSERT_TRUE(Active(ui->settingsPanel));
+  EXPECT_EQ(title(), "Orbfall");
+  NewGame(1);
+  h.Press("menuBtn");
+  h.Frames(1);
+  EXPECT_EQ(title(), "Settings");
+  h.Press("Settings_CloseButton");
+  Load();
+  EXPECT_EQ(title(), "Orbfall") << "a scene start";
+}
+
 TEST_F(GameFlow, FirstRisingRowComesWithTheNinthDropAndRisesAfterTheTenth) {
   TutorialDone();
   Load();
