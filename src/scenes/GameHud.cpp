@@ -64,6 +64,7 @@ HudParts BuildGameHud(engine::Scene& scene, UI_Manager& ui, Themes& themes, cons
   menu.Sprite().sprite = "roundrect";
   menu.Sprite().radius = 44;
   menu.Btn();  // opens the settings panel; bound with the panels
+  menu.Anim().AddRule({kWaitsForPlayer, false, engine::Animator::Motion::Pulse, 1.0f, 0.1f});
   hud.menuBtn = &menu;
   auto& icon = Ui(scene, "menuIcon", &menu, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
   icon.Sprite().sprite = "icon_menu";

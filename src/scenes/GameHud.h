@@ -16,6 +16,9 @@ struct HudTools {
   constexpr float CentreFromBottom() const { return 150 + size / 2; }
 };
 
+// The menu button's switch for its pulse: on while a finished board waits for the player.
+inline constexpr const char* kWaitsForPlayer = "WaitsForPlayer";
+
 // The heads-up display every game scene shares.
 struct HudParts {
   engine::GameObject* scoreGroup = nullptr;

@@ -242,6 +242,12 @@ void ScoreLines(Scene& scene, GameObject* content, Themes& themes) {
   score.AddBehaviour<ScoreSummary>();
 }
 
+// A game over closed with its X leaves a finished board: the menu button pulses until it is
+// pressed, as the way on (a new game, the menu).
+void PointAtMenuButton(UI_Manager& ui, bool point) {
+  if (ui.menuBtn) ui.menuBtn->Anim().SetBool(kWaitsForPlayer, point);
+}
+
 // The settings panel's title: the game's name whenever the game opens the panel, "Settings"
 // when the player asks for it with the menu button.
 class SettingsTitle : public engine::Behaviour {
@@ -266,9 +272,10 @@ void BuildSettingsPanel(Scene& scene, UI_Manager& ui, Themes& themes, GameObject
   title.title = &p.title->Text();
   title.gameEntry = titleEntry;
   title.ShowGameName(true);
-  OnClick(menuBtn, [opens = menuBtn.Btn().onClick, &title] {
+  OnClick(menuBtn, [opens = menuBtn.Btn().onClick, &title, &ui] {
     if (opens) opens();
     title.ShowGameName(false);
+    PointAtMenuButton(ui, false);
   });
   OnClick(MakeCornerButton(scene, "Settings_CloseButton", p.card, "icon_close", false, &themes),
           [&ui] { ui.Settings_CloseButton(); });
@@ -442,7 +449,10 @@ void BuildGameOverPanel(Scene& scene, UI_Manager& ui, Themes& themes) {
   ui.gameOverPanel = p.root;
   OnClick(
       MakeCornerButton(scene, "GameOverPanel_CloseButton", p.card, "icon_close", false, &themes),
-      [&ui] { ui.GameOverPanel_CloseButton(); });
+      [&ui] {
+        ui.GameOverPanel_CloseButton();
+        PointAtMenuButton(ui, true);
+      });
   ScoreLines(scene, p.content, themes);
   ui.gameOverPanel_Msg_Text_GameOver =
       &MakeText(scene, "gameOverPanel_Msg_Text_GameOver", p.content, "Game Over Text",
@@ -465,7 +475,10 @@ void BuildSliderGameOverPanel(Scene& scene, UI_Manager& ui, Themes& themes, Shar
   ui._gameOverPanelXSliderli = p.root;
   OnClick(MakeCornerButton(scene, "GameOverPanelXSliderli_CloseButton", p.card, "icon_close", false,
                            &themes),
-          [&ui] { ui.GameOverPanelXSliderli_CloseButton(); });
+          [&ui] {
+            ui.GameOverPanelXSliderli_CloseButton();
+            PointAtMenuButton(ui, true);
+          });
   ScoreLines(scene, p.content, themes);
   ui.gameOverPanelXSliderli_Msg_Text_GameOver =
       &MakeText(scene, "gameOverPanelXSliderli_Msg_Text_GameOver", p.content, "Game Over Text",

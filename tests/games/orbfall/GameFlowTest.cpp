@@ -191,6 +191,19 @@ TEST_F(PushedIntoTheTopRow, WithoutBombCoinsTheGameOverPanelOpens) {
   EXPECT_FALSE(Active(ui->gameOverPanelAdContButton)) << "no rewarded ad is ready";
 }
 
+TEST_F(PushedIntoTheTopRow, AGameOverClosedWithItsXPointsAtTheMenuButton) {
+  SetUpBoard(0);
+  ASSERT_TRUE(Active(ui->gameOverPanel));
+  EXPECT_FALSE(ui->menuBtn->Anim().GetBool("WaitsForPlayer"));
+  h.Press("GameOverPanel_CloseButton");
+  EXPECT_FALSE(Active(ui->gameOverPanel));
+  EXPECT_TRUE(ui->menuBtn->Anim().GetBool("WaitsForPlayer"))
+      << "the finished board shows the way on";
+  h.Press("menuBtn");
+  EXPECT_TRUE(Active(ui->settingsPanel));
+  EXPECT_FALSE(ui->menuBtn->Anim().GetBool("WaitsForPlayer"));
+}
+
 TEST_F(PushedIntoTheTopRow, TheRewardedContinuePopsRowsZeroToFour) {
   h.Script("ad rewarded ready on");
   SetUpBoard(0);
