@@ -91,17 +91,19 @@ engine::Template BoardColumnTemplate() {
   };
 }
 
-constexpr BurstLook kCellBurst{"Block Burst", 0.7f, 0.3f, 0.5f,  0.35f,        6,
-                               0.1f,          1.2f, 2.6f, 0.45f, kLayerEffects};
-
-// One burst per cell of a block, from its root cell to the right.
+// One burst over the whole block, wider and with more sparks for a wider block. A burst per cell
+// looked no better and cost several times the rules of a whole move.
 engine::Template BlockBurstTemplate(Color color, int width) {
-  return [color, width](Scene& scene, GameObject* parent) -> GameObject& {
+  BurstLook look{
+      "Block Burst", 0.45f + 0.3f * width, 0.3f, 0.5f, 0.35f, 2 + width, 0.1f, 1.2f, 2.6f,
+      0.45f,         kLayerEffects};
+  engine::Template burst = BurstTemplate(color, look);
+  return [burst, width](Scene& scene, GameObject* parent) -> GameObject& {
     auto& holder = scene.Create("Block Burst", parent);
     holder.tag = "BurstEffect";
-    engine::Template burst = BurstTemplate(color, kCellBurst);
-    for (int i = 0; i < width; ++i) scene.Instantiate(burst, {i * kCell, 0}, &holder);
-    scene.Destroy(&holder, kCellBurst.lifeSeconds);
+    // The holder stands on the block's root cell; the burst goes to the block's middle.
+    scene.Instantiate(burst, {(width - 1) * kCell / 2, 0}, &holder);
+    scene.Destroy(&holder, 0.45f);
     return holder;
   };
 }

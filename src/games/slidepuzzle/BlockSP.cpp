@@ -16,6 +16,18 @@ constexpr float kPreviewHeight = 0.4f;
 }  // namespace
 
 void BlockSP::Awake() {
+  // A block placed on the board takes the board's references; one placed elsewhere finds them.
+  for (auto* o = gameObject().Parent(); o && !_board; o = o->Parent())
+    _board = o->GetBehaviour<Board_SlidePuzzle>();
+  if (_board && _board->_blocksController) {
+    _manager = _board->_manager;
+    _playerPrefsManager = _board->_playerPrefsManager;
+    _audioManager = _board->_audioManager;
+    _blocksController = _board->_blocksController;
+    _tutorialManager = _board->_tutorialManager;
+    if (hammer) hammer->SetActive(false);
+    return;
+  }
   auto& s = scene();
   _manager = s.FindObjectOfType<Manager>();
   _playerPrefsManager = s.FindObjectOfType<PlayerPrefsManager>();

@@ -200,6 +200,11 @@ engine::Routine BlocksController_SlidePuzzle::CheckTheBlocksForDropTheDown() {
   while (_movingBlockCount > 0) co_await engine::Seconds(0.2);
   engine().log().Info("Bloklardan aşağı düşecek olanlar varmı? kontrol edilecek...");
 
+  bool anyBlockDropped = DropTheBlocks();
+  StartCoroutine(CheckTheBlocksForPop(anyBlockDropped));
+}
+
+bool BlocksController_SlidePuzzle::DropTheBlocks() {
   bool anyBlockDropped = false;
   for (int y = 2; y < _manager->_board_YMax; ++y) {
     for (int x = 0; x < _manager->_board_XMax; ++x) {
@@ -219,22 +224,10 @@ engine::Routine BlocksController_SlidePuzzle::CheckTheBlocksForDropTheDown() {
       anyBlockDropped = true;
     }
   }
-  StartCoroutine(CheckTheBlocksForPop(anyBlockDropped));
+  return anyBlockDropped;
 }
 
-int BlocksController_SlidePuzzle::ClearedBoardBonus(int level) {
-  if (level < 25) return 10000;
-  if (level < 50) return 25000;
-  return 50000;
-}
-
-engine::Routine BlocksController_SlidePuzzle::CheckTheBlocksForPop(bool _anyBlockDropTheDown) {
-  if (!_manager->_isGamePlaying) co_return;
-  auto& log = engine().log();
-  log.Info("Bloklardan Patlatılacak olan var mı ? Kontrolü yapılacak");
-  co_await engine::Seconds(0.2);
-  while (_movingBlockCount > 0) co_await engine::Seconds(0.2);
-
+int BlocksController_SlidePuzzle::CollectFullRows() {
   _popList.clear();
   int fullRows = 0;
   for (int y = 1; y < _manager->_board_YMax; ++y) {
@@ -245,21 +238,11 @@ engine::Routine BlocksController_SlidePuzzle::CheckTheBlocksForPop(bool _anyBloc
       if (BlockSP* block = BlockAt(x, y)) _popList.push_back(block);
     ++fullRows;
   }
+  return fullRows;
+}
 
-  if (fullRows == 0) {
-    if (_anyBlockDropTheDown) _audioManager->PlayAndVibrate("blokDropped", true, true, true, false);
-    if (!_isBlocksMovedUp) {
-      _isBlocksMovedUp = true;
-      MoveBlocksToUp();
-    } else if (_manager->_isTutorialActive) {
-      if (_tutorialManager) _tutorialManager->StartTutorial();
-    } else {
-      CheckForIsGameOverCo();
-    }
-    co_return;
-  }
-
-  log.Info("PAtlayacak blok bulundu . sayısı = " + std::to_string(_popList.size()));
+void BlocksController_SlidePuzzle::PopTheCollectedRows(int fullRows) {
+  engine().log().Info("PAtlayacak blok bulundu . sayısı = " + std::to_string(_popList.size()));
   _playerPrefsManager->SetIsGameContinue(1);
   int picked = engine().random().Range(0, static_cast<int>(_popList.size()) - 1);
   engine::Vec2 point = _popList[static_cast<size_t>(picked)]->gameObject().WorldPosition();
@@ -284,6 +267,36 @@ engine::Routine BlocksController_SlidePuzzle::CheckTheBlocksForPop(bool _anyBloc
 
   _popedRowCount += 1;
   if (_popedRowCount % 5 == 0) _manager_SlidePuzzle->LevelUp();
+}
+
+int BlocksController_SlidePuzzle::ClearedBoardBonus(int level) {
+  if (level < 25) return 10000;
+  if (level < 50) return 25000;
+  return 50000;
+}
+
+engine::Routine BlocksController_SlidePuzzle::CheckTheBlocksForPop(bool _anyBlockDropTheDown) {
+  if (!_manager->_isGamePlaying) co_return;
+  auto& log = engine().log();
+  log.Info("Bloklardan Patlatılacak olan var mı ? Kontrolü yapılacak");
+  co_await engine::Seconds(0.2);
+  while (_movingBlockCount > 0) co_await engine::Seconds(0.2);
+
+  int fullRows = CollectFullRows();
+  if (fullRows == 0) {
+    if (_anyBlockDropTheDown) _audioManager->PlayAndVibrate("blokDropped", true, true, true, false);
+    if (!_isBlocksMovedUp) {
+      _isBlocksMovedUp = true;
+      MoveBlocksToUp();
+    } else if (_manager->_isTutorialActive) {
+      if (_tutorialManager) _tutorialManager->StartTutorial();
+    } else {
+      CheckForIsGameOverCo();
+    }
+    co_return;
+  }
+
+  PopTheCollectedRows(fullRows);
   StartCoroutine(CheckTheBlocksForDropTheDown());
 }
 
@@ -300,6 +313,12 @@ void BlocksController_SlidePuzzle::MoveBlocksToUp() {
     StartCoroutine(CheckTheBlocksForDropTheDown());
     return;
   }
+  RaiseTheBlocks();
+  StartCoroutine(CheckTheBlocksForDropTheDown());
+}
+
+void BlocksController_SlidePuzzle::RaiseTheBlocks() {
+  int top = _manager->_board_YMax - 1;
   for (int y = top - 1; y >= 0; --y) {
     for (int x = 0; x < _manager->_board_XMax; ++x) {
       BlockSP* block = BlockAt(x, y);
@@ -318,7 +337,6 @@ void BlocksController_SlidePuzzle::MoveBlocksToUp() {
       block->MoveBlokToUp(_board->TileWorld(x, y + 1));
     }
   }
-  StartCoroutine(CheckTheBlocksForDropTheDown());
 }
 
 void BlocksController_SlidePuzzle::CheckForIsGameOverCo() {

@@ -69,6 +69,16 @@ class BlocksController_SlidePuzzle : public engine::Behaviour {
   void PrepareRandomBlockForTheBottom();
   void SpawnRandomBlocksOnTheBottom();
 
+  // --- the rule steps the routines run, each at once -------------------------------------------
+  // One drop pass (lower rows first, so one pass settles the board); true when a block fell.
+  bool DropTheBlocks();
+  // Fills _popList with the blocks of the full rows; the number of full rows.
+  int CollectFullRows();
+  // One pop event of the collected rows: removal, combo, points, bonus, level progress.
+  void PopTheCollectedRows(int fullRows);
+  // Every block up by one row, the preview row into play.
+  void RaiseTheBlocks();
+
   // --- the grids --------------------------------------------------------------------------------
   // The block rooted at (x, y); null for none or a cell off the board.
   BlockSP* BlockAt(int x, int y) const;

@@ -3,9 +3,13 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "framework/AudioManager.h"
 #include "framework/Manager.h"
+#include "framework/PlayerPrefsManager.h"
 #include "framework/Themes.h"
 #include "framework/UiParts.h"
+#include "games/slidepuzzle/BlocksController_SlidePuzzle.h"
+#include "games/slidepuzzle/TutorialManager_SlidePuzzle.h"
 
 namespace {
 constexpr float kPitch = 0.58f;
@@ -19,6 +23,10 @@ constexpr float kOverflowRowY = 3.0299995f;
 void Board_SlidePuzzle::Awake() {
   _manager = scene().FindObjectOfType<Manager>();
   _theme = scene().FindObjectOfType<Themes>();
+  _playerPrefsManager = scene().FindObjectOfType<PlayerPrefsManager>();
+  _audioManager = scene().FindObjectOfType<AudioManager>();
+  _blocksController = scene().FindObjectOfType<BlocksController_SlidePuzzle>();
+  _tutorialManager = scene().FindObjectOfType<TutorialManager_SlidePuzzle>();
   width = _manager->_board_XMax;
   height = _manager->_board_YMax;
   boardTiles.assign(width, std::vector<engine::GameObject*>(height, nullptr));

@@ -7,6 +7,10 @@
 
 class Manager;
 class Themes;
+class PlayerPrefsManager;
+class AudioManager;
+class BlocksController_SlidePuzzle;
+class TutorialManager_SlidePuzzle;
 
 // The Slide Puzzle board view: a tile per cell (row 0, the preview row, and the top row are
 // hidden) and one column highlight per column, shown under a held block.
@@ -21,6 +25,12 @@ class Board_SlidePuzzle : public engine::Behaviour {
   std::vector<engine::GameObject*> boardColumns;
   Manager* _manager = nullptr;
   Themes* _theme = nullptr;
+  // The scene-long components every block uses, found once here for all the blocks placed on
+  // this board (a search of the scene per new block would cost more than the block's rules).
+  PlayerPrefsManager* _playerPrefsManager = nullptr;
+  AudioManager* _audioManager = nullptr;
+  BlocksController_SlidePuzzle* _blocksController = nullptr;
+  TutorialManager_SlidePuzzle* _tutorialManager = nullptr;
 
   void Awake() override;
 
