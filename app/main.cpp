@@ -1,9 +1,13 @@
 // The orbfall executable: the desktop game, or headless runs for scenarios, bots and screenshots.
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -70,9 +74,48 @@ int Fail(const std::string& message, int code) {
   return code;
 }
 
+// A whole number from `min` to `max`, checked on the text: CLI11's conversion clamps what is too
+// large (every seed above 2^63-1 would replay one game).
+CLI::Validator WholeNumber(long long min, long long max) {
+  std::string range = std::to_string(min) + " to " + std::to_string(max);
+  return CLI::Validator(
+      [min, max, range](std::string& text) -> std::string {
+        long long v = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec == std::errc() && end == text.data() + text.size() && v >= min && v <= max)
+          return "";
+        return "'" + scenario::ScenarioRunner::Shortened(text) + "' is not a whole number from " +
+               range;
+      },
+      "INT " + range);
+}
+
+// Seconds above 0 and at most `max`.
+CLI::Validator Seconds(double max) {
+  std::string range = "above 0 up to " + std::to_string(static_cast<long long>(max));
+  return CLI::Validator(
+      [max, range](std::string& text) -> std::string {
+        char* end = nullptr;
+        double v = std::strtod(text.c_str(), &end);
+        if (!text.empty() && *end == '\0' && std::isfinite(v) && v > 0 && v <= max) return "";
+        return "'" + scenario::ScenarioRunner::Shortened(text) + "' is not a number of seconds " +
+               range;
+      },
+      "SECONDS " + range);
+}
+
+constexpr long long kMaxFrames = 60'000'000;  // about eleven days of game time, as scripts
+
 // The frame through the desktop renderer, offscreen; the plain software raster when SDL cannot
 // render here at all.
 bool WriteScreenshot(engine::Engine& engine, const std::string& path) {
+  // A path that cannot be written is the path's fault, not the renderer's: say so first.
+  if (std::FILE* probe = std::fopen(path.c_str(), "wb")) {
+    std::fclose(probe);
+  } else {
+    Fail("cannot write the screenshot " + path + ": " + std::strerror(errno), 1);
+    return false;
+  }
   const auto& list = engine.drawList();
   int width = 1080;
   int height = static_cast<int>(std::lround(1080 * list.canvasHeight / list.canvasWidth));
@@ -179,10 +222,27 @@ int RunWatch(const Options& opt) {
   return code;
 }
 
+int RunHeadlessWith(App& app, const Options& opt);
+
+// A headless run with a data folder must not end as if it had saved when it could not.
 int RunHeadless(const Options& opt) {
   App app;
   app.Prepare(opt);
   app.OpenStore(opt.dataDir);
+  int code = RunHeadlessWith(app, opt);
+  if (app.store) {
+    app.engine.UnloadScene();
+    app.engine.SetPrefs(nullptr);
+    bool saved = app.store->CommitNow() && app.store->IsPersistent();
+    if (!saved && code == 0)
+      code = Fail("the data folder " + opt.dataDir +
+                      " cannot be written: this run's saves were lost (--verbose shows why)",
+                  1);
+  }
+  return code;
+}
+
+int RunHeadlessWith(App& app, const Options& opt) {
   scenario::ScenarioRunner runner(app.engine);
   // Scripted services answer as the script says, unless an ads mode asks for the simulation.
   if (auto ads = AdsModeOf(opt))
@@ -199,7 +259,16 @@ int RunHeadless(const Options& opt) {
   std::string error;
   if (!opt.script.empty()) {
     // A script chooses its scene itself; the default scene loads only if it does not.
-    if (!runner.RunFile(opt.script, error)) return Fail("script error: " + error, 2);
+    std::string text;
+    switch (scenario::ScenarioRunner::ReadScript(opt.script, text, error)) {
+      case scenario::ScenarioRunner::ReadResult::Ok:
+        break;
+      case scenario::ScenarioRunner::ReadResult::Unreadable:
+        return Fail(error, 1);
+      case scenario::ScenarioRunner::ReadResult::TooLarge:
+        return Fail(error, 2);
+    }
+    if (!runner.Run(text, error)) return Fail("script error: " + error, 2);
     if (!engine.scene()) engine.LoadScene(first), runner.driver().Frames(1);
   } else {
     engine.LoadScene(first);
@@ -245,7 +314,12 @@ int RunWindow(const Options& opt) {
   if (!opt.script.empty()) {
     // The script runs first, at the fixed headless step; the player takes over where it ends.
     scenario::ScenarioRunner runner(engine);
-    if (!runner.RunFile(opt.script, error)) {
+    std::string text;
+    auto read = scenario::ScenarioRunner::ReadScript(opt.script, text, error);
+    if (read != scenario::ScenarioRunner::ReadResult::Ok) {
+      code = Fail(error, read == scenario::ScenarioRunner::ReadResult::Unreadable ? 1 : 2);
+      first.clear();
+    } else if (!runner.Run(text, error)) {
       Fail("script error: " + error, 2);
       first.clear();
     }
@@ -281,28 +355,30 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", opt.headless, "Run without a window at a fixed 1/60 s step");
   cli.add_option("--scene", opt.scene, "Scene to open (Menu, OrbfallGame, ...)");
   cli.add_option("--seed", opt.seed, "Seed of the gameplay random source")
-      ->check(CLI::NonNegativeNumber);
+      ->check(WholeNumber(0, std::numeric_limits<long long>::max()));
   cli.add_option("--data-dir", opt.dataDir, "Folder of the save database");
   cli.add_option("--script", opt.script,
                  "Scenario script to run (in a window: first, then the game is yours)")
       ->check(CLI::ExistingFile);
   cli.add_option("--dump", opt.dump, "Write the final state as JSON to this file");
   cli.add_option("--screenshot", opt.screenshot, "Write the final frame as PNG to this file");
-  cli.add_option("--frames", opt.frames, "Frames to run (headless)")->check(CLI::PositiveNumber);
+  cli.add_option("--frames", opt.frames, "Frames to run (headless)")
+      ->check(WholeNumber(1, kMaxFrames));
   cli.add_option("--ads", opt.ads, "Advertisements: off, sim (simulated) or instant")
       ->check(CLI::IsMember({"off", "sim", "instant"}));
   cli.add_flag("--verbose", opt.verbose, "Print the log to stderr");
   cli.add_option("--bench-frames", opt.benchFrames,
                  "Window: draw this many frames, report CPU per frame, quit")
-      ->check(CLI::PositiveNumber);
+      ->check(WholeNumber(1, kMaxFrames));
   cli.add_option("--quit-after", opt.quitAfter, "Window: quit after this many seconds")
-      ->check(CLI::PositiveNumber);
+      ->check(Seconds(1'000'000));
   cli.add_flag("--software-renderer", opt.software, "Window: use SDL's software renderer");
   // --- bots ---
   cli.add_option("--bot", opt.bot, "Headless: play GAME with its bot (" + GameNames() + ")");
-  cli.add_option("--games", opt.games, "Bot: games to play")->check(CLI::PositiveNumber);
+  cli.add_option("--games", opt.games, "Bot: games to play")
+      ->check(WholeNumber(1, std::numeric_limits<int>::max()));
   cli.add_option("--moves", opt.moves, "Bot: stop after this many moves")
-      ->check(CLI::PositiveNumber);
+      ->check(WholeNumber(1, std::numeric_limits<long>::max()));
   cli.add_option("--bot-style", opt.botStyle, "Bot: random, or short (leans towards losing)")
       ->check(CLI::IsMember({"random", "short"}));
   cli.add_flag("--watch", opt.watch, "Bot: play in a window, every frame shown");

@@ -22,6 +22,11 @@ build/fuzz/fuzz/orbfall_fuzz_prefs "$corpus" -runs="$runs" -seed="$seed" -max_le
 # The progress lines and the suggested dictionary are noise here; findings and stats are not.
 sed '/Recommended dictionary/,/End of recommended dictionary/d' "$log" |
   grep -v -E '^#[0-9]+ +(NEW|REDUCE|pulse|RELOAD)|NEW_FUNC' || true
+# libFuzzer ends with 72 when interrupted (and the shell says 130): a stop, not a finding.
+if [ "$rc" -eq 72 ] || [ "$rc" -eq 130 ]; then
+  echo "fuzz.sh: interrupted before the $runs runs were done (no finding so far; log: $log)" >&2
+  exit 130
+fi
 if [ "$rc" -ne 0 ]; then
   echo "fuzz.sh: FAILED (exit code $rc); the input that caused it is in build/fuzz/ (full log: $log)" >&2
   exit 1

@@ -1,14 +1,25 @@
 #include "scenario/ScenarioRunner.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace scenario {
 
 namespace {
-bool ParseInt(const std::string& s, long long& out) {
+
+// What a script may ask for: about eleven days of game time, points far beyond any screen. Past
+// these a number is a typo or damage, and converting it to the engine's types would wrap.
+constexpr double kMaxSeconds = 1'000'000;
+constexpr long long kMaxFrames = 60'000'000;
+constexpr double kMaxCoordinate = 1'000'000;
+constexpr long long kMaxSeed = std::numeric_limits<long long>::max();
+
+bool ParseInt(const std::string& s, long long& out, bool& outOfRange) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  outOfRange = ec == std::errc::result_out_of_range && p == s.data() + s.size();
   return ec == std::errc() && p == s.data() + s.size();
 }
 
@@ -22,28 +33,50 @@ bool ParseFloat(const std::string& s, double& out) {
   }
 }
 
-// Checks the word count and parses the numbers of a line; sets a clear error otherwise.
+std::string Number(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+// Checks the word count and parses the numbers of a line, each within its range; sets a clear
+// error otherwise.
 struct Args {
   const std::vector<std::string>& words;
   std::string& error;
   bool Count(size_t n) {
     if (words.size() == n + 1) return true;
-    error = words[0] + " expects " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
+    error = ScenarioRunner::Shortened(words[0]) + " expects " + std::to_string(n) + " argument" +
+            (n == 1 ? "" : "s");
+    return false;
+  }
+  bool Fail(size_t i, const std::string& why) {
+    error = words[0] + ": '" + ScenarioRunner::Shortened(words[i]) + "' " + why;
     return false;
   }
   bool Float(size_t i, double& v) {
     if (ParseFloat(words[i], v)) return true;
-    error = words[0] + ": '" + words[i] + "' is not a number";
-    return false;
+    return Fail(i, "is not a number");
   }
-  bool Int(size_t i, long long& v) {
-    if (ParseInt(words[i], v)) return true;
-    error = words[0] + ": '" + words[i] + "' is not a whole number";
-    return false;
+  // A finite number from `min` to `max`.
+  bool Float(size_t i, double& v, double min, double max) {
+    if (!Float(i, v)) return false;
+    if (std::isfinite(v) && v >= min && v <= max) return true;
+    return Fail(i, "is out of range (" + Number(min) + " to " + Number(max) + ")");
   }
+  bool Int(size_t i, long long& v, long long min = std::numeric_limits<long long>::min(),
+           long long max = std::numeric_limits<long long>::max()) {
+    bool outOfRange = false;
+    if (!ParseInt(words[i], v, outOfRange) && !outOfRange) return Fail(i, "is not a whole number");
+    if (!outOfRange && v >= min && v <= max) return true;
+    return Fail(i, "is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")");
+  }
+  bool Seconds(size_t i, double& v) { return Float(i, v, 0, kMaxSeconds); }
   bool Point(size_t i, engine::Vec2& p) {
     double x, y;
-    if (!Float(i, x) || !Float(i + 1, y)) return false;
+    if (!Float(i, x, -kMaxCoordinate, kMaxCoordinate) ||
+        !Float(i + 1, y, -kMaxCoordinate, kMaxCoordinate))
+      return false;
     p = {static_cast<float>(x), static_cast<float>(y)};
     return true;
   }
@@ -61,7 +94,49 @@ std::string RestAfter(const std::string& line, size_t skip) {
   pos = line.find_first_not_of(" \t", pos);
   return pos == std::string::npos ? "" : line.substr(pos);
 }
+// Whether the bytes are UTF-8 (JSON holds nothing else).
+bool IsUtf8(const std::string& text) {
+  size_t i = 0, n = text.size();
+  while (i < n) {
+    auto c = static_cast<unsigned char>(text[i]);
+    size_t more;
+    uint32_t cp;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      more = 1, cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2, cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3, cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (n - i <= more) return false;
+    for (size_t k = 1; k <= more; ++k) {
+      auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    if ((more == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+        (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+      return false;
+    i += more + 1;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string ScenarioRunner::Shortened(const std::string& word) {
+  constexpr size_t kShown = 40;
+  if (word.size() <= kShown) return word;
+  size_t cut = kShown;
+  // Not in the middle of a character.
+  while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+  return word.substr(0, cut) + "... (" + std::to_string(word.size()) + " bytes)";
+}
 
 std::vector<std::string> ScenarioRunner::SplitWords(const std::string& line) {
   std::vector<std::string> words;
@@ -76,7 +151,7 @@ ScenarioRunner::ScenarioRunner(engine::Engine& engine) : _engine(engine), _drive
   AddCommand("seed", [this](W w, std::string& e) {
     Args a{w, e};
     long long n;
-    if (!a.Count(1) || !a.Int(1, n)) return false;
+    if (!a.Count(1) || !a.Int(1, n, 0, kMaxSeed)) return false;
     _engine.random().Seed(static_cast<uint64_t>(n));
     return true;
   });
@@ -84,14 +159,14 @@ ScenarioRunner::ScenarioRunner(engine::Engine& engine) : _engine(engine), _drive
     Args a{w, e};
     if (!a.Count(1)) return false;
     int index = _engine.localization().IndexOfCode(w[1]);
-    if (index < 0) return e = "lang: unknown language " + w[1], false;
+    if (index < 0) return e = "lang: unknown language " + Shortened(w[1]), false;
     _engine.localization().SelectLocale(index);
     return true;
   });
   AddCommand("scene", [this](W w, std::string& e) {
     Args a{w, e};
     if (!a.Count(1)) return false;
-    if (!_engine.HasScene(w[1])) return e = "scene: no scene named " + w[1], false;
+    if (!_engine.HasScene(w[1])) return e = "scene: no scene named " + Shortened(w[1]), false;
     _engine.LoadScene(w[1]);
     _driver.Frames(1);
     return true;
@@ -99,16 +174,14 @@ ScenarioRunner::ScenarioRunner(engine::Engine& engine) : _engine(engine), _drive
   AddCommand("tick", [this](W w, std::string& e) {
     Args a{w, e};
     double s;
-    if (!a.Count(1) || !a.Float(1, s)) return false;
-    if (s < 0) return e = "tick: seconds must not be negative", false;
+    if (!a.Count(1) || !a.Seconds(1, s)) return false;
     _driver.Tick(s);
     return true;
   });
   AddCommand("frames", [this](W w, std::string& e) {
     Args a{w, e};
     long long n;
-    if (!a.Count(1) || !a.Int(1, n)) return false;
-    if (n < 0) return e = "frames: count must not be negative", false;
+    if (!a.Count(1) || !a.Int(1, n, 0, kMaxFrames)) return false;
     _driver.Frames(static_cast<int>(n));
     return true;
   });
@@ -143,7 +216,7 @@ ScenarioRunner::ScenarioRunner(engine::Engine& engine) : _engine(engine), _drive
     Args a{w, e};
     engine::Vec2 from, to;
     double s;
-    if (!a.Count(5) || !a.Point(1, from) || !a.Point(3, to) || !a.Float(5, s)) return false;
+    if (!a.Count(5) || !a.Point(1, from) || !a.Point(3, to) || !a.Seconds(5, s)) return false;
     _driver.Drag(from, to, s);
     return true;
   });
@@ -177,7 +250,9 @@ ScenarioRunner::ScenarioRunner(engine::Engine& engine) : _engine(engine), _drive
           },
           it->second);
     if (actual == w[2]) return true;
-    return e = "expect-pref " + w[1] + ": expected " + w[2] + ", found " + actual, false;
+    return e = "expect-pref " + Shortened(w[1]) + ": expected " + Shortened(w[2]) + ", found " +
+               Shortened(actual),
+           false;
   });
   AddCommand("expect-active", [this](W w, std::string& e) {
     Args a{w, e};
@@ -186,14 +261,15 @@ ScenarioRunner::ScenarioRunner(engine::Engine& engine) : _engine(engine), _drive
     auto* o = _engine.scene() ? _engine.scene()->FindIncludingInactive(w[1]) : nullptr;
     bool active = o && o->ActiveInHierarchy();
     if (active == want) return true;
-    return e = "expect-active " + w[1] + ": expected " + (want ? "active" : "inactive"), false;
+    return e = "expect-active " + Shortened(w[1]) + ": expected " + (want ? "active" : "inactive"),
+           false;
   });
   AddCommand("expect-log", [this](W w, std::string& e) {
     if (w.size() < 2) return e = "expect-log expects a text", false;
     std::string text;
     for (size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
     if (_engine.log().Contains(text)) return true;
-    return e = "expect-log: no log line contains '" + text + "'", false;
+    return e = "expect-log: no log line contains '" + Shortened(text) + "'", false;
   });
 }
 
@@ -215,14 +291,17 @@ bool ScenarioRunner::RunLine(const std::vector<std::string>& words, const std::s
       if (v < INT32_MIN || v > INT32_MAX) return error = "prefs-int: value out of range", false;
       store.Preload(words[1], static_cast<int>(v));
     } else {
+      // A damaged save can hold any float, NaN and the infinities too; nothing beyond a float.
       double v;
       if (!a.Float(2, v)) return false;
+      if (std::isfinite(v) && std::abs(v) > std::numeric_limits<float>::max())
+        return error = "prefs-float: value out of range", false;
       store.Preload(words[1], static_cast<float>(v));
     }
     return true;
   }
   auto it = _commands.find(name);
-  if (it == _commands.end()) return error = "unknown command '" + name + "'", false;
+  if (it == _commands.end()) return error = "unknown command '" + Shortened(name) + "'", false;
   return it->second(words, error);
 }
 
@@ -244,16 +323,35 @@ bool ScenarioRunner::Run(const std::string& text, std::string& error) {
   return true;
 }
 
+ScenarioRunner::ReadResult ScenarioRunner::ReadScript(const std::string& path, std::string& text,
+                                                      std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return error = "cannot read script " + path, ReadResult::Unreadable;
+  // The name may lead to a device that never ends, or a file far larger than any script.
+  text.assign(kMaxScriptBytes + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (file.bad()) return error = "cannot read script " + path, ReadResult::Unreadable;
+  text.resize(static_cast<size_t>(file.gcount()));
+  if (text.size() > kMaxScriptBytes) {
+    error = "script " + path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+    return ReadResult::TooLarge;
+  }
+  return ReadResult::Ok;
+}
+
 bool ScenarioRunner::RunFile(const std::string& path, std::string& error) {
-  std::ifstream file(path);
-  if (!file) return error = "cannot read script " + path, false;
-  std::stringstream text;
-  text << file.rdbuf();
-  return Run(text.str(), error);
+  std::string text;
+  return ReadScript(path, text, error) == ReadResult::Ok && Run(text, error);
 }
 
 nlohmann::json ScenarioRunner::Dump(engine::Engine& engine) {
   nlohmann::json out;
+  // A damaged store can hold any bytes as a key or a value; JSON holds UTF-8 only. Such texts are
+  // written with the bad bytes replaced (U+FFFD), and listed here.
+  nlohmann::json notUtf8 = nlohmann::json::array();
+  auto note = [&notUtf8](const std::string& text, const std::string& where) {
+    if (!IsUtf8(text)) notUtf8.push_back(where);
+  };
   out["time"] = engine.clock().Time();
   out["scene"] = engine.scene() ? engine.scene()->Name() : "";
   nlohmann::json prefs = nlohmann::json::object();
@@ -268,6 +366,12 @@ nlohmann::json ScenarioRunner::Dump(engine::Engine& engine) {
           entry["value"] = v;
         },
         value);
+    note(key, "prefs key " + nlohmann::json(key).dump(-1, ' ', false,
+                                                      nlohmann::json::error_handler_t::replace));
+    if (auto* text = std::get_if<std::string>(&value))
+      note(*text,
+           "prefs value of " +
+               nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     prefs[key] = entry;
   }
   out["prefs"] = prefs;
@@ -276,6 +380,8 @@ nlohmann::json ScenarioRunner::Dump(engine::Engine& engine) {
     for (auto* o : scene->AllObjects()) {
       if (o->tag.empty() && !o->text) continue;
       engine::Vec2 p = o->IsUi() ? scene->PlaceOnCanvas(*o).rect.Center() : o->WorldPosition();
+      note(o->name, "object name");
+      if (o->text) note(o->text->text, "text of " + o->name);
       objects.push_back({{"name", o->name},
                          {"tag", o->tag},
                          {"active", o->ActiveInHierarchy()},
@@ -286,6 +392,9 @@ nlohmann::json ScenarioRunner::Dump(engine::Engine& engine) {
   }
   out["objects"] = objects;
   out["log"] = engine.log().Lines();
+  for (size_t i = 0; i < engine.log().Lines().size(); ++i)
+    note(engine.log().Lines()[i], "log line " + std::to_string(i + 1));
+  if (!notUtf8.empty()) out["notUtf8"] = notUtf8;
   return out;
 }
 
@@ -293,7 +402,7 @@ bool ScenarioRunner::WriteDump(engine::Engine& engine, const std::string& path,
                                std::string& error) {
   std::ofstream file(path);
   if (!file) return error = "cannot write dump " + path, false;
-  file << Dump(engine).dump(2) << "\n";
+  file << Dump(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   if (!file) return error = "cannot write dump " + path, false;
   return true;
 }

@@ -26,13 +26,22 @@ class ScenarioRunner {
     _commands[name] = std::move(command);
   }
 
+  // Scripts larger than this are refused.
+  static constexpr size_t kMaxScriptBytes = 16 << 20;
+
   // Runs the script text; on a failing line returns false with "line N: reason" in the error.
   bool Run(const std::string& text, std::string& error);
   bool RunFile(const std::string& path, std::string& error);
+  // Reads a script file of at most kMaxScriptBytes; the reason in `error` when it cannot.
+  enum class ReadResult { Ok, Unreadable, TooLarge };
+  static ReadResult ReadScript(const std::string& path, std::string& text, std::string& error);
+  // A word as an error message shows it: at most 40 bytes, then its length.
+  static std::string Shortened(const std::string& word);
 
   Driver& driver() { return _driver; }
 
-  // {"time", "scene", "prefs", "objects", "log"}.
+  // {"time", "scene", "prefs", "objects", "log"}, and "notUtf8": where texts that are not UTF-8
+  // were written with their bad bytes replaced, when there are such texts.
   static nlohmann::json Dump(engine::Engine& engine);
   static bool WriteDump(engine::Engine& engine, const std::string& path, std::string& error);
 

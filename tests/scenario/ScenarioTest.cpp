@@ -74,6 +74,127 @@ TEST(CommandLineTest, MalformedArgumentsExitWithTwo) {
   }
 }
 
+// Every number of a script is checked against its range before it reaches the engine's types,
+// where it would wrap (frames 4294967297 ran one frame) or be undefined (tick 1e30).
+TEST(ScenarioRunnerTest, NumbersOutOfRangeStopTheScriptWithTheLine) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"frames 3000000000", "line 2: frames: '3000000000' is out of range (0 to 60000000)"},
+      {"frames 4294967297", "line 2: frames: '4294967297' is out of range"},
+      {"frames 99999999999999999999", "line 2: frames: '99999999999999999999' is out of range"},
+      {"frames -1", "line 2: frames: '-1' is out of range"},
+      {"tick nan", "line 2: tick: 'nan' is out of range (0 to 1e+06)"},
+      {"tick inf", "line 2: tick: 'inf' is out of range"},
+      {"tick 1e30", "line 2: tick: '1e30' is out of range"},
+      {"tick -1", "line 2: tick: '-1' is out of range"},
+      {"drag 0 0 1 1 -5", "line 2: drag: '-5' is out of range"},
+      {"drag 0 0 1 1 1e300", "line 2: drag: '1e300' is out of range"},
+      {"tap nan 0", "line 2: tap: 'nan' is out of range"},
+      {"move 0 1e40", "line 2: move: '1e40' is out of range"},
+      {"seed -1", "line 2: seed: '-1' is out of range (0 to 9223372036854775807)"},
+      {"seed 9223372036854775808", "line 2: seed: '9223372036854775808' is out of range"},
+      {"prefs-float gmt 1e39", "line 2: prefs-float: value out of range"},
+      {"prefs-int lng 2147483648", "line 2: prefs-int: value out of range"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    testing_support::SceneHarness h;
+    scenario::ScenarioRunner runner(h.engine);
+    std::string error;
+    EXPECT_FALSE(runner.Run(std::string("scene Placeholder\n") + c.line + "\n", error));
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    EXPECT_LT(h.engine.clock().Time(), 1.0) << "the line ran";
+  }
+  // The ends of the ranges, and what a damaged save may hold, still run.
+  testing_support::SceneHarness h;
+  scenario::ScenarioRunner runner(h.engine);
+  std::string error;
+  EXPECT_TRUE(runner.Run("seed 0\nseed 9223372036854775807\nprefs-float a nan\nprefs-float b "
+                         "-inf\nscene Placeholder\nframes 0\ntick 0\ndrag 0 0 1 1 0\n",
+                         error))
+      << error;
+}
+
+// A word in a message is shortened: a line of 100 MB gives a message of a few dozen bytes.
+TEST(ScenarioRunnerTest, MessagesShortenLongWords) {
+  testing_support::SceneHarness h;
+  scenario::ScenarioRunner runner(h.engine);
+  std::string error;
+  EXPECT_FALSE(runner.Run(std::string(1 << 20, 'x') + "\n", error));
+  EXPECT_EQ(error, "line 1: unknown command 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx... (1048576 "
+                   "bytes)'");
+  EXPECT_FALSE(runner.Run("scene " + std::string(5000, 'S') + "\n", error));
+  EXPECT_LT(error.size(), 120u) << error;
+  EXPECT_EQ(scenario::ScenarioRunner::Shortened(std::string(39, 'a') + "\xc3\xa7" + "zz"),
+            std::string(39, 'a') + "... (43 bytes)")
+      << "never half a character";
+}
+
+TEST(ScenarioFileTest, AScriptThatNeverEndsIsRefused) {
+  ProcessResult r = RunOrbfall("--headless --script /dev/zero");
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.output.find("is larger than 16 MiB"), std::string::npos) << r.output;
+}
+
+// A damaged store can hold bytes that are not UTF-8 as a key or a value; the dump still writes
+// (the bytes replaced) and says where.
+TEST(ScenarioFileTest, ADumpOfTextsThatAreNotUtf8IsWrittenAndSaysSo) {
+  fs::path script = TempPath("utf8.scenario"), dump = TempPath("utf8.json");
+  std::ofstream(script) << "prefs-string orbfall_scrLong \xff\xfe\nprefs-int k\xc3 1\n"
+                           "prefs-string fine çöğ\nscene OrbfallGame\ndump "
+                        << dump.string() << "\n";
+  ProcessResult r = RunOrbfall("--headless --script " + script.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::ifstream in(dump);
+  auto json = nlohmann::json::parse(in);
+  EXPECT_EQ(json["prefs"]["orbfall_scrLong"]["value"], "\xef\xbf\xbd\xef\xbf\xbd");
+  EXPECT_EQ(json["prefs"]["fine"]["value"], "çöğ");
+  ASSERT_TRUE(json.contains("notUtf8"));
+  auto where = json["notUtf8"].dump();
+  EXPECT_NE(where.find("prefs value of \\\"orbfall_scrLong\\\""), std::string::npos) << where;
+  EXPECT_NE(where.find("prefs key"), std::string::npos) << where;
+  EXPECT_EQ(where.find("fine"), std::string::npos) << where;
+  fs::remove(script);
+  fs::remove(dump);
+}
+
+// Numbers beyond their option's range are refused with the range (none is clamped into it);
+// input and output faults exit 1 and say what failed, usage faults exit 2.
+TEST(CommandLineTest, RangesAndFaultsAreReportedPlainly) {
+  fs::path file = TempPath("plain-file");
+  std::ofstream(file) << "x";
+  struct Case {
+    std::string args;
+    int code;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--headless --seed 9223372036854775808", 2,
+       "--seed: '9223372036854775808' is not a whole number from 0 to 9223372036854775807"},
+      {"--headless --seed 99999999999999999999", 2, "is not a whole number from 0"},
+      {"--headless --bot orbfall --moves 9223372036854775808", 2,
+       "--moves: '9223372036854775808' is not a whole number from 1"},
+      {"--headless --frames 0", 2, "--frames: '0' is not a whole number from 1 to 60000000"},
+      {"--headless --script /proc/self/mem", 1, "cannot read script /proc/self/mem"},
+      {"--headless --screenshot /nonexistent/folder/shot.png", 1,
+       "cannot write the screenshot /nonexistent/folder/shot.png: No such file or directory"},
+      {"--headless --data-dir " + file.string() + "/saves", 1,
+       "cannot be written: this run's saves were lost"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    ProcessResult r = RunOrbfall(c.args);
+    EXPECT_EQ(r.exitCode, c.code) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_LT(r.output.size(), 300u) << "no 309-digit bound";
+    EXPECT_EQ(r.output.find("renderer"), std::string::npos) << r.output;
+  }
+  fs::remove(file);
+}
+
 TEST(ScenarioRunnerTest, PreloadedPrefsAreNotCommittedAsWrites) {
   testing_support::SceneHarness h;
   h.Script("prefs-int lng 2\nprefs-float gmt 1.5\nscene Placeholder\ntick 0.2\n");

@@ -140,11 +140,14 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
   // The last writes wait for a checkpoint under way rather than be put off to a frame to come.
   _closing = true;
   _checkpointer.reset();
-  if (HasPending()) {
-    _retryCountdown = 0;
-    if (!Commit()) Info("PreferenceStore: writes of the last frame could not be saved at exit");
-  }
+  if (!CommitNow()) Info("PreferenceStore: writes of the last frame could not be saved at exit");
   CloseDatabase(true);
+}
+
+bool SqlitePreferenceStore::CommitNow() {
+  if (!HasPending()) return true;
+  _retryCountdown = 0;
+  return Commit();
 }
 
 std::optional<SqlitePreferenceStore::Notice> SqlitePreferenceStore::TakeNotice() {

@@ -64,6 +64,9 @@ class SqlitePreferenceStore : public engine::PreferenceStore {
   SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
   const std::string& Path() const { return _path; }
+  // Commits what is pending now, without waiting for the next retry of a failing store; true
+  // when nothing is left pending.
+  bool CommitNow();
   // True while commits reach the file; false while the game runs on memory only.
   bool IsPersistent() const { return _db != nullptr; }
   // Where a damaged file was moved at open (empty when none was).
