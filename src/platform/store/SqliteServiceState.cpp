@@ -67,10 +67,14 @@ std::optional<std::string> SqliteServiceState::SaveConsent(
     const std::map<std::string, std::string>& rows) {
   sqlite3* db = Tables();
   if (!db) return std::nullopt;
-  for (auto& [key, value] : rows)
+  // Plain names for the row: clang does not let a lambda capture a structured binding.
+  for (const auto& row : rows) {
+    const std::string& key = row.first;
+    const std::string& value = row.second;
     if (auto error = Write(db, "INSERT OR REPLACE INTO consent_state VALUES (?1, ?2)",
                            [&](sqlite3_stmt* s) { BindText(s, 1, key), BindText(s, 2, value); }))
       return error;
+  }
   return std::nullopt;
 }
 
