@@ -123,9 +123,94 @@ void BuildSlidePuzzleTutorial(Scene& scene, TutorialManager_SlidePuzzle& tutoria
   tutorial.tutorialSteps = SlidePuzzleTutorialSteps(game);
 }
 
+// The lesson, 36 steps. A step that raises the rows (R) advances by itself once the board has
+// settled; a move step (M) waits for the marked block on its target; a text step (C) for the
+// continue button. A raised row enters the board at row 1, under the rows raised before it, so
+// each lesson builds its rows from the top down. Steps 11 and 21 start the combo again and
+// step 30 sets it to 7 (the manager does both): the combo reaches 10 at step 34 only.
 std::vector<TutorialSteps_SlidePuzzle> SlidePuzzleTutorialSteps(const Manager_SlidePuzzle& game) {
-  (void)game;
-  return {};
+  using P = SpaceBlockPosition;
+  auto block = [&game](int width) { return (*game.TemplatesOfWidth(width))[width % 2]; };
+  auto blocks = [&](std::initializer_list<int> widths) {
+    std::vector<BlockTemplateSP> list;
+    for (int w : widths) list.push_back(block(w));
+    return list;
+  };
+  auto raise = [&](std::initializer_list<int> widths, int gap, P where,
+                   std::string text = "") -> TutorialSteps_SlidePuzzle {
+    return {._spaceBlockToSpawnCellCount = gap,
+            ._spaceBlockPosition = where,
+            ._blockListToSpawn = blocks(widths),
+            .isBlocksMoveToUp = true,
+            .stepText = std::move(text)};
+  };
+  auto move = [](BoardPosition from, BoardPosition to, std::string text, bool rightward) {
+    TutorialSteps_SlidePuzzle s;
+    s._sourceBlockPos = from;
+    s._targetBlockPos = to;
+    (rightward ? s._3RightArrowAnimPos : s._3LeftArrowAnimPos) = {rightward ? from.x + 1 : from.x - 1,
+                                                                  from.y};
+    s.stepText = std::move(text);
+    return s;
+  };
+  auto say = [](std::string text) {
+    TutorialSteps_SlidePuzzle s;
+    s.isContiuneButtonEnable = true;
+    s.stepText = std::move(text);
+    return s;
+  };
+  // A 2-block resting on a row with a gap of two under its right neighbour cells.
+  auto popUnit = [&](std::vector<TutorialSteps_SlidePuzzle>& list, std::string text) {
+    list.push_back(raise({2}, 6, P::Sonda));
+    list.push_back(raise({3, 3}, 2, P::Ortada));
+    list.push_back(move({0, 2}, {3, 2}, std::move(text), true));
+  };
+  // Row 2 misses its last cell and row 1 its fourth; a single block over each. Filling row 2
+  // lets the block above the fourth column fall into row 1: two pops in one move.
+  auto cascade = [&](std::vector<TutorialSteps_SlidePuzzle>& list, std::string text) {
+    list.push_back(raise({1}, 6, P::Basta));
+    list.push_back(raise({1}, 3, P::Basta));
+    list.push_back(raise({4, 3}, 1, P::Sonda));
+    list.push_back(raise({3, 4}, 1, P::Ortada));
+    list.push_back(move({6, 3}, {7, 3}, std::move(text), true));
+  };
+
+  std::vector<TutorialSteps_SlidePuzzle> steps;
+  // 0 to 3: a slide fills a row; the row pops; the emptied board earns its bonus.
+  steps.push_back(raise({2}, 6, P::Sonda, "SlidePuzzle Step 0"));
+  steps.push_back(raise({3, 3}, 2, P::Ortada));
+  steps.push_back(move({0, 2}, {3, 2}, "SlidePuzzle Step 2", true));
+  steps.push_back(say("SlidePuzzle Step 3"));
+  // 4 to 7: the next row waits under the board and rises; a slide to the left.
+  steps.push_back(raise({2}, 2, P::Basta));
+  TutorialSteps_SlidePuzzle waiting = say("SlidePuzzle Step 5");
+  waiting._spaceBlockToSpawnCellCount = 2;
+  waiting._blockListToSpawn = blocks({4, 2});
+  steps.push_back(waiting);
+  steps.push_back({.isBlocksMoveToUp = true});
+  steps.push_back(move({2, 2}, {0, 2}, "SlidePuzzle Step 7", false));
+  // 8 to 13: a cascade, and what the combo is.
+  cascade(steps, "SlidePuzzle Step 12");
+  steps.push_back(say("SlidePuzzle Step 13"));
+  // 14 to 18: the fifth pop raises the level; the hammer.
+  popUnit(steps, "SlidePuzzle Step 16");
+  TutorialSteps_SlidePuzzle level = say("SlidePuzzle Step 17");
+  level.isFocusLevelEnable = true;
+  steps.push_back(level);
+  steps.push_back(say("SlidePuzzle Step 18"));
+  // 19 to 26: six rows fill the board; the bomb clears them.
+  for (int row = 0; row < 6; ++row) steps.push_back(raise({4, 3}, 1, P::Sonda));
+  TutorialSteps_SlidePuzzle bomb;
+  bomb.isFocusBombEnable = true;
+  bomb.isBombEnable = true;
+  bomb.stepText = "SlidePuzzle Step 25";
+  steps.push_back(bomb);
+  steps.push_back(say("SlidePuzzle Step 26"));
+  // 27 to 35: from the combo of 7 set at step 30, a cascade and one more pop make a ten-combo.
+  cascade(steps, "SlidePuzzle Step 31");
+  popUnit(steps, "SlidePuzzle Step 34");
+  steps.push_back(say("SlidePuzzle Step 35"));
+  return steps;
 }
 
 }  // namespace scenes

@@ -7,6 +7,7 @@
 #include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/Themes.h"
+#include "framework/TutorialSteps.h"
 #include "framework/UI_Manager.h"
 #include "framework/UiParts.h"
 #include "framework/ads/BannerViewController.h"
@@ -110,8 +111,9 @@ void TutorialManager_SlidePuzzle::StartTutorial() {
 void TutorialManager_SlidePuzzle::LoadSteps() {
   auto& log = engine().log();
   log.Info("LoadSteps çalıştı.");
-  if (tutorialStep < 0 || tutorialStep >= static_cast<int>(tutorialSteps.size())) return;
-  const TutorialSteps_SlidePuzzle& s = tutorialSteps[static_cast<size_t>(tutorialStep)];
+  const TutorialSteps_SlidePuzzle* step = tutorial::StepAt(tutorialSteps, tutorialStep);
+  if (!step) return;
+  const TutorialSteps_SlidePuzzle& s = *step;
 
   if (s.isContiuneButtonEnable) {
     SetActiveIfPresent(tutorialContinueButton, true);
@@ -130,13 +132,7 @@ void TutorialManager_SlidePuzzle::LoadSteps() {
 
   SetActiveIfPresent(focus_levelImage, s.isFocusLevelEnable);
   SetActiveIfPresent(tutorialPanelIc, s.isTutarialTextEnable);
-  if (!s.stepText.empty() && tutorial_Text) {
-    auto& text = tutorial_Text->Text();
-    text.table = "Tutorials";
-    text.entry = s.stepText;
-    text.boundVersion = 0;
-    text.text = engine().localization().Get("Tutorials", s.stepText);
-  }
+  if (!s.stepText.empty()) tutorial::ShowStepText(engine(), tutorial_Text, s.stepText);
 
   auto* c = _blocksController;
   if (!s._blockListToSpawn.empty()) {

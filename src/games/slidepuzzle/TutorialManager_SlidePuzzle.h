@@ -6,7 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "framework/BoardPosition.h"
-#include "games/slidepuzzle/SpaceBlock.h"
+#include "games/slidepuzzle/TutorialSteps_SlidePuzzle.h"
 
 class Manager;
 class UI_Manager;
@@ -17,28 +17,6 @@ class Board_SlidePuzzle;
 class BlocksController_SlidePuzzle;
 class Manager_SlidePuzzle;
 class BannerViewController;
-
-// One step of the lesson (scene data): the row it builds, the block to move and where to, the
-// highlights, the text and whether the bomb may be used.
-struct TutorialSteps_SlidePuzzle {
-  int _spaceBlockToSpawnCellCount = 0;
-  SpaceBlockPosition _spaceBlockPosition = SpaceBlockPosition::Basta;
-  // Left to right; empty builds no row.
-  std::vector<BlockTemplateSP> _blockListToSpawn;
-  BoardPosition _sourceBlockPos;
-  // A row of 0: the step has no move to make.
-  BoardPosition _targetBlockPos;
-  BoardPosition _3LeftArrowAnimPos;
-  BoardPosition _3RightArrowAnimPos;
-  bool isFocusLevelEnable = false;
-  bool isFocusBombEnable = false;
-  bool isBombEnable = false;
-  bool isTutarialTextEnable = true;
-  bool isContiuneButtonEnable = false;
-  bool isBlocksMoveToUp = false;
-  // A "Tutorials" entry; empty keeps the text shown.
-  std::string stepText;
-};
 
 // Walks the lesson's steps. The board's own rules do the rest: a marked block may be held while
 // the game accepts no moves, its release counts only on its target, and the end of a settle cycle
