@@ -148,8 +148,8 @@ std::vector<TutorialSteps_SlidePuzzle> SlidePuzzleTutorialSteps(const Manager_Sl
     TutorialSteps_SlidePuzzle s;
     s._sourceBlockPos = from;
     s._targetBlockPos = to;
-    (rightward ? s._3RightArrowAnimPos : s._3LeftArrowAnimPos) = {rightward ? from.x + 1 : from.x - 1,
-                                                                  from.y};
+    (rightward ? s._3RightArrowAnimPos : s._3LeftArrowAnimPos) = {
+        rightward ? from.x + 1 : from.x - 1, from.y};
     s.stepText = std::move(text);
     return s;
   };

@@ -176,8 +176,10 @@ class SlidePuzzleFixture : public ::testing::Test {
   bool Settle(double maxSeconds = 60) {
     bool ok = h.RunUntil(
         [&] {
+          // The hammer holds the game (not playing) while its routine runs.
+          bool running = h.engine.scheduler().RoutineCountOf(controller) > 0;
           return (controller->_isBlocksReadyForMoving && controller->_movingBlockCount == 0) ||
-                 manager->_isGameOver || !manager->_isGamePlaying;
+                 manager->_isGameOver || (!manager->_isGamePlaying && !running);
         },
         maxSeconds);
     h.Frames(1);  // removed blocks leave at the end of the frame

@@ -1,0 +1,155 @@
+// A saved Slide Puzzle game outlives the app on the real store, and a damaged save loads what it
+// can: blocks that overlap, have no template or leave the board are left out with a log line.
+#include <algorithm>
+
+#include "games/slidepuzzle/SlidePuzzleFixture.h"
+#include "platform/store/SqlitePreferenceStore.h"
+#include "platform/store/TempFolder.h"
+
+namespace slidepuzzle_test {
+namespace {
+
+// One run of the app on the database of a folder: the SlidePuzzle scene with its flow.
+class AppRun : public SlidePuzzleFixture {
+ public:
+  AppRun(const std::string& folder, uint64_t seed)
+      : SlidePuzzleFixture(seed, true), sqlite(folder, &h.engine.log()) {
+    h.engine.SetPrefs(&sqlite);
+  }
+  ~AppRun() override {
+    h.engine.UnloadScene();
+    h.engine.SetPrefs(nullptr);
+  }
+  void TestBody() override {}
+  void Start() { SetUp(); }
+  using SlidePuzzleFixture::board;
+  using SlidePuzzleFixture::controller;
+  using SlidePuzzleFixture::game;
+  using SlidePuzzleFixture::Grid;
+  using SlidePuzzleFixture::h;
+  using SlidePuzzleFixture::manager;
+  using SlidePuzzleFixture::PlaceRows;
+  using SlidePuzzleFixture::prefs;
+  using SlidePuzzleFixture::Settle;
+  using SlidePuzzleFixture::Slide;
+  using SlidePuzzleFixture::ui;
+
+  platform::SqlitePreferenceStore sqlite;
+};
+
+struct View {
+  std::vector<std::string> rows;
+  int level = 0, zorluk = 0, hammers = 0, bombs = 0;
+  int64_t score = 0;
+  bool operator==(const View&) const = default;
+};
+
+View Look(AppRun& app) {
+  return {app.Grid(11, 0),      app.manager->Level,    app.controller->_zorlukLevel,
+          app.game->hammerCoin, app.manager->bombCoin, app.manager->score};
+}
+
+TEST(SlidePuzzleSave, AContinuedGameIsTheGameThatWasLeft) {
+  storetest::TempFolder folder;
+  View left;
+  {
+    AppRun app(folder.Str(), 8);
+    app.h.prefs().SetInt("slidepuzzle_stut", 1);
+    app.Start();
+    app.h.Tick(0.3);
+    app.h.Press("Settings_NewGameButton");
+    app.h.Tick(0.3);
+    app.h.Press("ChooseDifficultyButton_1");
+    ASSERT_TRUE(app.Settle());
+    // Slides at random until a row has popped: from then on the game can be continued.
+    std::mt19937 pick(8);
+    for (int move = 0; move < 300 && app.prefs->GetIsGameContinue() == 0; ++move) {
+      ASSERT_FALSE(app.manager->_isGameOver) << "lost before a row popped";
+      std::vector<std::pair<int, int>> blocks;
+      for (int y = 1; y < 11; ++y)
+        for (int x = 0; x < 8; ++x)
+          if (BlockSP* b = app.controller->BlockAt(x, y)) {
+            bool left = x > 0 && !app.controller->CellAt(x - 1, y);
+            bool right = x + b->_cellCount < 8 && !app.controller->CellAt(x + b->_cellCount, y);
+            if (left) blocks.push_back({x * 10 + y, -1});
+            if (right) blocks.push_back({x * 10 + y, 1});
+          }
+      ASSERT_FALSE(blocks.empty());
+      auto [cell, dir] = blocks[pick() % blocks.size()];
+      app.Slide(cell / 10, cell % 10, dir);
+      ASSERT_TRUE(app.Settle());
+    }
+    ASSERT_EQ(app.prefs->GetIsGameContinue(), 1);
+    left = Look(app);
+    app.h.Frames(1);
+  }
+  AppRun again(folder.Str(), 99);
+  again.Start();
+  again.h.Frames(2);
+  ASSERT_TRUE(again.ui->continueGameButton->activeSelf());
+  // Rebuilt behind the settings panel as it was left.
+  View loaded = Look(again);
+  EXPECT_EQ(loaded.rows, left.rows);
+  EXPECT_EQ(loaded.score, left.score);
+  EXPECT_EQ(loaded.level, left.level);
+  again.h.Press("continueGameButton");
+  ASSERT_TRUE(again.Settle());
+  EXPECT_EQ(again.controller->_zorlukLevel, left.zorluk);
+  EXPECT_EQ(again.game->hammerCoin, left.hammers);
+  EXPECT_EQ(again.manager->bombCoin, left.bombs);
+  EXPECT_GE(again.manager->score, left.score);
+  // The preview row rose at once: every block left in rows 0 to 10 is now a row higher, unless
+  // it popped or fell.
+  EXPECT_TRUE(again.controller->IsAnyBlokOnBoard());
+  EXPECT_TRUE(again.controller->_isBlocksReadyForMoving);
+}
+
+class DamagedSave : public SlidePuzzleFixture {
+ public:
+  DamagedSave() : SlidePuzzleFixture(2, true) {}
+  void BeforeLoad() override {
+    auto& p = h.prefs();
+    p.SetInt("slidepuzzle_stut", 1);
+    p.SetInt("slidepuzzle_igcnt", 1);
+    p.SetInt("slidepuzzle_slvl", 5);
+    p.SetInt("slidepuzzle_sbmzhz", -3);
+    auto cell = [&](int x, int y, int cc, int ci) {
+      std::string key = "slidepuzzle_sblckSPS_" + std::to_string(x) + "_" + std::to_string(y);
+      p.SetInt(key + "cc_", cc);
+      p.SetInt(key + "ci_", ci);
+    };
+    cell(0, 1, 2, 0);   // kept
+    cell(1, 1, 1, 0);   // inside the block before it
+    cell(3, 1, 0, 0);   // width 0
+    cell(4, 1, 9, 0);   // width 9
+    cell(6, 1, 3, 0);   // leaves the board
+    cell(2, 2, 2, 7);   // no template at index 7
+    cell(0, 3, 4, 1);   // kept
+    cell(2, 3, 2, 0);   // overlaps the 4-block
+    cell(4, 0, 2, 1);   // kept, in the preview row
+    cell(5, 0, 1, 0);   // inside the preview block
+    cell(-1, 4, 2, 0);  // a cell the loader never reads
+  }
+};
+
+TEST_F(DamagedSave, LoadsWhatItCanAndSaysWhatItLeftOut) {
+  ASSERT_TRUE(ui->continueGameButton->activeSelf());
+  EXPECT_EQ(Grid(3, 0), (std::vector<std::string>{"4---....", "........", "2-......", "....2-.."}));
+  int refused = 0;
+  for (const auto& line : h.log().Lines())
+    refused += line.rfind("Kayıtlı blok ", 0) == 0 && line.find("yüklenemedi") != std::string::npos;
+  EXPECT_EQ(refused, 7);
+  // The cells left out are cleared, so that the next load does not meet them again.
+  EXPECT_EQ(SavedGrid(3, 0), Grid(3, 0));
+  ExpectConsistent(false);
+
+  h.Press("continueGameButton");
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(controller->_zorlukLevel, 1) << "a negative step is taken as 1";
+  EXPECT_EQ(manager->Level, 5);
+  ExpectConsistent();
+  EXPECT_TRUE(controller->_isBlocksReadyForMoving || manager->_isGameOver);
+}
+
+}  // namespace
+}  // namespace slidepuzzle_test
