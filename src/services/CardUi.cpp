@@ -63,6 +63,7 @@ engine::GameObject& Button(engine::Scene& scene, engine::GameObject& parent,
   part.text = text;
   part.fontSize = 44;
   part.bold = true;
+  part.shrinkToFit = true;  // long labels in some languages
   part.color = engine::Color::White();
   object.Btn().onClick = std::move(onClick);
   return object;

@@ -108,20 +108,25 @@ void DesktopConsent::OpenDialog(Completion done) {
   if (_dialog) return Complete(std::move(done), "a consent form is already showing");
   if (!scene) return Complete(std::move(done), "no screen to show the form on");
   _pending = std::move(done);
-  auto& root = ui::Backdrop(*scene, "~ConsentDialog", ui::kDialogOrder, Color::Hex(0x000000, 0.6f));
+  // In the look of the app's own panels: a white card over the dimmed screen, a title, a short
+  // text and two large buttons.
+  auto& l10n = _engine.localization();
+  auto text = [&l10n](const char* entry) { return l10n.Get("Strings", entry); };
+  auto& root =
+      ui::Backdrop(*scene, "~ConsentDialog", ui::kDialogOrder, Color::Hex(0x0b1220, 0.55f));
   auto& view = root.AddBehaviour<ConsentDialog>(_self);
-  auto& panel = ui::Box(*scene, root, "ConsentPanel", {0, 0}, {900, 860}, Color::Hex(0xf8f9fa), 48);
-  ui::Label(*scene, panel, "ConsentTitle", "Your privacy", {0, -330}, {820, 100}, 66,
-            Color::Hex(0x212529), true);
-  ui::Label(*scene, panel, "ConsentText",
-            "This build shows simulated ads only; nothing leaves this device. "
-            "Choose whether ads may be personalised. You can change this later in the privacy "
-            "options.",
-            {0, -100}, {800, 320}, 40, Color::Hex(0x343a40));
-  ui::Button(*scene, panel, "ConsentAccept", "Consent", {0, 170}, {640, 130}, Color::Hex(0x2f9e44),
-             [&view] { view.Choose(true); });
-  ui::Button(*scene, panel, "ConsentDecline", "Do not consent", {0, 320}, {640, 130},
-             Color::Hex(0x868e96), [&view] { view.Choose(false); });
+  auto& panel = ui::Box(*scene, root, "ConsentPanel", {0, 0}, {920, 900}, Color::White(), 56);
+  auto& title = ui::Label(*scene, panel, "ConsentTitle", text("ConsentTitle"), {0, -340},
+                          {800, 100}, 68, Color::Hex(0x22375a), true);
+  title.Text().wrap = false;
+  title.Text().shrinkToFit = true;
+  ui::Label(*scene, panel, "ConsentText", text("ConsentText"), {0, -100}, {800, 340}, 42,
+            Color::Hex(0x4a5a75));
+  ui::Button(*scene, panel, "ConsentAccept", text("ConsentAccept"), {0, 180}, {800, 140},
+             Color::Hex(0x25b86a), [&view] { view.Choose(true); });
+  auto& decline = ui::Button(*scene, panel, "ConsentDecline", text("ConsentDecline"), {0, 340},
+                             {800, 140}, Color::Hex(0xe3edfb), [&view] { view.Choose(false); });
+  decline.Text().color = Color::Hex(0x22375a);
   _dialog = &root;
 }
 

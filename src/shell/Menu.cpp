@@ -8,6 +8,7 @@
 #include "framework/ConstantValues.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/Themes.h"
+#include "services/Ads.h"
 #include "services/ShareService.h"
 #include "shell/MenuWidgets.h"
 
@@ -24,7 +25,22 @@ void Menu::Awake() {
 void Menu::Start() {
   if (appVersiyonu) appVersiyonu->Text().text = "v" + engine().app().Version();
   StartCoroutine(SetLocalizationCo());
+  StartCoroutine(AskForAdConsentCo());
   RefreshSettingsRow();
+}
+
+// The ad-consent question belongs to the first start, in the menu and in the player's language,
+// never over a game: the language is chosen on the first frame, the question comes after it. A
+// choice once made is kept by the consent service, which then answers without asking.
+engine::Routine Menu::AskForAdConsentCo() {
+  co_await engine::NextFrame();
+  co_await engine::NextFrame();
+  auto* consent = engine().Get<services::ConsentService>();
+  if (!consent || consent->CanRequestAds()) co_return;
+  engine::Log& log = engine().log();
+  consent->GatherConsent([&log](std::optional<std::string> error) {
+    if (error) log.Info("Menu: ad consent not given yet: " + *error);
+  });
 }
 
 void Menu::Update() {

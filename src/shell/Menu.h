@@ -71,6 +71,7 @@ class Menu : public engine::Behaviour {
   void Settings_ThemeButton();
 
   // --- routines ------------------------------------------------------------------------------
+  engine::Routine AskForAdConsentCo();
   engine::Routine SetLocalizationCo();
   engine::Routine ShareAndroidText(std::string _shareSubject, std::string _shareText);
 

@@ -376,6 +376,32 @@ TEST_F(DesktopServicesTest, ConsentIsAskedOnceAndRemembered) {
   desktop.reset();
 }
 
+// The question comes on the first start, over the menu and in the player's language; once it is
+// answered, neither a game nor a later menu asks again.
+TEST_F(DesktopServicesTest, TheMenuAsksForAdConsentOnceInThePlayersLanguage) {
+  Start(AdsMode::Sim);
+  h.prefs().Preload("lng", 2);
+  h.prefs().Preload("orbfall_stut", 1);
+  h.Load("Menu");
+  h.Frames(3);
+  ASSERT_NE(Live("~ConsentDialog"), nullptr);
+  auto* title = Live("ConsentTitle");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text->text, "Publicités et vie privée");
+  h.Press("ConsentAccept");
+  h.Frames(1);
+  EXPECT_TRUE(desktop->consent.CanRequestAds());
+  EXPECT_TRUE(desktop->consent.Personalized());
+
+  h.Load("OrbfallGame");
+  h.Tick(3);
+  EXPECT_EQ(Live("~ConsentDialog"), nullptr) << "no question over a game";
+  h.Load("Menu");
+  h.Frames(3);
+  EXPECT_EQ(Live("~ConsentDialog"), nullptr) << "nor at the next start of the menu";
+  desktop.reset();
+}
+
 TEST_F(DesktopServicesTest, SharingCopiesTheTextAndSaysSo) {
   Start(AdsMode::Off);
   desktop->share.ShareText("Orbfall", "Play Orbfall https://example.org");
