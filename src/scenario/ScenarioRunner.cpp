@@ -286,13 +286,14 @@ bool ScenarioRunner::RunLine(const std::vector<std::string>& words, const std::s
     Args a{words, error};
     if (!a.Count(2)) return false;
     if (name == "prefs-int") {
-      long long v;
+      long long v = 0;
       if (!a.Int(2, v)) return false;
       if (v < INT32_MIN || v > INT32_MAX) return error = "prefs-int: value out of range", false;
       store.Preload(words[1], static_cast<int>(v));
     } else {
       // A damaged save can hold any float, NaN and the infinities too; nothing beyond a float.
-      double v;
+      // Set before the parse: GCC's optimizer cannot see that a failed parse returns first.
+      double v = 0;
       if (!a.Float(2, v)) return false;
       if (std::isfinite(v) && std::abs(v) > std::numeric_limits<float>::max())
         return error = "prefs-float: value out of range", false;
