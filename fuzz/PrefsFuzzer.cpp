@@ -14,27 +14,15 @@
 
 #include "engine/Engine.h"
 #include "framework/PlayerPrefsManager.h"
+#include "framework/SaveKeys.h"
 #include "scenario/Driver.h"
 #include "scenario/GameCatalogue.h"
 #include "services/ScriptedServices.h"
 
 namespace {
 
-const char* const kAppKeys[] = {"snd", "vib", "lng", "rtcnt", "rtodl", "gmt", "CheckUpdateToggle"};
-
-const char* const kGameKeys[] = {"igcnt",   "slvl",      "sblvl",      "scrLong",     "bScrLong",
-                                 "sbmbc",   "stut",      "sthm",       "sbcnt",       "srttcn",
-                                 "sbmhc",   "sbmzhz",    "sscr",       "sscrRM",      "sbscr",
-                                 "sbscrRM", "scrRMLong", "bScrRMLong", "_achievement"};
-
-// Cell keys: the tag before the column, the part between column and row, the trailer.
-struct CellKey {
-  const char* tag;
-  const char* trailer;
-};
-const CellKey kCellKeys[] = {{"sbnbr", "g"},      {"sbcrck", "c"}, {"stbll", "g"},
-                             {"sdnbr", "g"},      {"sbrdt", ""},   {"sblckSPS_", "cc_"},
-                             {"sblckSPS_", "ci_"}};
+// Achievement identifiers for the Named keys: one of the games' and a foreign one.
+const char* const kAchievementNames[] = {"achievement_stack_blocks__score_10000", "CgkI_unknown"};
 
 const char* const kNumberTexts[] = {"0",
                                     "-0",
@@ -126,27 +114,27 @@ std::string AnyText(FuzzedDataProvider& in) {
   }
 }
 
+// A key of the save-key table (any scope, the cells with any numbers, under this game's prefix
+// or now and then another game's), or raw bytes.
 std::string AnyKey(FuzzedDataProvider& in, const Shared& shared, const Target& target) {
-  auto cell = [&in]() { return std::to_string(in.ConsumeIntegralInRange(-2, 12)); };
+  auto number = [&in]() { return in.ConsumeIntegralInRange(-2, 12); };
   const std::string& prefix =
       in.ConsumeIntegralInRange(0, 7) == 0
           ? shared.targets[in.ConsumeIntegralInRange<size_t>(0, shared.targets.size() - 1)].prefix
           : target.prefix;
-  switch (in.ConsumeIntegralInRange(0, 9)) {
-    case 0:
-      return in.PickValueInArray(kAppKeys);
-    case 1:
-    case 2:
-    case 3:
-      return prefix + in.PickValueInArray(kGameKeys);
-    case 4:
-      return prefix + "bspbg" + cell();
-    case 9:
-      return in.ConsumeRandomLengthString(64);
-    default: {
-      const CellKey& k = in.PickValueInArray(kCellKeys);
-      return prefix + k.tag + cell() + "_" + cell() + k.trailer;
+  if (in.ConsumeIntegralInRange(0, 9) == 0) return in.ConsumeRandomLengthString(64);
+  const savekeys::Key& key = *in.PickValueInArray(savekeys::kAll);
+  switch (key.scope) {
+    case savekeys::Scope::Named:
+      return savekeys::Name(key, prefix, in.PickValueInArray(kAchievementNames));
+    case savekeys::Scope::Cell: {
+      int x = number();
+      return savekeys::Name(key, prefix, x, number());
     }
+    case savekeys::Scope::Slot:
+      return savekeys::Name(key, prefix, number());
+    default:
+      return savekeys::Name(key, prefix);
   }
 }
 

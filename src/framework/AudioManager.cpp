@@ -56,14 +56,24 @@ void AudioManager::PlayAndVibrate(const std::string& _audioClip, bool _isAudioPl
   const std::string& clip = ClipForCue(_audioClip);
   if (_isAudioPlayForce && audioSource->IsPlaying() && !clip.empty()) audioSource->Stop();
   // One voice: a cue that is not forced stays silent while another sound plays.
-  if (isSoundOn && _isAudioPlay && !audioSource->IsPlaying() && !clip.empty())
-    StartCoroutine(PlayOneShotCo(clip));
-  if (isVibrationOn && _isVibration) {
+  bool play = isSoundOn && _isAudioPlay && !audioSource->IsPlaying() && !clip.empty();
+  bool vibrate = isVibrationOn && _isVibration;
+  if (_cueRequests.size() >= kKeptCueRequests) _cueRequests.pop_front();
+  _cueRequests.push_back({_audioClip, _isAudioPlay, _isAudioPlayForce, _isVibration,
+                          _isLongVibration, play, vibrate, engine().clock().Time()});
+  if (play) StartCoroutine(PlayOneShotCo(clip));
+  if (vibrate) {
     if (_isLongVibration)
       engine().vibrator().VibrateDefault();
     else
       StartCoroutine(VibrateCo(5));
   }
+}
+
+std::vector<AudioManager::CueRequest> AudioManager::TakeCueRequests() {
+  std::vector<CueRequest> taken(_cueRequests.begin(), _cueRequests.end());
+  _cueRequests.clear();
+  return taken;
 }
 
 engine::Routine AudioManager::PlayOneShotCo(std::string _audioClip) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
@@ -33,4 +35,19 @@ class AudioManager : public engine::Behaviour {
 
   // The clip a cue plays; empty for a name outside the table or a clip that is not set.
   const std::string& ClipForCue(std::string_view cue) const;
+
+  // One PlayAndVibrate call: the cue and its four switches, and what came of it.
+  struct CueRequest {
+    std::string cue;
+    bool play = false, force = false, vibrate = false, longVibration = false;
+    bool played = false;    // its clip started
+    bool vibrated = false;  // the phone vibrated
+    double time = 0;        // game time of the call
+  };
+  // The calls since the last take, oldest first; the most recent kKeptCueRequests are kept.
+  std::vector<CueRequest> TakeCueRequests();
+  static constexpr size_t kKeptCueRequests = 256;
+
+ private:
+  std::deque<CueRequest> _cueRequests;
 };

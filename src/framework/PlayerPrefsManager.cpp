@@ -5,10 +5,9 @@
 
 #include "engine/Engine.h"
 #include "framework/Manager.h"
+#include "framework/SaveKeys.h"
 
-namespace {
-constexpr int kNone = 99;
-}  // namespace
+namespace keys = savekeys;
 
 void PlayerPrefsManager::Awake() {
   _manager = scene().FindObjectOfType<Manager>();
@@ -19,100 +18,104 @@ engine::PreferenceStore& PlayerPrefsManager::prefs() const {
   return engine().prefs();
 }
 
-bool PlayerPrefsManager::TutorialGuard() const {
-  return _manager && _manager->_isTutorialActive;
+bool PlayerPrefsManager::Guarded(const savekeys::Key& key) const {
+  if (!_manager || key.guard == keys::Guard::None) return false;
+  if (key.guard == keys::Guard::Tutorial) return _manager->_isTutorialActive;
+  return _manager->_isTutorialActive || _manager->_isRushModeActive;
 }
 
-bool PlayerPrefsManager::TutorialOrRushGuard() const {
-  return _manager && (_manager->_isTutorialActive || _manager->_isRushModeActive);
+std::string PlayerPrefsManager::Key(const savekeys::Key& key) const {
+  return keys::Name(key, _game);
 }
 
-std::string PlayerPrefsManager::Key(std::string_view suffix) const {
-  std::string key = _game;
-  key += suffix;
-  return key;
+void PlayerPrefsManager::Write(const savekeys::Key& key, int value) {
+  if (!Guarded(key)) prefs().SetInt(Key(key), value);
 }
-
-std::string PlayerPrefsManager::CellKey(std::string_view tag, int x, int y,
-                                        std::string_view trailer) const {
-  return Key(tag) + std::to_string(x) + "_" + std::to_string(y) + std::string(trailer);
+int PlayerPrefsManager::Read(const savekeys::Key& key) const {
+  return prefs().GetInt(Key(key), key.intDefault);
+}
+void PlayerPrefsManager::WriteCell(const savekeys::Key& key, int x, int y, int value) {
+  if (!Guarded(key)) prefs().SetInt(keys::Name(key, _game, x, y), value);
+}
+int PlayerPrefsManager::ReadCell(const savekeys::Key& key, int x, int y) const {
+  return prefs().GetInt(keys::Name(key, _game, x, y), key.intDefault);
 }
 
 // --- app-wide settings ----------------------------------------------------------------------
 
 void PlayerPrefsManager::SetSound(int value) {
-  prefs().SetInt("snd", value);
+  Write(keys::Sound, value);
 }
 int PlayerPrefsManager::GetSound() const {
-  return prefs().GetInt("snd", 0);
+  return Read(keys::Sound);
 }
 void PlayerPrefsManager::SetVibration(int value) {
-  prefs().SetInt("vib", value);
+  Write(keys::Vibration, value);
 }
 int PlayerPrefsManager::GetVibration() const {
-  return prefs().GetInt("vib", 1);
+  return Read(keys::Vibration);
 }
 void PlayerPrefsManager::SetLanguage(int value) {
-  prefs().SetInt("lng", value);
+  Write(keys::Language, value);
 }
 int PlayerPrefsManager::GetLanguage() const {
-  return prefs().GetInt("lng", 0);
+  return Read(keys::Language);
 }
 void PlayerPrefsManager::SetrateCount(int value) {
-  prefs().SetInt("rtcnt", value);
+  Write(keys::RateCount, value);
 }
 int PlayerPrefsManager::GetrateCount() const {
-  return prefs().GetInt("rtcnt", 0);
+  return Read(keys::RateCount);
 }
 void PlayerPrefsManager::SetrateOdul(int value) {
-  prefs().SetInt("rtodl", value);
+  Write(keys::RateOdul, value);
 }
 int PlayerPrefsManager::GetrateOdul() const {
-  return prefs().GetInt("rtodl", 0);
+  return Read(keys::RateOdul);
 }
 
 void PlayerPrefsManager::SetGameTime() {
-  prefs().SetFloat("gmt", static_cast<float>(engine().clock().Time()));
+  prefs().SetFloat(Key(keys::GameTime), static_cast<float>(engine().clock().Time()));
 }
 float PlayerPrefsManager::GetGameTime() const {
-  return prefs().GetFloat("gmt", 0);
+  return prefs().GetFloat(Key(keys::GameTime), keys::GameTime.floatDefault);
 }
 
 // --- session values -------------------------------------------------------------------------
 
 void PlayerPrefsManager::SetIsGameContinue(int value) {
-  if (!TutorialOrRushGuard()) prefs().SetInt(Key("igcnt"), value);
+  Write(keys::IsGameContinue, value);
 }
 int PlayerPrefsManager::GetIsGameContinue() const {
-  return prefs().GetInt(Key("igcnt"), 0);
+  return Read(keys::IsGameContinue);
 }
 
 void PlayerPrefsManager::SetLevel(int value) {
-  if (!TutorialOrRushGuard()) prefs().SetInt(Key("slvl"), value);
+  Write(keys::Level, value);
 }
 int PlayerPrefsManager::GetLevel() const {
-  return prefs().GetInt(Key("slvl"), 0);
+  return Read(keys::Level);
 }
 
 void PlayerPrefsManager::SetBestLevel(int value) {
-  if (!TutorialOrRushGuard()) prefs().SetInt(Key("sblvl"), value);
+  Write(keys::BestLevel, value);
 }
 int PlayerPrefsManager::GetBestLevel() const {
-  return prefs().GetInt(Key("sblvl"), 1);
+  return Read(keys::BestLevel);
 }
 
 void PlayerPrefsManager::SetScore(int64_t value) {
-  if (!TutorialOrRushGuard()) prefs().SetString(Key("scrLong"), std::to_string(value));
+  if (!Guarded(keys::Score)) prefs().SetString(Key(keys::Score), std::to_string(value));
 }
 int64_t PlayerPrefsManager::GetScore() const {
-  return ReadScore("scrLong", "GetScore: ");
+  return ReadScore(keys::Score, "GetScore: ");
 }
 
 void PlayerPrefsManager::SetBestScore(int64_t value) {
-  if (!TutorialOrRushGuard()) prefs().SetString(Key("bScrLong"), std::to_string(value));
+  if (!Guarded(keys::BestScore)) prefs().SetString(Key(keys::BestScore), std::to_string(value));
 }
 int64_t PlayerPrefsManager::GetBestScore() const {
-  return ReadScore("bScrLong", "GetBestScore: ");
+  return ReadScore(keys::BestScore, "GetBestScore: ");
 }
 
 bool PlayerPrefsManager::ParseScoreText(std::string_view text, int64_t& value) {
@@ -122,9 +125,9 @@ bool PlayerPrefsManager::ParseScoreText(std::string_view text, int64_t& value) {
   return ec == std::errc() && ptr == end;
 }
 
-int64_t PlayerPrefsManager::ReadScore(std::string_view suffix, std::string_view logName) const {
-  std::string key = Key(suffix);
-  std::string text = prefs().GetString(key, "0");
+int64_t PlayerPrefsManager::ReadScore(const savekeys::Key& score, std::string_view logName) const {
+  std::string key = Key(score);
+  std::string text = prefs().GetString(key, std::string(score.textDefault));
   int64_t value = 0;
   if (!ParseScoreText(text, value)) {
     // Only this store writes the key, so the text was damaged or edited outside the app. Reading
@@ -143,117 +146,117 @@ int64_t PlayerPrefsManager::ReadScore(std::string_view suffix, std::string_view 
 }
 
 void PlayerPrefsManager::SetBombCoin(int value) {
-  if (!TutorialOrRushGuard()) prefs().SetInt(Key("sbmbc"), value);
+  Write(keys::BombCoin, value);
 }
 int PlayerPrefsManager::GetBombCoin() const {
-  return prefs().GetInt(Key("sbmbc"), 0);
+  return Read(keys::BombCoin);
 }
 
 // --- per-game extras ------------------------------------------------------------------------
 
 void PlayerPrefsManager::SetTutorial(int deger) {
-  prefs().SetInt(Key("stut"), deger);
+  Write(keys::Tutorial, deger);
 }
 int PlayerPrefsManager::GetTutorial() const {
-  return prefs().GetInt(Key("stut"), 0);
+  return Read(keys::Tutorial);
 }
 bool PlayerPrefsManager::CheckTutorial() const {
-  return prefs().HasKey(Key("stut"));
+  return prefs().HasKey(Key(keys::Tutorial));
 }
 void PlayerPrefsManager::SetTheme(int value) {
-  prefs().SetInt(Key("sthm"), value);
+  Write(keys::Theme, value);
 }
 int PlayerPrefsManager::GetTheme() const {
-  return prefs().GetInt(Key("sthm"), 0);
+  return Read(keys::Theme);
 }
 
 void PlayerPrefsManager::SetLevelBallsCount(int value) {
-  if (!TutorialOrRushGuard()) prefs().SetInt(Key("sbcnt"), value);
+  Write(keys::LevelBallsCount, value);
 }
 int PlayerPrefsManager::GetLevelBallsCount() const {
-  return prefs().GetInt(Key("sbcnt"), 0);
+  return Read(keys::LevelBallsCount);
 }
 
 void PlayerPrefsManager::SetRotateCoin(int value) {
-  if (!TutorialGuard()) prefs().SetInt(Key("srttcn"), value);
+  Write(keys::RotateCoin, value);
 }
 int PlayerPrefsManager::GetRotateCoin() const {
-  return prefs().GetInt(Key("srttcn"), 0);
+  return Read(keys::RotateCoin);
 }
 
 void PlayerPrefsManager::SetHammerCoin(int value) {
-  if (!TutorialGuard()) prefs().SetInt(Key("sbmhc"), value);
+  Write(keys::HammerCoin, value);
 }
 int PlayerPrefsManager::GetHammerCoin() const {
-  return prefs().GetInt(Key("sbmhc"), 0);
+  return Read(keys::HammerCoin);
 }
 
 void PlayerPrefsManager::SetZorlukLevel(int value) {
-  if (!TutorialGuard()) prefs().SetInt(Key("sbmzhz"), value);
+  Write(keys::ZorlukLevel, value);
 }
 int PlayerPrefsManager::GetZorlukLevel() const {
-  return prefs().GetInt(Key("sbmzhz"), 1);
+  return Read(keys::ZorlukLevel);
 }
 
 void PlayerPrefsManager::SetPlayGamesAchievementIsSended(const std::string& achievement) {
-  prefs().SetInt(Key("_" + achievement), 1);
+  prefs().SetInt(keys::Name(keys::AchievementSent, _game, achievement), 1);
 }
 int PlayerPrefsManager::GetPlayGamesAchievementIsSended(const std::string& achievement) const {
-  return prefs().GetInt(Key("_" + achievement), 0);
+  return prefs().GetInt(keys::Name(keys::AchievementSent, _game, achievement),
+                        keys::AchievementSent.intDefault);
 }
 
 // --- board cells ----------------------------------------------------------------------------
 
 void PlayerPrefsManager::SaveBallNumber(int boardX, int boardY, int number) {
-  if (!TutorialOrRushGuard()) prefs().SetInt(CellKey("sbnbr", boardX, boardY, "g"), number);
+  WriteCell(keys::BallNumber, boardX, boardY, number);
 }
 int PlayerPrefsManager::LoadBallNumber(int boardX, int boardY) const {
-  return prefs().GetInt(CellKey("sbnbr", boardX, boardY, "g"), kNone);
+  return ReadCell(keys::BallNumber, boardX, boardY);
 }
 
 void PlayerPrefsManager::SaveBallCrack(int boardX, int boardY, int crack) {
-  if (!TutorialOrRushGuard()) prefs().SetInt(CellKey("sbcrck", boardX, boardY, "c"), crack);
+  WriteCell(keys::BallCrack, boardX, boardY, crack);
 }
 int PlayerPrefsManager::LoadBallCrack(int boardX, int boardY) const {
-  return prefs().GetInt(CellKey("sbcrck", boardX, boardY, "c"), 0);
+  return ReadCell(keys::BallCrack, boardX, boardY);
 }
 
 void PlayerPrefsManager::SaveTopBall(int boardX, int boardY, int number) {
-  if (!TutorialOrRushGuard()) prefs().SetInt(CellKey("stbll", boardX, boardY, "g"), number);
+  WriteCell(keys::TopBall, boardX, boardY, number);
 }
 int PlayerPrefsManager::LoadTopBall(int boardX, int boardY) const {
-  return prefs().GetInt(CellKey("stbll", boardX, boardY, "g"), kNone);
+  return ReadCell(keys::TopBall, boardX, boardY);
 }
 
 void PlayerPrefsManager::SaveDiceNumber(int boardX, int boardY, int number) {
-  if (!TutorialGuard()) prefs().SetInt(CellKey("sdnbr", boardX, boardY, "g"), number);
+  WriteCell(keys::DiceNumber, boardX, boardY, number);
 }
 int PlayerPrefsManager::LoadDiceNumber(int boardX, int boardY) const {
-  return prefs().GetInt(CellKey("sdnbr", boardX, boardY, "g"), kNone);
+  return ReadCell(keys::DiceNumber, boardX, boardY);
 }
 
 void PlayerPrefsManager::SaveBoardTile(int boardX, int boardY, int number) {
-  if (!TutorialGuard()) prefs().SetInt(CellKey("sbrdt", boardX, boardY, ""), number);
+  WriteCell(keys::BoardTile, boardX, boardY, number);
 }
 int PlayerPrefsManager::LoadBoardTile(int boardX, int boardY) const {
-  return prefs().GetInt(CellKey("sbrdt", boardX, boardY, ""), kNone);
+  return ReadCell(keys::BoardTile, boardX, boardY);
 }
 
 void PlayerPrefsManager::SaveBlock(int spawnPoint, int number) {
-  if (!TutorialGuard()) prefs().SetInt(Key("bspbg") + std::to_string(spawnPoint), number);
+  if (!Guarded(keys::Block)) prefs().SetInt(keys::Name(keys::Block, _game, spawnPoint), number);
 }
 int PlayerPrefsManager::LoadBlock(int spawnPoint) const {
-  return prefs().GetInt(Key("bspbg") + std::to_string(spawnPoint), kNone);
+  return prefs().GetInt(keys::Name(keys::Block, _game, spawnPoint), keys::Block.intDefault);
 }
 
 void PlayerPrefsManager::SaveBlockSP(BoardPosition _pos, int _blockCellCount, int _blockIndex) {
-  if (TutorialGuard()) return;
-  prefs().SetInt(CellKey("sblckSPS_", _pos.x, _pos.y, "cc_"), _blockCellCount);
-  prefs().SetInt(CellKey("sblckSPS_", _pos.x, _pos.y, "ci_"), _blockIndex);
+  WriteCell(keys::BlockSPCellCount, _pos.x, _pos.y, _blockCellCount);
+  WriteCell(keys::BlockSPIndex, _pos.x, _pos.y, _blockIndex);
 }
 BoardPosition PlayerPrefsManager::LoadBlockSP(BoardPosition _pos) const {
-  return {prefs().GetInt(CellKey("sblckSPS_", _pos.x, _pos.y, "cc_"), kNone),
-          prefs().GetInt(CellKey("sblckSPS_", _pos.x, _pos.y, "ci_"), kNone)};
+  return {ReadCell(keys::BlockSPCellCount, _pos.x, _pos.y),
+          ReadCell(keys::BlockSPIndex, _pos.x, _pos.y)};
 }
 
 // --- migration ------------------------------------------------------------------------------
@@ -261,17 +264,19 @@ BoardPosition PlayerPrefsManager::LoadBlockSP(BoardPosition _pos) const {
 void PlayerPrefsManager::CheckForNewKeys() {
   auto& p = prefs();
   // The rush score alone does not start the conversion.
-  if (!p.HasKey(Key("sbscr")) && !p.HasKey(Key("sbscrRM")) && !p.HasKey(Key("sscr"))) return;
+  if (!p.HasKey(Key(keys::OldBestScore)) && !p.HasKey(Key(keys::OldBestRushScore)) &&
+      !p.HasKey(Key(keys::OldScore)))
+    return;
   struct Move {
-    const char* from;
-    const char* to;
+    const savekeys::Key& from;
+    const savekeys::Key& to;
   };
-  const Move moves[] = {{"sscr", "scrLong"},
-                        {"sscrRM", "scrRMLong"},
-                        {"sbscr", "bScrLong"},
-                        {"sbscrRM", "bScrRMLong"}};
+  const Move moves[] = {{keys::OldScore, keys::Score},
+                        {keys::OldRushScore, keys::RushScore},
+                        {keys::OldBestScore, keys::BestScore},
+                        {keys::OldBestRushScore, keys::BestRushScore}};
   for (auto& m : moves) {
-    int64_t old = p.GetInt(Key(m.from), 0);
+    int64_t old = p.GetInt(Key(m.from), m.from.intDefault);
     p.SetString(Key(m.to), std::to_string(old));
   }
   for (auto& m : moves) p.DeleteKey(Key(m.from));

@@ -9,10 +9,14 @@
 #include "framework/BoardPosition.h"
 
 class Manager;
+namespace savekeys {
+struct Key;
+}
 
 // The only component that knows the names and encodings of the saved data: the app-wide settings
-// and, under the key prefix of its scene's game, the running game cell by cell. Holds no cached
-// values; every read goes to the preference store.
+// and, under the key prefix of its scene's game, the running game cell by cell. The keys, their
+// slots, defaults and guards are the table of framework/SaveKeys.h. Holds no cached values;
+// every read goes to the preference store.
 class PlayerPrefsManager : public engine::Behaviour {
  public:
   // Key prefix of this scene's game (scene data).
@@ -92,11 +96,14 @@ class PlayerPrefsManager : public engine::Behaviour {
   static bool ParseScoreText(std::string_view text, int64_t& value);
 
  private:
-  // Guard T: skipped while the tutorial runs. Guard T+R: also while rush mode runs.
-  bool TutorialGuard() const;
-  bool TutorialOrRushGuard() const;
-  std::string Key(std::string_view suffix) const;
-  std::string CellKey(std::string_view tag, int x, int y, std::string_view trailer) const;
-  int64_t ReadScore(std::string_view suffix, std::string_view logName) const;
+  // The write of this key is skipped now (its guard holds).
+  bool Guarded(const savekeys::Key& key) const;
+  std::string Key(const savekeys::Key& key) const;
+  // The integer keys, by the table's slot, default and guard.
+  void Write(const savekeys::Key& key, int value);
+  int Read(const savekeys::Key& key) const;
+  void WriteCell(const savekeys::Key& key, int x, int y, int value);
+  int ReadCell(const savekeys::Key& key, int x, int y) const;
+  int64_t ReadScore(const savekeys::Key& score, std::string_view logName) const;
   engine::PreferenceStore& prefs() const;
 };

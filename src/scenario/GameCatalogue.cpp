@@ -1,5 +1,6 @@
 #include "scenario/GameCatalogue.h"
 
+#include "games/orbfall/SavedBoardText.h"
 #include "scenario/bots/BlockStackBot.h"
 #include "scenario/bots/DiceMergeBot.h"
 #include "scenario/bots/OrbfallBot.h"
@@ -35,7 +36,10 @@ std::vector<Game> MakeGames() {
                             true,
                             scenes::PaintOrbPreview},
                 .build = scenes::BuildOrbfallGameScene},
-       BotOf<bots::OrbfallBot>()},
+       BotOf<bots::OrbfallBot>(),
+       [](engine::PreferenceStore& store, const std::string& prefix,
+          const std::vector<std::string>& rows,
+          std::string& error) { return WriteOrbfallSavedBoard(store, prefix, rows, error); }},
       {GameInfo{
            .name = "blockgame",
            .scene = "BlockGame",
@@ -51,7 +55,7 @@ std::vector<Game> MakeGames() {
                        true,
                        scenes::PaintPiecePreview},
            .build = nullptr},
-       nullptr},
+       nullptr, nullptr},
       {GameInfo{.name = "dicemerge",
                 .scene = "DiceMerge",
                 .displayName = "Dice Merge",
@@ -65,7 +69,7 @@ std::vector<Game> MakeGames() {
                             true,
                             scenes::PaintDiePreview},
                 .build = scenes::BuildDiceMergeGameScene},
-       BotOf<bots::DiceMergeBot>()},
+       BotOf<bots::DiceMergeBot>(), nullptr},
       {GameInfo{
            .name = "slidepuzzle",
            .scene = "SlidePuzzle",
@@ -81,7 +85,7 @@ std::vector<Game> MakeGames() {
                        true,
                        scenes::PaintSlideBlockPreview},
            .build = scenes::BuildSlidePuzzleGameScene},
-       BotOf<bots::SlidePuzzleBot>()},
+       BotOf<bots::SlidePuzzleBot>(), nullptr},
       {GameInfo{.name = "blockstack",
                 .scene = "BlockStack",
                 .displayName = "Block Stack",
@@ -96,7 +100,7 @@ std::vector<Game> MakeGames() {
                             false,
                             scenes::PaintStackBlockPreview},
                 .build = scenes::BuildBlockStackScene},
-       BotOf<bots::BlockStackBot>()},
+       BotOf<bots::BlockStackBot>(), nullptr},
   };
 }
 }  // namespace

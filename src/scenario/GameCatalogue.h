@@ -20,12 +20,19 @@ namespace catalogue {
 
 // Makes the game's bot for a play style.
 using BotFactory = std::function<std::unique_ptr<bots::GameBot>(bots::BotStyle)>;
+// The scenario block `board <name>` ... `end`: writes the rows, a board as text (top row first),
+// into the store as the game's saved board under its prefix. False, with the reason, for rows
+// that are not a board of the game.
+using BoardWriter = std::function<bool(engine::PreferenceStore& store, const std::string& prefix,
+                                       const std::vector<std::string>& rows, std::string& error)>;
 
 struct Game {
   // Scene, menu card and save prefix. A game not built yet has no scene builder.
   scenes::GameInfo info;
   // Null while the game has no bot; a game with a scene must have one (a test says so).
   BotFactory bot;
+  // Null for a game without a saved board (Block Stack) and while the game is not built.
+  BoardWriter board;
 
   const std::string& name() const { return info.name; }
   const std::string& scene() const { return info.scene; }

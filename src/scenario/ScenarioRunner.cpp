@@ -6,6 +6,9 @@
 #include <limits>
 #include <sstream>
 
+#include "framework/AudioManager.h"
+#include "scenario/GameCatalogue.h"
+
 namespace scenario {
 
 namespace {
@@ -264,6 +267,15 @@ ScenarioRunner::ScenarioRunner(engine::Engine& engine) : _engine(engine), _drive
     return e = "expect-active " + Shortened(w[1]) + ": expected " + (want ? "active" : "inactive"),
            false;
   });
+  // A saved board written as text, the game's own way (catalogue::Game::board).
+  AddBlockCommand("board", [this](W w, W rows, std::string& e) {
+    if (w.size() != 2) return e = "board expects the short name of a game", false;
+    const catalogue::Game* game = catalogue::Find(w[1]);
+    if (!game) return e = "board: no game named " + w[1], false;
+    if (!game->board) return e = "board: " + w[1] + " has no saved board", false;
+    if (game->board(_engine.prefs(), game->info.prefix, rows, e)) return true;
+    return e = "board " + w[1] + ": " + e, false;
+  });
   AddCommand("expect-log", [this](W w, std::string& e) {
     if (w.size() < 2) return e = "expect-log expects a text", false;
     std::string text;
@@ -310,14 +322,39 @@ bool ScenarioRunner::Run(const std::string& text, std::string& error) {
   std::istringstream in(text);
   std::string line;
   int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    auto words = SplitWords(line);
-    if (words.empty()) continue;
+  auto next = [&](std::vector<std::string>& words) {
+    while (std::getline(in, line)) {
+      ++number;
+      if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+      words = SplitWords(line);
+      if (!words.empty()) return true;
+    }
+    return false;
+  };
+  auto isEnd = [](const std::vector<std::string>& words) {
+    return words.size() == 1 && words[0] == "end";
+  };
+  for (std::vector<std::string> words; next(words);) {
+    const int first = number;
     std::string why;
-    if (!RunLine(words, line, why)) {
-      error = "line " + std::to_string(number) + ": " + why;
+    bool ok;
+    if (auto block = _blockCommands.find(words[0]); block != _blockCommands.end()) {
+      std::vector<std::string> lines, inner;
+      bool ended = false;
+      while (!ended && next(inner)) {
+        ended = isEnd(inner);
+        if (!ended) lines.push_back(line);
+      }
+      if (!ended) {
+        error = "line " + std::to_string(first) + ": " + words[0] + " has no line 'end'";
+        return false;
+      }
+      ok = block->second(words, lines, why);
+    } else {
+      ok = RunLine(words, line, why);
+    }
+    if (!ok) {
+      error = "line " + std::to_string(first) + ": " + why;
       return false;
     }
   }
@@ -392,6 +429,20 @@ nlohmann::json ScenarioRunner::Dump(engine::Engine& engine) {
     }
   }
   out["objects"] = objects;
+  // What the player was to hear and feel since the previous dump.
+  nlohmann::json cues = nlohmann::json::array();
+  if (auto* scene = engine.scene())
+    if (auto* audio = scene->FindObjectOfType<AudioManager>())
+      for (const auto& r : audio->TakeCueRequests())
+        cues.push_back({{"cue", r.cue},
+                        {"play", r.play},
+                        {"force", r.force},
+                        {"vibrate", r.vibrate},
+                        {"long", r.longVibration},
+                        {"played", r.played},
+                        {"vibrated", r.vibrated},
+                        {"time", r.time}});
+  out["cues"] = cues;
   out["log"] = engine.log().Lines();
   for (size_t i = 0; i < engine.log().Lines().size(); ++i)
     note(engine.log().Lines()[i], "log line " + std::to_string(i + 1));

@@ -25,6 +25,14 @@ class ScenarioRunner {
   void AddCommand(const std::string& name, Command command) {
     _commands[name] = std::move(command);
   }
+  // A command whose line is followed by lines of its own up to a line `end` (comments and blank
+  // lines left out): it gets its words and those lines.
+  using BlockCommand =
+      std::function<bool(const std::vector<std::string>& words,
+                         const std::vector<std::string>& lines, std::string& error)>;
+  void AddBlockCommand(const std::string& name, BlockCommand command) {
+    _blockCommands[name] = std::move(command);
+  }
 
   // Scripts larger than this are refused.
   static constexpr size_t kMaxScriptBytes = 16 << 20;
@@ -40,8 +48,10 @@ class ScenarioRunner {
 
   Driver& driver() { return _driver; }
 
-  // {"time", "scene", "prefs", "objects", "log"}, and "notUtf8": where texts that are not UTF-8
-  // were written with their bad bytes replaced, when there are such texts.
+  // {"time", "scene", "prefs", "objects", "cues", "log"}, and "notUtf8": where texts that are
+  // not UTF-8 were written with their bad bytes replaced, when there are such texts. "cues" are
+  // the sound and vibration cues asked for in the scene since the previous dump
+  // (AudioManager.TakeCueRequests).
   static nlohmann::json Dump(engine::Engine& engine);
   static bool WriteDump(engine::Engine& engine, const std::string& path, std::string& error);
 
@@ -53,6 +63,7 @@ class ScenarioRunner {
   engine::Engine& _engine;
   Driver _driver;
   std::map<std::string, Command> _commands;
+  std::map<std::string, BlockCommand> _blockCommands;
 };
 
 }  // namespace scenario

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "framework/SaveKeys.h"
 
 namespace {
-constexpr const char* kCheckUpdateKey = "CheckUpdateToggle";
+const std::string kCheckUpdateKey(savekeys::CheckUpdateToggle.suffix);
 
 // What a service call answers. The routine that waits for it may end first (the scene is left),
 // so the answer is kept apart from the routine's frame.
@@ -18,7 +19,8 @@ struct Pending {
 }  // namespace
 
 void InAppUpdates::Awake() {
-  checkUpdateIsOn = engine().prefs().GetInt(kCheckUpdateKey, 1) == 1;
+  checkUpdateIsOn =
+      engine().prefs().GetInt(kCheckUpdateKey, savekeys::CheckUpdateToggle.intDefault) == 1;
   LogSetting();
   if (!checkUpdateIsOn && InAppUpdatesPanel) InAppUpdatesPanel->SetActive(false);
 }

@@ -7,6 +7,7 @@
 #include "framework/AudioManager.h"
 #include "framework/ConstantValues.h"
 #include "framework/PlayerPrefsManager.h"
+#include "framework/SaveKeys.h"
 #include "framework/Themes.h"
 #include "services/Ads.h"
 #include "services/ShareService.h"
@@ -71,7 +72,7 @@ engine::Routine Menu::SetLocalizationCo() {
   engine().log().Info("Localization için dil seçimini yapılıyor.");
   auto& localization = engine().localization();
   int localeCount = static_cast<int>(localization.Locales().size());
-  if (engine().prefs().HasKey("lng")) {
+  if (engine().prefs().HasKey(savekeys::Name(savekeys::Language, ""))) {
     int saved = _playerPrefsManager->GetLanguage();
     if (saved >= 0 && saved < localeCount) {
       localization.SelectLocale(saved);

@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "framework/AudioManager.h"
+#include "scenario/ScenarioRunner.h"
 #include "support/Process.h"
 #include "support/SceneHarness.h"
 
@@ -201,6 +204,93 @@ TEST(ScenarioRunnerTest, PreloadedPrefsAreNotCommittedAsWrites) {
   EXPECT_EQ(h.prefs().GetInt("lng"), 2);
   EXPECT_FLOAT_EQ(h.prefs().GetFloat("gmt"), 1.5f);
   EXPECT_EQ(h.prefs().CommitCount(), 0);
+}
+
+TEST(ScenarioRunnerTest, BoardLineWritesTheSavedBoardAsTheGameSavesIt) {
+  testing_support::SceneHarness h;
+  h.Script(
+      "board orbfall\n"
+      "  # the top row given is row 2\n"
+      "  . . . 7 . . .\n"
+      "  0:2 . . . . . 0\n"
+      "\n"
+      "  1 2 3 4 5 6 0:1\n"
+      "end\n");
+  auto& values = h.prefs().Values();
+  const std::map<std::string, int> expected = {
+      {"orbfall_sbnbr3_2g", 7}, {"orbfall_sbnbr0_1g", 0}, {"orbfall_sbcrck0_1c", 2},
+      {"orbfall_sbnbr6_1g", 0}, {"orbfall_sbnbr0_0g", 1}, {"orbfall_sbnbr1_0g", 2},
+      {"orbfall_sbnbr2_0g", 3}, {"orbfall_sbnbr3_0g", 4}, {"orbfall_sbnbr4_0g", 5},
+      {"orbfall_sbnbr5_0g", 6}, {"orbfall_sbnbr6_0g", 0}, {"orbfall_sbcrck6_0c", 1},
+  };
+  EXPECT_EQ(values.size(), expected.size());
+  for (auto& [key, value] : expected) EXPECT_EQ(h.prefs().GetInt(key, -1), value) << key;
+  EXPECT_EQ(h.prefs().CommitCount(), 0) << "preloaded like the prefs lines";
+}
+
+TEST(ScenarioRunnerTest, ABadBoardLineStopsTheScriptAndWritesNothing) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"board orbfall\n1 2 3\nend\n", "line 1: board orbfall: the row '1 2 3' has 3 cells, not 7"},
+      {"board orbfall\n1 2 3 4 5 6 7\n1 2 3 4 5 6 8\nend\n",
+       "line 1: board orbfall: '8' is not an Orbfall cell"},
+      {"board orbfall\n. . . . . . 0:4\nend\n", "'0:4' is not an Orbfall cell"},
+      {"board orbfall\nend\n", "an Orbfall board has 1 to 9 rows, not 0"},
+      {"board orbfall\n1 2 3 4 5 6 7\n", "line 1: board has no line 'end'"},
+      {"board nogame\n1\nend\n", "line 1: board: no game named nogame"},
+      {"board blockstack\n. .\nend\n", "line 1: board: blockstack has no saved board"},
+      {"board\nend\n", "line 1: board expects the short name of a game"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    engine::Engine engine;
+    scenario::ScenarioRunner runner(engine);
+    std::string error;
+    EXPECT_FALSE(runner.Run(c.script, error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_TRUE(engine.prefs().Values().empty());
+  }
+  engine::Engine engine;
+  scenario::ScenarioRunner runner(engine);
+  std::string error;
+  std::string tenRows;
+  for (int i = 0; i < 10; ++i) tenRows += ". . . . . . .\n";
+  EXPECT_FALSE(runner.Run("board orbfall\n" + tenRows + "end\n", error));
+  EXPECT_NE(error.find("1 to 9 rows, not 10"), std::string::npos) << error;
+}
+
+TEST(ScenarioRunnerTest, DumpListsTheCuesAskedForSinceThePreviousDump) {
+  testing_support::SceneHarness h;
+  h.Script("prefs-int snd 1\nprefs-int vib 0\nprefs-int orbfall_stut 1\nscene OrbfallGame\n");
+  auto* audio = h.Get<AudioManager>();
+  ASSERT_NE(audio, nullptr);
+  scenario::ScenarioRunner::Dump(h.engine);  // what the scene's start asked for
+  audio->PlayAndVibrate("menuButton", true, false, true, false);
+  audio->PlayAndVibrate("ballPop", true, true, true, true);
+  auto cues = scenario::ScenarioRunner::Dump(h.engine)["cues"];
+  ASSERT_EQ(cues.size(), 2u) << cues.dump();
+  EXPECT_EQ(cues[0]["cue"], "menuButton");
+  EXPECT_EQ(cues[0]["play"], true);
+  EXPECT_EQ(cues[0]["force"], false);
+  EXPECT_EQ(cues[0]["vibrate"], true);
+  EXPECT_EQ(cues[0]["long"], false);
+  EXPECT_EQ(cues[0]["played"], true);
+  EXPECT_EQ(cues[0]["vibrated"], false) << "vibration is off";
+  EXPECT_EQ(cues[1]["cue"], "ballPop");
+  EXPECT_EQ(cues[1]["force"], true);
+  EXPECT_EQ(cues[1]["long"], true);
+  EXPECT_EQ(cues[1]["played"], true) << "a forced cue stops the one playing";
+  EXPECT_TRUE(scenario::ScenarioRunner::Dump(h.engine)["cues"].empty());
+
+  // A long run without dumps keeps only the latest requests.
+  for (size_t i = 0; i < AudioManager::kKeptCueRequests + 10; ++i)
+    audio->PlayAndVibrate(i % 2 ? "combo" : "winCoin", false, false, false, false);
+  cues = scenario::ScenarioRunner::Dump(h.engine)["cues"];
+  EXPECT_EQ(cues.size(), AudioManager::kKeptCueRequests);
+  EXPECT_EQ(cues.back()["cue"], "combo");
 }
 
 }  // namespace

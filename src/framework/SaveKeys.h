@@ -1,0 +1,150 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Every key of the save store, its value slot, its default and the rule that decides whether a
+// write is made: one table that PlayerPrefsManager's accessors read and that the preference
+// fuzzer and the scenario board lines iterate. These keys are the saved data's interface
+// between versions: change a suffix, a slot or a default only with a migration.
+namespace savekeys {
+
+// How a key is built.
+enum class Scope {
+  App,    // the suffix alone, shared by all games: "snd"
+  Game,   // the game's prefix + suffix: "orbfall_" "slvl"
+  Named,  // prefix + suffix + a name given at the call (the achievement flags): "_" + id
+  Cell,   // prefix + suffix + x + "_" + y + trailer: "sbnbr" 3 "_" 5 "g"
+  Slot,   // prefix + suffix + n (a spawn slot): "bspbg" 2
+};
+enum class Value { Int, Float, String };
+// Writes skipped while the tutorial runs (Tutorial) or while the tutorial or rush mode runs
+// (TutorialOrRush). Reads are never guarded.
+enum class Guard { None, Tutorial, TutorialOrRush };
+
+struct Key {
+  Scope scope;
+  std::string_view suffix;
+  Value value = Value::Int;
+  int intDefault = 0;
+  float floatDefault = 0;
+  std::string_view textDefault = "";
+  Guard guard = Guard::None;
+  std::string_view trailer = "";  // Cell: after the row
+  // Only the older save format's migration reads or writes it.
+  bool legacy = false;
+};
+
+// 99 means "none" in every cell, spawn slot and waiting piece.
+inline constexpr int kNone = 99;
+
+// --- app-wide settings -----------------------------------------------------------------------
+inline constexpr Key Sound{.scope = Scope::App, .suffix = "snd"};
+inline constexpr Key Vibration{.scope = Scope::App, .suffix = "vib", .intDefault = 1};
+inline constexpr Key Language{.scope = Scope::App, .suffix = "lng"};
+inline constexpr Key RateCount{.scope = Scope::App, .suffix = "rtcnt"};
+inline constexpr Key RateOdul{.scope = Scope::App, .suffix = "rtodl"};
+inline constexpr Key GameTime{.scope = Scope::App, .suffix = "gmt", .value = Value::Float};
+// Read and written by the in-app update prompt itself.
+inline constexpr Key CheckUpdateToggle{
+    .scope = Scope::App, .suffix = "CheckUpdateToggle", .intDefault = 1};
+
+// --- session values --------------------------------------------------------------------------
+inline constexpr Key IsGameContinue{
+    .scope = Scope::Game, .suffix = "igcnt", .guard = Guard::TutorialOrRush};
+inline constexpr Key Level{.scope = Scope::Game, .suffix = "slvl", .guard = Guard::TutorialOrRush};
+inline constexpr Key BestLevel{
+    .scope = Scope::Game, .suffix = "sblvl", .intDefault = 1, .guard = Guard::TutorialOrRush};
+inline constexpr Key Score{.scope = Scope::Game,
+                           .suffix = "scrLong",
+                           .value = Value::String,
+                           .textDefault = "0",
+                           .guard = Guard::TutorialOrRush};
+inline constexpr Key BestScore{.scope = Scope::Game,
+                               .suffix = "bScrLong",
+                               .value = Value::String,
+                               .textDefault = "0",
+                               .guard = Guard::TutorialOrRush};
+inline constexpr Key BombCoin{
+    .scope = Scope::Game, .suffix = "sbmbc", .guard = Guard::TutorialOrRush};
+
+// --- per-game extras -------------------------------------------------------------------------
+inline constexpr Key Tutorial{.scope = Scope::Game, .suffix = "stut"};
+inline constexpr Key Theme{.scope = Scope::Game, .suffix = "sthm"};
+inline constexpr Key LevelBallsCount{
+    .scope = Scope::Game, .suffix = "sbcnt", .guard = Guard::TutorialOrRush};
+inline constexpr Key RotateCoin{.scope = Scope::Game, .suffix = "srttcn", .guard = Guard::Tutorial};
+inline constexpr Key HammerCoin{.scope = Scope::Game, .suffix = "sbmhc", .guard = Guard::Tutorial};
+inline constexpr Key ZorlukLevel{
+    .scope = Scope::Game, .suffix = "sbmzhz", .intDefault = 1, .guard = Guard::Tutorial};
+inline constexpr Key AchievementSent{.scope = Scope::Named, .suffix = "_"};
+
+// --- board cells -----------------------------------------------------------------------------
+inline constexpr Key BallNumber{.scope = Scope::Cell,
+                                .suffix = "sbnbr",
+                                .intDefault = kNone,
+                                .guard = Guard::TutorialOrRush,
+                                .trailer = "g"};
+inline constexpr Key BallCrack{
+    .scope = Scope::Cell, .suffix = "sbcrck", .guard = Guard::TutorialOrRush, .trailer = "c"};
+inline constexpr Key TopBall{.scope = Scope::Cell,
+                             .suffix = "stbll",
+                             .intDefault = kNone,
+                             .guard = Guard::TutorialOrRush,
+                             .trailer = "g"};
+inline constexpr Key DiceNumber{.scope = Scope::Cell,
+                                .suffix = "sdnbr",
+                                .intDefault = kNone,
+                                .guard = Guard::Tutorial,
+                                .trailer = "g"};
+inline constexpr Key BoardTile{
+    .scope = Scope::Cell, .suffix = "sbrdt", .intDefault = kNone, .guard = Guard::Tutorial};
+inline constexpr Key Block{
+    .scope = Scope::Slot, .suffix = "bspbg", .intDefault = kNone, .guard = Guard::Tutorial};
+inline constexpr Key BlockSPCellCount{.scope = Scope::Cell,
+                                      .suffix = "sblckSPS_",
+                                      .intDefault = kNone,
+                                      .guard = Guard::Tutorial,
+                                      .trailer = "cc_"};
+inline constexpr Key BlockSPIndex{.scope = Scope::Cell,
+                                  .suffix = "sblckSPS_",
+                                  .intDefault = kNone,
+                                  .guard = Guard::Tutorial,
+                                  .trailer = "ci_"};
+
+// --- the older save format (integer scores), converted by CheckForNewKeys ----------------------
+inline constexpr Key OldScore{.scope = Scope::Game, .suffix = "sscr", .legacy = true};
+inline constexpr Key OldRushScore{.scope = Scope::Game, .suffix = "sscrRM", .legacy = true};
+inline constexpr Key OldBestScore{.scope = Scope::Game, .suffix = "sbscr", .legacy = true};
+inline constexpr Key OldBestRushScore{.scope = Scope::Game, .suffix = "sbscrRM", .legacy = true};
+inline constexpr Key RushScore{.scope = Scope::Game,
+                               .suffix = "scrRMLong",
+                               .value = Value::String,
+                               .textDefault = "0",
+                               .legacy = true};
+inline constexpr Key BestRushScore{.scope = Scope::Game,
+                                   .suffix = "bScrRMLong",
+                                   .value = Value::String,
+                                   .textDefault = "0",
+                                   .legacy = true};
+
+// Every key above, in this order.
+inline constexpr const Key* kAll[] = {
+    &Sound,           &Vibration,         &Language,       &RateCount,    &RateOdul,
+    &GameTime,        &CheckUpdateToggle, &IsGameContinue, &Level,        &BestLevel,
+    &Score,           &BestScore,         &BombCoin,       &Tutorial,     &Theme,
+    &LevelBallsCount, &RotateCoin,        &HammerCoin,     &ZorlukLevel,  &AchievementSent,
+    &BallNumber,      &BallCrack,         &TopBall,        &DiceNumber,   &BoardTile,
+    &Block,           &BlockSPCellCount,  &BlockSPIndex,   &OldScore,     &OldRushScore,
+    &OldBestScore,    &OldBestRushScore,  &RushScore,      &BestRushScore};
+
+// The store key of a key of scope App or Game under a game's prefix.
+std::string Name(const Key& key, std::string_view prefix);
+// Named: prefix + suffix + name.
+std::string Name(const Key& key, std::string_view prefix, std::string_view name);
+// Cell.
+std::string Name(const Key& key, std::string_view prefix, int x, int y);
+// Slot.
+std::string Name(const Key& key, std::string_view prefix, int slot);
+
+}  // namespace savekeys

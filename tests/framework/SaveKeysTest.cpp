@@ -1,0 +1,52 @@
+// The save-key table: the names it builds are the saved data's interface, so they are spelled
+// out here once more, as a save written by an older version holds them.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "framework/SaveKeys.h"
+
+namespace {
+
+TEST(SaveKeysTest, NamesAreBuiltByPlainConcatenation) {
+  struct Case {
+    std::string built, expected;
+  };
+  const Case cases[] = {
+      {savekeys::Name(savekeys::Sound, "orbfall_"), "snd"},
+      {savekeys::Name(savekeys::CheckUpdateToggle, "x_"), "CheckUpdateToggle"},
+      {savekeys::Name(savekeys::BestScore, "orbfall_"), "orbfall_bScrLong"},
+      {savekeys::Name(savekeys::BoardTile, "blockgame_", 3, 10), "blockgame_sbrdt3_10"},
+      {savekeys::Name(savekeys::BallCrack, "orbfall_", 0, 7), "orbfall_sbcrck0_7c"},
+      {savekeys::Name(savekeys::BlockSPIndex, "slidepuzzle_", 12, 1),
+       "slidepuzzle_sblckSPS_12_1ci_"},
+      {savekeys::Name(savekeys::Block, "blockgame_", 2), "blockgame_bspbg2"},
+      {savekeys::Name(savekeys::AchievementSent, "dicemerge_", "CgkIabc"), "dicemerge__CgkIabc"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.built, c.expected);
+}
+
+TEST(SaveKeysTest, NoTwoKeysOfTheTableShareAName) {
+  std::set<std::string> names;
+  for (const savekeys::Key* key : savekeys::kAll) {
+    std::string name = std::string(key->suffix) + "|" + std::string(key->trailer);
+    EXPECT_TRUE(names.insert(name).second) << name;
+    // Only scores live in the string slot, and only the game time in the float slot.
+    if (key->value == savekeys::Value::String) {
+      EXPECT_EQ(key->textDefault, "0") << name;
+    }
+    if (key->value == savekeys::Value::Float) {
+      EXPECT_EQ(key->suffix, "gmt");
+    }
+    // The migration's keys are written by nobody else, so no guard applies to them.
+    if (key->legacy) {
+      EXPECT_EQ(key->guard, savekeys::Guard::None) << name;
+    }
+    if (key->scope == savekeys::Scope::Cell) {
+      EXPECT_EQ(key->value, savekeys::Value::Int);
+    }
+  }
+}
+
+}  // namespace
