@@ -206,3 +206,71 @@ TEST(DiceMergeFlowTest, RushModeWritesNoSessionValuesAndLeavesTheSavedBoard) {
 
 }  // namespace
 }  // namespace dicemerge_flow_test
+
+namespace dicemerge_flow_test {
+namespace {
+
+// A saved board with one empty cell (2, 2) whose neighbours hold no 1: the first offer after
+// the continue (a 1) fills it, and the next offer finds the board full.
+const std::vector<std::string> kOneCellLeft = {"3 5 2 6 2", "1 2 4 3 5", "6 4 . 7 3", "4 5 6 2 1",
+                                               "2 3 4 5 6"};
+
+void FillTheLastCell(DiceMergeApp& app) {
+  app.h.Press("continueGameButton");
+  app.h.Frames(3);
+  ASSERT_NE(app.Spawner(), nullptr);
+  ASSERT_EQ(app.Spawner()->spawnDiceCount, 1) << "no pair fits one empty cell";
+  app.h.Script("down 0 -2.85\nmove 0.2 -1.0\ntick 0.4\nup\ntick 2\n");
+  ASSERT_NE(app.game->DiceAt(2, 2), nullptr);
+}
+
+TEST(DiceMergeFlowTest, AFullBoardWaitsForTheBombWhenCoinsAreLeft) {
+  DiceMergeApp app(1);
+  app.h.prefs().Preload("dicemerge_stut", 1);
+  app.h.prefs().Preload("dicemerge_igcnt", 1);
+  app.h.prefs().Preload("dicemerge_slvl", 5);
+  app.h.prefs().Preload("dicemerge_sbmbc", 2);
+  app.PreloadBoard(kOneCellLeft);
+  app.Load();
+  FillTheLastCell(app);
+  EXPECT_FALSE(app.manager->_isGameOver);
+  EXPECT_FALSE(DiceMergeApp::Shown(app.ui->gameOverPanel));
+  EXPECT_TRUE(DiceMergeApp::Shown(app.ui->bombBtnFocus));
+  EXPECT_TRUE(app.ui->bombBtn->Btn().interactable);
+  EXPECT_EQ(app.prefs->GetBombCoin(), 2);
+  SpawnController_DiceMerge* waiting = app.Spawner();
+  app.h.Press("bombBtn");
+  app.h.Tick(2);
+  EXPECT_EQ(app.manager->bombCoin, 1);
+  EXPECT_GT(app.game->GetOddAndEvenEmtyTileCount().first, 0) << "the bomb cleared a block";
+  EXPECT_EQ(app.Spawner(), waiting) << "the waiting offer stays for the cleared board";
+}
+
+TEST(DiceMergeFlowTest, TheGameOverContinueAfterARewardedAdClearsABlockOncePerGame) {
+  DiceMergeApp app(1);
+  app.h.prefs().Preload("dicemerge_stut", 1);
+  app.h.prefs().Preload("dicemerge_igcnt", 1);
+  app.h.prefs().Preload("dicemerge_slvl", 5);
+  app.PreloadBoard(kOneCellLeft);
+  app.Load();
+  FillTheLastCell(app);
+  ASSERT_TRUE(app.manager->_isGameOver);
+  ASSERT_TRUE(DiceMergeApp::Shown(app.ui->gameOverPanel));
+  EXPECT_EQ(app.prefs->GetIsGameContinue(), 0);
+  ASSERT_TRUE(DiceMergeApp::Shown(app.ui->gameOverPanelAdContButton));
+  SpawnController_DiceMerge* waiting = app.Spawner();
+  app.h.Press("gameOverPanelAdContButton");
+  app.h.Frames(2);
+  ASSERT_TRUE(app.h.services.ads.Finish()) << "the rewarded ad shows";
+  app.h.Tick(2);
+  EXPECT_FALSE(DiceMergeApp::Shown(app.ui->gameOverPanel));
+  EXPECT_TRUE(app.manager->_isGamePlaying);
+  EXPECT_FALSE(app.manager->_isGameOver);
+  EXPECT_EQ(app.prefs->GetIsGameContinue(), 1);
+  EXPECT_GT(app.game->GetOddAndEvenEmtyTileCount().first, 0) << "a 3 x 3 block was cleared";
+  EXPECT_EQ(app.Spawner(), waiting) << "play goes on with the waiting offer";
+  EXPECT_TRUE(app.manager->isRewardedAdWatchedEndOfTheGame) << "one continue per game";
+}
+
+}  // namespace
+}  // namespace dicemerge_flow_test
