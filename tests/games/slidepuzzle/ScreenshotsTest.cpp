@@ -93,3 +93,59 @@ TEST_F(Screenshots, NearlyFullBoard) {
 
 }  // namespace
 }  // namespace slidepuzzle_test
+
+namespace slidepuzzle_test {
+namespace {
+
+class FlowScreenshots : public Screenshots {};
+
+TEST_F(FlowScreenshots, HammerLevelUpAndGameOver) {
+  NewGame(1);
+  Bare();
+  for (auto* b : h.scene().FindObjectsOfType<BlockSP>()) h.scene().Destroy(&b->gameObject());
+  h.Frames(1);
+  PlaceRows({"..3--...", "4---.2-.", "2-3--1.1", "3--4---."});
+  game->hammerCoin = 2;
+  game->CheckHammerButton();
+  h.Press("hammerButton");
+  h.Frames(20);
+  EXPECT_TRUE(h.Find("hammer") != nullptr);
+  Shot("slidepuzzle_hammer");
+  ASSERT_TRUE(h.RunUntil([&] { return game->hammerCoin == 1; }, 10));
+  ASSERT_TRUE(Settle());
+
+  manager->Level = 24;
+  manager->bestLevel = 99;
+  game->LevelUp();
+  h.Frames(20);
+  EXPECT_TRUE(ui->levelUpPanel->activeSelf());
+  Shot("slidepuzzle_levelup");
+  ui->levelUpPanel->SetActive(false);
+
+  manager->bombCoin = 0;
+  manager->_isGameOver = true;
+  game->GameOver();
+  h.Frames(20);
+  EXPECT_TRUE(ui->gameOverPanel->activeSelf());
+  Shot("slidepuzzle_gameover");
+}
+
+class TutorialScreenshot : public SlidePuzzleFixture {
+ public:
+  TutorialScreenshot() : SlidePuzzleFixture(5, true) {}
+};
+
+TEST_F(TutorialScreenshot, TheFirstMove) {
+  ASSERT_TRUE(h.RunUntil([&] { return h.Find("Block_2_Target") != nullptr; }, 5));
+  h.Frames(30);
+  EXPECT_TRUE(h.Find("tutorialPanel")->activeSelf());
+  const char* dir = std::getenv("SLIDEPUZZLE_SHOTS");
+  if (!dir) return;
+  const auto& list = h.engine.drawList();
+  int height = static_cast<int>(1080 * list.canvasHeight / list.canvasWidth);
+  EXPECT_TRUE(platform::sdl::RenderToPng(list, std::string(dir) + "/slidepuzzle_tutorial.png", 1080,
+                                         height, h.log()));
+}
+
+}  // namespace
+}  // namespace slidepuzzle_test
