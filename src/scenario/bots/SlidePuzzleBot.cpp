@@ -410,7 +410,8 @@ void SlidePuzzleBot::CheckSaved(const Parts& p, std::vector<std::string>& failur
   if (p.prefs->GetLevel() != p.manager->Level)
     failures.push_back("the level is " + std::to_string(p.manager->Level) + ", saved " +
                        std::to_string(p.prefs->GetLevel()));
-  if (p.prefs->GetZorlukLevel() != c._zorlukLevel)
+  // A loaded game takes its step from the save only when it is continued.
+  if (!p.manager->_isLastGameLoaded && p.prefs->GetZorlukLevel() != c._zorlukLevel)
     failures.push_back("the difficulty step is " + std::to_string(c._zorlukLevel) + ", saved " +
                        std::to_string(p.prefs->GetZorlukLevel()));
   if (p.prefs->GetHammerCoin() != p.game->hammerCoin)
