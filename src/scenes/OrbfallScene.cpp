@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/Engine.h"
@@ -130,8 +131,17 @@ engine::Template PuanTextTemplate() {
   };
 }
 
-engine::Template BallTemplate(int number) {
-  return [number](Scene& scene, GameObject* parent) -> GameObject& {
+// What a ball refers to, filled once the scene's parts exist.
+struct BallPeers {
+  ScenePeers shared;
+  Manager_Orbfall* game = nullptr;
+  Board_Orbfall* board = nullptr;
+  MatchFinderOrbfall* matchFinder = nullptr;
+  TutorialManagerOrbfall* tutorial = nullptr;
+};
+
+engine::Template BallTemplate(int number, std::shared_ptr<const BallPeers> peers) {
+  return [number, peers](Scene& scene, GameObject* parent) -> GameObject& {
     auto& ball = scene.Create("Ball - " + std::to_string(number), parent);
     ball.tag = "Ball";
     auto& body = ball.Sprite();
@@ -149,6 +159,14 @@ engine::Template BallTemplate(int number) {
     shine.Sprite().order = 1;
 
     auto& behaviour = ball.AddBehaviour<Ball>();
+    behaviour._manager = peers->shared.manager;
+    behaviour._ui_Manager = peers->shared.ui;
+    behaviour._playerPrefsManager = peers->shared.prefs;
+    behaviour._audioManager = peers->shared.audio;
+    behaviour._manager_Orbfall = peers->game;
+    behaviour._board = peers->board;
+    behaviour._matchFinder = peers->matchFinder;
+    behaviour._tutorialManager = peers->tutorial;
     behaviour.number = number;
     behaviour.destroyEffect = BurstTemplate(kBallColors[number], kBallBurst);
     behaviour.puanTextPrefab = PuanTextTemplate();
@@ -479,16 +497,19 @@ void BuildOrbfallScene(Scene& scene, const OrbfallSceneOptions& options) {
 
   auto& gameObject = scene.Create("Manager_Orbfall");
   auto& orbfall = gameObject.AddBehaviour<Manager_Orbfall>();
-  for (int number = 0; number <= 7; ++number) orbfall.balls.push_back(BallTemplate(number));
+  auto peers = std::make_shared<BallPeers>();
+  for (int number = 0; number <= 7; ++number) orbfall.balls.push_back(BallTemplate(number, peers));
   orbfall.puanTextPrefab = PuanTextTemplate();
   orbfall.levelBallsParent = &BuildLevelBallsParent(scene, *ui.themes);
   orbfall.levelBallsPrefab = LevelBallTemplate();
   orbfall.runGameFlow = options.gameFlow;
-  scene.Create("MatchFinderOrbfall").AddBehaviour<MatchFinderOrbfall>();
+  auto& matchFinder = scene.Create("MatchFinderOrbfall").AddBehaviour<MatchFinderOrbfall>();
+  *peers = {PeersOf(ui), &orbfall, &board, &matchFinder, nullptr};
 
   if (options.gameFlow) {
     auto& tutorial = scene.Create("TutorialManagerOrbfall").AddBehaviour<TutorialManagerOrbfall>();
     BuildTutorial(scene, tutorial, *ui.themes);
+    peers->tutorial = &tutorial;
   }
   WireOrbfall(ui, orbfall);
 }

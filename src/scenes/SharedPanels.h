@@ -69,6 +69,19 @@ struct SharedUi {
   HudParts hud;
 };
 
+// The shared components a template hands to the objects it builds, once per scene, so that an
+// object made during play need not look them up in the scene.
+struct ScenePeers {
+  Manager* manager = nullptr;
+  UI_Manager* ui = nullptr;
+  PlayerPrefsManager* prefs = nullptr;
+  AudioManager* audio = nullptr;
+  Themes* themes = nullptr;
+};
+inline ScenePeers PeersOf(const SharedUi& shared) {
+  return {shared.manager, shared.ui, shared.prefs, shared.audio, shared.themes};
+}
+
 // Builds everything the five game scenes share: Manager, PlayerPrefsManager, AudioManager,
 // Themes, UI_Manager, the heads-up display, every panel and pop-up template, the advertising
 // components and the ads start-up, with the shared buttons and advertising events wired.

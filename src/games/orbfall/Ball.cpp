@@ -14,15 +14,21 @@
 #include "games/orbfall/MatchFinderOrbfall.h"
 #include "games/orbfall/TutorialManagerOrbfall.h"
 
+// A ball from the scene's template comes with its references; one made otherwise looks them up.
+template <class T>
+static void FindIfUnset(engine::Scene& scene, T*& reference) {
+  if (!reference) reference = scene.FindObjectOfType<T>();
+}
+
 void Ball::Awake() {
-  _manager = scene().FindObjectOfType<Manager>();
-  _ui_Manager = scene().FindObjectOfType<UI_Manager>();
-  _playerPrefsManager = scene().FindObjectOfType<PlayerPrefsManager>();
-  _audioManager = scene().FindObjectOfType<AudioManager>();
-  _manager_Orbfall = scene().FindObjectOfType<Manager_Orbfall>();
-  _board = scene().FindObjectOfType<Board_Orbfall>();
-  _matchFinder = scene().FindObjectOfType<MatchFinderOrbfall>();
-  _tutorialManager = scene().FindObjectOfType<TutorialManagerOrbfall>();
+  FindIfUnset(scene(), _manager);
+  FindIfUnset(scene(), _ui_Manager);
+  FindIfUnset(scene(), _playerPrefsManager);
+  FindIfUnset(scene(), _audioManager);
+  FindIfUnset(scene(), _manager_Orbfall);
+  FindIfUnset(scene(), _board);
+  FindIfUnset(scene(), _matchFinder);
+  FindIfUnset(scene(), _tutorialManager);
   animator = gameObject().animator.get();
 }
 
