@@ -297,7 +297,7 @@ int RunWindow(const Options& opt) {
   app.OpenStore(folder);
   app.AttachDesktopServices(AdsModeOf(opt).value_or(services::AdsMode::Sim), folder, true);
 
-  platform::sdl::SdlSoundSource sound(engine.log());
+  platform::sdl::SdlSoundSource sound(engine.log(), engine.clips());
   platform::sdl::SdlVibrator vibrator([&engine] {
     engine.Shake(platform::sdl::SdlVibrator::kShakeSeconds,
                  platform::sdl::SdlVibrator::kShakePixels);

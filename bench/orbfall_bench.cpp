@@ -9,6 +9,7 @@
 #include "games/orbfall/Manager_Orbfall.h"
 #include "games/orbfall/MatchFinderOrbfall.h"
 #include "scenes/OrbfallScene.h"
+#include "scenes/SceneData.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ struct OrbfallBoard {
 
   OrbfallBoard() {
     engine.log().KeepLines(false);
+    engine.clips().Set(scenes::SoundClips());
     engine.RegisterScene("OrbfallGame", [](engine::Scene& scene) {
       scenes::OrbfallSceneOptions options;
       options.gameFlow = false;

@@ -38,7 +38,7 @@ struct WebApp {
   platform::web::LocalStorage storage;
   std::unique_ptr<platform::StoredPreferenceStore> prefs;
   std::unique_ptr<services::DesktopServices> services;
-  platform::web::WebSoundSource sound;
+  platform::web::WebSoundSource sound{engine.clips()};
   std::unique_ptr<platform::web::WebVibrator> vibrator;
   std::unique_ptr<platform::web::BrowserApp> app;
   std::unique_ptr<platform::web::CanvasPainter> painter;

@@ -2,18 +2,30 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
-// The twelve clips every scene's sound source knows, with their lengths in seconds. The desktop
-// backend synthesizes clips of these lengths; the recorder uses them to answer IsPlaying().
+// A sound clip by name, with its length in seconds.
 struct ClipInfo {
-  const char* name;
-  float seconds;
+  std::string name;
+  float seconds = 0;
 };
-const std::vector<ClipInfo>& StandardClips();
-float ClipLength(std::string_view clip);  // 0 for an unknown clip
+
+// The clips the scenes play, as their data lists them. The sound sources know a clip only
+// through it: the recorder answers IsPlaying() from a clip's length, the desktop backend
+// synthesizes clips of these lengths.
+class ClipBank {
+ public:
+  void Set(std::vector<ClipInfo> clips) { _clips = std::move(clips); }
+  const std::vector<ClipInfo>& Clips() const { return _clips; }
+  // 0 for a clip the bank does not hold.
+  float Length(std::string_view clip) const;
+
+ private:
+  std::vector<ClipInfo> _clips;
+};
 
 // A sound source: one voice that can be asked whether it plays, stopped, and given a clip to play
 // once (a one-shot overlays whatever plays).
@@ -45,9 +57,10 @@ class Vibrator {
 };
 
 // Records what was played (the most recent plays), with the real time of the request, and plays
-// nothing.
+// nothing. A clip counts as playing for its length in `clips` (none without a bank).
 class RecordingSoundSource : public SoundSource {
  public:
+  explicit RecordingSoundSource(const ClipBank* clips = nullptr) : _clips(clips) {}
   struct Played {
     std::string clip;
     double at;
@@ -62,6 +75,7 @@ class RecordingSoundSource : public SoundSource {
   void Clear() { _plays.clear(), _stops = 0; }
 
  private:
+  const ClipBank* _clips;
   std::vector<Played> _plays;
   double _now = 0, _playingUntil = -1;
   int _stops = 0;

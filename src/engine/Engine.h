@@ -50,6 +50,9 @@ class Engine {
   PreferenceStore& prefs() const { return *_prefs; }
   Localization& localization() { return _localization; }
   SoundSource& sound() const { return *_sound; }
+  // The clips the scenes play (scene data fills it).
+  ClipBank& clips() { return _clips; }
+  const ClipBank& clips() const { return _clips; }
   Vibrator& vibrator() const { return *_vibrator; }
   AppServices& app() const { return *_app; }
   void SetPrefs(PreferenceStore* store) { _prefs = store ? store : &_memoryPrefs; }
@@ -122,7 +125,8 @@ class Engine {
   std::map<std::type_index, void*> _services;
   MemoryAppServices _memoryApp;
   PreferenceStore _memoryPrefs;
-  RecordingSoundSource _recordingSound;
+  ClipBank _clips;
+  RecordingSoundSource _recordingSound{&_clips};
   RecordingVibrator _recordingVibrator;
   PreferenceStore* _prefs = &_memoryPrefs;
   SoundSource* _sound = &_recordingSound;

@@ -44,6 +44,24 @@ std::vector<Theme> ThemePalettes(engine::Log& log) {
   return themes;
 }
 
+const std::vector<engine::ClipInfo>& SoundClips() {
+  static const std::vector<engine::ClipInfo> clips = {
+      {"menuButton", 0.08f},
+      {"winCoin", 0.45f},
+      {"gameFailed00", 0.6f},
+      {"gameFailed", 0.9f},
+      {"mesajPoped", 0.3f},
+      {"combo", 0.35f},
+      {"ballDrop", 0.12f},
+      {"ballPop", 0.15f},
+      {"ballCrack", 0.18f},
+      {"allBallPops", 0.7f},
+      {"grayBallsIntoGameFromBottom", 0.5f},
+      {"hammerHit", 0.2f},
+  };
+  return clips;
+}
+
 void AssignStandardClips(AudioManager& audio) {
   audio.menuButton = "menuButton";
   audio.winCoin = "winCoin";

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Audio.h"
 #include "engine/Log.h"
 #include "framework/Theme.h"
 
@@ -19,6 +20,9 @@ std::string DataDir();
 std::vector<Theme> ThemePalettes(engine::Log& log);
 Theme BuiltInPalette();
 
+// The twelve clips the sound cues play, with their lengths in seconds; the engine's sound sources
+// get them when the scenes are registered.
+const std::vector<engine::ClipInfo>& SoundClips();
 // Gives every clip field of the scene's sound cues its clip of the same name.
 void AssignStandardClips(AudioManager& audio);
 

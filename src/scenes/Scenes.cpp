@@ -2,6 +2,7 @@
 
 #include "scenes/MenuScene.h"
 #include "scenes/PlaceholderScene.h"
+#include "scenes/SceneData.h"
 #include "scenes/SessionTestScene.h"
 #include "scenes/SharedPanelsScene.h"
 #include "shell/BackToMenu.h"
@@ -9,6 +10,7 @@
 namespace scenes {
 
 void RegisterAll(engine::Engine& engine, const std::vector<GameInfo>& games) {
+  engine.clips().Set(SoundClips());
   engine.RegisterScene("Menu", [games](engine::Scene& scene) { BuildMenuScene(scene, games); });
   std::vector<std::string> gameScenes;
   for (const GameInfo& game : games) gameScenes.push_back(game.scene);

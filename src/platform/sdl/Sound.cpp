@@ -6,13 +6,17 @@
 
 namespace platform::sdl {
 
-Mixer::Mixer(int sampleRate) {
-  for (auto& c : engine::StandardClips()) _clips[c.name] = SynthesizeClip(c.name, sampleRate);
-}
+Mixer::Mixer(const engine::ClipBank& clips, int sampleRate)
+    : _bank(clips), _sampleRate(sampleRate) {}
 
-const std::vector<float>* Mixer::Clip(std::string_view name) const {
-  auto it = _clips.find(name);
-  return it == _clips.end() ? nullptr : &it->second;
+const std::vector<float>* Mixer::Clip(std::string_view name) {
+  float seconds = _bank.Length(name);
+  if (seconds <= 0) return nullptr;
+  auto key = std::make_pair(std::string(name), seconds);
+  auto it = _clips.find(key);
+  if (it == _clips.end())
+    it = _clips.emplace(key, SynthesizeClip({key.first, seconds}, _sampleRate)).first;
+  return &it->second;
 }
 
 bool Mixer::Play(std::string_view clip) {
@@ -32,7 +36,8 @@ void Mixer::Mix(int16_t* out, int frames) {
   std::erase_if(_voices, [](const Voice& v) { return v.pos >= v.samples->size(); });
 }
 
-SdlSoundSource::SdlSoundSource(engine::Log& log) {
+SdlSoundSource::SdlSoundSource(engine::Log& log, const engine::ClipBank& clips)
+    : _bank(clips), _mixer(clips) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log.Info(std::string("sound: no audio (") + SDL_GetError() + "); running silent");
     return;
@@ -81,11 +86,14 @@ void SdlSoundSource::Stop() {
 
 void SdlSoundSource::PlayOneShot(std::string_view clip) {
   if (!_device) {
-    float seconds = engine::ClipLength(clip);
+    float seconds = _bank.Length(clip);
     auto end = SteadyClock::now() + std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6));
     _silentUntil = std::max(_silentUntil, end);
     return;
   }
+  // A clip heard for the first time is made here, outside the lock the device's thread waits on;
+  // that thread reads only the voices, never the clips being added.
+  _mixer.Clip(clip);
   SDL_LockAudioDevice(_device);
   _mixer.Play(clip);
   SDL_UnlockAudioDevice(_device);

@@ -17,9 +17,10 @@ namespace platform::sdl {
 
 // The voices of one sound source: every one-shot is a voice of its own that plays to its end
 // over the others (so a one-shot overlays), Stop silences them all. Not thread-safe by itself.
+// Clips are synthesized from the bank the first time they are asked for, on the caller's thread.
 class Mixer {
  public:
-  explicit Mixer(int sampleRate = kSampleRate);
+  explicit Mixer(const engine::ClipBank& clips, int sampleRate = kSampleRate);
   // False for an unknown clip, which plays nothing.
   bool Play(std::string_view clip);
   void Stop() { _voices.clear(); }
@@ -27,14 +28,18 @@ class Mixer {
   int Voices() const { return static_cast<int>(_voices.size()); }
   // Fills `frames` mono samples and moves the voices on.
   void Mix(int16_t* out, int frames);
-  const std::vector<float>* Clip(std::string_view name) const;
+  // The samples of a clip of the bank; null for a clip the bank does not hold.
+  const std::vector<float>* Clip(std::string_view name);
 
  private:
   struct Voice {
     const std::vector<float>* samples;
     size_t pos;
   };
-  std::map<std::string, std::vector<float>, std::less<>> _clips;
+  const engine::ClipBank& _bank;
+  int _sampleRate;
+  // By name and length, so that a bank changed under the same name gets its new length.
+  std::map<std::pair<std::string, float>, std::vector<float>> _clips;
   std::vector<Voice> _voices;
 };
 
@@ -43,7 +48,7 @@ class Mixer {
 // "is another sound playing" decisions are the same with and without speakers.
 class SdlSoundSource : public engine::SoundSource {
  public:
-  explicit SdlSoundSource(engine::Log& log);
+  SdlSoundSource(engine::Log& log, const engine::ClipBank& clips);
   ~SdlSoundSource() override;
   SdlSoundSource(const SdlSoundSource&) = delete;
   SdlSoundSource& operator=(const SdlSoundSource&) = delete;
@@ -57,6 +62,7 @@ class SdlSoundSource : public engine::SoundSource {
   static void Callback(void* self, Uint8* stream, int bytes);
   using SteadyClock = std::chrono::steady_clock;
 
+  const engine::ClipBank& _bank;
   Mixer _mixer;
   SDL_AudioDeviceID _device = 0;
   bool _audioInit = false;

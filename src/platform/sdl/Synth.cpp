@@ -94,7 +94,8 @@ constexpr std::initializer_list<std::pair<double, double>> kSquarish = {
 constexpr std::initializer_list<std::pair<double, double>> kBell = {
     {1, 1}, {2.76, 0.35}, {5.4, 0.12}};
 
-void Compose(std::string_view name, Synth& s) {
+// Adds the clip's sound; false for a name without one.
+bool Compose(std::string_view name, Synth& s) {
   const double len = s.Seconds();
   if (name == "menuButton") {  // a soft tick
     s.Tone(0, len, Fixed(1320), {{1, 1}, {2, 0.3}}, 0.002, 0.018, 1);
@@ -143,17 +144,19 @@ void Compose(std::string_view name, Synth& s) {
   } else if (name == "hammerHit") {  // a metallic clank
     s.Tone(0, len, Fixed(520), {{1, 1}, {2.37, 0.7}, {4.13, 0.45}, {6.5, 0.25}}, 0.001, 0.06, 1);
     s.Noise(0, 0.02, 0.7, true, 0.0005, 0.004, 0.8);
+  } else {
+    return false;
   }
+  return true;
 }
 
 }  // namespace
 
-std::vector<float> SynthesizeClip(std::string_view name, int sampleRate) {
-  float seconds = engine::ClipLength(name);
-  if (seconds <= 0) return {};
-  Synth synth(seconds, sampleRate);
-  Compose(name, synth);
-  return synth.Finish(name == "menuButton" ? 0.45f : 0.55f);
+std::vector<float> SynthesizeClip(const engine::ClipInfo& clip, int sampleRate) {
+  if (clip.seconds <= 0) return {};
+  Synth synth(clip.seconds, sampleRate);
+  if (!Compose(clip.name, synth)) return {};
+  return synth.Finish(clip.name == "menuButton" ? 0.45f : 0.55f);
 }
 
 }  // namespace platform::sdl

@@ -131,14 +131,14 @@ void WebSoundSource::Stop() {
 }
 
 void WebSoundSource::PlayOneShot(std::string_view clip) {
-  float seconds = engine::ClipLength(clip);
+  float seconds = _bank.Length(clip);
   if (seconds <= 0) return;
   auto end = SteadyClock::now() + std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6));
   _playingUntil = std::max(_playingUntil, end);
   // Each clip is synthesized when it is first asked for, so the start costs nothing.
   std::string name(clip);
   if (_synthesized.insert(name).second) {
-    std::vector<float> samples = platform::sdl::SynthesizeClip(name);
+    std::vector<float> samples = platform::sdl::SynthesizeClip({name, seconds});
     web_audio_clip(name.c_str(), samples.data(), static_cast<int>(samples.size()),
                    platform::sdl::kSampleRate);
   }

@@ -50,12 +50,14 @@ bool CopyToClipboard(const std::string& text);
 // the same with and without sound.
 class WebSoundSource : public engine::SoundSource {
  public:
+  explicit WebSoundSource(const engine::ClipBank& clips) : _bank(clips) {}
   bool IsPlaying() const override;
   void Stop() override;
   void PlayOneShot(std::string_view clip) override;
 
  private:
   using SteadyClock = std::chrono::steady_clock;
+  const engine::ClipBank& _bank;
   SteadyClock::time_point _playingUntil{};
   std::set<std::string> _synthesized;
 };

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "platform/sdl/Sound.h"
+#include "scenes/SceneData.h"
 #include "support/ScopedEnv.h"
 
 namespace {
@@ -13,10 +14,20 @@ using platform::sdl::kSampleRate;
 using platform::sdl::Mixer;
 using platform::sdl::SynthesizeClip;
 
+// The clips of the scenes' data, as the app hands them to its sound source.
+const engine::ClipBank& SceneClips() {
+  static const engine::ClipBank bank = [] {
+    engine::ClipBank b;
+    b.Set(scenes::SoundClips());
+    return b;
+  }();
+  return bank;
+}
+
 TEST(ClipSynth, EveryStandardClipIsAudibleCleanAndOfItsLength) {
-  for (auto& info : engine::StandardClips()) {
+  for (auto& info : scenes::SoundClips()) {
     SCOPED_TRACE(info.name);
-    auto s = SynthesizeClip(info.name);
+    auto s = SynthesizeClip(info);
     ASSERT_EQ(s.size(), static_cast<size_t>(std::lround(info.seconds * kSampleRate)));
     float peak = 0;
     double energy = 0;
@@ -28,15 +39,17 @@ TEST(ClipSynth, EveryStandardClipIsAudibleCleanAndOfItsLength) {
     EXPECT_LT(std::abs(s.front()), 0.01f);
     EXPECT_LT(std::abs(s.back()), 0.01f);
   }
-  EXPECT_TRUE(SynthesizeClip("slide").empty());
-  EXPECT_TRUE(SynthesizeClip("").empty());
+  EXPECT_TRUE(SynthesizeClip({"slide", 0}).empty());
+  EXPECT_TRUE(SynthesizeClip({"", 0.5f}).empty());
+  EXPECT_TRUE(SynthesizeClip({"no such clip", 0.5f}).empty()) << "a name without a sound";
+  EXPECT_TRUE(SynthesizeClip({"ballPop", 0}).empty());
 }
 
 TEST(ClipSynth, ClipsSoundDifferent) {
-  auto& clips = engine::StandardClips();
+  auto& clips = scenes::SoundClips();
   for (size_t i = 0; i < clips.size(); ++i)
     for (size_t j = i + 1; j < clips.size(); ++j) {
-      auto a = SynthesizeClip(clips[i].name), b = SynthesizeClip(clips[j].name);
+      auto a = SynthesizeClip(clips[i]), b = SynthesizeClip(clips[j]);
       size_t n = std::min(a.size(), b.size());
       double ab = 0, aa = 0, bb = 0;
       for (size_t k = 0; k < n; ++k) ab += a[k] * b[k], aa += a[k] * a[k], bb += b[k] * b[k];
@@ -45,7 +58,7 @@ TEST(ClipSynth, ClipsSoundDifferent) {
 }
 
 TEST(Mixer, OneShotsOverlayAndEndOnTheirLastSample) {
-  Mixer mixer;
+  Mixer mixer(SceneClips());
   const auto& pop = *mixer.Clip("ballPop");
   const int n = static_cast<int>(pop.size());
   ASSERT_TRUE(mixer.Play("ballPop"));
@@ -65,7 +78,7 @@ TEST(Mixer, OneShotsOverlayAndEndOnTheirLastSample) {
 }
 
 TEST(Mixer, StopSilencesEveryVoiceAndUnknownClipsPlayNothing) {
-  Mixer mixer;
+  Mixer mixer(SceneClips());
   EXPECT_FALSE(mixer.Play("no such clip"));
   EXPECT_FALSE(mixer.Playing());
   mixer.Play("gameFailed");
@@ -82,7 +95,7 @@ using testing_support::ScopedEnv;
 TEST(SdlSoundSource, PlaysStopsAndReportsPlayingOnADevice) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   engine::Log log;
-  platform::sdl::SdlSoundSource source(log);
+  platform::sdl::SdlSoundSource source(log, SceneClips());
   ASSERT_TRUE(source.HasDevice()) << (log.Lines().empty() ? "" : log.Lines().back());
   EXPECT_FALSE(source.IsPlaying());
   source.PlayOneShot("gameFailed");  // 0.9 s
@@ -96,7 +109,7 @@ TEST(SdlSoundSource, PlaysStopsAndReportsPlayingOnADevice) {
 TEST(SdlSoundSource, WithoutADeviceRunsSilentButKeepsClipTiming) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
   engine::Log log;
-  platform::sdl::SdlSoundSource source(log);
+  platform::sdl::SdlSoundSource source(log, SceneClips());
   EXPECT_FALSE(source.HasDevice());
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_TRUE(log.Contains("running silent"));
