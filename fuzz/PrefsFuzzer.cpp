@@ -82,8 +82,10 @@ int AnyInt(FuzzedDataProvider& in) {
     case 0:
       return in.ConsumeIntegralInRange(-3, 120);
     case 1:
+      // The ends of the slot's range, where counts and levels overflow when the game adds to them.
       return in.PickValueInArray({std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
-                                  99, 11, 0, -1, 1 << 30});
+                                  std::numeric_limits<int>::min() + 1,
+                                  std::numeric_limits<int>::max() - 1, 99, 11, 0, -1, 1 << 30});
     default:
       return in.ConsumeIntegral<int>();
   }
@@ -91,10 +93,11 @@ int AnyInt(FuzzedDataProvider& in) {
 
 float AnyFloat(FuzzedDataProvider& in) {
   if (in.ConsumeBool())
-    return in.PickValueInArray({std::numeric_limits<float>::quiet_NaN(),
-                                std::numeric_limits<float>::infinity(),
-                                -std::numeric_limits<float>::infinity(), 1e30f, -0.0f,
-                                std::numeric_limits<float>::denorm_min()});
+    return in.PickValueInArray(
+        {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+         -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::max(),
+         std::numeric_limits<float>::lowest(), 1e30f, -0.0f, std::numeric_limits<float>::min(),
+         std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::denorm_min()});
   return in.ConsumeFloatingPoint<float>();
 }
 
@@ -118,8 +121,11 @@ std::string AnyText(FuzzedDataProvider& in) {
 // or now and then another game's), or raw bytes.
 std::string AnyKey(FuzzedDataProvider& in, const Shared& shared, const Target& target) {
   auto number = [&in]() { return in.ConsumeIntegralInRange(-2, 12); };
+  // The menu reads every game's keys and has none of its own: there another game's prefix is
+  // the rule, elsewhere the exception.
+  const bool menu = target.scene == "Menu";
   const std::string& prefix =
-      in.ConsumeIntegralInRange(0, 7) == 0
+      in.ConsumeIntegralInRange(0, menu ? 1 : 7) == 0
           ? shared.targets[in.ConsumeIntegralInRange<size_t>(0, shared.targets.size() - 1)].prefix
           : target.prefix;
   if (in.ConsumeIntegralInRange(0, 9) == 0) return in.ConsumeRandomLengthString(64);

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: a debug build (light debug
 # info, for speed), then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then a fixed number of runs of the preference fuzzer, and last the optimized game and benchmarks
-# that scripts/run.sh and bench/ use, with a short headless smoke run, and the web build with its
-# browser test in headless Chromium.
+# then a fixed number of runs of the two fuzzers (preferences, scenario scripts), and last the
+# optimized game and benchmarks that scripts/run.sh and bench/ use, with a short headless smoke
+# run, and the web build with its browser test in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cmake --workflow --preset check
 cmake --workflow --preset asan
-# The preference fuzzer (clang, libFuzzer): a fixed number of runs from a fixed seed.
+# The fuzzers (clang, libFuzzer): a fixed number of runs of each from a fixed seed.
 bash scripts/fuzz.sh 600 1
 cmake --preset release >/dev/null
 cmake --build --preset release-app

@@ -93,7 +93,7 @@ void Manager::BombCoinEarned(int value) {
                       " adet jeton kazanıldı");
   // Rush mode earns no bombs; only the rating reward still arrives.
   if (_isRushModeActive && value != ConstantValues::rateReward_BombCoin) return;
-  bombCoin += value;
+  bombCoin = engine::SaturatingAdd(bombCoin, value);
   _playerPrefsManager->SetBombCoin(bombCoin);
   if (!_isRushModeActive) CheckBombButton();
   _audioManager->PlayAndVibrate("winCoin", true, true, true, true);

@@ -94,14 +94,14 @@ void PlayerPrefsManager::SetLevel(int value) {
   Write(keys::Level, value);
 }
 int PlayerPrefsManager::GetLevel() const {
-  return Read(keys::Level);
+  return ReadAtLeast(keys::Level, 0);
 }
 
 void PlayerPrefsManager::SetBestLevel(int value) {
   Write(keys::BestLevel, value);
 }
 int PlayerPrefsManager::GetBestLevel() const {
-  return Read(keys::BestLevel);
+  return ReadAtLeast(keys::BestLevel, 1);
 }
 
 void PlayerPrefsManager::SetScore(int64_t value) {
@@ -136,20 +136,42 @@ int64_t PlayerPrefsManager::ReadScore(const savekeys::Key& score, std::string_vi
                         " is not a 64-bit decimal number; reading 0");
     return 0;
   }
-  if (value >= 0) return value;
-  // The most negative value has no positive counterpart in 64 bits.
-  value =
-      value == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -value;
+  bool repaired = false;
+  value = ScoreFromText(text, repaired);
+  if (!repaired) return value;
   prefs().SetString(key, std::to_string(value));
   engine().log().Info(std::string(logName) + std::to_string(value));
   return value;
+}
+
+int64_t PlayerPrefsManager::ScoreFromText(std::string_view text, bool& repaired) {
+  int64_t value = 0;
+  repaired = false;
+  if (!ParseScoreText(text, value)) return 0;
+  if (value >= 0) return value;
+  repaired = true;
+  // The most negative value has no positive counterpart in 64 bits.
+  return value == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max()
+                                                      : -value;
+}
+
+// A value below `min` is damage (nothing the game writes): it reads as `min` and is written back
+// at once, unguarded, so that the store and every screen agree from now on.
+int PlayerPrefsManager::ReadAtLeast(const savekeys::Key& key, int min) const {
+  int stored = Read(key);
+  if (stored >= min) return stored;
+  std::string name = Key(key);
+  prefs().SetInt(name, min);
+  engine().log().Info("PlayerPrefs: " + name + " held " + std::to_string(stored) +
+                      "; repaired to " + std::to_string(min));
+  return min;
 }
 
 void PlayerPrefsManager::SetBombCoin(int value) {
   Write(keys::BombCoin, value);
 }
 int PlayerPrefsManager::GetBombCoin() const {
-  return Read(keys::BombCoin);
+  return ReadAtLeast(keys::BombCoin, 0);
 }
 
 // --- per-game extras ------------------------------------------------------------------------

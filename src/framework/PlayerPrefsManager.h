@@ -94,6 +94,13 @@ class PlayerPrefsManager : public engine::Behaviour {
 
   // Parses stored score text: an optional "-" and decimal digits that fit 64 bits.
   static bool ParseScoreText(std::string_view text, int64_t& value);
+  // The score a stored text stands for, as GetScore and GetBestScore read it (and as the menu
+  // shows it): 0 for a text that is not such a number, a negative score made positive (the
+  // smallest 64-bit number, which has no positive counterpart, as the largest). `repaired` says
+  // whether the text must be written anew.
+  static int64_t ScoreFromText(std::string_view text, bool& repaired);
+  // A stored best level as the game reads it: at least 1.
+  static int BestLevelFromValue(int stored) { return stored < 1 ? 1 : stored; }
 
  private:
   // The write of this key is skipped now (its guard holds).
@@ -105,5 +112,7 @@ class PlayerPrefsManager : public engine::Behaviour {
   void WriteCell(const savekeys::Key& key, int x, int y, int value);
   int ReadCell(const savekeys::Key& key, int x, int y) const;
   int64_t ReadScore(const savekeys::Key& score, std::string_view logName) const;
+  // The key's value, read as at least `min`; a value below is repaired and written back.
+  int ReadAtLeast(const savekeys::Key& key, int min) const;
   engine::PreferenceStore& prefs() const;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -33,6 +34,8 @@ class Driver {
     _before = std::move(before);
     _after = std::move(after);
   }
+  // No frame past this one runs (a fuzzer's bound on what its input may ask for).
+  void SetLastFrame(int64_t frame) { _lastFrame = frame; }
 
   template <class Pred>
   bool RunUntil(Pred condition, double maxSeconds) {
@@ -50,6 +53,7 @@ class Driver {
   engine::Engine& _engine;
   std::function<void()> _before, _after;
   engine::Vec2 _lastCanvas;
+  int64_t _lastFrame = INT64_MAX;
 };
 
 }  // namespace scenario

@@ -10,15 +10,15 @@ namespace shell {
 GameStats ReadGameStats(const engine::PreferenceStore& prefs, const std::string& prefix) {
   GameStats stats;
   // The same keys and defaults the game's own save store uses for its best values.
-  int64_t best = 0;
   if (prefs.HasKey(prefix + "bScrLong")) {
-    if (PlayerPrefsManager::ParseScoreText(prefs.GetString(prefix + "bScrLong", "0"), best))
-      stats.bestScore = best < 0 ? -best : best;
+    bool repaired = false;
+    stats.bestScore =
+        PlayerPrefsManager::ScoreFromText(prefs.GetString(prefix + "bScrLong", "0"), repaired);
   } else {
     // A save of the older format, not yet converted by the game's scene.
     stats.bestScore = std::max(0, prefs.GetInt(prefix + "sbscr", 0));
   }
-  stats.bestLevel = std::max(1, prefs.GetInt(prefix + "sblvl", 1));
+  stats.bestLevel = PlayerPrefsManager::BestLevelFromValue(prefs.GetInt(prefix + "sblvl", 1));
   return stats;
 }
 

@@ -181,6 +181,15 @@ TEST_F(ManagerTest, RefreshScoreHoldsAtTheEndsOfTheRange) {
   }
 }
 
+// A saved coin count may stand at the top of its range: what is earned holds it there.
+TEST_F(ManagerTest, BombCoinsHoldAtTheTopOfTheRange) {
+  Load();
+  m().bombCoin = std::numeric_limits<int>::max() - 1;
+  m().BombCoinEarned(10);
+  EXPECT_EQ(m().bombCoin, std::numeric_limits<int>::max());
+  EXPECT_EQ(f.prefs().GetInt("orbfall_sbmbc"), std::numeric_limits<int>::max());
+}
+
 TEST_F(ManagerTest, RefreshScoreInTutorialAndRushSavesNothing) {
   Load();
   for (bool tutorial : {true, false}) {

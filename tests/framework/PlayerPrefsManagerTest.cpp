@@ -272,6 +272,37 @@ TEST_F(PlayerPrefsManagerTest, MostNegativeScoreRepairsToTheLargest) {
   EXPECT_EQ(store().GetString("orbfall_scrLong"), "9223372036854775807");
 }
 
+// Values no game writes read repaired, and the repair is written back at once (even in rush
+// mode), so that the store, the HUD and the menu show one value.
+TEST_F(PlayerPrefsManagerTest, DamagedLevelsAndCoinsReadRepairedAndAreWrittenBack) {
+  struct Case {
+    const char* suffix;
+    int stored, read;
+    std::function<int(PlayerPrefsManager&)> get;
+  };
+  const Case cases[] = {
+      {"sblvl", -7, 1, [](auto& p) { return p.GetBestLevel(); }},
+      {"sblvl", 0, 1, [](auto& p) { return p.GetBestLevel(); }},
+      {"sblvl", INT_MIN, 1, [](auto& p) { return p.GetBestLevel(); }},
+      {"slvl", -5, 0, [](auto& p) { return p.GetLevel(); }},
+      {"sbmbc", INT_MIN, 0, [](auto& p) { return p.GetBombCoin(); }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::string(c.suffix) + " " + std::to_string(c.stored));
+    SessionFixture run;
+    run.prefs().Preload(std::string("orbfall_") + c.suffix, c.stored);
+    run.Load();
+    run.manager->_isRushModeActive = true;
+    EXPECT_EQ(c.get(*run.prefsManager), c.read);
+    EXPECT_EQ(run.prefs().GetInt(std::string("orbfall_") + c.suffix), c.read);
+    EXPECT_TRUE(run.prefs().HasPending()) << "written back in the next commit";
+  }
+  // Sound values are left as they are.
+  store().Preload("orbfall_sblvl", 40);
+  f.Load();
+  EXPECT_EQ(pp().GetBestLevel(), 40);
+}
+
 TEST_F(PlayerPrefsManagerTest, ScoreTextThatIsNotA64BitDecimalReadsZero) {
   const char* damaged[] = {"",
                            "abc",

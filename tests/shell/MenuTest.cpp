@@ -229,6 +229,8 @@ TEST(MenuGamesTest, CardsShowEachGamesBestValuesWithoutWritingThem) {
   prefs.Preload("slidepuzzle_bScrLong", std::string("not a number"));
   prefs.Preload("blockstack_sblvl", 0);
   prefs.Preload("blockstack_bScrLong", std::string("42"));
+  // Read as the game's own score reader reads it (negating it would be undefined).
+  prefs.Preload("blockgame_bScrLong", std::string("-9223372036854775808"));
   auto before = prefs.Values();
   start.Open();
   struct Case {
@@ -237,7 +239,7 @@ TEST(MenuGamesTest, CardsShowEachGamesBestValuesWithoutWritingThem) {
     const char* level;
   };
   const Case cases[] = {{"OrbfallButton", "Best 1,234,567", "Level 27"},
-                        {"BlockGameButton", "Best 900", "Level 1"},
+                        {"BlockGameButton", "Best 9,223,372,036,854,775,807", "Level 1"},
                         {"DiceMergeButton", "Best 250", "Level 1"},
                         {"SlideBlockButton", "Best 0", "Level 1"},
                         {"BlockStackButton", "Best 42", "Level 1"}};

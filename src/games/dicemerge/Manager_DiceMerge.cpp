@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Math.h"
 #include "framework/AudioManager.h"
 #include "framework/ConstantValues.h"
 #include "framework/GPGSIds.h"
@@ -619,7 +620,7 @@ void Manager_DiceMerge::PopCenterDices() {
 // --- levels, game over, buttons, rewards --------------------------------------------------------
 
 void Manager_DiceMerge::LevelUp() {
-  _manager->Level += 1;
+  _manager->Level = engine::SaturatingAdd(_manager->Level, 1);
   int level = _manager->Level;
   engine().log().Info("Level = " + std::to_string(level));
   _playerPrefsManager->SetLevel(level);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Math.h"
 #include "framework/AudioManager.h"
 #include "framework/ConstantValues.h"
 #include "framework/Manager.h"
@@ -379,7 +380,7 @@ void Manager_Orbfall::ShowBestText(engine::GameObject* text, int64_t value) {
 }
 
 void Manager_Orbfall::LevelUp() {
-  _manager->Level += 1;
+  _manager->Level = engine::SaturatingAdd(_manager->Level, 1);
   int level = _manager->Level;
   engine().log().Info("Level = " + std::to_string(level));
   _playerPrefsManager->SetLevel(level);
@@ -520,6 +521,7 @@ void Manager_Orbfall::LoadLastGame() {
   if (_manager->Level < 1) {
     log.Info("Kayıtlı level " + std::to_string(_manager->Level) + " geçersiz; level 1 ile devam");
     _manager->Level = 1;
+    _playerPrefsManager->SetLevel(1);
   }
   _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
   _levelBallsCount = _playerPrefsManager->GetLevelBallsCount();
@@ -527,6 +529,7 @@ void Manager_Orbfall::LoadLastGame() {
   if (_levelBallsCount < 0 || _levelBallsCount > most) {
     log.Info("Kayıtlı top sayısı " + std::to_string(_levelBallsCount) + " geçersiz");
     _levelBallsCount = std::clamp(_levelBallsCount, 0, most);
+    _playerPrefsManager->SetLevelBallsCount(_levelBallsCount);
   }
 
   _manager->score = _playerPrefsManager->GetScore();
@@ -539,12 +542,18 @@ void Manager_Orbfall::LoadLastGame() {
       int number = _playerPrefsManager->LoadBallNumber(x, y);
       if (number == kNoBall) continue;
       std::string cell = "cell " + std::to_string(x) + "," + std::to_string(y);
-      if (!IsBallNumber(number, cell)) continue;
+      if (!IsBallNumber(number, cell)) {
+        // The cell reads as empty; so must the store, and so must the next load.
+        _playerPrefsManager->SaveBallNumber(x, y, kNoBall);
+        continue;
+      }
       Ball* ball = CreateBall(number, x, y);
       boardBalls[x][y] = ball;
       if (number != 0) continue;
       // A crack of 3 or more belongs to a ball that opened; as gray it shows its last crack.
-      ball->crack = std::clamp(_playerPrefsManager->LoadBallCrack(x, y), 0, 2);
+      int crack = _playerPrefsManager->LoadBallCrack(x, y);
+      ball->crack = std::clamp(crack, 0, 2);
+      if (crack < 0 || crack > 3) _playerPrefsManager->SaveBallCrack(x, y, ball->crack);
       if (ball->crack == 1 || ball->crack == 2) ball->ShowBallImage(ball->crack);
     }
   }
@@ -552,6 +561,8 @@ void Manager_Orbfall::LoadLastGame() {
   int top = _playerPrefsManager->LoadTopBall(kTopBallX, 8);
   if (top != kNoBall && IsBallNumber(top, "waiting ball"))
     topBall = CreateBall(top, kTopBallX, _board->height - 1);
+  else if (top != kNoBall)
+    _playerPrefsManager->SaveTopBall(kTopBallX, 8, kNoBall);
 
   _manager->bombCoin = _playerPrefsManager->GetBombCoin();
   _manager->CheckBombButton();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Math.h"
 #include "framework/AudioManager.h"
 #include "framework/ConstantValues.h"
 #include "framework/GPGSIds.h"
@@ -325,7 +326,7 @@ void Manager_SlidePuzzle::ContinueLastGame() {
 // --- levels and the end -----------------------------------------------------------------------
 
 void Manager_SlidePuzzle::LevelUp() {
-  _manager->Level += 1;
+  _manager->Level = engine::SaturatingAdd(_manager->Level, 1);
   int level = _manager->Level;
   SetZorluk(_blocksController->_zorlukLevel + 1);
   engine().log().Info("LevelUp çalıştı..Level = " + std::to_string(level));
@@ -455,7 +456,7 @@ void Manager_SlidePuzzle::HammerCoinUsed() {
 }
 
 void Manager_SlidePuzzle::HammerCoinEarned(int value) {
-  hammerCoin += value;
+  hammerCoin = engine::SaturatingAdd(hammerCoin, value);
   engine().log().Info("HammerCoinEarned  çalıştı. HammerCoin = " + std::to_string(hammerCoin));
   ShowHammerCoin();
   _playerPrefsManager->SetHammerCoin(hammerCoin);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <limits>
 
 #include "framework/AudioManager.h"
 #include "games/orbfall/FlowFixture.h"
@@ -306,6 +307,19 @@ TEST_F(GameFlow, ContinuingASaveScoresNothingForTheMatchesItsFallsBring) {
   EXPECT_TRUE(orbfall->topBall);
 }
 
+// A saved level at the top of its range: a level-up holds it there (it wrapped to a negative
+// level, saved as such).
+TEST_F(GameFlow, ALevelUpAtTheTopOfTheRangeHoldsTheLevel) {
+  TutorialDone();
+  Load();
+  NewGame(1);
+  manager->Level = manager->bestLevel = std::numeric_limits<int>::max();
+  orbfall->LevelUp();
+  EXPECT_EQ(manager->Level, std::numeric_limits<int>::max());
+  EXPECT_EQ(store.GetInt("orbfall_slvl"), std::numeric_limits<int>::max());
+  EXPECT_EQ(manager->bestLevel, std::numeric_limits<int>::max());
+}
+
 TEST_F(GameFlow, ADamagedSaveLoadsWhatItCanAndSaysWhatItLeftOut) {
   TutorialDone();
   for (auto [key, value] : std::vector<std::pair<std::string, int>>{{"orbfall_igcnt", 1},
@@ -327,8 +341,16 @@ TEST_F(GameFlow, ADamagedSaveLoadsWhatItCanAndSaysWhatItLeftOut) {
   int refused = 0;
   for (const auto& line : h.log().Lines()) refused += line.find("Geçersiz top numarası") == 0;
   EXPECT_EQ(refused, 3) << "two cells and the waiting ball";
-  // What could not be shown stays in the store as it was.
-  EXPECT_EQ(store.GetInt("orbfall_sbnbr0_1g"), 12);
+  // What was repaired is written back: the store, the next load and every screen agree.
+  for (auto [key, value] : std::vector<std::pair<std::string, int>>{{"orbfall_sbnbr0_1g", 99},
+                                                                    {"orbfall_sbnbr1_1g", 99},
+                                                                    {"orbfall_sbcrck2_1c", 2},
+                                                                    {"orbfall_stbll3_8g", 99},
+                                                                    {"orbfall_slvl", 1},
+                                                                    {"orbfall_sbnbr3_1g", 4}}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(store.GetInt(key), value);
+  }
   h.Press("continueGameButton");
   Settle();
   EXPECT_TRUE(orbfall->topBall);
