@@ -64,6 +64,8 @@ std::string FindDataDir() {
   return ORBFALL_DATA_DIR;
 }
 
+constexpr size_t kWindowLogLines = 256;
+
 int64_t EpochMicros() {
   using namespace std::chrono;
   return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
@@ -287,6 +289,9 @@ int RunWindow(const Options& opt) {
   App app;
   app.Prepare(opt);
   engine::Engine& engine = app.engine;
+  // A window runs for hours: memory holds the latest lines (what a script waits for), stderr
+  // all of them.
+  engine.log().KeepRecent(kWindowLogLines);
   // A script prepares a state to look at; what it writes must not land in the player's saves.
   std::string folder = opt.dataDir;
   if (folder.empty() && opt.script.empty()) folder = platform::sdl::UserDataFolder(engine.log());
@@ -330,6 +335,7 @@ int RunWindow(const Options& opt) {
     desktop.benchFrames = opt.benchFrames;
     desktop.quitAfterSeconds = opt.quitAfter;
     desktop.software = opt.software;
+    desktop.afterFrame = [&sound] { sound.Idle(); };
     code = platform::sdl::RunDesktop(engine, desktop);
     if (code != 0)
       Fail("no window could be opened (see the log; --headless runs without one)", code);

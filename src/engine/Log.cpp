@@ -6,7 +6,10 @@
 namespace engine {
 
 void Log::Info(std::string_view line) {
-  if (_keep) _lines.emplace_back(line);
+  if (_keep) {
+    if (_keepAtMost > 0 && _lines.size() >= _keepAtMost) _lines.pop_front();
+    _lines.emplace_back(line);
+  }
   for (auto& sink : _sinks) sink(line);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,8 +17,11 @@ class Log {
   void Info(std::string_view line);
   void AddSink(Sink sink) { _sinks.push_back(std::move(sink)); }
   // Keeps every line in memory (tests, scenario dumps).
-  void KeepLines(bool keep) { _keep = keep; }
-  const std::vector<std::string>& Lines() const { return _lines; }
+  void KeepLines(bool keep) { _keep = keep, _keepAtMost = 0; }
+  // Keeps only the latest `lines` lines in memory, for a session that runs for hours; the sinks
+  // still see every line.
+  void KeepRecent(size_t lines) { _keep = lines > 0, _keepAtMost = lines; }
+  const std::deque<std::string>& Lines() const { return _lines; }
   bool Contains(std::string_view fragment) const;
   void ClearLines() { _lines.clear(); }
 
@@ -26,8 +31,9 @@ class Log {
 
  private:
   std::vector<Sink> _sinks;
-  std::vector<std::string> _lines;
+  std::deque<std::string> _lines;
   bool _keep = true;
+  size_t _keepAtMost = 0;  // 0: no bound
 };
 
 }  // namespace engine

@@ -136,6 +136,24 @@ bool IsSoftwareGl(const std::string& glName) {
   return false;
 }
 
+// Why OpenGL here can only be a CPU rasterizer, or empty where a GPU may be there: Mesa told
+// to rasterize in software, or no GPU device node (DRM render nodes, the NVIDIA driver's).
+std::string NoGpuReason() {
+  const char* always = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (always && *always && std::string(always) != "0") return "LIBGL_ALWAYS_SOFTWARE is set";
+  const char* gallium = SDL_getenv("GALLIUM_DRIVER");
+  if (gallium && IsSoftwareGl(gallium)) return std::string("GALLIUM_DRIVER is ") + gallium;
+#ifdef __linux__
+  std::error_code ec;
+  for (auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return "";
+  if (std::filesystem::exists("/dev/nvidia0", ec)) return "";
+  return "no GPU render device (/dev/dri)";
+#else
+  return "";
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const DesktopOptions& options, engine::Log& log) {
@@ -157,7 +175,15 @@ std::unique_ptr<Window> Window::Open(const DesktopOptions& options, engine::Log&
   SDL_Window* window = CreatePortraitWindow(options);
   if (!window) return fail(nullptr, "cannot open a window");
   SDL_Renderer* renderer = nullptr;
-  if (!options.software) {
+  // A renderer the player named (SDL_RENDER_DRIVER) is used as it comes; otherwise a machine
+  // without a GPU device draws with the software renderer at once, without loading a GL driver
+  // only to find a CPU rasterizer behind it.
+  const bool asked = SDL_getenv("SDL_RENDER_DRIVER") && *SDL_getenv("SDL_RENDER_DRIVER");
+  std::string noGpu = asked || options.software ? "" : NoGpuReason();
+  if (!noGpu.empty()) log.Info("desktop: " + noGpu + "; drawing with the software renderer");
+  if (asked && !options.software) {
+    renderer = SDL_CreateRenderer(window, -1, options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  } else if (!options.software && noGpu.empty()) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer = SDL_CreateRenderer(window, -1, flags);
     std::string gl = renderer ? GlRendererName(renderer) : "";
@@ -405,11 +431,16 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     if (present) {
       if (!presentedOnce) {
         presentedOnce = true;
+        // CPU time too: wall time to the first frame depends on how busy the machine is.
+        char cpu[96];
+        std::snprintf(cpu, sizeof cpu, "; cpu main_thread_ms=%.1f process_ms=%.1f",
+                      ThreadCpuSeconds() * 1e3, ProcessCpuSeconds() * 1e3);
         log.Info("desktop: first frame presented after " +
-                 std::to_string((EpochMicros() - startEpochUs) / 1000) +
-                 " ms in the loop (epoch_us=" + std::to_string(EpochMicros()) + ")");
+                 std::to_string((EpochMicros() - startEpochUs) / 1000) + " ms in the loop" + cpu +
+                 " (epoch_us=" + std::to_string(EpochMicros()) + ")");
       }
     }
+    if (options.afterFrame) options.afterFrame();
     if (options.benchFrames > 0) {
       benchCpu.push_back(ThreadCpuSeconds() - cpuBefore);
       if (static_cast<int>(benchCpu.size()) >= options.benchFrames) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct DesktopOptions {
   int benchFrames = 0;
   // Quit after this many seconds of real time (0: run until closed).
   double quitAfterSeconds = 0;
+  // Called after every frame of the loop (the sound source pauses its idle device).
+  std::function<void()> afterFrame;
 };
 
 // The portrait window with its renderer. Accelerated with vsync where the machine has it, SDL's

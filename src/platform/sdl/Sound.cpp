@@ -6,17 +6,25 @@
 
 namespace platform::sdl {
 
-Mixer::Mixer(const engine::ClipBank& clips, int sampleRate)
-    : _bank(clips), _sampleRate(sampleRate) {}
+const std::vector<float>* ClipCache::Get(const engine::ClipInfo& clip) const {
+  if (clip.seconds <= 0) return nullptr;
+  Entry* e;
+  {
+    std::lock_guard lock(_mutex);
+    e = &_entries[{clip.name, clip.seconds}];
+  }
+  std::call_once(e->once, [&] { e->samples = SynthesizeClip(clip, _sampleRate); });
+  return &e->samples;
+}
 
-const std::vector<float>* Mixer::Clip(std::string_view name) {
+void ClipCache::PrepareAll(const std::vector<engine::ClipInfo>& clips) const {
+  for (const engine::ClipInfo& c : clips) Get(c);
+}
+
+const std::vector<float>* Mixer::Clip(std::string_view name) const {
   float seconds = _bank.Length(name);
   if (seconds <= 0) return nullptr;
-  auto key = std::make_pair(std::string(name), seconds);
-  auto it = _clips.find(key);
-  if (it == _clips.end())
-    it = _clips.emplace(key, SynthesizeClip({key.first, seconds}, _sampleRate)).first;
-  return &it->second;
+  return _clips.Get({std::string(name), seconds});
 }
 
 bool Mixer::Play(std::string_view clip) {
@@ -37,12 +45,25 @@ void Mixer::Mix(int16_t* out, int frames) {
 }
 
 SdlSoundSource::SdlSoundSource(engine::Log& log, const engine::ClipBank& clips)
-    : _bank(clips), _mixer(clips) {
+    : _bank(clips), _log(log), _mixer(clips) {
+  _synth = std::thread([this, list = clips.Clips()] { _mixer.cache().PrepareAll(list); });
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log.Info(std::string("sound: no audio (") + SDL_GetError() + "); running silent");
     return;
   }
   _audioInit = true;
+  _available = Open();
+  if (!_available)
+    log.Info(std::string("sound: no audio device (") + SDL_GetError() + "); running silent");
+}
+
+SdlSoundSource::~SdlSoundSource() {
+  if (_device) SDL_CloseAudioDevice(_device);
+  if (_audioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (_synth.joinable()) _synth.join();
+}
+
+bool SdlSoundSource::Open() {
   SDL_AudioSpec want{}, have{};
   want.freq = kSampleRate;
   want.format = AUDIO_S16SYS;
@@ -51,16 +72,9 @@ SdlSoundSource::SdlSoundSource(engine::Log& log, const engine::ClipBank& clips)
   want.callback = &SdlSoundSource::Callback;
   want.userdata = this;
   _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (_device == 0) {
-    log.Info(std::string("sound: no audio device (") + SDL_GetError() + "); running silent");
-    return;
-  }
-  SDL_PauseAudioDevice(_device, 0);
-}
-
-SdlSoundSource::~SdlSoundSource() {
-  if (_device) SDL_CloseAudioDevice(_device);
-  if (_audioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  _paused = true;  // a new device starts paused
+  _quietSince = SteadyClock::now();
+  return _device != 0;
 }
 
 void SdlSoundSource::Callback(void* self, Uint8* stream, int bytes) {
@@ -69,7 +83,8 @@ void SdlSoundSource::Callback(void* self, Uint8* stream, int bytes) {
 }
 
 bool SdlSoundSource::IsPlaying() const {
-  if (!_device) return SteadyClock::now() < _silentUntil;
+  if (!_available) return SteadyClock::now() < _silentUntil;
+  if (!_device) return false;
   SDL_LockAudioDevice(_device);
   bool playing = _mixer.Playing();
   SDL_UnlockAudioDevice(_device);
@@ -85,18 +100,44 @@ void SdlSoundSource::Stop() {
 }
 
 void SdlSoundSource::PlayOneShot(std::string_view clip) {
-  if (!_device) {
+  if (!_available) {
     float seconds = _bank.Length(clip);
     auto end = SteadyClock::now() + std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6));
     _silentUntil = std::max(_silentUntil, end);
     return;
   }
-  // A clip heard for the first time is made here, outside the lock the device's thread waits on;
-  // that thread reads only the voices, never the clips being added.
-  _mixer.Clip(clip);
+  // Made (or waited for) before the device is locked, so the audio thread never waits on it.
+  const std::vector<float>* samples = _mixer.Clip(clip);
+  if (!samples || samples->empty()) return;
+  if (!_device && !Open()) {
+    _log.Info(std::string("sound: the audio device did not open again (") + SDL_GetError() +
+              "); running silent");
+    _available = false;
+    PlayOneShot(clip);
+    return;
+  }
   SDL_LockAudioDevice(_device);
   _mixer.Play(clip);
   SDL_UnlockAudioDevice(_device);
+  if (_paused) {
+    SDL_PauseAudioDevice(_device, 0);
+    _paused = false;
+  }
+}
+
+void SdlSoundSource::Idle(SteadyClock::time_point now) {
+  if (!_device) return;
+  if (!_paused) {
+    if (IsPlaying()) return;
+    SDL_PauseAudioDevice(_device, 1);
+    _paused = true;
+    _quietSince = now;
+    return;
+  }
+  if (now - _quietSince >= std::chrono::duration<double>(kSuspendSeconds)) {
+    SDL_CloseAudioDevice(_device);
+    _device = 0;
+  }
 }
 
 void SdlVibrator::VibrateDefault() {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <thread>
 
 #include "platform/sdl/Sound.h"
 #include "scenes/SceneData.h"
@@ -104,6 +106,59 @@ TEST(SdlSoundSource, PlaysStopsAndReportsPlayingOnADevice) {
   EXPECT_FALSE(source.IsPlaying());
   source.PlayOneShot("no such clip");
   EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST(SdlSoundSource, TheDeviceRunsOnlyWhileSomethingPlays) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  engine::Log log;
+  platform::sdl::SdlSoundSource source(log, SceneClips());
+  ASSERT_TRUE(source.HasDevice()) << (log.Lines().empty() ? "" : log.Lines().back());
+  EXPECT_FALSE(source.DeviceRunning());  // opened paused: nothing to play yet
+  source.PlayOneShot("gameFailed");
+  EXPECT_TRUE(source.DeviceRunning());
+  source.Idle();
+  EXPECT_TRUE(source.DeviceRunning());  // still playing
+  source.Stop();
+  source.Idle();
+  EXPECT_FALSE(source.DeviceRunning());
+  EXPECT_TRUE(source.DeviceOpen());  // paused, not closed yet
+  source.PlayOneShot("ballPop");
+  EXPECT_TRUE(source.DeviceRunning());
+  EXPECT_TRUE(source.IsPlaying());
+}
+
+TEST(SdlSoundSource, ASilentDeviceClosesAndOpensAgainForTheNextSound) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  engine::Log log;
+  platform::sdl::SdlSoundSource source(log, SceneClips());
+  ASSERT_TRUE(source.HasDevice());
+  source.Idle();  // paused since it opened
+  auto later = std::chrono::steady_clock::now() +
+               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                   std::chrono::duration<double>(platform::sdl::SdlSoundSource::kSuspendSeconds));
+  source.Idle(later);
+  EXPECT_FALSE(source.DeviceOpen());
+  EXPECT_FALSE(source.IsPlaying());
+  source.PlayOneShot("menuButton");
+  EXPECT_TRUE(source.DeviceOpen());
+  EXPECT_TRUE(source.IsPlaying());
+  EXPECT_TRUE(source.HasDevice());
+}
+
+TEST(ClipCache, ClipsAreMadeOnceWhoeverAsksFirst) {
+  platform::sdl::ClipCache cache;
+  const auto& clips = SceneClips().Clips();
+  ASSERT_FALSE(clips.empty());
+  std::thread worker([&] { cache.PrepareAll(clips); });
+  const std::vector<float>* a = cache.Get(clips.front());
+  worker.join();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a, cache.Get(clips.front()));  // the same samples, not made twice
+  EXPECT_EQ(*a, SynthesizeClip(clips.front()));
+  // The same name at another length is a clip of its own.
+  engine::ClipInfo longer{clips.front().name, clips.front().seconds * 2};
+  EXPECT_NE(cache.Get(longer), a);
+  EXPECT_EQ(cache.Get({"anything", 0}), nullptr);
 }
 
 TEST(SdlSoundSource, WithoutADeviceRunsSilentButKeepsClipTiming) {
