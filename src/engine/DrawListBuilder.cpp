@@ -30,6 +30,33 @@ Visual VisualOf(const GameObject& o) {
 }
 }  // namespace
 
+DrawCmd& DrawListBuilder::NextCmd() {
+  auto& cmds = _drawList.cmds;
+  if (_used == cmds.size()) {
+    if (_spare.empty()) {
+      cmds.emplace_back();
+    } else {
+      cmds.push_back(std::move(_spare.back()));
+      _spare.pop_back();
+    }
+  }
+  DrawCmd& cmd = cmds[_used++];
+  // Every field as new, the strings emptied but keeping their storage.
+  std::string sprite = std::move(cmd.sprite), text = std::move(cmd.text);
+  cmd = DrawCmd{};
+  sprite.clear(), text.clear();
+  cmd.sprite = std::move(sprite), cmd.text = std::move(text);
+  return cmd;
+}
+
+void DrawListBuilder::TrimToUsed() {
+  // Commands past this frame's count wait, with their strings' storage, for a longer frame.
+  while (_drawList.cmds.size() > _used) {
+    _spare.push_back(std::move(_drawList.cmds.back()));
+    _drawList.cmds.pop_back();
+  }
+}
+
 void DrawListBuilder::Shake(float seconds, float pixels) {
   _shakeLeft = seconds;
   _shakePixels = pixels;
@@ -41,7 +68,7 @@ void DrawListBuilder::Build(Scene& scene, Vec2 canvas, float realDt, bool drawin
   for (auto* o : scene.ObjectList())
     if (o->animator && o->ActiveInHierarchy() && o->animator->Advance(realDt)) _animating = true;
 
-  _drawList.cmds.clear();
+  _used = 0;
   _drawList.canvasWidth = canvas.x;
   _drawList.canvasHeight = canvas.y;
   Camera& cam = scene.MainCamera();
@@ -56,18 +83,14 @@ void DrawListBuilder::Build(Scene& scene, Vec2 canvas, float realDt, bool drawin
   }
 
   if (!drawing) {
+    TrimToUsed();
     _drawChanged = false;
     return;
   }
 
   // World: sprites and texts by layer, order, creation; an object's text above its sprite.
-  struct Item {
-    int layer, order;
-    uint64_t serial;
-    int sub;
-    GameObject* o;
-  };
-  std::vector<Item> items;
+  std::vector<Item>& items = _items;
+  items.clear();
   for (auto* o : scene.ObjectList()) {
     if (o->IsUi() || !o->ActiveInHierarchy()) continue;
     if (o->sprite && o->sprite->enabled)
@@ -83,7 +106,7 @@ void DrawListBuilder::Build(Scene& scene, Vec2 canvas, float realDt, bool drawin
     GameObject& o = *it.o;
     Visual v = VisualOf(o);
     Vec2 scale = o.WorldScale() * v.scale;
-    DrawCmd cmd;
+    DrawCmd& cmd = NextCmd();
     cmd.center = cam.WorldToCanvas(o.WorldPosition(), canvas) + v.offset;
     cmd.rotation = o.WorldRotation() + v.rotation;
     if (it.sub == 0) {
@@ -104,12 +127,12 @@ void DrawListBuilder::Build(Scene& scene, Vec2 canvas, float realDt, bool drawin
       cmd.outline = t.outline.WithAlpha(t.outline.a * v.alpha);
       cmd.outlineWidth = t.outlineWidth * ppu * std::abs(scale.y);
     }
-    if (cmd.size.x > 0.01f && cmd.size.y > 0.01f && cmd.color.a > 0.001f)
-      _drawList.cmds.push_back(std::move(cmd));
+    if (!(cmd.size.x > 0.01f && cmd.size.y > 0.01f && cmd.color.a > 0.001f)) --_used;
   }
 
   // UI on top, clipped by the scroll areas it lies in.
-  for (auto* o : UiInDrawOrder(scene)) {
+  UiInDrawOrder(scene, _ui, _uiRoots);
+  for (auto* o : _ui) {
     if (!o->ActiveInHierarchy()) continue;
     Scene::CanvasPlacement place = scene.PlaceOnCanvas(*o);
     Visual v = VisualOf(o[0]);
@@ -121,7 +144,7 @@ void DrawListBuilder::Build(Scene& scene, Vec2 canvas, float realDt, bool drawin
       }
     Vec2 center = place.rect.Center() + v.offset;
     if (o->sprite && o->sprite->enabled) {
-      DrawCmd cmd;
+      DrawCmd& cmd = NextCmd();
       cmd.sprite = o->sprite->sprite;
       cmd.center = center;
       cmd.size = {place.rect.w, place.rect.h};
@@ -135,11 +158,11 @@ void DrawListBuilder::Build(Scene& scene, Vec2 canvas, float realDt, bool drawin
       cmd.color = c.WithAlpha(c.a * v.alpha);
       cmd.radius = o->sprite->radius * place.scale.y;
       cmd.clip = clip;
-      if (cmd.color.a > 0.001f && cmd.size.x > 0.01f) _drawList.cmds.push_back(std::move(cmd));
+      if (!(cmd.color.a > 0.001f && cmd.size.x > 0.01f)) --_used;
     }
     if (o->text && o->text->enabled && !o->text->text.empty()) {
       const TextPart& t = *o->text;
-      DrawCmd cmd;
+      DrawCmd& cmd = NextCmd();
       cmd.kind = DrawCmd::Kind::Text;
       cmd.text = t.text;
       cmd.center = center;
@@ -151,7 +174,7 @@ void DrawListBuilder::Build(Scene& scene, Vec2 canvas, float realDt, bool drawin
       cmd.outline = t.outline.WithAlpha(t.outline.a * v.alpha);
       cmd.outlineWidth = t.outlineWidth * std::abs(place.scale.y);
       cmd.clip = clip;
-      if (cmd.color.a > 0.001f) _drawList.cmds.push_back(std::move(cmd));
+      if (!(cmd.color.a > 0.001f)) --_used;
     }
   }
 
@@ -162,6 +185,7 @@ void DrawListBuilder::Build(Scene& scene, Vec2 canvas, float realDt, bool drawin
                        cosmeticRandom.RangeF(-_shakePixels, _shakePixels)};
     _animating = true;
   }
+  TrimToUsed();
   uint64_t hash = _drawList.Hash();
   _drawChanged = hash != _lastHash;
   _lastHash = hash;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/DrawList.h"
 #include "engine/Math.h"
 
 namespace engine {
 
+class GameObject;
 class Random;
 class Scene;
 
@@ -28,7 +30,23 @@ class DrawListBuilder {
   void Shake(float seconds, float pixels);
 
  private:
+  struct Item {
+    int layer, order;
+    uint64_t serial;
+    int sub;
+    GameObject* o;
+  };
+  // The next command of the list being built: the one in its place last frame, reused so that
+  // its strings keep their storage, or a new one at the end.
+  DrawCmd& NextCmd();
+  void TrimToUsed();
+
   DrawList _drawList;
+  size_t _used = 0;
+  // Scratch of every build, kept so that a frame in steady state allocates nothing.
+  std::vector<Item> _items;
+  std::vector<GameObject*> _ui, _uiRoots;
+  std::vector<DrawCmd> _spare;
   uint64_t _lastHash = 0;
   bool _drawChanged = true;
   bool _animating = false;

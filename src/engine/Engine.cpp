@@ -128,7 +128,8 @@ void Engine::SendFocus(bool focus) {
 void Engine::RunBehaviours(bool late) {
   // Plain pointers are safe here: objects are removed only at the end of the frame. Objects made
   // while this runs wait for the next frame.
-  auto objects = _scene->AllObjects();
+  std::vector<GameObject*>& objects = _frameObjects;
+  objects.assign(_scene->ObjectList().begin(), _scene->ObjectList().end());
   if (!late) {
     for (auto* o : objects) {
       if (!o->ActiveInHierarchy()) continue;

@@ -149,6 +149,7 @@ class Engine {
   TriggerContacts _triggers;
   PointerRouter _pointer;
   DrawListBuilder _draw;
+  std::vector<GameObject*> _frameObjects;  // the objects a frame's behaviours run on
   bool _drawing = true;
   int _screenW = 1080, _screenH = 1920;
   int64_t _clampUs = 100'000;

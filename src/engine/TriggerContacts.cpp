@@ -27,12 +27,8 @@ WorldShape PlaceUiCollider(Scene& scene, const GameObject& object, Vec2 canvasSi
 }  // namespace
 
 void TriggerContacts::Run(Scene& scene, Vec2 canvasSize) {
-  struct Placed {
-    GameObject* object;
-    WorldShape shape;
-    Rect bounds;
-  };
-  std::vector<Placed> placed;
+  std::vector<Placed>& placed = _placed;
+  placed.clear();
   for (auto* o : scene.ObjectList()) {
     if (!o->collider || !o->collider->enabled || !o->ActiveInHierarchy()) continue;
     WorldShape s = o->IsUi() ? PlaceUiCollider(scene, *o, canvasSize) : PlaceCollider(*o);
@@ -40,7 +36,10 @@ void TriggerContacts::Run(Scene& scene, Vec2 canvasSize) {
     placed.push_back({o, s, {s.center.x - ext, s.center.y - ext, 2 * ext, 2 * ext}});
   }
   for (auto& c : _contacts) c.seen = false;
-  std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> entered, stayed;
+  Pairs& entered = _entered;
+  Pairs& stayed = _stayed;
+  Pairs& exited = _exited;
+  entered.clear(), stayed.clear(), exited.clear();
   for (size_t i = 0; i < placed.size(); ++i) {
     for (size_t j = i + 1; j < placed.size(); ++j) {
       const Rect& a = placed[i].bounds;
@@ -63,7 +62,6 @@ void TriggerContacts::Run(Scene& scene, Vec2 canvasSize) {
       }
     }
   }
-  std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> exited;
   for (auto& c : _contacts)
     if (!c.seen) exited.emplace_back(c.a, c.b);
   std::erase_if(_contacts, [](const Contact& c) { return !c.seen; });

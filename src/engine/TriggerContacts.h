@@ -1,8 +1,10 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Physics.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -25,7 +27,16 @@ class TriggerContacts {
     Ref<GameObject> a, b;
     bool seen;
   };
+  struct Placed {
+    GameObject* object;
+    WorldShape shape;
+    Rect bounds;
+  };
+  using Pairs = std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>>;
   std::vector<Contact> _contacts;
+  // Scratch of every run, kept so that a frame in steady state allocates nothing.
+  std::vector<Placed> _placed;
+  Pairs _entered, _stayed, _exited;
 };
 
 }  // namespace engine

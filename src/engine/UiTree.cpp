@@ -16,16 +16,24 @@ void CollectUi(GameObject* o, std::vector<GameObject*>& out) {
 }  // namespace
 
 std::vector<GameObject*> UiInDrawOrder(const Scene& scene) {
-  std::vector<GameObject*> roots;
+  std::vector<GameObject*> out, roots;
+  UiInDrawOrder(scene, out, roots);
+  return out;
+}
+
+void UiInDrawOrder(const Scene& scene, std::vector<GameObject*>& out,
+                   std::vector<GameObject*>& roots) {
+  roots.clear();
+  out.clear();
   for (auto* o : scene.ObjectList())
     if (o->IsUi() && (!o->Parent() || !o->Parent()->IsUi()) && o->ActiveInHierarchy())
       roots.push_back(o);
-  std::stable_sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) {
-    return a->rect->canvasOrder < b->rect->canvasOrder;
-  });
-  std::vector<GameObject*> out;
+  // Stable by canvas order: an insertion sort keeps the scene's order among equals without the
+  // buffer std::stable_sort takes, and the roots of a screen are few and mostly in order.
+  for (size_t i = 1; i < roots.size(); ++i)
+    for (size_t j = i; j > 0 && roots[j]->rect->canvasOrder < roots[j - 1]->rect->canvasOrder; --j)
+      std::swap(roots[j], roots[j - 1]);
   for (auto* r : roots) CollectUi(r, out);
-  return out;
 }
 
 float ScrollOverflow(const Scene& scene, const GameObject& area) {

@@ -11,7 +11,9 @@ namespace {
 
 constexpr const char* kDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
 constexpr size_t kMaxFonts = 24;
-constexpr size_t kMaxLineBytes = 64u << 20;
+// Rendered lines: the texts of a screen repeat frame after frame, a changing score makes a new
+// line each time; the least recently used go once this much texture memory is held.
+constexpr size_t kMaxLineBytes = 8u << 20;
 
 bool FileExists(const std::string& path) {
   return !path.empty() && std::ifstream(path).good();
@@ -104,7 +106,10 @@ TextCache::~TextCache() {
 TTF_Font* TextCache::Font(int px, bool bold, int outline) {
   const std::vector<char>& data = bold ? _boldData : _regularData;
   if (!_ttfReady || data.empty() || px <= 0) return nullptr;
-  std::string key = std::to_string(px) + (bold ? "b" : "r") + std::to_string(outline);
+  std::string& key = _fontKey;
+  key.assign(std::to_string(px));
+  key += bold ? 'b' : 'r';
+  key += std::to_string(outline);
   if (TTF_Font** f = _fonts.Find(key)) return *f;
   TTF_Font* font =
       TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, px);
@@ -119,8 +124,13 @@ TTF_Font* TextCache::Font(int px, bool bold, int outline) {
 
 TextLine TextCache::Line(const std::string& text, int px, bool bold, int outline) {
   if (text.empty()) return {};
-  std::string key =
-      text + '\x1f' + std::to_string(px) + (bold ? "b" : "r") + std::to_string(outline);
+  // Built in a kept string, so that a line found in the cache costs no allocation.
+  std::string& key = _key;
+  key.assign(text);
+  key += '\x1f';
+  key += std::to_string(px);
+  key += bold ? 'b' : 'r';
+  key += std::to_string(outline);
   if (TextLine* l = _lines.Find(key)) return *l;
   TTF_Font* font = Font(px, bold, outline);
   if (!font) return {};

@@ -58,6 +58,7 @@ class TextCache {
   std::vector<char> _regularData, _boldData;
   LruCache<TTF_Font*> _fonts;
   LruCache<TextLine> _lines;
+  std::string _key, _fontKey;
   bool _ttfReady = false;
 };
 
