@@ -11,8 +11,14 @@
 #            move, peak memory; peak memory of 1,000 against 10,000 moves (it must not grow) and
 #            the longest single commit of the 10,000-move runs.
 # Window:    start to first presented frame; CPU per frame (p50 / p99, and the engine's part) with
-#            the Orbfall bot playing a continued high-level game, every frame presented; CPU of an
+#            the Orbfall bot playing a continued high-level game; CPU per frame of a screen where
+#            nothing moves; resident memory after 5,000 and 50,000 frames of bot play; CPU of an
 #            idle menu and of an idle Orbfall game over 10 s; peak memory of the window process.
+# Floors:    each figure beside what the machine costs for the least of the same kind, measured
+#            in the same run (build/release/bench/orbfall_floor): a trivial SDL program opening a
+#            window and presenting a frame, clear-and-present alone, plain SQLite with 70 upserts
+#            per transaction; the ratio column is figure / floor. Engine allocations per frame
+#            come from orbfall_bench's allocation counter.
 set -euo pipefail
 
 runs=5
@@ -34,6 +40,8 @@ if [ -z "$bin" ]; then
   (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release-app >&2)
   bin="$root/build/release/orbfall"
 fi
+floor_bin="$(dirname "$bin")/bench/orbfall_floor"
+bench_bin="$(dirname "$bin")/bench/orbfall_bench"
 if [ ! -x "$bin" ]; then
   echo "process_bench: no binary at $bin" >&2
   exit 2
@@ -59,7 +67,45 @@ joined() { tr '\n' ' ' | sed 's/ $//'; }
 fail() { echo "process_bench: $1" >&2; [ -n "${2:-}" ] && cat "$2" >&2; exit 1; }
 
 rows=()
-row() { rows+=("| $1 | $2 | $3 | $4 |"); }
+# figure, median, command, runs [, floor, ratio]
+row() { rows+=("| $1 | $2 | ${5:--} | ${6:--} | $3 | $4 |"); }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.1fx", a / b; else print "-"}'; }
+
+# --- floors -----------------------------------------------------------------------------------
+
+floor_sqlite_longest="" floor_sqlite_median=""
+floor_store() {
+  [ -x "$floor_bin" ] || return 0
+  local out=() med=() dir="$work/floor-db"
+  for _ in $(seq "$runs"); do
+    rm -rf "$dir"; mkdir -p "$dir"
+    local line
+    line=$("$floor_bin" sqlite "$dir" 10000) || fail "the SQLite floor failed"
+    med+=("$(sed 's/.*median=\([0-9.]*\).*/\1/' <<<"$line")")
+    out+=("$(sed 's/.*longest=\([0-9.]*\).*/\1/' <<<"$line")")
+  done
+  floor_sqlite_median=$(printf '%s\n' "${med[@]}" | median)
+  floor_sqlite_longest=$(printf '%s\n' "${out[@]}" | median)
+}
+
+floor_start_ms="" floor_frame_p50="" floor_frame_p99=""
+floor_window() {
+  [ -x "$floor_bin" ] || return 0
+  local starts=() p50s=() p99s=()
+  for _ in $(seq "$runs"); do
+    local t0 at line
+    t0=$(now_us)
+    line=$("$floor_bin" start) || fail "the window floor failed"
+    at=$(grep -o 'epoch_us=[0-9]*' <<<"$line" | grep -o '[0-9]*$')
+    starts+=("$(( (at - t0) / 1000 ))")
+    line=$("$floor_bin" frames 900) || fail "the frame floor failed"
+    p50s+=("$(sed 's/.*p50=\([0-9]*\).*/\1/' <<<"$line")")
+    p99s+=("$(sed 's/.*p99=\([0-9]*\).*/\1/' <<<"$line")")
+  done
+  floor_start_ms=$(printf '%s\n' "${starts[@]}" | median)
+  floor_frame_p50=$(printf '%s\n' "${p50s[@]}" | median)
+  floor_frame_p99=$(printf '%s\n' "${p99s[@]}" | median)
+}
 
 # --- headless ---------------------------------------------------------------------------------
 
@@ -129,8 +175,12 @@ headless_bots() {
     "$cmd" "$(joined <<<"$all")"
   # The longest single commit: what saving can cost one frame (the journal is folded elsewhere).
   all=$(printf '%s\n' "${longest[@]}")
-  row "Longest store commit, 10,000-move orbfall bot run" "$(median <<<"$all") ms" "$cmd" \
-    "$(joined <<<"$all")"
+  local m us
+  m=$(median <<<"$all")
+  us=$(awk -v m="$m" 'BEGIN {printf "%.0f", m * 1000}')
+  row "Longest store commit, 10,000-move orbfall bot run" "$m ms" "$cmd" "$(joined <<<"$all")" \
+    "${floor_sqlite_longest:+$(awk -v u="$floor_sqlite_longest" 'BEGIN {printf "%.2f", u / 1000}') ms (plain SQLite: longest of 10,000 commits of 70 upserts, median $floor_sqlite_median us)}" \
+    "$(ratio "$us" "$floor_sqlite_longest")"
   # The same without the commits during which the system gave the CPU to other work (on a shared
   # machine, one scheduler tick: 4 ms); waits for the disk or a lock still count.
   all=$(printf '%s\n' "${unpreempted[@]}")
@@ -168,10 +218,12 @@ window_start() {
       fail "no first frame" "$log"
     out+=("$(( (at - t0) / 1000 ))")
   done
-  local all
+  local all m
   all=$(printf '%s\n' "${out[@]}")
-  row "Start to first presented frame, window, menu ($label)" "$(median <<<"$all") ms" \
-    "\`orbfall --verbose --quit-after 1 --data-dir NEW_DIR${*:+ $*}\`" "$(joined <<<"$all")"
+  m=$(median <<<"$all")
+  row "Start to first presented frame, window, menu ($label)" "$m ms" \
+    "\`orbfall --verbose --quit-after 1 --data-dir NEW_DIR${*:+ $*}\`" "$(joined <<<"$all")" \
+    "${floor_start_ms:+$floor_start_ms ms (trivial SDL window)}" "$(ratio "$m" "$floor_start_ms")"
 }
 
 busy_frames() {
@@ -201,12 +253,69 @@ busy_frames() {
   c=$(printf '%s\n' "${e50s[@]}") d=$(printf '%s\n' "${e99s[@]}")
   lv=$(printf '%s\n' "${levels[@]}" | joined)
   local cmd="\`orbfall --bot orbfall --watch --software-renderer --bench-frames 900 --seed N --data-dir COPY_OF_SAVE\`"
-  row "CPU per frame p50 / p99, Orbfall bot playing (levels $lv), window, every frame presented" \
-    "$(median <<<"$a" | awk "$ms") / $(median <<<"$b" | awk "$ms") ms" "$cmd" \
-    "p50 $(awk "$ms"' {printf " "}' <<<"$a" | sed 's/ $//'); p99 $(awk "$ms"' {printf " "}' <<<"$b" | sed 's/ $//')"
+  local m50 m99
+  m50=$(median <<<"$a") m99=$(median <<<"$b")
+  row "CPU per frame p50 / p99, Orbfall bot playing (levels $lv), window (a frame that changed nothing presents nothing)" \
+    "$(awk "$ms" <<<"$m50") / $(awk "$ms" <<<"$m99") ms" "$cmd" \
+    "p50 $(awk "$ms"' {printf " "}' <<<"$a" | sed 's/ $//'); p99 $(awk "$ms"' {printf " "}' <<<"$b" | sed 's/ $//')" \
+    "${floor_frame_p50:+$(awk "$ms" <<<"$floor_frame_p50") / $(awk "$ms" <<<"$floor_frame_p99") ms (clear and present)}" \
+    "$(ratio "$m50" "$floor_frame_p50") / $(ratio "$m99" "$floor_frame_p99")"
   row "... of which the engine's frame (logic and draw list) p50 / p99" \
     "$(median <<<"$c" | awk "$ms") / $(median <<<"$d" | awk "$ms") ms" "(same runs)" \
     "p50 $(awk "$ms"' {printf " "}' <<<"$c" | sed 's/ $//'); p99 $(awk "$ms"' {printf " "}' <<<"$d" | sed 's/ $//')"
+}
+
+# CPU per frame of a screen where nothing moves: the Orbfall game waiting for the next drop,
+# one frame every loop (nothing to present).
+still_frames() {
+  local p50s=() p99s=() log="$work/still.log"
+  for _ in $(seq "$runs"); do
+    "$bin" --script "$root/bench/scenarios/idle_orbfall.scenario" --ads off --software-renderer \
+      --bench-frames 600 >"$log" 2>&1 || fail "the still-screen run failed" "$log"
+    local bench
+    bench=$(grep -o 'bench: frames=.*' "$log") || fail "no bench line" "$log"
+    p50s+=("$(sed 's/.*cpu_per_frame_us p50=\([0-9]*\).*/\1/' <<<"$bench")")
+    p99s+=("$(sed 's/.*cpu_per_frame_us p50=[0-9]* p99=\([0-9]*\).*/\1/' <<<"$bench")")
+  done
+  local ms='{printf "%.3f", $1 / 1000}' a b
+  a=$(printf '%s\n' "${p50s[@]}") b=$(printf '%s\n' "${p99s[@]}")
+  row "CPU per frame p50 / p99, Orbfall game where nothing moves, window" \
+    "$(median <<<"$a" | awk "$ms") / $(median <<<"$b" | awk "$ms") ms" \
+    "\`orbfall --script bench/scenarios/idle_orbfall.scenario --ads off --software-renderer --bench-frames 600\`" \
+    "p50 $(awk "$ms"' {printf " "}' <<<"$a" | sed 's/ $//'); p99 $(awk "$ms"' {printf " "}' <<<"$b" | sed 's/ $//')" \
+    "${floor_frame_p50:+$(awk "$ms" <<<"$floor_frame_p50") ms (clear and present)}" \
+    "$(ratio "$(median <<<"$a")" "$floor_frame_p50")"
+}
+
+# Resident memory of a window session after N frames of bot play (the watched bot, every frame
+# drawn); the same at 5,000 and 50,000 frames means flat.
+session_memory() {
+  local frames="$1" log="$work/mem.log" dir="$work/mem"
+  rm -rf "$dir"; mkdir -p "$dir"
+  "$bin" --bot orbfall --watch --software-renderer --games 1000000 --bench-frames "$frames" \
+    --seed 1 --data-dir "$dir" >"$log" 2>&1 || fail "the memory run failed" "$log"
+  grep -o 'peak resident [0-9.]*' "$log" | grep -o '[0-9.]*$'
+}
+
+memory_rows() {
+  local short long
+  short=$(session_memory 5000) long=$(session_memory 50000)
+  row "Peak resident memory of a window session, 5,000 / 50,000 frames of Orbfall bot play" \
+    "$short / $long MiB" \
+    "\`orbfall --bot orbfall --watch --software-renderer --games 1000000 --bench-frames N --seed 1\`" \
+    "one run each" "" "$(ratio "$long" "$short") (50,000 against 5,000)"
+}
+
+# Heap allocations per engine frame in steady state (orbfall_bench's counter; 0 is the goal).
+allocation_rows() {
+  [ -x "$bench_bin" ] || return 0
+  local out name n
+  out=$("$bench_bin" --benchmark_filter=FrameAllocations 2>/dev/null) || return 0
+  for name in 200DriftingObjects OrbfallBoard; do
+    n=$(grep "BM_FrameAllocations_$name" <<<"$out" | grep -o 'allocs_per_frame=[0-9.k]*' | cut -d= -f2)
+    row "Heap allocations per engine frame (logic and draw list), $name, steady state" "$n" \
+      "\`orbfall_bench --benchmark_filter=FrameAllocations\`" "counted" "0" ""
+  done
 }
 
 # CPU over 10 s of a screen left alone (3 s after start to 13 s), as % of one core.
@@ -234,18 +343,23 @@ idle_cpu() {
 
 headless_start Menu
 headless_start OrbfallGame
+floor_store
 headless_bots
+allocation_rows
 if [ "$headless_only" = 0 ]; then
   start_display
+  floor_window
   window_start "SDL software renderer" --software-renderer
-  window_start "default: probes OpenGL first"
+  window_start "default (no OpenGL probe without a GPU render device)"
   busy_frames
+  still_frames
+  memory_rows
   idle_cpu menu idle_menu.scenario
   idle_cpu "Orbfall game" idle_orbfall.scenario
 fi
 
 echo "Measured $(date -u +%Y-%m-%d) on $(nproc) CPUs ($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')), medians of $runs runs:"
 echo
-echo "| figure | median | command | runs |"
-echo "|---|---|---|---|"
+echo "| figure | median | floor | ratio | command | runs |"
+echo "|---|---|---|---|---|---|"
 printf '%s\n' "${rows[@]}"
