@@ -25,11 +25,13 @@ class MemoryAppServices : public AppServices {
   std::string systemLanguage = "en";
   std::vector<std::string> openedLinks;
   bool quitRequested = false;
+  bool canQuit = true;
 
   std::string Version() const override { return version; }
   std::string SystemLanguage() const override { return systemLanguage; }
   void OpenLink(const std::string& url) override { openedLinks.push_back(url); }
   void Quit() override { quitRequested = true; }
+  bool CanQuit() const override { return canQuit; }
 };
 
 }  // namespace engine

@@ -278,6 +278,20 @@ TEST(MenuSettingsTest, VersionRateShareAndExit) {
   EXPECT_TRUE(start.app.quitRequested);
 }
 
+TEST(MenuSettingsTest, WhereTheAppIsNotQuitTheRowHasNoExitAndStaysEvenlySpread) {
+  MenuStart start("en");
+  start.app.canQuit = false;  // a browser page
+  start.Open();
+  EXPECT_EQ(start.h->Find("ExitGameButton"), nullptr);
+  engine::Scene& scene = *start.h->engine.scene();
+  auto rect = [&](const char* name) { return scene.PlaceOnCanvas(*start.h->Find(name)).rect; };
+  auto row = rect("SettingsRow"), first = rect("LanguageButton"), last = rect("RateGameButton");
+  EXPECT_NEAR(first.x - row.x, row.x + row.w - (last.x + last.w), 1.0f)
+      << "the seven buttons fill the row as the eight do";
+  start.h->Press("RateGameButton");
+  EXPECT_EQ(start.app.openedLinks.size(), 1u);
+}
+
 TEST(MenuSettingsTest, ShareHandsTheLocalizedTextAndTheStoreLinkToTheShareSheet) {
   services::ScriptedServices services;
   MenuStart start("fr");

@@ -293,6 +293,20 @@ TEST_F(PanelFlowsTest, SceneButtonsLoadTheirScenesAndExitQuits) {
   EXPECT_TRUE(f.h.engine.QuitRequested());
 }
 
+TEST_F(PanelFlowsTest, WhereTheAppIsNotQuitTheSettingsPanelHasNoExit) {
+  engine::MemoryAppServices page;
+  page.canQuit = false;
+  f.h.engine.SetApp(&page);
+  f.Load("OrbfallGame");
+  EXPECT_EQ(f.h.Find("Settings_ExitGameButton"), nullptr);
+  f.h.Press("menuBtn");
+  f.h.Press("Settings_GamesMenuButton");
+  f.h.Frames(1);
+  EXPECT_EQ(f.h.scene().Name(), "Menu");
+  f.h.engine.UnloadScene();
+  f.h.engine.SetApp(nullptr);
+}
+
 TEST_F(PanelFlowsTest, RateCounterDecidesThePrompt) {
   struct Case {
     int count;
