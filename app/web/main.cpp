@@ -133,6 +133,12 @@ std::string Probe(const std::string& request) {
     words >> tag;
     return nlohmann::json{{"count", scene->FindGameObjectsWithTag(tag).size()}}.dump();
   }
+  if (verb == "text") {
+    std::string name;
+    words >> name;
+    engine::GameObject* o = scene->FindIncludingInactive(name);
+    return o && o->text ? nlohmann::json{{"text", o->text->text}}.dump() : "{}";
+  }
   if (verb == "scene") return nlohmann::json{{"scene", scene->Name()}}.dump();
   return "{}";
 }

@@ -109,6 +109,10 @@ async function main() {
            "--disable-component-update", "--disable-sync"],
   });
   try {
+    await context.route("**/*", (route) =>
+      route.request().url().startsWith(`http://127.0.0.1:${server.address().port}/`)
+        ? route.continue()
+        : route.fulfill({ status: 200, contentType: "text/plain", body: "elsewhere" }));
     let page = context.pages()[0] ?? (await context.newPage());
     watch(page);
     current = page;
@@ -119,6 +123,15 @@ async function main() {
     check((await probe(page, "locate ExitGameButton")).x === undefined, "a page has no exit button");
     await pause(page, 400);
     await page.screenshot({ path: path.join(out, "menu.png") });
+    check((await probe(page, "text LanguageButtonLabel")).text === "EN",
+          "the language comes from the browser's list (en-US)");
+
+    // A link opens in a new tab (answered here: the test never leaves the machine).
+    const popup = context.waitForEvent("page");
+    await tap(page, "RateGameButton");
+    const tab = await popup;
+    check(tab.url().startsWith("https://"), `the store's web link opens (${tab.url()})`);
+    await tab.close();
 
     // A player who went through the tutorial: its flag, as the game saves it.
     await page.evaluate(() => {
@@ -146,9 +159,9 @@ async function main() {
     await page.mouse.up();
     await pause(page, 1500);
     check((await stored(page))?.values?.orbfall_slvl, "the running game is saved in the browser's storage");
-    // The game can be continued once its first row rose from below: drops until then.
+    // A few more drops, and on until the game is saved as one that can be continued.
     const columns = [-2.1, 2.1, -1.4, 1.4, -0.7, 0.7, 0];
-    for (let i = 0; i < 60 && (await stored(page)).values.orbfall_igcnt?.i !== 1; ++i) {
+    for (let i = 0; i < 60 && (i < 8 || (await stored(page)).values.orbfall_igcnt?.i !== 1); ++i) {
       await tapIfShown(page, "ConsentAccept");  // the simulated ads ask once, a moment in
       const at = await probe(page, `world ${columns[i % columns.length]} 0`);
       await page.touchscreen.tap(at.x, at.y);
@@ -156,8 +169,19 @@ async function main() {
     }
     check((await stored(page)).values.orbfall_igcnt?.i === 1, "the game is saved as one to continue");
     await pause(page, 2500);
+    await tapIfShown(page, "ConsentAccept");
+    await pause(page, 500);
     const ballsAfter = (await probe(page, "count Ball")).count;
     check(ballsAfter > 0, "balls are on the field");
+    // Painting what changed gives the pixels of a full paint, but for edges that a painted
+    // box's border cuts (anti-aliased a little differently, tens of bytes); one stale ball
+    // would differ in tens of thousands.
+    const retained = async () => {
+      const d = await page.evaluate(() => OrbfallPage.painter.checkRetained());
+      figures.retainedDifferBytes = Math.max(figures.retainedDifferBytes ?? 0, d);
+      return d >= 0 && d < 2000;
+    };
+    check(await retained(), "painting what changed gives the pixels of a full paint");
     await page.screenshot({ path: path.join(out, "orbfall.png") });
 
     // --- a reload, then a closed tab: the game continues from its save -------------------------
@@ -211,6 +235,7 @@ async function main() {
     await pause(page, 1500);
     await page.touchscreen.tap(195, 500);
     await pause(page, 900);
+    check(await retained(), "painting what changed gives the pixels of a full paint");
     await page.screenshot({ path: path.join(out, "blockstack.png") });
 
     // --- CPU per frame in a busy Orbfall state (a chain of pops after a few drops) -------------
@@ -225,7 +250,10 @@ async function main() {
       return Object.fromEntries(m.map((x) => [x.name, x.value]));
     };
     const frames = () => page.evaluate(() => window.orbfallFrames ?? 0);
-    const before = await metric(), framesBefore = await frames();
+    const frameMs = () => page.evaluate(() => window.orbfallFrameMs ?? 0);
+    const paintedPx = () => page.evaluate(() => window.orbfallPaintedPixels ?? 0);
+    const before = await metric(), framesBefore = await frames(), msBefore = await frameMs();
+    const paintedBefore = await paintedPx();
     for (const x of [-2.1, -1.4, -0.7, 0, 0.7, 1.4, 2.1, -2.1, 0]) {
       const at = await probe(page, `world ${x} 0`);
       await page.touchscreen.tap(at.x, at.y);
@@ -234,6 +262,12 @@ async function main() {
     const after = await metric(), framesAfter = await frames();
     const built = framesAfter - framesBefore;
     figures.busyFrames = built;
+    figures.appMsPerFrame = built > 0 ? ((await frameMs()) - msBefore) / built : 0;
+    const viewPx = await page.evaluate(() => { const v = document.getElementById("app");
+      return Math.min(v.width, v.height * 9 / 16) * Math.min(v.height, v.width * 16 / 9); });
+    figures.paintedShareOfView = built > 0 ? ((await paintedPx()) - paintedBefore) / (built * viewPx) : 1;
+    check(figures.paintedShareOfView < 0.75, "a frame paints again only what changed");
+    check(await retained(), "painting what changed gives the pixels of a full paint");
     figures.scriptMsPerFrame = built > 0 ? ((after.ScriptDuration - before.ScriptDuration) * 1000) / built : 0;
     figures.taskMsPerFrame = built > 0 ? ((after.TaskDuration - before.TaskDuration) * 1000) / built : 0;
 
@@ -252,6 +286,19 @@ async function main() {
       JSON.stringify({ version: 1, values: { orbfall_stut: { i: "one" }, MenuLastLanguage: { x: 1 } } })));
     await open(page, url);
     check(await sceneOf(page) === "Menu", "a damaged entry still opens the menu");
+
+    // A first start in a browser whose list puts Swedish first, then French: French.
+    await page.evaluate(() => localStorage.clear());
+    await page.close();
+    page = await context.newPage();
+    watch(page);
+    current = page;
+    await page.addInitScript(() =>
+      Object.defineProperty(navigator, "languages", { get: () => ["sv-SE", "fr-FR", "en"] }));
+    await open(page, url);
+    await pause(page, 300);
+    check((await probe(page, "text LanguageButtonLabel")).text === "FR",
+          "the first language of the browser's list that the app speaks");
   } catch (err) {
     if (current) await current.screenshot({ path: path.join(out, "failure.png") }).catch(() => {});
     throw err;

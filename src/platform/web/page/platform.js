@@ -93,10 +93,11 @@ var OrbfallPage = (function () {
     return out;
   }
 
-  function drawText(f, o, text, origin) {
+  // Where the lines of a text command go (device pixels), as the desktop's text layout puts them.
+  function planText(f, o, text, origin) {
     var s = view.scale;
     var px = Math.round(f[o + 12] * s);
-    if (px <= 0) return;
+    if (px <= 0) return null;
     var bold = (f[o + 13] & 1) !== 0, wrap = (f[o + 13] & 2) !== 0, shrink = (f[o + 13] & 4) !== 0;
     var alignX = f[o + 14], alignY = f[o + 15];
     var bw = f[o + 4] * s, bh = f[o + 5] * s;
@@ -118,32 +119,58 @@ var OrbfallPage = (function () {
     var blockH = skip * (lines.length - 1) + height;
     var top = alignY < 0 ? by : alignY > 0 ? by + bh - blockH : by + (bh - blockH) / 2;
     var outline = f[o + 19] > 0 && f[o + 20] > 0 ? Math.max(1, Math.round(f[o + 20] * s)) : 0;
-    var rotation = f[o + 6];
-    ctx.save();
-    if (rotation !== 0) {
-      var cx = bx + bw / 2, cy = by + bh / 2;
-      ctx.translate(cx, cy);
-      ctx.rotate(-rotation * Math.PI / 180);
-      ctx.translate(-cx, -cy);
+    var plan = { px: px, bold: bold, outline: outline, rotation: f[o + 6], cx: bx + bw / 2,
+                 cy: by + bh / 2, lines: [] };
+    var x0 = Infinity, x1 = -Infinity;
+    for (var i = 0; i < lines.length; ++i) {
+      var w = width(lines[i], px, bold);
+      var x = Math.round(alignX < 0 ? bx : alignX > 0 ? bx + bw - w : bx + (bw - w) / 2);
+      plan.lines.push({ text: lines[i], x: x, y: Math.round(top + i * skip + Math.round(px * ASCENT)) });
+      x0 = Math.min(x0, x), x1 = Math.max(x1, x + w);
     }
-    ctx.font = font(px, bold);
+    // The ink: the line boxes, the outline around them and a little for glyphs that reach past
+    // their advance or above the ascent.
+    var m = outline + Math.ceil(px * 0.2) + 2;
+    plan.ink = rotatedBox(x0 - m, top - m, x1 + m, top + blockH + m, plan.rotation, plan.cx, plan.cy);
+    return plan;
+  }
+
+  function drawText(f, o, plan) {
+    if (!plan) return;
+    ctx.save();
+    if (plan.rotation !== 0) {
+      ctx.translate(plan.cx, plan.cy);
+      ctx.rotate(-plan.rotation * Math.PI / 180);
+      ctx.translate(-plan.cx, -plan.cy);
+    }
+    ctx.font = font(plan.px, plan.bold);
     ctx.textBaseline = "alphabetic";
     ctx.textAlign = "left";
     var fill = f[o + 10] > 0 ? css(f[o + 7], f[o + 8], f[o + 9], f[o + 10]) : null;
-    if (outline > 0) {
+    if (plan.outline > 0) {
       ctx.strokeStyle = css(f[o + 16], f[o + 17], f[o + 18], f[o + 19]);
-      ctx.lineWidth = 2 * outline;
+      ctx.lineWidth = 2 * plan.outline;
       ctx.lineJoin = "round";
     }
-    for (var i = 0; i < lines.length; ++i) {
-      var w = width(lines[i], px, bold);
-      var x = alignX < 0 ? bx : alignX > 0 ? bx + bw - w : bx + (bw - w) / 2;
-      var y = Math.round(top + i * skip + Math.round(px * ASCENT));
-      x = Math.round(x);
-      if (outline > 0) ctx.strokeText(lines[i], x, y);
-      if (fill) ctx.fillStyle = fill, ctx.fillText(lines[i], x, y);
-    }
+    if (fill) ctx.fillStyle = fill;
+    plan.lines.forEach(function (l) {
+      if (plan.outline > 0) ctx.strokeText(l.text, l.x, l.y);
+      if (fill) ctx.fillText(l.text, l.x, l.y);
+    });
     ctx.restore();
+  }
+
+  // The box around a box turned by `degrees` (counter-clockwise on screen) about (cx, cy).
+  function rotatedBox(x0, y0, x1, y1, degrees, cx, cy) {
+    if (Math.abs(degrees) % 360 <= 0.01) return [x0, y0, x1, y1];
+    var a = -degrees * Math.PI / 180, c = Math.cos(a), s = Math.sin(a);
+    var xs = [], ys = [];
+    [[x0, y0], [x1, y0], [x0, y1], [x1, y1]].forEach(function (p) {
+      var dx = p[0] - cx, dy = p[1] - cy;
+      xs.push(cx + dx * c - dy * s), ys.push(cy + dx * s + dy * c);
+    });
+    return [Math.min.apply(null, xs), Math.min.apply(null, ys), Math.max.apply(null, xs),
+            Math.max.apply(null, ys)];
   }
 
   // --- shapes -------------------------------------------------------------------------------
@@ -215,51 +242,181 @@ var OrbfallPage = (function () {
       sprites.delete(key);
       tinted.forEach(function (_, id) { if (id.startsWith(key + "|")) tinted.delete(id); });
     },
+    // Paints the list. The canvas keeps its pixels, so only the boxes of the commands that
+    // changed, appeared or went away since the last list are painted again (everything that
+    // overlaps them, in order, clipped to them); a new view, backdrop or shake paints it all.
     paint: function (cmds, count, strings, stringCount, bg, shake, v) {
       view = v;
       var names = new Array(stringCount);
       for (var i = 0; i < stringCount; ++i) names[i] = UTF8ToString(HEAPU32[(strings >> 2) + i]);
       var f = HEAPF32, base = cmds >> 2;
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.globalAlpha = 1;
-      ctx.globalCompositeOperation = "copy";
-      ctx.fillStyle = css(bg[0] * 0.55, bg[1] * 0.55, bg[2] * 0.55, 1);
-      ctx.fillRect(0, 0, canvas.width, canvas.height);
-      ctx.globalCompositeOperation = "source-over";
-      ctx.fillStyle = css(bg[0], bg[1], bg[2], 1);
-      ctx.fillRect(v.x, v.y, v.w, v.h);
       var origin = { x: v.x + shake[0] * v.scale, y: v.y + shake[1] * v.scale };
-      ctx.save();
-      ctx.beginPath();
-      ctx.rect(v.x, v.y, v.w, v.h);
-      ctx.clip();
-      var clipKey = "";
+      var frame = { key: [v.x, v.y, v.w, v.h, v.scale, bg[0], bg[1], bg[2], shake[0], shake[1],
+                          canvas.width, canvas.height].join(","), cmds: new Array(count) };
       for (var n = 0; n < count; ++n) {
         var o = base + n * STRIDE;
-        // A command's own clip, inside the view.
-        var key = f[o + 23] > 0 ? f[o + 21] + "," + f[o + 22] + "," + f[o + 23] + "," + f[o + 24] : "";
-        if (key !== clipKey) {
-          ctx.restore();
-          ctx.save();
-          ctx.beginPath();
-          if (key === "") {
-            ctx.rect(v.x, v.y, v.w, v.h);
-          } else {
-            var x0 = Math.max(v.x, Math.round(origin.x + f[o + 21] * v.scale));
-            var y0 = Math.max(v.y, Math.round(origin.y + f[o + 22] * v.scale));
-            var x1 = Math.min(v.x + v.w, Math.round(origin.x + (f[o + 21] + f[o + 23]) * v.scale));
-            var y1 = Math.min(v.y + v.h, Math.round(origin.y + (f[o + 22] + f[o + 24]) * v.scale));
-            ctx.rect(x0, y0, Math.max(0, x1 - x0), Math.max(0, y1 - y0));
-          }
-          ctx.clip();
-          clipKey = key;
-        }
-        if (f[o] === 0) drawSprite(f, o, names[f[o + 1]], origin);
-        else drawText(f, o, names[f[o + 1]], origin);
+        var c = { f: f.slice(o, o + STRIDE), name: names[f[o + 1]] };
+        c.f[1] = 0;  // the name's place in this frame's string table, which the next one changes
+        c.id = c.name + "|" + c.f.join(",");
+        c.plan = c.f[0] === 1 ? planText(c.f, 0, c.name, origin) : null;
+        c.ink = inkOf(c, origin);
+        frame.cmds[n] = c;
       }
-      ctx.restore();
+      var damage = last && last.key === frame.key && !fullNext ? changedBoxes(last.cmds, frame.cmds) : null;
+      fullNext = false;
+      frame.bg = bg, frame.origin = origin, frame.view = v;
+      last = frame;
+      if (damage && damage.length === 0) return;
+      draw(frame, damage);
     },
+    // For the browser test: the pixels of the view, painted part by part since the last full
+    // paint, against a full paint of the same list. Answers the bytes that differ by more than
+    // the rounding of blends (one or two levels); anti-aliased edges cut by a box's border can
+    // come out a little differently (tens of bytes), a stale piece would be thousands.
+    checkRetained: function () {
+      if (!last) return -1;
+      var v = last.view, before = ctx.getImageData(v.x, v.y, v.w, v.h).data;  // (seldom: no
+      // willReadFrequently, which would keep the canvas off the fast path)
+      draw(last, null);
+      var after = ctx.getImageData(v.x, v.y, v.w, v.h).data, differ = 0;
+      for (var i = 0; i < before.length; ++i) if (Math.abs(before[i] - after[i]) > 3) ++differ;
+      return differ;
+    },
+    // The next paint paints everything (fonts arrived, the surface was resized or lost).
+    invalidate: function () { fullNext = true; },
   };
+
+  var last = null, fullNext = false;
+
+  // Paints a frame's commands: all of them, or, box by box, those that touch a damage box,
+  // clipped to it. (One plain rectangle per clip: a clip of many rectangles would draw text
+  // with other anti-aliasing than the full paint does.)
+  function draw(frame, damage) {
+    var v = frame.view, bg = frame.bg;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.globalCompositeOperation = "source-over";
+    if (!damage) {
+      ctx.fillStyle = css(bg[0] * 0.55, bg[1] * 0.55, bg[2] * 0.55, 1);
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+      drawBox(frame, [v.x, v.y, v.x + v.w, v.y + v.h], false);
+      window.orbfallPaintedPixels = (window.orbfallPaintedPixels || 0) + v.w * v.h;
+      return;
+    }
+    damage.forEach(function (d) {
+      drawBox(frame, d, true);
+      window.orbfallPaintedPixels = (window.orbfallPaintedPixels || 0) + (d[2] - d[0]) * (d[3] - d[1]);
+    });
+  }
+
+  function drawBox(frame, box, onlyTouching) {
+    var bg = frame.bg, origin = frame.origin;
+    var area = function () {
+      ctx.beginPath();
+      ctx.rect(box[0], box[1], box[2] - box[0], box[3] - box[1]);
+      ctx.clip();
+    };
+    ctx.save();
+    area();
+    ctx.fillStyle = css(bg[0], bg[1], bg[2], 1);
+    ctx.fillRect(box[0], box[1], box[2] - box[0], box[3] - box[1]);
+    var clipKey = "";
+    frame.cmds.forEach(function (c) {
+      if (!c.ink || (onlyTouching && !overlaps(box, c.ink))) return;
+      var g = c.f;
+      // A command's own clip, inside the box.
+      var key = g[23] > 0 ? g[21] + "," + g[22] + "," + g[23] + "," + g[24] : "";
+      if (key !== clipKey) {
+        ctx.restore();
+        ctx.save();
+        area();
+        if (key !== "") {
+          var b = clipBox(g, origin);
+          ctx.beginPath();
+          ctx.rect(b[0], b[1], Math.max(0, b[2] - b[0]), Math.max(0, b[3] - b[1]));
+          ctx.clip();
+        }
+        clipKey = key;
+      }
+      if (g[0] === 0) drawSprite(g, 0, c.name, origin);
+      else drawText(g, 0, c.plan);
+    });
+    ctx.restore();
+  }
+
+  function overlaps(a, b) { return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3]; }
+
+  function clipBox(g, origin) {
+    var s = view.scale;
+    return [Math.max(view.x, Math.round(origin.x + g[21] * s)),
+            Math.max(view.y, Math.round(origin.y + g[22] * s)),
+            Math.min(view.x + view.w, Math.round(origin.x + (g[21] + g[23]) * s)),
+            Math.min(view.y + view.h, Math.round(origin.y + (g[22] + g[24]) * s))];
+  }
+
+  // The device pixels a command can touch (whole pixels, inside the view and its clip), or
+  // null when it draws nothing.
+  function inkOf(c, origin) {
+    var g = c.f, s = view.scale, box;
+    if (g[0] === 1) {
+      if (!c.plan) return null;
+      box = c.plan.ink.slice();
+    } else {
+      var cx = origin.x + g[2] * s, cy = origin.y + g[3] * s, hw = g[4] * s / 2, hh = g[5] * s / 2;
+      // Anti-aliased edges and the transparent pad of sprite bitmaps.
+      var m = 2 + (g[25] > 0 ? SPRITE_PAD * Math.max(hw, hh) * 2 / g[25] : 0);
+      box = rotatedBox(cx - hw - m, cy - hh - m, cx + hw + m, cy + hh + m, g[6], cx, cy);
+    }
+    var limit = g[23] > 0 ? clipBox(g, origin) : [view.x, view.y, view.x + view.w, view.y + view.h];
+    box = [Math.max(limit[0], Math.floor(box[0])), Math.max(limit[1], Math.floor(box[1])),
+           Math.min(limit[2], Math.ceil(box[2])), Math.min(limit[3], Math.ceil(box[3]))];
+    return box[2] > box[0] && box[3] > box[1] ? box : null;
+  }
+
+  // The boxes of what differs between two lists, in order: the commands of each list that the
+  // other does not have at the same place in the order. Many boxes, or a large part of the
+  // view, give null (paint it all).
+  function changedBoxes(before, after) {
+    var boxes = [], i = 0, j = 0, LOOK = 12;
+    var add = function (c) { if (c.ink) boxes.push(c.ink.slice()); };
+    while (i < before.length || j < after.length) {
+      if (i < before.length && j < after.length && before[i].id === after[j].id) {
+        ++i, ++j;
+        continue;
+      }
+      // Commands gone from the old list, or new ones in the new list, whichever is shorter.
+      var skipOld = -1, skipNew = -1;
+      for (var k = 1; k <= LOOK && skipOld < 0 && skipNew < 0; ++k) {
+        if (j < after.length && i + k < before.length && before[i + k].id === after[j].id) skipOld = k;
+        else if (i < before.length && j + k < after.length && after[j + k].id === before[i].id) skipNew = k;
+      }
+      if (skipOld > 0) {
+        while (skipOld-- > 0) add(before[i++]);
+      } else if (skipNew > 0) {
+        while (skipNew-- > 0) add(after[j++]);
+      } else {
+        if (i < before.length) add(before[i++]);
+        if (j < after.length) add(after[j++]);
+      }
+      if (boxes.length > 64) return null;
+    }
+    // Overlapping boxes are merged, so each pixel is painted once.
+    for (var merged = true; merged;) {
+      merged = false;
+      for (var a = 0; a < boxes.length && !merged; ++a)
+        for (var b = a + 1; b < boxes.length && !merged; ++b)
+          if (overlaps(boxes[a], boxes[b])) {
+            var x = boxes[a], y = boxes[b];
+            boxes[a] = [Math.min(x[0], y[0]), Math.min(x[1], y[1]), Math.max(x[2], y[2]),
+                        Math.max(x[3], y[3])];
+            boxes.splice(b, 1);
+            merged = true;
+          }
+    }
+    var area = 0;
+    boxes.forEach(function (d) { area += (d[2] - d[0]) * (d[3] - d[1]); });
+    return area > 0.6 * view.w * view.h ? null : boxes;
+  }
 
   // --- sound: started at the first touch, as browsers require ------------------------------
   var audio = (function () {
@@ -309,8 +466,11 @@ var OrbfallPage = (function () {
 
   function tick() {
     rafPending = false;
-    window.orbfallFrames = (window.orbfallFrames || 0) + 1;  // read by the browser test
-    var wait = Module._orbfall_frame(performance.now());
+    var start = performance.now();
+    var wait = Module._orbfall_frame(start);
+    // Read by the browser test and the bench: frames built and the time they took here.
+    window.orbfallFrames = (window.orbfallFrames || 0) + 1;
+    window.orbfallFrameMs = (window.orbfallFrameMs || 0) + performance.now() - start;
     if (wait <= 0) requestFrame();
     else timer = setTimeout(function () { timer = 0; requestFrame(); }, wait);
   }
@@ -379,6 +539,7 @@ var OrbfallPage = (function () {
     });
     window.addEventListener("resize", function () {
       fitSurface();
+      painter.invalidate();
       Module._orbfall_resize(canvas.width, canvas.height);
       wake();
     });
@@ -389,6 +550,7 @@ var OrbfallPage = (function () {
     if (document.fonts && document.fonts.addEventListener)
       document.fonts.addEventListener("loadingdone", function () {
         widths.clear();
+        painter.invalidate();
         Module._orbfall_redraw();
         wake();
       });
