@@ -57,6 +57,9 @@ for (let run = 0; run < runs; ++run) {
     const at = await probe(page, `locate ${name}`);
     if (at.x !== undefined) await page.touchscreen.tap(at.x, at.y), await page.waitForTimeout(250);
   };
+  for (let i = 0; i < 30 && (await probe(page, "locate ConsentAccept")).x === undefined; ++i)
+    await page.waitForTimeout(100);
+  await tap("ConsentAccept");  // asked once, over the menu
   await tap("OrbfallButton");
   await page.waitForTimeout(500);
   await tap("Settings_NewGameButton");

@@ -92,6 +92,16 @@ async function tapIfShown(page, name) {
   return true;
 }
 
+// The simulated ads ask for consent once, on the first start, over the menu.
+async function acceptConsent(page) {
+  const until = Date.now() + 3000;
+  while (Date.now() < until) {
+    if (await tapIfShown(page, "ConsentAccept")) return true;
+    await pause(page, 100);
+  }
+  return false;
+}
+
 const stored = (page) => page.evaluate(() => JSON.parse(localStorage.getItem("orbfall.prefs") ?? "null"));
 
 async function main() {
@@ -121,6 +131,7 @@ async function main() {
     figures.firstMenuFrameMs = await open(page, url);
     check(await sceneOf(page) === "Menu", "the page opens on the menu");
     check((await probe(page, "locate ExitGameButton")).x === undefined, "a page has no exit button");
+    check(await acceptConsent(page), "the consent form comes up over the menu");
     await pause(page, 400);
     await page.screenshot({ path: path.join(out, "menu.png") });
     check((await probe(page, "text LanguageButtonLabel")).text === "EN",
