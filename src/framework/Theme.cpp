@@ -68,6 +68,14 @@ std::optional<Theme> Theme::FromJson(std::string_view json, std::string* error) 
     if (!color) return fail(std::string(field.name) + " is not #rrggbb or #rrggbbaa");
     theme.*field.color = *color;
   }
+  if (auto it = doc.find("pieceColors"); it != doc.end()) {
+    if (!it->is_array()) return fail("pieceColors is not a list of colour texts");
+    for (auto& entry : *it) {
+      auto color = entry.is_string() ? ParseHexColor(entry.get<std::string>()) : std::nullopt;
+      if (!color) return fail("pieceColors holds a value that is not #rrggbb or #rrggbbaa");
+      theme.pieceColors.push_back(*color);
+    }
+  }
   return theme;
 }
 

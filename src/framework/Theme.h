@@ -28,6 +28,9 @@ struct Theme {
   engine::Color color_ComboText;
   engine::Color color_TutorialPanelIc;
   engine::Color color_MenuButtonText;
+  // The colours of a game's numbered pieces (Orbfall's balls 1 to 7) where the palette needs its
+  // own, as the colour-blind one does; empty: each game's own colours. Optional in the file.
+  std::vector<engine::Color> pieceColors;
 
   struct Field {
     const char* name;

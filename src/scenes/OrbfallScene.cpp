@@ -52,6 +52,38 @@ const std::array<Color, 8> kBallColors = {
     Color::Hex(0x9aa1ab), Color::Hex(0xe53935), Color::Hex(0xfb8c00), Color::Hex(0xf6c700),
     Color::Hex(0x43a047), Color::Hex(0x00acc1), Color::Hex(0x3949ab), Color::Hex(0x8e24aa)};
 
+// The ball colours of the palette in use: the game's own, or the palette's piece colours (the
+// colour-blind palette has its own). Shared by the ball templates, the markers and BallPalette.
+struct BallColors {
+  std::array<Color, 8> byNumber = kBallColors;
+};
+
+// Follows the palette: a change of theme repaints the balls on the board; balls made later take
+// their colour from the same record through their template.
+class BallPalette : public engine::Behaviour {
+ public:
+  std::shared_ptr<BallColors> colors;
+  Themes* themes = nullptr;
+
+  void LateUpdate() override {
+    if (!themes || !colors || themes->themeSelected == _shown) return;
+    _shown = themes->themeSelected;
+    colors->byNumber = kBallColors;
+    if (_shown >= 0 && _shown < static_cast<int>(themes->_themes.size())) {
+      const auto& pieces = themes->_themes[_shown].pieceColors;
+      if (pieces.size() == 7) std::copy(pieces.begin(), pieces.end(), colors->byNumber.begin() + 1);
+    }
+    for (GameObject* object : scene().FindGameObjectsWithTag("Ball")) {
+      const Ball* ball = object->GetBehaviour<Ball>();
+      if (ball && object->sprite && ball->number >= 0 && ball->number <= 7)
+        object->sprite->color = colors->byNumber[ball->number];
+    }
+  }
+
+ private:
+  int _shown = -1;
+};
+
 // --- small animations of the effects ------------------------------------------------------
 
 // Rises and fades out over its life (points pop-ups).
@@ -140,14 +172,15 @@ struct BallPeers {
   TutorialManagerOrbfall* tutorial = nullptr;
 };
 
-engine::Template BallTemplate(int number, std::shared_ptr<const BallPeers> peers) {
-  return [number, peers](Scene& scene, GameObject* parent) -> GameObject& {
+engine::Template BallTemplate(int number, std::shared_ptr<const BallPeers> peers,
+                              std::shared_ptr<const BallColors> colors) {
+  return [number, peers, colors](Scene& scene, GameObject* parent) -> GameObject& {
     auto& ball = scene.Create("Ball - " + std::to_string(number), parent);
     ball.tag = "Ball";
     auto& body = ball.Sprite();
     body.sprite = "circle";
     body.size = {kBallSize, kBallSize};
-    body.color = kBallColors[number];
+    body.color = colors->byNumber[number];
     body.layer = kLayerBalls;
 
     auto& shine = scene.Create("Shine", &ball);
@@ -168,7 +201,7 @@ engine::Template BallTemplate(int number, std::shared_ptr<const BallPeers> peers
     behaviour._matchFinder = peers->matchFinder;
     behaviour._tutorialManager = peers->tutorial;
     behaviour.number = number;
-    behaviour.destroyEffect = BurstTemplate(kBallColors[number], kBallBurst);
+    behaviour.destroyEffect = BurstTemplate(colors->byNumber[number], kBallBurst);
     behaviour.puanTextPrefab = PuanTextTemplate();
     if (number == 0) {
       auto& cracks = scene.Create("Cracks", &ball);
@@ -211,6 +244,7 @@ constexpr float kMarkerPitchY = 58;
 class LevelBallsLayout : public engine::Behaviour {
  public:
   GameObject* noneLeft = nullptr;
+  std::shared_ptr<BallColors> colors;
 
   void LateUpdate() override {
     int i = 0;
@@ -219,7 +253,7 @@ class LevelBallsLayout : public engine::Behaviour {
       int column = i % kMarkersPerRow, row = i / kMarkersPerRow;
       marker->Rect().anchoredPosition = {(column - (kMarkersPerRow - 1) / 2.0f) * kMarkerPitchX,
                                          (row - 0.5f) * kMarkerPitchY};
-      if (marker->sprite) marker->sprite->color = kBallColors[1 + i % 7];
+      if (marker->sprite) marker->sprite->color = colors->byNumber[1 + i % 7];
       ++i;
     }
     if (noneLeft && noneLeft->activeSelf() != (i == 0)) noneLeft->SetActive(i == 0);
@@ -239,7 +273,8 @@ engine::Template LevelBallTemplate() {
 }
 
 // The pill left of the bomb button that holds the markers.
-GameObject& BuildLevelBallsParent(Scene& scene, Themes& themes) {
+GameObject& BuildLevelBallsParent(Scene& scene, Themes& themes,
+                                  std::shared_ptr<BallColors> colors) {
   auto& pill = scene.CreateUi("levelBallsParent");
   auto& r = pill.Rect();
   r.anchorMin = r.anchorMax = {0.5f, 1};
@@ -255,7 +290,9 @@ GameObject& BuildLevelBallsParent(Scene& scene, Themes& themes) {
   none.Text().bold = true;
   none.Text().color = Color::Hex(0x8a97ab);
   none.SetActive(false);
-  pill.AddBehaviour<LevelBallsLayout>().noneLeft = &none;
+  auto& layout = pill.AddBehaviour<LevelBallsLayout>();
+  layout.noneLeft = &none;
+  layout.colors = std::move(colors);
   return pill;
 }
 
@@ -498,9 +535,14 @@ void BuildOrbfallScene(Scene& scene, const OrbfallSceneOptions& options) {
   auto& gameObject = scene.Create("Manager_Orbfall");
   auto& orbfall = gameObject.AddBehaviour<Manager_Orbfall>();
   auto peers = std::make_shared<BallPeers>();
-  for (int number = 0; number <= 7; ++number) orbfall.balls.push_back(BallTemplate(number, peers));
+  auto ballColors = std::make_shared<BallColors>();
+  auto& palette = boardObject.AddBehaviour<BallPalette>();
+  palette.colors = ballColors;
+  palette.themes = ui.themes;
+  for (int number = 0; number <= 7; ++number)
+    orbfall.balls.push_back(BallTemplate(number, peers, ballColors));
   orbfall.puanTextPrefab = PuanTextTemplate();
-  orbfall.levelBallsParent = &BuildLevelBallsParent(scene, *ui.themes);
+  orbfall.levelBallsParent = &BuildLevelBallsParent(scene, *ui.themes, ballColors);
   orbfall.levelBallsPrefab = LevelBallTemplate();
   orbfall.runGameFlow = options.gameFlow;
   auto& matchFinder = scene.Create("MatchFinderOrbfall").AddBehaviour<MatchFinderOrbfall>();

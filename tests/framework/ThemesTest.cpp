@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,7 +83,12 @@ TEST(ThemePalettesTest, BadPaletteTextSaysWhy) {
   std::string shortHex = replaced("\"#10203\"");
   std::string badDigit = replaced("\"#10203g\"");
   std::string number = replaced("42");
+  std::string pieces = full.substr(0, full.size() - 1) + ", \"pieceColors\": ";
+  std::string piecesNotAList = pieces + "\"#ffffff\"}";
+  std::string pieceNotAColour = pieces + "[\"#ffffff\", 7]}";
   const Case cases[] = {
+      {piecesNotAList.c_str(), "pieceColors is not a list of colour texts"},
+      {pieceNotAColour.c_str(), "pieceColors holds a value that is not #rrggbb or #rrggbbaa"},
       {"[1, 2]", "not a JSON object"},
       {"{\"name\": ", "not a JSON object"},
       {missing.c_str(), "missing color_FocusTexts"},
@@ -97,6 +105,67 @@ TEST(ThemePalettesTest, BadPaletteTextSaysWhy) {
   ASSERT_TRUE(ok);
   EXPECT_NEAR(ok->color_Background.g, 128 / 255.0f, 1e-6);
   EXPECT_NEAR(ok->color_Background.a, 128 / 255.0f, 1e-6);
+}
+
+namespace cvd {
+// A colour as seen with a full loss of one kind of cone (protanopia, deuteranopia, tritanopia),
+// by the simulation matrices of Machado, Oliveira and Fernandes (2009) on linear RGB, in CIELAB.
+using Lab = std::array<double, 3>;
+using Matrix = std::array<std::array<double, 3>, 3>;
+const Matrix kProtan{{{0.152286, 1.052583, -0.204868},
+                      {0.114503, 0.786281, 0.099216},
+                      {-0.003882, -0.048116, 1.051998}}};
+const Matrix kDeutan{{{0.367322, 0.860646, -0.227968},
+                      {0.280085, 0.672501, 0.047413},
+                      {-0.011820, 0.042940, 0.968881}}};
+const Matrix kTritan{{{1.255528, -0.076749, -0.178779},
+                      {-0.078411, 0.930809, 0.147602},
+                      {0.004733, 0.691367, 0.303900}}};
+const Matrix kNormal{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+
+Lab Seen(const Color& c, const Matrix& m) {
+  auto linear = [](double v) {
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  double in[3] = {linear(c.r), linear(c.g), linear(c.b)}, rgb[3];
+  for (int r = 0; r < 3; ++r)
+    rgb[r] = std::clamp(m[r][0] * in[0] + m[r][1] * in[1] + m[r][2] * in[2], 0.0, 1.0);
+  double x = 0.4124 * rgb[0] + 0.3576 * rgb[1] + 0.1805 * rgb[2];
+  double y = 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2];
+  double z = 0.0193 * rgb[0] + 0.1192 * rgb[1] + 0.9505 * rgb[2];
+  auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+  double fx = f(x / 0.9505), fy = f(y), fz = f(z / 1.089);
+  return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
+}
+
+// The smallest colour difference (CIE76) between two of the colours, as seen through m.
+double ClosestPair(const std::vector<Color>& colors, const Matrix& m) {
+  double closest = 1e9;
+  for (size_t i = 0; i < colors.size(); ++i)
+    for (size_t j = i + 1; j < colors.size(); ++j) {
+      Lab a = Seen(colors[i], m), b = Seen(colors[j], m);
+      closest = std::min(closest, std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]));
+    }
+  return closest;
+}
+}  // namespace cvd
+
+// Orbfall's seven numbered balls in the colour-blind palette stay apart for every common kind of
+// colour blindness (and for everyone else), not only by their numbers.
+TEST(ThemePalettesTest, TheColourBlindPalettesPiecesStayApartUnderEachColourDeficiency) {
+  engine::Log log;
+  auto themes = Theme::LoadDirectory(ThemeDir(), log);
+  auto it = std::find_if(themes.begin(), themes.end(),
+                         [](const Theme& t) { return !t.pieceColors.empty(); });
+  ASSERT_NE(it, themes.end()) << "no palette with piece colours";
+  EXPECT_EQ(it->name, "Colour-blind safe");
+  ASSERT_EQ(it->pieceColors.size(), 7u);
+  const std::pair<const char*, const cvd::Matrix*> views[] = {{"protanopia", &cvd::kProtan},
+                                                              {"deuteranopia", &cvd::kDeutan},
+                                                              {"tritanopia", &cvd::kTritan},
+                                                              {"normal vision", &cvd::kNormal}};
+  for (auto& [name, matrix] : views)
+    EXPECT_GE(cvd::ClosestPair(it->pieceColors, *matrix), 15.0) << name;
 }
 
 TEST(ThemePalettesTest, ABrokenFileIsLeftOutAndAMissingFolderFallsBack) {

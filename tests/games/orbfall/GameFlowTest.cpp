@@ -3,6 +3,8 @@
 // bonuses, continued saves and rush mode.
 #include <gtest/gtest.h>
 
+#include "framework/Themes.h"
+
 #include <iostream>
 #include <limits>
 
@@ -73,6 +75,40 @@ TEST_F(GameFlow, TheSettingsPanelIsTitledWithTheGameWhenTheGameOpensIt) {
   h.Press("Settings_CloseButton");
   Load();
   EXPECT_EQ(title(), "Orbfall") << "a scene start";
+}
+
+// A palette with its own piece colours paints the balls on the board and those made later, and
+// another palette brings the game's own colours back.
+TEST_F(GameFlow, APaletteWithPieceColoursRepaintsTheBalls) {
+  TutorialDone();
+  Load();
+  auto* themes = h.Get<Themes>();
+  int colourBlind = -1;
+  for (size_t i = 0; i < themes->_themes.size(); ++i)
+    if (!themes->_themes[i].pieceColors.empty()) colourBlind = static_cast<int>(i);
+  ASSERT_GE(colourBlind, 0);
+  const auto& pieces = themes->_themes[colourBlind].pieceColors;
+  NewGame(1);
+  Drop(0);
+  auto numbered = [&] {
+    std::vector<Ball*> balls;
+    for (auto* o : h.scene().FindGameObjectsWithTag("Ball"))
+      if (auto* ball = o->GetBehaviour<Ball>(); ball && ball->number > 0) balls.push_back(ball);
+    return balls;
+  };
+  // The settings panel's theme button steps through the palettes.
+  while (themes->themeSelected != colourBlind) themes->SetNextTheme();
+  h.Frames(1);
+  ASSERT_FALSE(numbered().empty());
+  for (Ball* ball : numbered())
+    EXPECT_EQ(ball->gameObject().sprite->color, pieces[ball->number - 1]) << ball->number;
+  Drop(1);
+  for (Ball* ball : numbered())
+    EXPECT_EQ(ball->gameObject().sprite->color, pieces[ball->number - 1]) << "made later";
+  themes->SetNextTheme();
+  h.Frames(1);
+  for (Ball* ball : numbered())
+    EXPECT_NE(ball->gameObject().sprite->color, pieces[ball->number - 1]) << "the game's own";
 }
 
 TEST_F(GameFlow, FirstRisingRowComesWithTheNinthDropAndRisesAfterTheTenth) {
