@@ -8,8 +8,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-cmake --workflow --preset check
-cmake --workflow --preset asan
+# Every core runs tests: the soaks of the games are the longest and come in shards.
+jobs=$(nproc 2>/dev/null || echo 2)
+for preset in check asan; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  ctest --preset "$preset" -j "$jobs"
+done
 # The fuzzers (clang, libFuzzer): a fixed number of runs of each from a fixed seed.
 bash scripts/fuzz.sh 600 1
 cmake --preset release >/dev/null

@@ -1,11 +1,13 @@
-// Soak: each finished game played by its bot for 200 games in a row, restarts through the panels
-// included, with every invariant checked after every move. The bots lean towards short games.
-// ORBFALL_SOAK_SEED replays a run; ORBFALL_SOAK_GAMES plays more (or fewer) games.
+// Soak: each finished game played by its bot for 200 games (in four shards of games in a row),
+// restarts through the panels included, with every invariant checked after every move. The bots
+// lean towards short games. ORBFALL_SOAK_SEED replays a run; ORBFALL_SOAK_GAMES plays more (or
+// fewer) games.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <tuple>
 
 #include "scenario/GameCatalogue.h"
 #include "scenario/bots/BotRunner.h"
@@ -18,16 +20,25 @@ uint64_t EnvNumber(const char* name, uint64_t fallback) {
   return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
 }
 
-class SoakTest : public testing::TestWithParam<std::string> {};
+// The games of one game's soak are played in shards, each from a seed of its own, so that the
+// shards of all the games run side by side.
+constexpr int kShards = 4;
+
+class SoakTest : public testing::TestWithParam<std::tuple<std::string, int>> {};
 
 TEST_P(SoakTest, TwoHundredGamesWithoutAnInvariantFailure) {
-  const catalogue::Game* game = catalogue::Find(GetParam());
+  const auto& [name, shard] = GetParam();
+  const catalogue::Game* game = catalogue::Find(name);
   ASSERT_NE(game, nullptr);
   ASSERT_TRUE(game->bot);
-  const uint64_t seed = EnvNumber("ORBFALL_SOAK_SEED", 20250611);
-  const int games = static_cast<int>(EnvNumber("ORBFALL_SOAK_GAMES", 200));
-  std::cout << "SoakTest " << game->name() << ": seed " << seed << ", " << games
-            << " games (ORBFALL_SOAK_SEED / ORBFALL_SOAK_GAMES)\n";
+  const uint64_t base = EnvNumber("ORBFALL_SOAK_SEED", 20250611);
+  const uint64_t seed = base + static_cast<uint64_t>(shard);
+  const int total = static_cast<int>(EnvNumber("ORBFALL_SOAK_GAMES", 200));
+  const int games = total * (shard + 1) / kShards - total * shard / kShards;
+  if (games == 0) GTEST_SKIP() << "no games for this shard";
+  std::cout << "SoakTest " << game->name() << " shard " << shard + 1 << " of " << kShards
+            << ": seed " << seed << " (ORBFALL_SOAK_SEED " << base << " plus the shard), " << games
+            << " of " << total << " games (ORBFALL_SOAK_GAMES)\n";
 
   // The same set-up as `orbfall --headless --bot GAME --bot-style short`, so that the replay
   // command of a failure plays the same games.
@@ -58,7 +69,13 @@ std::vector<std::string> BuiltGames() {
   return names;
 }
 
-INSTANTIATE_TEST_SUITE_P(FinishedGames, SoakTest, testing::ValuesIn(BuiltGames()),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(FinishedGames, SoakTest,
+                         testing::Combine(testing::ValuesIn(BuiltGames()),
+                                          testing::Range(0, kShards)),
+                         [](const auto& info) {
+                           return std::get<0>(info.param) + "_" +
+                                  std::to_string(std::get<1>(info.param) + 1) + "of" +
+                                  std::to_string(kShards);
+                         });
 
 }  // namespace
