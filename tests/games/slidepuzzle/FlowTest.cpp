@@ -1,6 +1,8 @@
 // The game's flow through its panels: new games and their coins, level-ups with their messages
 // and panel, game over or the bomb instead, the continue after a rewarded ad once per game, the
 // hammer and its ad button, the difficulty step.
+#include <random>
+
 #include "games/slidepuzzle/SlidePuzzleFixture.h"
 
 namespace slidepuzzle_test {
@@ -238,6 +240,54 @@ TEST(ZorlukLeveliAzalt, LowersTheStepByItsBand) {
                {25, 18}, {30, 23},  {49, 42},   {50, 40},   {60, 50},  {74, 64}, {75, 60},
                {99, 84}, {100, 75}, {199, 174}, {200, 150}, {500, 450}};
   for (auto c : cases) EXPECT_EQ(Manager_SlidePuzzle::LoweredZorluk(c.z), c.lowered) << c.z;
+}
+
+}  // namespace
+}  // namespace slidepuzzle_test
+
+namespace slidepuzzle_test {
+namespace {
+
+class RushMode : public FlowTest {
+  void BeforeStart() override {
+    h.prefs().SetInt("slidepuzzle_sblvl", 50);
+    h.prefs().SetInt("slidepuzzle_slvl", 7);
+    h.prefs().SetInt("slidepuzzle_sbmbc", 2);
+  }
+};
+
+// A rush run writes its board, its hammers and its difficulty step, but no score, level, bomb
+// coin or continue mark: the saved game and the coins of the normal game stay as they were.
+TEST_F(RushMode, WritesItsBoardButNotTheSessionValues) {
+  h.Tick(0.3);
+  h.Press("Settings_NewGameButton");
+  h.Tick(0.3);
+  h.Press("Settings_RushModeButton");
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(manager->_isRushModeActive);
+  EXPECT_EQ(manager->bombCoin, 0) << "rush mode holds no bombs";
+  std::mt19937 pick(5);
+  for (int move = 0; move < 6 && controller->_isBlocksReadyForMoving; ++move) {
+    std::vector<std::pair<BoardPosition, int>> slides;
+    for (int y = 1; y < 11; ++y)
+      for (int x = 0; x < 8; ++x)
+        if (BlockSP* b = controller->BlockAt(x, y)) {
+          if (x > 0 && !controller->CellAt(x - 1, y)) slides.push_back({{x, y}, -1});
+          if (x + b->_cellCount < 8 && !controller->CellAt(x + b->_cellCount, y))
+            slides.push_back({{x, y}, 1});
+        }
+    if (slides.empty()) break;
+    auto [at, dir] = slides[pick() % slides.size()];
+    Slide(at.x, at.y, dir);
+    ASSERT_TRUE(Settle());
+  }
+  EXPECT_EQ(SavedGrid(11, 0), Grid(11, 0));
+  EXPECT_EQ(prefs->GetZorlukLevel(), controller->_zorlukLevel);
+  EXPECT_EQ(prefs->GetHammerCoin(), game->hammerCoin);
+  EXPECT_EQ(prefs->GetLevel(), 7);
+  EXPECT_EQ(prefs->GetBombCoin(), 2);
+  EXPECT_EQ(prefs->GetIsGameContinue(), 0);
+  EXPECT_FALSE(h.prefs().HasKey("slidepuzzle_scrLong"));
 }
 
 }  // namespace
