@@ -1,0 +1,396 @@
+#include "games/blockgame/BlocksController_BlockGame.h"
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Engine.h"
+#include "framework/AudioManager.h"
+#include "framework/ConstantValues.h"
+#include "framework/GPGSIds.h"
+#include "framework/Manager.h"
+#include "framework/PlayerPrefsManager.h"
+#include "framework/Themes.h"
+#include "framework/UI_Manager.h"
+#include "framework/ads/BannerViewController.h"
+#include "framework/popups/ComboAndPointPopupBGPrefab.h"
+#include "games/blockgame/Block.h"
+#include "games/blockgame/BoardTile.h"
+#include "games/blockgame/Board_BlockGame.h"
+#include "games/blockgame/Manager_BlockGame.h"
+#include "games/blockgame/TutorialManager_BlockGame.h"
+
+const std::array<BoardPosition, 16> BlocksController_BlockGame::poplistWithBomb0 = {{
+    {4, 3},
+    {3, 3},
+    {3, 4},
+    {4, 4},
+    {5, 4},
+    {5, 3},
+    {5, 2},
+    {4, 2},
+    {3, 2},
+    {2, 2},
+    {2, 3},
+    {2, 4},
+    {2, 5},
+    {3, 5},
+    {4, 5},
+    {5, 5},
+}};
+const std::array<BoardPosition, 9> BlocksController_BlockGame::poplistWithBomb1 = {{
+    {6, 5},
+    {6, 4},
+    {6, 3},
+    {6, 2},
+    {6, 1},
+    {5, 1},
+    {4, 1},
+    {3, 1},
+    {2, 1},
+}};
+const std::array<BoardPosition, 9> BlocksController_BlockGame::poplistWithBomb2 = {{
+    {5, 6},
+    {4, 6},
+    {3, 6},
+    {2, 6},
+    {1, 6},
+    {1, 5},
+    {1, 4},
+    {1, 3},
+    {1, 2},
+}};
+
+void BlocksController_BlockGame::Awake() {
+  _manager = scene().FindObjectOfType<Manager>();
+  _ui_Manager = scene().FindObjectOfType<UI_Manager>();
+  _theme = scene().FindObjectOfType<Themes>();
+  _audioManager = scene().FindObjectOfType<AudioManager>();
+  _playerPrefsManager = scene().FindObjectOfType<PlayerPrefsManager>();
+  _tutorialManager = scene().FindObjectOfType<TutorialManager_BlockGame>();
+  _manager_BlockGame = scene().FindObjectOfType<Manager_BlockGame>();
+  _board = scene().FindObjectOfType<Board_BlockGame>();
+  _bannerViewController = scene().FindObjectOfType<BannerViewController>();
+}
+
+int BlocksController_BlockGame::CellPoint() const {
+  return _manager_BlockGame ? _manager_BlockGame->_cellPoint : 2;
+}
+
+// --- the offer --------------------------------------------------------------------------------
+
+int BlocksController_BlockGame::LevelIndexFor(int level) {
+  if (level <= 3) return 5;
+  if (level <= 6) return 6;
+  if (level <= 9) return 7;
+  if (level <= 12) return 8;
+  if (level <= 15) return 9;
+  if (level <= 24) return 10;
+  if (level <= 30) return 11;
+  if (level <= 35) return 12;
+  if (level <= 40) return 13;
+  if (level <= 49) return 14;
+  if (level <= 59) return 15;
+  if (level <= 69) return 16;
+  if (level <= 79) return 17;
+  return 18;
+}
+
+void BlocksController_BlockGame::CreateBlocksSelectedList(int level) {
+  _blocksLevelIndex = LevelIndexFor(level);
+  _blockSelector = 0;
+}
+
+void BlocksController_BlockGame::SpawnBlocksOnBoard() {
+  auto& random = engine().random();
+  int level = _manager->Level;
+  for (int s = 0; s < static_cast<int>(_blockSpawnLocations.size()); ++s) {
+    int index;
+    if (level <= 24) {
+      index = random.Range(0, _blocksLevelIndex - 1);
+    } else if (level <= 40) {
+      if (_blockSelector == 0) {
+        index = random.Range(0, _blocksEasyIndex - 1);
+        _blockSelector += 1;
+      } else {
+        index = random.Range(0, _blocksLevelIndex - 1);
+        _blockSelector = 0;
+      }
+    } else if (_blockSelector > 1) {
+      index = random.Range(0, _blocksLevelIndex - 1);
+      _blockSelector = 0;
+    } else {
+      index = random.Range(0, _blocksEasyIndex - 1);
+      _blockSelector += 1;
+    }
+    if (Block* block = CreateBlockInSlot(index, s))
+      _playerPrefsManager->SaveBlock(s, block->_blockId);
+  }
+}
+
+Block* BlocksController_BlockGame::CreateBlockInSlot(int index, int slot) {
+  if (index < 0 || index >= static_cast<int>(_blocksAll.size())) {
+    engine().log().Info("Blok katalogda yok: index " + std::to_string(index));
+    return nullptr;
+  }
+  if (slot < 0 || slot >= static_cast<int>(_blockSpawnLocations.size())) return nullptr;
+  engine::GameObject& object =
+      scene().Instantiate(_blocksAll[static_cast<size_t>(index)].create, {0, 0},
+                          _blockSpawnLocations[static_cast<size_t>(slot)]);
+  Block* block = object.GetBehaviour<Block>();
+  block->_spawnPoint = slot;
+  return block;
+}
+
+// --- full lines -------------------------------------------------------------------------------
+
+void BlocksController_BlockGame::CheckFilledRowsAndColumnsForDisplay(Block* piece) {
+  int w = _manager->_board_XMax, h = _manager->_board_YMax;
+  auto covered = [&](int x, int y) {
+    BoardTile* t = _board->Tile(x, y);
+    return t && (!t->isTileEmpty || t->isBlockCellOnTile);
+  };
+  _filledRows.clear();
+  for (int y = 0; y < h; ++y) {
+    bool full = true;
+    for (int x = 0; x < w && full; ++x) full = covered(x, y);
+    if (full) _filledRows.push_back(y);
+  }
+  _filledColums.clear();
+  for (int x = 0; x < w; ++x) {
+    bool full = true;
+    for (int y = 0; y < h && full; ++y) full = covered(x, y);
+    if (full) _filledColums.push_back(x);
+  }
+  for (int y : _filledRows)
+    for (int x = 0; x < w; ++x) _board->Tile(x, y)->SetSprite(piece->_blockSprite);
+  for (int x : _filledColums)
+    for (int y = 0; y < h; ++y) _board->Tile(x, y)->SetSprite(piece->_blockSprite);
+}
+
+int BlocksController_BlockGame::LinePuan(int comboCount, int level, int cellPoint, int lines) {
+  // Wraps like 32-bit arithmetic.
+  uint32_t p = 8u * static_cast<uint32_t>(comboCount) * static_cast<uint32_t>(level) *
+               static_cast<uint32_t>(cellPoint) * static_cast<uint32_t>(lines);
+  return static_cast<int32_t>(p);
+}
+
+BoardPosition BlocksController_BlockGame::PopupTileForRows(int lastRow, int b, int height) {
+  (void)height;
+  return {b, lastRow <= 6 ? lastRow : lastRow - 1};
+}
+
+BoardPosition BlocksController_BlockGame::PopupTileForColumns(int c, int comboCount, int b) {
+  int x;
+  if (c <= 2)
+    x = 2;
+  else if (c <= 4)
+    x = c;
+  else if (c == 5)
+    x = comboCount < 2 ? 5 : 4;
+  else
+    x = comboCount < 2 ? c - 1 : c - 2;
+  return {x, b};
+}
+
+const engine::Template& BlocksController_BlockGame::PopEffectOf(Block* piece) const {
+  static const engine::Template none;
+  if (piece) return piece->_popEffectPrefab;
+  return _blocksAll.empty() ? none : _blocksAll.front()._popEffectPrefab;
+}
+
+void BlocksController_BlockGame::EmptyTile(BoardTile& tile, const engine::Template& effect) {
+  tile.SetColor(_theme->colorBoardTile);
+  tile.SetSprite(_board->_boardTileSprite);
+  tile.isTileEmpty = true;
+  tile.isBlockCellOnTile = false;
+  if (effect) scene().Instantiate(effect, tile.gameObject().WorldPosition());
+  _playerPrefsManager->SaveBoardTile(tile.position.x, tile.position.y, 99);
+}
+
+void BlocksController_BlockGame::CheckFilledRowsAndColumnsForPop(Block* piece) {
+  int w = _manager->_board_XMax, h = _manager->_board_YMax;
+  auto empty = [&](int x, int y) { return _board->Tile(x, y)->isTileEmpty; };
+  _filledRows.clear();
+  for (int y = 0; y < h; ++y) {
+    bool full = true;
+    for (int x = 0; x < w && full; ++x) full = !empty(x, y);
+    if (full) _filledRows.push_back(y);
+  }
+  _filledColums.clear();
+  for (int x = 0; x < w; ++x) {
+    bool full = true;
+    for (int y = 0; y < h && full; ++y) full = !empty(x, y);
+    if (full) _filledColums.push_back(x);
+  }
+
+  if (_filledRows.empty() && _filledColums.empty()) {
+    _comboCount = 0;
+  } else {
+    _playerPrefsManager->SetIsGameContinue(1);
+    int rows = static_cast<int>(_filledRows.size());
+    int columns = static_cast<int>(_filledColums.size());
+    _comboCount += rows + columns;
+    int puan = LinePuan(_comboCount, _manager->Level, CellPoint(), rows + columns);
+    const engine::Template& effect = PopEffectOf(piece);
+    auto& random = engine().random();
+
+    for (int y : _filledRows)
+      for (int x = 0; x < w; ++x) EmptyTile(*_board->Tile(x, y), effect);
+    if (rows > 0) {
+      int b = random.Range(2, 5);
+      BoardPosition at = PopupTileForRows(_filledRows.back(), b, h);
+      ShowPointAndCombo(_comboCount, puan, _board->Tile(at.x, at.y)->gameObject().WorldPosition());
+    }
+    for (int x : _filledColums)
+      for (int y = 0; y < h; ++y) EmptyTile(*_board->Tile(x, y), effect);
+    if (rows == 0) {
+      int b = random.Range(2, 5);
+      BoardPosition at = PopupTileForColumns(_filledColums.front(), _comboCount, b);
+      ShowPointAndCombo(_comboCount, puan, _board->Tile(at.x, at.y)->gameObject().WorldPosition());
+    }
+    _popedBlocksCountForNextLevel += rows + columns;
+  }
+  StartCoroutine(IsGameOverCo());
+}
+
+void BlocksController_BlockGame::ShowPointAndCombo(int comboCount, int _blockPuani,
+                                                   engine::Vec2 pos) {
+  if (!scene().FindWithTag("PopUp") && comboPrefab) {
+    engine::GameObject& popup = scene().Instantiate(comboPrefab, {pos.x, pos.y + 0.5f});
+    if (auto* p = popup.GetBehaviourInChildren<ComboAndPointPopupBGPrefab>()) {
+      p->_puan = _blockPuani;
+      p->comboCount = comboCount;
+      p->RefreshComboText();
+      if (p->comboGroup) p->comboGroup->SetActive(comboCount >= 2);
+    }
+    _audioManager->PlayAndVibrate(comboCount >= 2 ? "blockPop2" : "blockPop1", true, true, true,
+                                  false);
+  }
+  if (comboCount >= ConstantValues::_comboCountForRewardRotateCoin)
+    _manager_BlockGame->RotateButtonCoinEarned(1);
+  if (comboCount >= ConstantValues::_comboCountForRewardBombCoinBlockGame) {
+    _manager->BombCoinEarned(1);
+    if (_manager_BlockGame->isConnectedToGoogleServices)
+      _manager_BlockGame->gameServices.ComboAchievementGonder(
+          GPGSIds::achievement_block_game__x7_combos,
+          GPGSIds::achievement_block_game__combo_master);
+  }
+  _manager->RefreshScore(_blockPuani);
+}
+
+// --- the end of a move ------------------------------------------------------------------------
+
+engine::Routine BlocksController_BlockGame::IsGameOverCo() {
+  co_await engine::Seconds(0.5);
+  if (scene().FindGameObjectsWithTag("Block").empty()) {
+    SpawnBlocksOnBoard();
+    // New pieces take their rotation in their first frame; the search must see it.
+    co_await engine::NextFrame();
+  }
+  bool fits = false;
+  for (engine::GameObject* object : scene().FindGameObjectsWithTag("Block")) {
+    if (object->IsDestroying()) continue;
+    Block* block = object->GetBehaviour<Block>();
+    if (block && CheckBoardForBlock(block)) {
+      fits = true;
+      break;
+    }
+  }
+  if (fits) {
+    _manager_BlockGame->HintButtonActive(_manager->CountNullCells() <
+                                         _manager_BlockGame->_nullCellCountForHintButtonActive);
+    _manager->CheckBombButton();
+    if (_manager_BlockGame->_rotateButtonCoin <= 0) _manager_BlockGame->CheckRotateButtonCoins();
+    _manager_BlockGame->CheckForLevelUp();
+    co_return;
+  }
+  _manager_BlockGame->HintButtonActive(false);
+  if (auto* ad = _manager_BlockGame->_rotateCoinAdButton) ad->SetActive(false);
+  if (_manager->score > _manager->bestScore_Today || _manager->Level > _manager->bestLevel_Today)
+    _manager_BlockGame->GooglePlayServiseGonder(_manager->score);
+  if (_manager->bombCoin <= 0) {
+    engine().log().Info(" ............ Game Over ............ ");
+    _manager->_isGameOver = true;
+    _manager->OpenGameOverPanel();
+    co_return;
+  }
+  _playerPrefsManager->SetBombCoin(_manager->bombCoin);
+  if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = true;
+  if (_ui_Manager->bombBtnFocus) _ui_Manager->bombBtnFocus->SetActive(true);
+  _audioManager->PlayAndVibrate("gameFailed00", true, true, true, true);
+}
+
+// --- the fit search ---------------------------------------------------------------------------
+
+bool BlocksController_BlockGame::CheckBoardForBlock(Block* piece) {
+  blockObj_LastCheckedOnBoard = piece;
+  int r = piece->_rotation;
+  if (KontrolEdilecekHucrelereBak(piece, piece->OffsetsX(r), piece->OffsetsY(r))) return true;
+  if (!piece->isBlockRotatable || _manager_BlockGame->_rotateButtonCoin <= 0) return false;
+  for (int rot = 0; rot < 4; ++rot)
+    if (KontrolEdilecekHucrelereBak(piece, piece->OffsetsX(rot), piece->OffsetsY(rot))) return true;
+  return false;
+}
+
+bool BlocksController_BlockGame::KontrolEdilecekHucrelereBak(
+    Block* piece, const std::vector<int>& KontrolEdilecekHucreX,
+    const std::vector<int>& KontrolEdilecekHucreY) {
+  (void)piece;
+  auto& found = _foundedBoardTilesForLastCheckedBlock;
+  const auto& X = KontrolEdilecekHucreX;
+  const auto& Y = KontrolEdilecekHucreY;
+  size_t n = std::min(X.size(), Y.size());
+  int w = _manager->_board_XMax, h = _manager->_board_YMax;
+  // The tiles in their order of creation, which is the order the engine finds them by tag.
+  for (auto& column : _board->_boardTiles) {
+    for (BoardTile* anchor : column) {
+      found.clear();
+      if (!anchor->isTileEmpty) continue;
+      found.push_back(anchor);
+      bool ok = n > 0;
+      for (size_t j = 0; j < n && ok; ++j) {
+        int x = anchor->position.x + X[j], y = anchor->position.y + Y[j];
+        if (x < 0 || x >= w || y < 0 || y >= h) {
+          ok = false;
+          break;
+        }
+        BoardTile* tile = _board->Tile(x, y);
+        found.push_back(tile);
+        ok = tile->isTileEmpty;
+      }
+      if (ok) return true;
+      found.clear();
+    }
+  }
+  return false;
+}
+
+// --- the bomb ---------------------------------------------------------------------------------
+
+void BlocksController_BlockGame::BombUsedPopTheBlocks() {
+  StartCoroutine(BombUsedPopTheBlocksCo());
+}
+
+engine::Routine BlocksController_BlockGame::BombUsedPopTheBlocksCo() {
+  _manager_BlockGame->HintButtonActive(false);
+  std::vector<BoardPosition> order(poplistWithBomb0.begin(), poplistWithBomb0.end());
+  if (engine().random().Range(0, 1) == 0)
+    order.insert(order.end(), poplistWithBomb1.begin(), poplistWithBomb1.end());
+  else
+    order.insert(order.end(), poplistWithBomb2.begin(), poplistWithBomb2.end());
+  for (BoardPosition p : order) {
+    BoardTile* tile = _board->Tile(p.x, p.y);
+    if (!tile) continue;
+    tile->SetColor(_theme->colorBoardTile);
+    tile->SetSprite(_board->_boardTileSprite);
+    if (tile->_popEffectPrefab)
+      scene().Instantiate(tile->_popEffectPrefab, tile->gameObject().WorldPosition());
+    _audioManager->PlayAndVibrate("blockCellPop", true, false, true, false);
+    if (!tile->isTileEmpty) _manager->RefreshScore(CellPoint());
+    if (!_manager->_isTutorialActive) tile->isTileEmpty = true;
+    _playerPrefsManager->SaveBoardTile(p.x, p.y, 99);
+    co_await engine::Seconds(0.1);
+  }
+  _playerPrefsManager->SetIsGameContinue(1);
+  if (_manager->_isTutorialActive && _tutorialManager) _tutorialManager->StartTutorial();
+}

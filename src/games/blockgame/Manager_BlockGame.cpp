@@ -1,0 +1,503 @@
+#include "games/blockgame/Manager_BlockGame.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Engine.h"
+#include "framework/AudioManager.h"
+#include "framework/ConstantValues.h"
+#include "framework/Manager.h"
+#include "framework/PlayerPrefsManager.h"
+#include "framework/Themes.h"
+#include "framework/UI_Manager.h"
+#include "framework/UiParts.h"
+#include "framework/ads/AppOpenAdController.h"
+#include "framework/ads/BannerViewController.h"
+#include "framework/ads/InterstitialAdController.h"
+#include "framework/ads/RewardedAdController.h"
+#include "framework/ads/RewardedInterstitialAdController.h"
+#include "games/blockgame/Block.h"
+#include "games/blockgame/BlocksController_BlockGame.h"
+#include "games/blockgame/BoardTile.h"
+#include "games/blockgame/Board_BlockGame.h"
+#include "games/blockgame/SpawnedBlocksController.h"
+#include "games/blockgame/TutorialManager_BlockGame.h"
+
+namespace {
+constexpr int kNone = 99;
+const engine::Color kRotateOn{1, 235 / 255.0f, 4 / 255.0f, 1};
+}  // namespace
+
+void Manager_BlockGame::Awake() {
+  _manager = scene().FindObjectOfType<Manager>();
+  _ui_Manager = scene().FindObjectOfType<UI_Manager>();
+  _theme = scene().FindObjectOfType<Themes>();
+  _playerPrefsManager = scene().FindObjectOfType<PlayerPrefsManager>();
+  _audioManager = scene().FindObjectOfType<AudioManager>();
+  _tutorialManager = scene().FindObjectOfType<TutorialManager_BlockGame>();
+  _blocksController = scene().FindObjectOfType<BlocksController_BlockGame>();
+  _board = scene().FindObjectOfType<Board_BlockGame>();
+  _bannerViewController = scene().FindObjectOfType<BannerViewController>();
+  _interstitialAdController = scene().FindObjectOfType<InterstitialAdController>();
+  _rewardedAdController = scene().FindObjectOfType<RewardedAdController>();
+  _rewardedInterstitialAdController = scene().FindObjectOfType<RewardedInterstitialAdController>();
+  _appOpenAdController = scene().FindObjectOfType<AppOpenAdController>();
+  _manager->gameHooks.isTileEmpty = [](const engine::GameObject& tile) {
+    auto* t = tile.GetBehaviour<BoardTile>();
+    return t && t->isTileEmpty;
+  };
+  _manager->gameHooks.tileShowsPlainSprite = [this](const engine::GameObject& tile) {
+    auto* t = tile.GetBehaviour<BoardTile>();
+    return t && _board && t->ShownSprite().shape == _board->_boardTileSprite.shape &&
+           t->ShownSprite().color == _board->_boardTileSprite.color;
+  };
+  _manager->gameHooks.setBlocksToStartValues = [this] { SetBlocksToStartValues(); };
+  gameServices.config = gameservices::BlockGame();
+  gameServices.Bind(*this);
+}
+
+float Manager_BlockGame::Now() const {
+  return static_cast<float>(engine().clock().Time());
+}
+
+void Manager_BlockGame::Start() {
+  if (!runGameFlow) return;
+  _manager->isRewardedInterstitialAdTime = Now();
+  StartCoroutine(StartCo());
+}
+
+engine::Routine Manager_BlockGame::StartCo() {
+  co_await engine::NextFrame();
+  engine().clock().SetRate(1);
+  gameServices.Activate();
+  SetFirstValues();
+  if (_playerPrefsManager->GetTutorial() == 1 || !_tutorialManager) {
+    SetActiveIfPresent(_ui_Manager->settingsPanel, true);
+    bool saved = _playerPrefsManager->GetIsGameContinue() == 1;
+    engine().log().Info(saved ? "Devam eden oyun bulundu" : "Devam eden bir oyun yok.");
+    if (saved) LoadLastGame();
+    SetActiveIfPresent(_ui_Manager->continueGameButton, saved);
+    co_return;
+  }
+  _manager->_isGamePlaying = true;
+  _manager->_isTutorialActive = true;
+  _tutorialManager->tutorialStep = -1;
+  _tutorialManager->StartTutorial();
+}
+
+// --- set-up -----------------------------------------------------------------------------------
+
+void Manager_BlockGame::DestroyTagged(const char* tag) {
+  for (auto* object : scene().FindGameObjectsWithTag(tag)) scene().Destroy(object);
+}
+
+void Manager_BlockGame::ShowBestText(engine::GameObject* text, int64_t value) {
+  if (auto* t = TextInChildren(text)) {
+    t->color = _theme->colorBestScoreText;
+    t->text = engine().localization().FormatN0(value);
+    t->fontSize = 2.1f * _ui_Manager->fontSizeUnit;
+  }
+}
+
+void Manager_BlockGame::ShowScoreTexts(float bestFontSize) {
+  auto& loc = engine().localization();
+  float unit = _ui_Manager->fontSizeUnit;
+  if (auto* t = TextInChildren(_ui_Manager->scoreText)) {
+    t->text = loc.FormatN0(_manager->score);
+    t->color = _theme->colorScoreText;
+  }
+  for (auto [object, value] :
+       {std::pair{_ui_Manager->bestScoreText, _manager->bestScore},
+        std::pair{_ui_Manager->bestLevelText, static_cast<int64_t>(_manager->bestLevel)}}) {
+    if (auto* t = TextInChildren(object)) {
+      t->text = loc.FormatN0(value);
+      t->fontSize = bestFontSize * unit;
+      t->color = _theme->colorScoreText;
+    }
+  }
+}
+
+void Manager_BlockGame::ShowRotateCoins() {
+  if (auto* t = TextInChildren(_rotateButtonCoinText)) t->text = std::to_string(_rotateButtonCoin);
+}
+
+void Manager_BlockGame::SetFirstValues() {
+  // The routines of the game before (an end-of-move check, a bomb, a hint, a scripted pop) must
+  // not go on over the fresh board.
+  _blocksController->StopAllCoroutines();
+  StopAllCoroutines();
+  if (_tutorialManager) _tutorialManager->StopAllCoroutines();
+  isFoundedBoardTilesDisplaying = false;
+
+  _manager->_isGamePlaying = false;
+  _manager->_isGameOver = false;
+  engine().clock().SetRate(1);
+  _blocksController->_comboCount = 0;
+
+  for (const char* tag : {"Block", "BurstEffect", "PuanText", "PopUp"}) DestroyTagged(tag);
+  if (_tutorialManager) SetActiveIfPresent(_tutorialManager->tutorialPanel, false);
+  _manager->_isTutorialActive = false;
+  DestroyTagged("FocusObj");
+  if (_ui_Manager->tutorialButton) _ui_Manager->tutorialButton->Btn().interactable = true;
+
+  _manager->score = 0;
+  _manager->bestScore = _playerPrefsManager->GetBestScore();
+  _manager->bestLevel = _playerPrefsManager->GetBestLevel();
+  ShowScoreTexts(2.0f);
+  _manager->isBestScore = false;
+  _manager->isBestLevel = false;
+  _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
+
+  _manager->bombButtonClickedTime = 0;
+  _manager->bombCoin = std::max(_playerPrefsManager->GetBombCoin(), 1);
+  if (auto* t = TextInChildren(_ui_Manager->bombBtn)) t->text = std::to_string(_manager->bombCoin);
+  SetActiveIfPresent(_ui_Manager->bombBtnFocus, false);
+
+  _rotateButtonCoin = std::max(_playerPrefsManager->GetRotateCoin(), 5);
+  ShowRotateCoins();
+  HintButtonActive(false);
+}
+
+void Manager_BlockGame::EmptyTheBoard(bool save) {
+  for (auto& column : _board->_boardTiles)
+    for (BoardTile* tile : column) {
+      tile->SetColor(_theme->colorBoardTile);
+      tile->SetSprite(_board->_boardTileSprite);
+      tile->isTileEmpty = true;
+      tile->isBlockCellOnTile = false;
+      if (save) _playerPrefsManager->SaveBoardTile(tile->position.x, tile->position.y, kNone);
+    }
+}
+
+void Manager_BlockGame::StartNewGame() {
+  _manager->_isGamePlaying = true;
+  _manager->_isLastGameLoaded = false;
+  _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(true));
+
+  _playerPrefsManager->SetLevel(_manager->Level);
+  _playerPrefsManager->SetScore(_manager->score);
+  _playerPrefsManager->SetIsGameContinue(0);
+  _blocksController->_popedBlocksCountForNextLevel = 0;
+  SetActiveIfPresent(_ui_Manager->continueGameButton, false);
+
+  _manager->bombCoin = _playerPrefsManager->GetBombCoin();
+  if (_manager->bombCoin <= 0) {
+    _manager->bombCoin = 1;
+    _playerPrefsManager->SetBombCoin(1);
+  }
+  _manager->CheckBombButton();
+
+  _rotateButtonCoin = _playerPrefsManager->GetRotateCoin();
+  if (_rotateButtonCoin <= 4) {
+    _rotateButtonCoin = 5;
+    _playerPrefsManager->SetRotateCoin(5);
+  }
+  ShowRotateCoins();
+  if (_rotateButton) _rotateButton->Btn().interactable = true;
+
+  // A rush game is not the running game: the saved board stays as it was.
+  EmptyTheBoard(!_manager->_isRushModeActive);
+
+  _playerPrefsManager->SetLevel(_manager->Level);
+  _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
+
+  _manager->rewardedAdWatchedTime = Now();
+  _manager->rewardedAdWatchedCounter = 0;
+  _manager->isRewardedAdWatchedEndOfTheGame = false;
+  SetActiveIfPresent(_ui_Manager->bombAdBtn, false);
+  SetActiveIfPresent(_ui_Manager->bombBtn, true);
+  if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
+
+  _blocksController->CreateBlocksSelectedList(_manager->Level);
+  _blocksController->SpawnBlocksOnBoard();
+  _isRotateButtonActive = false;
+  if (_rotateButton) {
+    if (_rotateButton->sprite) _rotateButton->sprite->color = engine::Color::White();
+    _rotateButton->Anim().SetBool("Rotate", false);
+  }
+
+  if (!_ui_Manager->CheckforRateTheGame()) _manager->ReklamGecisIzle();
+}
+
+void Manager_BlockGame::ContinueLastGame() {
+  _manager->_isGamePlaying = true;
+  _manager->_isLastGameLoaded = false;
+  _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(true));
+  if (_manager->score == _manager->bestScore) {
+    _manager->isBestScore = true;
+    ShowBestText(_ui_Manager->bestScoreText, _manager->bestScore);
+  }
+  if (_manager->Level == _manager->bestLevel) {
+    _manager->isBestLevel = true;
+    ShowBestText(_ui_Manager->bestLevelText, _manager->bestLevel);
+  }
+  if (!_ui_Manager->CheckforRateTheGame()) _manager->ReklamGecisIzle();
+}
+
+void Manager_BlockGame::LoadLastGame() {
+  auto& log = engine().log();
+  log.Info("Yarım kalan oyun Yükleniyor.");
+  _manager->_isLastGameLoaded = true;
+  _manager->Level = _playerPrefsManager->GetLevel();
+  if (_manager->Level < 1) {
+    log.Info("Kayıtlı level " + std::to_string(_manager->Level) + " geçersiz; level 1 ile devam");
+    _manager->Level = 1;
+  }
+  _blocksController->_popedBlocksCountForNextLevel = 0;
+  _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
+
+  _manager->score = _playerPrefsManager->GetScore();
+  _manager->bestScore = _playerPrefsManager->GetBestScore();
+  _manager->bestLevel = _playerPrefsManager->GetBestLevel();
+  ShowScoreTexts(2.0f);
+
+  _rotateButtonCoin = _playerPrefsManager->GetRotateCoin();
+  ShowRotateCoins();
+  if (_rotateButton) _rotateButton->Btn().interactable = _rotateButtonCoin > 0;
+
+  const auto& catalogue = _blocksController->_blocksAll;
+  int size = static_cast<int>(catalogue.size());
+  for (auto& column : _board->_boardTiles)
+    for (BoardTile* tile : column) {
+      int v = _playerPrefsManager->LoadBoardTile(tile->position.x, tile->position.y);
+      bool valid = v >= 1 && v <= size;
+      if (v != kNone && !valid)
+        log.Info("Kayıtlı karo " + std::to_string(tile->position.x) + "," +
+                 std::to_string(tile->position.y) + " değeri " + std::to_string(v) +
+                 " geçersiz; boş karo");
+      if (!valid) {
+        tile->SetColor(_theme->colorBoardTile);
+        tile->SetSprite(_board->_boardTileSprite);
+        tile->isTileEmpty = true;
+        tile->isBlockCellOnTile = false;
+        continue;
+      }
+      const BlockPrefab& entry = catalogue[static_cast<size_t>(v - 1)];
+      tile->SetColor(engine::Color::White());
+      tile->isTileEmpty = false;
+      tile->_blockSprite = entry._blockSprite;
+      tile->SetSprite(entry._blockSprite);
+      tile->_popEffectPrefab = entry._popEffectPrefab;
+    }
+
+  _blocksController->CreateBlocksSelectedList(_manager->Level);
+  bool any = false;
+  for (int s = 0; s < static_cast<int>(_blocksController->_blockSpawnLocations.size()); ++s) {
+    int v = _playerPrefsManager->LoadBlock(s);
+    if (v == kNone) continue;
+    if (v < 1 || v > size) {
+      log.Info("Kayıtlı blok " + std::to_string(s) + " değeri " + std::to_string(v) +
+               " geçersiz; yuva boş");
+      continue;
+    }
+    if (_blocksController->CreateBlockInSlot(v - 1, s)) any = true;
+  }
+  if (!any) _blocksController->SpawnBlocksOnBoard();
+
+  _manager->bombCoin = _playerPrefsManager->GetBombCoin();
+  _manager->CheckBombButton();
+  _blocksController->CheckFilledRowsAndColumnsForPop(nullptr);
+  _manager->StartCoroutine(_manager->ReklamBannerPlanlaCo());
+}
+
+// --- levels -----------------------------------------------------------------------------------
+
+void Manager_BlockGame::CheckForLevelUp() {
+  if (_blocksController->_popedBlocksCountForNextLevel < _popedBlocksCountForNextLevel) return;
+  _blocksController->_popedBlocksCountForNextLevel = 0;
+  _manager->Level += 1;
+  int level = _manager->Level;
+  engine().log().Info("Level = " + std::to_string(level));
+  _playerPrefsManager->SetLevel(level);
+  _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
+  _blocksController->CreateBlocksSelectedList(level);
+
+  bool bestLevelShown = false;
+  if (_manager->bestLevel < level) {
+    _manager->bestLevel = level;
+    ShowBestText(_ui_Manager->bestLevelText, level);
+    _playerPrefsManager->SetBestLevel(level);
+    if (!_manager->isBestLevel) {
+      _manager->isBestLevel = true;
+      _ui_Manager->MesajPopupGoster("Best Level");
+      bestLevelShown = true;
+    }
+  }
+  if (!bestLevelShown && level % 5 == 0 && level % 10 != 0) {
+    SetBlocksToStartValues();
+    _ui_Manager->MesajPopupGoster("Level", level);
+  }
+  if (level % 10 == 0) _ui_Manager->LevelUpPanelGoster(true);
+  _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(false));
+}
+
+// --- rotate coins -----------------------------------------------------------------------------
+
+void Manager_BlockGame::CheckRotateButtonCoins() {
+  ShowRotateCoins();
+  if (_rotateButtonCoin <= 0) {
+    _isRotateButtonActive = false;
+    if (_rotateButton) {
+      if (_rotateButton->sprite) _rotateButton->sprite->color = engine::Color::White();
+      _rotateButton->Btn().interactable = false;
+    }
+    bool adReady =
+        _rewardedInterstitialAdController && _rewardedInterstitialAdController->IsAdReady();
+    if (adReady && Now() - _manager->isRewardedInterstitialAdTime >
+                       ConstantValues::requiredTimeForRewardedInterstitialAd)
+      SetActiveIfPresent(_rotateCoinAdButton, true);
+  } else {
+    SetActiveIfPresent(_rotateCoinAdButton, false);
+    if (_rotateButton) _rotateButton->Btn().interactable = true;
+  }
+  if (_rotateButton) _rotateButton->Anim().SetBool("Rotate", _isRotateButtonActive);
+  SetBlocksToStartValues();
+}
+
+void Manager_BlockGame::RotateButtonCoinUsed(int _value) {
+  _rotateButtonCoin -= _value;
+  _playerPrefsManager->SetRotateCoin(_rotateButtonCoin);
+  CheckRotateButtonCoins();
+}
+
+void Manager_BlockGame::RotateButtonCoinEarned(int _value) {
+  _rotateButtonCoin += _value;
+  _playerPrefsManager->SetRotateCoin(_rotateButtonCoin);
+  CheckRotateButtonCoins();
+  _audioManager->PlayAndVibrate("winCoin", true, false, true, false);
+  if (_rotateCoinCircleImage) _rotateCoinCircleImage->Anim().SetTrigger("ZoomOut3Times");
+}
+
+void Manager_BlockGame::RotateAdButtonClicked() {
+  SetActiveIfPresent(_rotateCoinAdButton, false);
+  if (!_rewardedInterstitialAdController || !_rewardedInterstitialAdController->IsAdReady()) return;
+  _manager->OdulBombCount = ConstantValues::reward_BombCoinCountForRewardedInterstitialAd;
+  _manager->OdulRotateCoinCount = ConstantValues::reward_RotateCoinCountForRewardedInterstitialAd;
+  _manager->ReklamOdulluGecisIzle();
+}
+
+void Manager_BlockGame::RotateButtonClicked() {
+  _isRotateButtonActive = !_isRotateButtonActive;
+  if (_rotateButton) {
+    if (_rotateButton->sprite)
+      _rotateButton->sprite->color = _isRotateButtonActive ? kRotateOn : engine::Color::White();
+    _rotateButton->Anim().SetBool("Rotate", _isRotateButtonActive);
+  }
+  SetBlocksToStartValues();
+}
+
+void Manager_BlockGame::SetBlocksToStartValues() {
+  for (engine::GameObject* object : scene().FindGameObjectsWithTag("Block")) {
+    Block* block = object->GetBehaviour<Block>();
+    if (!block) continue;
+    if (object->collider) object->collider->enabled = true;
+    object->SetWorldPosition(block->blokFirstPositon);
+    object->transform.localScale = block->blokFirstLocalScale;
+    if (block->isBlockRotatable) {
+      block->_rotation = block->_rotationIlkDeger;
+      block->RotateBlock(block->_rotation);
+    }
+    if (block->_rotateButton) {
+      bool show = block->isBlockRotatable && _isRotateButtonActive;
+      block->_rotateButton->SetActive(show);
+      if (show) block->_rotateButton->Anim().SetBool("Rotate", true);
+    }
+  }
+  if (auto* drag = scene().FindObjectOfType<SpawnedBlocksController>()) {
+    drag->_isBlockMoving = false;
+    drag->_isBlockClicked = false;
+    drag->_isBlockRotating = false;
+  }
+}
+
+// --- hint and bomb ----------------------------------------------------------------------------
+
+void Manager_BlockGame::HintButtonActive(bool _value) {
+  if (_hintButton) _hintButton->Btn().interactable = _value;
+  if (_hintButtonImage && _hintButtonImage->sprite)
+    _hintButtonImage->sprite->color =
+        _value ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 0, 1};
+}
+
+void Manager_BlockGame::HintButtonClicked() {
+  if (isFoundedBoardTilesDisplaying) return;
+  isFoundedBoardTilesDisplaying = true;
+  _foundedBoardTilesForLastCheckedBlock = _blocksController->_foundedBoardTilesForLastCheckedBlock;
+  Block* last = _blocksController->blockObj_LastCheckedOnBoard.get();
+  engine::Color color = last ? last->_blockColor : _theme->colorBoardTileSelected;
+  for (BoardTile* tile : _foundedBoardTilesForLastCheckedBlock) tile->SetColor(color);
+  StartCoroutine(TurnOffShowedBoardTilesCo());
+}
+
+engine::Routine Manager_BlockGame::TurnOffShowedBoardTilesCo() {
+  co_await engine::Seconds(1);
+  for (BoardTile* tile : _foundedBoardTilesForLastCheckedBlock)
+    tile->SetColor(_theme->colorBoardTile);
+  isFoundedBoardTilesDisplaying = false;
+}
+
+void Manager_BlockGame::BombButtonClicked() {
+  SetActiveIfPresent(_ui_Manager->bombBtnFocus, false);
+  if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
+  if (_manager->bombCoin <= 0 || (!_manager->_isGamePlaying && !_manager->_isTutorialActive))
+    return;
+  _manager->_isGameOver = false;
+  _manager->bombButtonClickedTime = Now();
+  _manager->BombCoinUsed(1);
+  _blocksController->BombUsedPopTheBlocks();
+  if (!_manager->_isTutorialActive) {
+    _manager->CheckBombButton();
+    SetBlocksToStartValues();
+  }
+}
+
+void Manager_BlockGame::TutorialButtonClicked() {
+  _manager->_isRushModeActive = false;
+  _manager->SetFirstValues();
+  _manager->_isGamePlaying = true;
+  SetActiveIfPresent(_ui_Manager->settingsPanel, false);
+  if (!_tutorialManager) return;
+  _tutorialManager->tutorialStep = -1;
+  _manager->_isTutorialActive = true;
+  engine().clock().SetRate(1);
+  _tutorialManager->StartTutorial();
+}
+
+// --- rewards ----------------------------------------------------------------------------------
+
+void Manager_BlockGame::ReklamOdulluIzlendi() {
+  engine().log().Info("Odullu Reklam sonuna kadar izlendi çalıştı.");
+  _manager->rewardedAdWatchedTime = Now();
+  _manager->rewardedAdWatchedCounter += 1;
+  switch (_manager->whereFromComeThisRewardedAd) {
+    case 1:
+      _manager->BombCoinEarned(ConstantValues::reward_BombCoinCountForRewardAd);
+      RotateButtonCoinEarned(ConstantValues::reward_RotateCoinCountForRewardedAd);
+      return;
+    case 0:
+      _manager->isRewardedAdWatchedEndOfTheGame = true;
+      SetActiveIfPresent(_ui_Manager->gameOverPanel, false);
+      _manager->_isGamePlaying = true;
+      _manager->_isGameOver = false;
+      _playerPrefsManager->SetIsGameContinue(1);
+      _blocksController->BombUsedPopTheBlocks();
+      _manager->CheckBombButton();
+      RotateButtonCoinEarned(ConstantValues::reward_RotateCoinCountForRewardedAd);
+      _manager->StartCoroutine(_manager->ReklamBannerPlanlaCo());
+      return;
+    default:
+      return;
+  }
+}
+
+void Manager_BlockGame::ReklamOdulluGecisIzlendi() {
+  _manager->BombCoinEarned(_manager->OdulBombCount);
+  RotateButtonCoinEarned(_manager->OdulRotateCoinCount);
+}
+
+int Manager_BlockGame::EmptyTileCount() const {
+  int count = 0;
+  for (auto& column : _board->_boardTiles)
+    for (BoardTile* tile : column) count += tile->isTileEmpty;
+  return count;
+}

@@ -1,0 +1,431 @@
+#include "scenario/bots/BlockGameBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "framework/PlayerPrefsManager.h"
+#include "framework/UI_Manager.h"
+#include "games/blockgame/Block.h"
+#include "games/blockgame/BlockCell.h"
+#include "games/blockgame/BlocksController_BlockGame.h"
+#include "games/blockgame/BoardTile.h"
+#include "games/blockgame/Board_BlockGame.h"
+#include "games/blockgame/Manager_BlockGame.h"
+#include "games/blockgame/SpawnedBlocksController.h"
+
+namespace bots {
+
+namespace {
+
+constexpr double kSettleSeconds = 240;
+constexpr int kStartFrames = 30;
+constexpr int kEmpty = 99;
+// Frames a carried piece is held still over its place, so that the carry settles on it.
+constexpr int kHoldFrames = 24;
+
+std::string Cell(int x, int y) {
+  return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+}
+
+bool SameArt(const BlockSprite& a, const BlockSprite& b) {
+  return a.shape == b.shape && a.color == b.color;
+}
+
+std::vector<Block*> Pieces(engine::Scene& scene) {
+  std::vector<Block*> pieces;
+  for (auto* object : scene.FindGameObjectsWithTag("Block"))
+    if (!object->IsDestroying())
+      if (auto* block = object->GetBehaviour<Block>()) pieces.push_back(block);
+  return pieces;
+}
+
+}  // namespace
+
+BlockGameBot::Odds BlockGameBot::OddsFor(BotStyle style) {
+  Odds odds;
+  if (style == BotStyle::Short) {
+    odds.crowd = 85;
+    odds.bomb = 1;
+    odds.bombWhenLost = 60;
+    odds.coinsForAd = 10;
+    odds.panels.adContinue = 30;
+  }
+  return odds;
+}
+
+BlockGameBot::Parts BlockGameBot::Find(BotContext& ctx) const {
+  engine::Scene* scene = ctx.engine.scene();
+  if (scene && scene == _cachedScene && _cachedManager) return _cache;
+  Parts p;
+  if (!scene) return p;
+  p.manager = scene->FindObjectOfType<Manager>();
+  p.game = scene->FindObjectOfType<Manager_BlockGame>();
+  p.controller = scene->FindObjectOfType<BlocksController_BlockGame>();
+  p.board = scene->FindObjectOfType<Board_BlockGame>();
+  p.drag = scene->FindObjectOfType<SpawnedBlocksController>();
+  p.prefs = scene->FindObjectOfType<PlayerPrefsManager>();
+  p.ui = scene->FindObjectOfType<UI_Manager>();
+  _cache = p;
+  _cachedScene = scene;
+  _cachedManager = p.manager;
+  return p;
+}
+
+bool BlockGameBot::Fits(const Parts& p, const Block& block, int rotation,
+                        BoardPosition anchor) const {
+  const auto& X = block.OffsetsX(rotation);
+  const auto& Y = block.OffsetsY(rotation);
+  auto empty = [&](int x, int y) {
+    BoardTile* t = p.board->Tile(x, y);
+    return t && t->isTileEmpty;
+  };
+  if (X.empty() || !empty(anchor.x, anchor.y)) return false;
+  for (size_t j = 0; j < X.size(); ++j)
+    if (!empty(anchor.x + X[j], anchor.y + Y[j])) return false;
+  return true;
+}
+
+std::vector<BlockGameBot::Move> BlockGameBot::LegalMoves(const Parts& p) const {
+  std::vector<Move> moves;
+  for (Block* block : Pieces(p.board->scene()))
+    for (int r = 0; r < 4; ++r) {
+      bool turned = r != block->_rotation;
+      if (turned && (!block->isBlockRotatable || p.game->_rotateButtonCoin <= 0)) continue;
+      for (int x = 0; x < p.board->width; ++x)
+        for (int y = 0; y < p.board->height; ++y)
+          if (Fits(p, *block, r, {x, y})) moves.push_back({block, r, {x, y}});
+    }
+  return moves;
+}
+
+BlockGameBot::State BlockGameBot::StateOf(BotContext& ctx, const Parts& p) const {
+  if (!p) return State::Busy;
+  if (PanelPilot::FullScreenAdShows(ctx)) return State::Interrupted;
+  if (auto* panel = PanelPilot::OpenPanel(*p.ui))
+    return panel == p.ui->gameOverPanel ? State::GameOverPanel : State::Interrupted;
+  if (ctx.engine.scheduler().RoutineCountOf(p.controller) > 0) return State::Busy;
+  if (p.manager->_isGameOver) return State::Over;
+  if (!p.manager->_isGamePlaying) return State::Over;
+  std::vector<Block*> pieces = Pieces(ctx.scene());
+  if (pieces.empty()) return State::Busy;
+  if (!LegalMoves(p).empty()) return State::Waiting;
+  engine::GameObject* bomb = p.ui->bombBtn;
+  if (Shown(bomb) && bomb->button->interactable && p.manager->bombCoin > 0) return State::BombWait;
+  return State::Busy;
+}
+
+bool BlockGameBot::Settle(BotContext& ctx, PanelPilot::Want want) {
+  int limit = static_cast<int>(kSettleSeconds * 60);
+  for (int frame = 0; frame < limit; ++frame) {
+    Parts p = Find(ctx);
+    State state = StateOf(ctx, p);
+    if (state == State::Waiting || state == State::BombWait || state == State::GameOverPanel ||
+        state == State::Over)
+      return true;
+    if (state == State::Interrupted && _pilot.Step(ctx, *p.ui, want)) continue;
+    ctx.driver.Frames(1);
+  }
+  Parts p = Find(ctx);
+  std::ostringstream why;
+  why << "the game did not ask for a move within " << kSettleSeconds << " s";
+  if (p)
+    why << " (pieces " << Pieces(ctx.scene()).size() << ", playing " << p.manager->_isGamePlaying
+        << ", over " << p.manager->_isGameOver << ", bomb coins " << p.manager->bombCoin << ")";
+  _stuck = why.str();
+  return false;
+}
+
+bool BlockGameBot::Turn(BotContext& ctx, const Parts& p, Block& block, int rotation) {
+  if (block._rotation == rotation) return true;
+  if (!p.game->_isRotateButtonActive && !PressObject(ctx, p.game->_rotateButton)) return false;
+  engine::Ref<Block> piece = &block;
+  for (int tap = 0; tap < 4 && piece && piece->_rotation != rotation; ++tap) {
+    ctx.driver.Tap(piece->blokFirstPositon);
+    ctx.driver.Frames(1);
+  }
+  return piece && piece->_rotation == rotation;
+}
+
+void BlockGameBot::DragTo(BotContext& ctx, const Parts& p, Block& block, BoardPosition anchor) {
+  BlockCell* first = block.Cells().front();
+  engine::Vec2 local = first->gameObject().transform.localPosition;
+  engine::Vec2 offset = engine::Rotate(local * p.drag->_touchedBlockSize.x, block.rotationZ);
+  engine::Vec2 target =
+      Board_BlockGame::TileWorldPosition(anchor.x, anchor.y) - offset - engine::Vec2{0, 1.25f};
+  engine::Vec2 from = block.blokFirstPositon;
+  ctx.driver.Down(from);
+  int steps = ctx.Range(4, 12);
+  for (int i = 1; i <= steps; ++i)
+    ctx.driver.Move(engine::Lerp(from, target, static_cast<float>(i) / steps));
+  for (int i = 0; i < kHoldFrames; ++i) ctx.driver.Move(target);
+  ctx.driver.Up();
+  ctx.driver.Frames(1);
+}
+
+BlockGameBot::Expectation BlockGameBot::Expect(const Parts& p, const Move& move) const {
+  Expectation e;
+  e.drop = true;
+  e.piecesBefore = static_cast<int>(Pieces(p.board->scene()).size());
+  e.score = p.manager->score;
+  e.coins = p.game->_rotateButtonCoin;
+  e.level = p.manager->Level;
+  int w = p.board->width, h = p.board->height;
+  e.board.assign(static_cast<size_t>(w), std::vector<bool>(static_cast<size_t>(h), false));
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) e.board[x][y] = !p.board->Tile(x, y)->isTileEmpty;
+  e.placed = Fits(p, *move.block, move.rotation, move.anchor);
+  if (!e.placed) return e;
+  const auto& X = move.block->OffsetsX(move.rotation);
+  const auto& Y = move.block->OffsetsY(move.rotation);
+  e.board[move.anchor.x][move.anchor.y] = true;
+  for (size_t j = 0; j < X.size(); ++j) e.board[move.anchor.x + X[j]][move.anchor.y + Y[j]] = true;
+  int cellPoint = p.game->_cellPoint;
+  e.score += static_cast<int64_t>(cellPoint) * static_cast<int64_t>(X.size() + 1);
+  if (move.block->isBlockRotatable && move.rotation != move.block->_rotationIlkDeger) e.coins -= 1;
+  std::vector<int> rows, columns;
+  for (int y = 0; y < h; ++y) {
+    bool full = true;
+    for (int x = 0; x < w; ++x) full = full && e.board[x][y];
+    if (full) rows.push_back(y);
+  }
+  for (int x = 0; x < w; ++x) {
+    bool full = true;
+    for (int y = 0; y < h; ++y) full = full && e.board[x][y];
+    if (full) columns.push_back(x);
+  }
+  int lines = static_cast<int>(rows.size() + columns.size());
+  if (lines == 0) return e;
+  int combo = p.controller->_comboCount + lines;
+  e.score += BlocksController_BlockGame::LinePuan(combo, p.manager->Level, cellPoint, lines);
+  if (combo >= 5) e.coins += 1;
+  for (int y : rows)
+    for (int x = 0; x < w; ++x) e.board[x][y] = false;
+  for (int x : columns)
+    for (int y = 0; y < h; ++y) e.board[x][y] = false;
+  return e;
+}
+
+void BlockGameBot::CheckDrop(BotContext& ctx, const Expectation& e) {
+  Parts p = Find(ctx);
+  auto& f = _moveFailures;
+  if (!p) return;
+  int w = p.board->width, h = p.board->height;
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) {
+      bool filled = !p.board->Tile(x, y)->isTileEmpty;
+      if (filled != e.board[x][y])
+        f.push_back("after a drop tile " + Cell(x, y) + " is " + (filled ? "filled" : "empty") +
+                    ", the rules give it " + (e.board[x][y] ? "filled" : "empty"));
+    }
+  if (p.manager->score != e.score)
+    f.push_back("a drop " + std::string(e.placed ? "that placed its piece" : "that did not fit") +
+                " left the score at " + std::to_string(p.manager->score) + ", not the " +
+                std::to_string(e.score) + " of its cells and lines");
+  // A level-up may bring coins of its own (the level-up panel's slider for an ad).
+  if (p.game->_rotateButtonCoin != e.coins && p.manager->Level == e.level)
+    f.push_back("a drop left " + std::to_string(p.game->_rotateButtonCoin) + " rotate coins, not " +
+                std::to_string(e.coins));
+  int pieces = static_cast<int>(Pieces(ctx.scene()).size());
+  int expected = !e.placed ? e.piecesBefore : e.piecesBefore == 1 ? 3 : e.piecesBefore - 1;
+  if (pieces != expected)
+    f.push_back("a drop " + std::string(e.placed ? "that placed" : "that did not place") +
+                " a piece of " + std::to_string(e.piecesBefore) + " offered left " +
+                std::to_string(pieces) + " (the slots refill only when all are placed)");
+}
+
+bool BlockGameBot::PressBomb(BotContext& ctx, const Parts& p) {
+  engine::GameObject* bomb = p.ui->bombBtn;
+  if (!Shown(bomb) || !bomb->button->interactable || p.manager->bombCoin <= 0) return false;
+  return PressObject(ctx, bomb);
+}
+
+bool BlockGameBot::TakeCoinsForAd(BotContext& ctx, const Parts& p) {
+  for (engine::GameObject* button : {p.ui->bombAdBtn, p.game->_rotateCoinAdButton})
+    if (Shown(button) && button->button && button->button->interactable)
+      return PressObject(ctx, button);
+  return false;
+}
+
+bool BlockGameBot::Begin(BotContext& ctx, std::vector<std::string>& failures, std::string& error) {
+  ctx.driver.Frames(kStartFrames);
+  Parts p = Find(ctx);
+  if (!p) {
+    error = "the scene " + SceneName() + " has no Block Game in it";
+    return false;
+  }
+  // The tutorial has tests of its own; the bot plays the game.
+  if (p.manager->_isTutorialActive) {
+    p.prefs->SetTutorial(1);
+    ctx.engine.LoadScene(SceneName());
+    ctx.driver.Frames(kStartFrames);
+    p = Find(ctx);
+    if (!p || p.manager->_isTutorialActive) {
+      error = "the tutorial starts again after it was marked as done";
+      return false;
+    }
+  }
+  _startNote = "new game";
+  if (p.manager->_isLastGameLoaded)
+    _startNote = "continued a saved game at level " + std::to_string(p.manager->Level) +
+                 ", score " + std::to_string(p.manager->score);
+  if (!Settle(ctx, PanelPilot::Want::Continue)) {
+    error = _stuck;
+    return false;
+  }
+  Check(ctx, failures);
+  return true;
+}
+
+bool BlockGameBot::Restart(BotContext& ctx, std::string& error) {
+  int limit = static_cast<int>(kSettleSeconds * 60);
+  bool asked = false;
+  for (int frame = 0; frame < limit; ++frame) {
+    Parts p = Find(ctx);
+    State state = StateOf(ctx, p);
+    if (asked && (state == State::Waiting || state == State::BombWait)) return true;
+    bool pressed = false;
+    if (state == State::Interrupted || state == State::GameOverPanel) {
+      pressed = _pilot.Step(ctx, *p.ui, PanelPilot::Want::NewGame);
+      asked = asked || pressed;
+    } else if (state != State::Busy && p) {
+      pressed = PressObject(ctx, p.ui->menuBtn);
+      asked = asked || pressed;
+    }
+    if (!pressed) ctx.driver.Frames(1);
+  }
+  error = "no new game started within " + std::to_string(static_cast<int>(kSettleSeconds)) + " s";
+  return false;
+}
+
+GameBot::Outcome BlockGameBot::Play(BotContext& ctx) {
+  if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
+  Parts p = Find(ctx);
+  switch (StateOf(ctx, p)) {
+    case State::GameOverPanel:
+      if (!PanelPilot::AdContinueOffered(*p.ui) || !ctx.Chance(_odds.panels.adContinue))
+        return Outcome::GameOver;
+      _pilot.TakeAdContinue(ctx, *p.ui);
+      break;
+    case State::Over:
+      return Outcome::GameOver;
+    case State::BombWait:
+      if (!ctx.Chance(_odds.bombWhenLost)) return Outcome::GameOver;
+      PressBomb(ctx, p);
+      break;
+    case State::Waiting: {
+      if (ctx.Chance(_odds.coinsForAd) && TakeCoinsForAd(ctx, p)) break;
+      if (ctx.Chance(_odds.bomb) && PressBomb(ctx, p)) break;
+      std::vector<Move> moves = LegalMoves(p);
+      std::vector<Move> straight;
+      for (const Move& m : moves)
+        if (m.rotation == m.block->_rotation) straight.push_back(m);
+      const std::vector<Move>& pool =
+          straight.empty() || (ctx.Chance(_odds.turn) && straight.size() != moves.size())
+              ? moves
+              : straight;
+      Move move = pool[static_cast<size_t>(ctx.Range(0, static_cast<int>(pool.size()) - 1))];
+      if (ctx.Chance(_odds.crowd)) {
+        // The place nearest the board's bottom-left corner packs the pieces tightly.
+        move = *std::min_element(pool.begin(), pool.end(), [](const Move& a, const Move& b) {
+          return a.anchor.x + a.anchor.y < b.anchor.x + b.anchor.y;
+        });
+      }
+      if (!Turn(ctx, p, *move.block, move.rotation)) break;
+      if (ctx.Chance(_odds.badDrop)) {
+        // Somewhere it cannot go: over a filled tile when there is one, else off the board.
+        for (int x = 0; x < p.board->width && move.block; ++x)
+          for (int y = 0; y < p.board->height; ++y)
+            if (!p.board->Tile(x, y)->isTileEmpty) {
+              move.anchor = {x, y};
+              x = p.board->width;
+              break;
+            }
+      }
+      Expectation expect = Expect(p, move);
+      DragTo(ctx, p, *move.block, move.anchor);
+      if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
+      CheckDrop(ctx, expect);
+      return Outcome::Moved;
+    }
+    default:
+      return Outcome::GameOver;
+  }
+  return Settle(ctx, PanelPilot::Want::Play) ? Outcome::Moved : Outcome::Stuck;
+}
+
+int BlockGameBot::Level(BotContext& ctx) const {
+  Parts p = Find(ctx);
+  return p ? p.manager->Level : 0;
+}
+
+int64_t BlockGameBot::Score(BotContext& ctx) const {
+  Parts p = Find(ctx);
+  return p ? p.manager->score : 0;
+}
+
+void BlockGameBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
+  for (auto& f : _moveFailures) failures.push_back(std::move(f));
+  _moveFailures.clear();
+  Parts p = Find(ctx);
+  if (!p) {
+    failures.push_back("the Block Game is gone from the scene");
+    return;
+  }
+  State state = StateOf(ctx, p);
+  if (state == State::Busy || state == State::Interrupted) return;
+  bool saves = !p.manager->_isRushModeActive && !p.manager->_isTutorialActive;
+  int catalogue = static_cast<int>(p.controller->_blocksAll.size());
+  for (int x = 0; x < p.board->width; ++x)
+    for (int y = 0; y < p.board->height; ++y) {
+      BoardTile* t = p.board->Tile(x, y);
+      std::string name = "tile " + Cell(x, y);
+      if (t->isTileEmpty && !SameArt(t->ShownSprite(), p.board->_boardTileSprite))
+        failures.push_back(name + " is empty but drawn filled");
+      if (!t->isTileEmpty && !SameArt(t->ShownSprite(), t->_blockSprite))
+        failures.push_back(name + " is filled but not drawn with its piece's sprite");
+      if (t->isBlockCellOnTile)
+        failures.push_back(name + " is marked under a cell, no piece moves");
+      if (!saves) continue;
+      int saved = p.prefs->LoadBoardTile(x, y);
+      if (t->isTileEmpty != (saved == kEmpty) ||
+          (saved != kEmpty && (saved < 1 || saved > catalogue)))
+        failures.push_back(name + " is " + (t->isTileEmpty ? "empty" : "filled") + ", saved " +
+                           std::to_string(saved));
+    }
+  std::vector<Block*> pieces = Pieces(ctx.scene());
+  if (pieces.size() > p.controller->_blockSpawnLocations.size())
+    failures.push_back(std::to_string(pieces.size()) + " pieces are offered in " +
+                       std::to_string(p.controller->_blockSpawnLocations.size()) + " slots");
+  std::vector<int> held(p.controller->_blockSpawnLocations.size(), kEmpty);
+  for (Block* block : pieces) {
+    std::string name = "piece '" + block->gameObject().name + "'";
+    engine::Vec2 at = block->gameObject().WorldPosition();
+    if (std::abs(at.x - block->blokFirstPositon.x) > 1e-3f ||
+        std::abs(at.y - block->blokFirstPositon.y) > 1e-3f)
+      failures.push_back(name + " is not at rest in its slot");
+    if (block->_spawnPoint < 0 || block->_spawnPoint >= static_cast<int>(held.size())) {
+      failures.push_back(name + " names slot " + std::to_string(block->_spawnPoint));
+      continue;
+    }
+    if (held[static_cast<size_t>(block->_spawnPoint)] != kEmpty)
+      failures.push_back("slot " + std::to_string(block->_spawnPoint) + " holds two pieces");
+    held[static_cast<size_t>(block->_spawnPoint)] = block->_blockId;
+  }
+  if (saves) {
+    for (size_t s = 0; s < held.size(); ++s) {
+      int saved = p.prefs->LoadBlock(static_cast<int>(s));
+      if (saved != held[s])
+        failures.push_back("slot " + std::to_string(s) + " holds " + std::to_string(held[s]) +
+                           ", saved " + std::to_string(saved));
+    }
+    if (p.prefs->GetScore() != p.manager->score)
+      failures.push_back("the score is " + std::to_string(p.manager->score) + ", saved " +
+                         std::to_string(p.prefs->GetScore()));
+    if (p.prefs->GetLevel() != p.manager->Level)
+      failures.push_back("the level is " + std::to_string(p.manager->Level) + ", saved " +
+                         std::to_string(p.prefs->GetLevel()));
+  }
+}
+
+}  // namespace bots

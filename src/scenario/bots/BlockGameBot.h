@@ -1,0 +1,114 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Ref.h"
+#include "framework/BoardPosition.h"
+#include "framework/Manager.h"
+#include "scenario/bots/GameBot.h"
+#include "scenario/bots/PanelPilot.h"
+
+class Manager_BlockGame;
+class BlocksController_BlockGame;
+class Board_BlockGame;
+class SpawnedBlocksController;
+class PlayerPrefsManager;
+class UI_Manager;
+class Block;
+
+namespace bots {
+
+// Plays Block Game: drags a random offered piece onto a random place where it fits (turning it
+// first with taps in rotate mode when rotate coins allow), now and then drops one where it does
+// not fit (it must go back), uses the bomb when the game waits for it, asks for coins for an ad
+// and takes or declines the continue-for-an-ad at game over. After every move it checks the
+// board, the saves, the offered pieces and the score against what the move had to give.
+class BlockGameBot : public GameBot {
+ public:
+  struct Odds {
+    int turn = 35;    // a legal move in another rotation is chosen when coins allow
+    int badDrop = 6;  // a drop over a place where the piece does not fit
+    int bomb = 4;     // a held bomb is used though the game does not wait for one
+    int bombWhenLost = 100;
+    int coinsForAd = 40;  // the bomb or rotate coins-for-an-ad button is taken when offered
+    int crowd = 0;        // the place that leaves the fewest free lines (games end sooner)
+    PanelPilot::Odds panels;
+  };
+  static Odds OddsFor(BotStyle style);
+
+  explicit BlockGameBot(Odds odds) : _odds(odds), _pilot(odds.panels) {}
+  BlockGameBot() : BlockGameBot(Odds{}) {}
+
+  std::string SceneName() const override { return "BlockGame"; }
+  bool Begin(BotContext& ctx, std::vector<std::string>& failures, std::string& error) override;
+  Outcome Play(BotContext& ctx) override;
+  bool Restart(BotContext& ctx, std::string& error) override;
+  void Check(BotContext& ctx, std::vector<std::string>& failures) override;
+  std::string StuckReason() const override { return _stuck; }
+  std::string StartNote() const override { return _startNote; }
+  int Level(BotContext& ctx) const override;
+  int64_t Score(BotContext& ctx) const override;
+
+  // A place where a piece fits: the piece, its rotation and the anchor tile.
+  struct Move {
+    Block* block = nullptr;
+    int rotation = 0;
+    BoardPosition anchor;
+  };
+
+ private:
+  enum class State {
+    Busy,           // the end-of-move check or a bomb runs
+    Waiting,        // pieces wait and at least one fits
+    BombWait,       // nothing fits and the bomb is offered
+    GameOverPanel,  // the game-over panel is open
+    Over,           // the game is over and nothing is offered
+    Interrupted,    // a panel or an ad interrupts play
+  };
+  struct Parts {
+    Manager* manager = nullptr;
+    Manager_BlockGame* game = nullptr;
+    BlocksController_BlockGame* controller = nullptr;
+    Board_BlockGame* board = nullptr;
+    SpawnedBlocksController* drag = nullptr;
+    PlayerPrefsManager* prefs = nullptr;
+    UI_Manager* ui = nullptr;
+    explicit operator bool() const {
+      return manager && game && controller && board && drag && prefs && ui;
+    }
+  };
+  // What a drop had to give, worked out before it.
+  struct Expectation {
+    bool drop = false;
+    bool placed = false;
+    int piecesBefore = 0;
+    int64_t score = 0;
+    int coins = 0;
+    int level = 0;
+    std::vector<std::vector<bool>> board;  // [x][y] filled, after the drop
+  };
+
+  Parts Find(BotContext& ctx) const;
+  State StateOf(BotContext& ctx, const Parts& p) const;
+  bool Settle(BotContext& ctx, PanelPilot::Want want);
+  std::vector<Move> LegalMoves(const Parts& p) const;
+  bool Fits(const Parts& p, const Block& block, int rotation, BoardPosition anchor) const;
+  // Turns the piece with taps in rotate mode until it shows `rotation`.
+  bool Turn(BotContext& ctx, const Parts& p, Block& block, int rotation);
+  void DragTo(BotContext& ctx, const Parts& p, Block& block, BoardPosition anchor);
+  Expectation Expect(const Parts& p, const Move& move) const;
+  void CheckDrop(BotContext& ctx, const Expectation& expect);
+  bool PressBomb(BotContext& ctx, const Parts& p);
+  bool TakeCoinsForAd(BotContext& ctx, const Parts& p);
+
+  Odds _odds;
+  PanelPilot _pilot;
+  std::string _stuck;
+  std::string _startNote;
+  std::vector<std::string> _moveFailures;
+  mutable Parts _cache;
+  mutable engine::Scene* _cachedScene = nullptr;
+  mutable engine::Ref<Manager> _cachedManager;
+};
+
+}  // namespace bots

@@ -1,0 +1,413 @@
+#include "scenes/BlockGameScene.h"
+
+#include <array>
+#include <string>
+
+#include "engine/Engine.h"
+#include "framework/Manager.h"
+#include "framework/Themes.h"
+#include "framework/UI_Manager.h"
+#include "framework/ads/RewardedAdController.h"
+#include "framework/ads/RewardedInterstitialAdController.h"
+#include "framework/focusObj.h"
+#include "games/blockgame/Block.h"
+#include "games/blockgame/BlockCell.h"
+#include "games/blockgame/BlocksController_BlockGame.h"
+#include "games/blockgame/BoardTile.h"
+#include "games/blockgame/Board_BlockGame.h"
+#include "games/blockgame/Manager_BlockGame.h"
+#include "games/blockgame/SpawnedBlocksController.h"
+#include "games/blockgame/TutorialManager_BlockGame.h"
+#include "scenes/PanelWidgets.h"
+#include "scenes/SharedPanels.h"
+#include "scenes/Sparks.h"
+
+namespace scenes {
+
+namespace {
+using engine::Animator;
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec2;
+
+constexpr int kColumns = 8;
+constexpr int kRows = 8;
+constexpr float kPitch = 0.62f;
+constexpr float kTileSize = 0.57f;
+// A carried piece is scaled so that its cells are one tile pitch apart.
+constexpr float kCarriedScale = 2.6f;
+constexpr float kCellLocal = kPitch / kCarriedScale;
+// At rest in its slot a piece is a little over a third of its carried size, so that a five-cell
+// line fits between the board and the tools.
+constexpr float kRestScale = 1.0f;
+// The slots, between the board and the tools of the bottom band.
+constexpr float kSlotY = -2.6f;
+constexpr std::array<float, 3> kSlotX = {-1.72f, 0.0f, 1.72f};
+// The area of a slot that picks its piece up, in world units.
+constexpr Vec2 kGrabArea{1.66f, 1.2f};
+
+// Sorting layers of the world.
+constexpr int kLayerBackground = -100;
+constexpr int kLayerBoard = -1;
+constexpr int kLayerTiles = 0;
+constexpr int kLayerFocus = 2;
+constexpr int kLayerBlocks = 3;
+constexpr int kLayerBursts = 5;
+constexpr int kLayerEffects = 7;
+
+// The bottom band's tools: smaller than the shared default so that the slots keep their room.
+constexpr float kToolSize = 140;
+constexpr float kToolCentreFromBottom = 165 + kToolSize / 2;
+constexpr float kToolSpread = 330;
+
+const Color kInk = Color::Hex(0x1b2330);
+
+// --- the pieces -----------------------------------------------------------------------------
+
+const std::vector<PieceShape> kShapes = {
+    {{{0, 0}, {1, 0}}, true},                                  // 1 domino
+    {{{0, 0}, {1, 0}, {2, 0}}, true},                          // 2 line of three
+    {{{0, 0}, {1, 0}, {0, 1}}, true},                          // 3 corner
+    {{{0, 0}, {1, 0}, {0, 1}, {1, 1}}, false},                 // 4 square
+    {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}, true},                  // 5 line of four
+    {{{0, 0}, {1, 0}, {2, 0}, {1, 1}}, true},                  // 6 T
+    {{{0, 0}, {0, 1}, {0, 2}, {1, 0}}, true},                  // 7 L
+    {{{1, 0}, {1, 1}, {1, 2}, {0, 0}}, true},                  // 8 J
+    {{{0, 0}, {1, 0}, {1, 1}, {2, 1}}, true},                  // 9 S
+    {{{0, 1}, {1, 1}, {1, 0}, {2, 0}}, true},                  // 10 Z
+    {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, true},          // 11 line of five
+    {{{1, 1}, {1, 0}, {0, 1}, {2, 1}, {1, 2}}, false},         // 12 plus
+    {{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}}, true},          // 13 big corner
+    {{{0, 0}, {0, 1}, {1, 0}, {2, 0}, {2, 1}}, true},          // 14 U
+    {{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}, true},  // 15 block of six
+    {{{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}}, true},          // 16 stairs
+    {{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}, false},  // 17
+    {{{1, 0}, {1, 1}, {0, 2}, {1, 2}, {2, 2}}, true},                                   // 18 tall T
+};
+
+// One hue per piece, far apart and readable on light and dark boards.
+const std::array<Color, 18> kPieceColors = {
+    Color::Hex(0xff6b6b), Color::Hex(0xffa94d), Color::Hex(0xffd43b), Color::Hex(0x69db7c),
+    Color::Hex(0x4dabf7), Color::Hex(0x9775fa), Color::Hex(0xf783ac), Color::Hex(0x3bc9db),
+    Color::Hex(0x94d82d), Color::Hex(0xff8787), Color::Hex(0x5c7cfa), Color::Hex(0xfcc419),
+    Color::Hex(0x20c997), Color::Hex(0xe64980), Color::Hex(0x748ffc), Color::Hex(0xff922b),
+    Color::Hex(0x15aabf), Color::Hex(0xcc5de8)};
+
+// A quarter turn clockwise: (x, y) -> (y, -x).
+std::pair<int, int> Turn(std::pair<int, int> c, int quarterTurns) {
+  for (int i = 0; i < quarterTurns; ++i) c = {c.second, -c.first};
+  return c;
+}
+
+constexpr BurstLook kCellBurst{"Burst Effect", 0.7f, 0.3f, 0.5f, 0.35f,       6,
+                               0.1f,           1.2f, 2.4f, 0.4f, kLayerBursts};
+
+// What a piece's rotate marker does while the rotate mode is on: it turns to and fro.
+void AddRotateMarker(Scene& scene, GameObject& piece, Block& block) {
+  auto& marker = scene.Create("_rotateButton", &piece);
+  marker.transform.localPosition = {0, 0};
+  marker.Sprite().sprite = "circle";
+  marker.Sprite().size = {0.5f / kRestScale, 0.5f / kRestScale};
+  marker.Sprite().color = kInk.WithAlpha(0.75f);
+  marker.Sprite().layer = kLayerBlocks;
+  marker.Sprite().order = 5;
+  auto& icon = scene.Create("Icon", &marker);
+  icon.Sprite().sprite = "icon_rotate";
+  icon.Sprite().size = {0.34f / kRestScale, 0.34f / kRestScale};
+  icon.Sprite().color = Color::Hex(0xffeb04);
+  icon.Sprite().layer = kLayerBlocks;
+  icon.Sprite().order = 6;
+  marker.Anim().AddRule({"Rotate", false, Animator::Motion::Pulse, 0.8f, 0.15f});
+  marker.SetActive(false);
+  block._rotateButton = &marker;
+}
+
+BlockPrefab MakePrefab(int index, const engine::Template& defaultEffect, int rotation = 0) {
+  const PieceShape& shape = kShapes[static_cast<size_t>(index)];
+  BlockPrefab prefab;
+  prefab._blockId = index + 1;
+  prefab.isBlockRotatable = shape.rotatable;
+  prefab._blockColor = kPieceColors[static_cast<size_t>(index)];
+  prefab._blockSprite = {"roundrect", prefab._blockColor};
+  prefab._popEffectPrefab = BurstTemplate(prefab._blockColor, kCellBurst);
+  prefab.cells = shape.cells;
+  auto anchor = shape.cells.front();
+  for (int r = 0; r < 4; ++r)
+    for (size_t j = 1; j < shape.cells.size(); ++j) {
+      auto d =
+          Turn({shape.cells[j].first - anchor.first, shape.cells[j].second - anchor.second}, r);
+      prefab.X[static_cast<size_t>(r)].push_back(d.first);
+      prefab.Y[static_cast<size_t>(r)].push_back(d.second);
+    }
+
+  int maxX = 0, maxY = 0;
+  for (auto [x, y] : shape.cells) maxX = std::max(maxX, x), maxY = std::max(maxY, y);
+  Vec2 centre{maxX / 2.0f, maxY / 2.0f};
+  BlockPrefab data = prefab;
+  prefab.create = [data, centre, defaultEffect, rotation](Scene& scene,
+                                                          GameObject* parent) -> GameObject& {
+    auto& piece = scene.Create("Block - " + std::to_string(data._blockId), parent);
+    piece.tag = "Block";
+    piece.transform.localScale = {kRestScale, kRestScale};
+    // The piece's own sprite: an invisible pad that ranks above the cells when the pointer hits.
+    piece.Sprite().sprite = "square";
+    piece.Sprite().size = {kGrabArea.x / kRestScale, kGrabArea.y / kRestScale};
+    piece.Sprite().color = Color::Clear();
+    piece.Sprite().layer = kLayerBlocks;
+    piece.Sprite().order = 9;
+    piece.Collider().size = {kGrabArea.x / kRestScale, kGrabArea.y / kRestScale};
+
+    auto& block = piece.AddBehaviour<Block>();
+    block._blockId = data._blockId;
+    block.isBlockRotatable = data.isBlockRotatable;
+    block._blockColor = data._blockColor;
+    block._blockSprite = data._blockSprite;
+    block._popEffectPrefab = data._popEffectPrefab;
+    block._popEffectPrefabDefaultForBoardTile = defaultEffect;
+    block.KontrolEdilecekHucreXR0 = data.X[0];
+    block.KontrolEdilecekHucreYR0 = data.Y[0];
+    block.KontrolEdilecekHucreXR1 = data.X[1];
+    block.KontrolEdilecekHucreYR1 = data.Y[1];
+    block.KontrolEdilecekHucreXR2 = data.X[2];
+    block.KontrolEdilecekHucreYR2 = data.Y[2];
+    block.KontrolEdilecekHucreXR3 = data.X[3];
+    block.KontrolEdilecekHucreYR3 = data.Y[3];
+
+    auto& cells = scene.Create("_cells", &piece);
+    block._cells = &cells;
+    int n = 0;
+    for (auto [x, y] : data.cells) {
+      auto& cell = scene.Create("BlockCell - " + std::to_string(n++), &cells);
+      cell.tag = "BlockCell";
+      cell.transform.localPosition = {(x - centre.x) * kCellLocal, (y - centre.y) * kCellLocal};
+      cell.Sprite().size = {kTileSize / kCarriedScale, kTileSize / kCarriedScale};
+      cell.Sprite().radius = 0.1f / kCarriedScale;
+      cell.Sprite().layer = kLayerBlocks;
+      cell.Sprite().order = 1;
+      // A small trigger area at the cell's centre: it lies over one tile at a time.
+      cell.Collider().size = {0.04f, 0.04f};
+      cell.AddBehaviour<BlockCell>();
+      // A thin dark edge, so that a carried piece stands out over the tiles it previews on.
+      auto& edge = scene.Create("Edge", &cell);
+      edge.Sprite().sprite = "roundrect";
+      edge.Sprite().size = {(kTileSize + 0.05f) / kCarriedScale,
+                            (kTileSize + 0.05f) / kCarriedScale};
+      edge.Sprite().radius = 0.12f / kCarriedScale;
+      edge.Sprite().color = kInk.WithAlpha(0.3f);
+      edge.Sprite().layer = kLayerBlocks;
+      edge.Sprite().order = 0;
+    }
+    // The tutorial makes its pieces in the rotation they are to show.
+    block._rotation = block._rotationIlkDeger = rotation;
+    Block::AngleOf(rotation, block.rotationZ);
+    cells.transform.localRotation = block.rotationZ;
+    AddRotateMarker(scene, piece, block);
+    piece.Anim().AddRule({"appear", true, Animator::Motion::Zoom, 0.2f, 0.4f});
+    piece.Anim().SetTrigger("appear");
+    return piece;
+  };
+  return prefab;
+}
+
+// --- board --------------------------------------------------------------------------------
+
+engine::Template BoardTileTemplate() {
+  return [](Scene& scene, GameObject* parent) -> GameObject& {
+    auto& tile = scene.Create("Board Tile", parent);
+    tile.tag = "BoardTile";
+    tile.Sprite().size = {kTileSize, kTileSize};
+    tile.Sprite().radius = 0.1f;
+    tile.Sprite().layer = kLayerTiles;
+    // The whole pitch, so that a cell over the board always lies over a tile.
+    tile.Collider().size = {kPitch, kPitch};
+    tile.AddBehaviour<BoardTile>();
+    return tile;
+  };
+}
+
+GameObject& BuildBoard(Scene& scene) {
+  auto& board = scene.Create("Board");
+  auto& frame = scene.Create("BoardFrame", &board);
+  frame.transform.localPosition = {
+      0, Board_BlockGame::TileWorldPosition(0, 0).y + (kRows - 1) * kPitch / 2};
+  frame.Sprite().sprite = "roundrect";
+  frame.Sprite().radius = 0.2f;
+  frame.Sprite().size = {kColumns * kPitch + 0.16f, kRows * kPitch + 0.16f};
+  frame.Sprite().color = kInk.WithAlpha(0.07f);
+  frame.Sprite().layer = kLayerBoard;
+  auto& behaviour = board.AddBehaviour<Board_BlockGame>();
+  behaviour.boardTilePrefab = BoardTileTemplate();
+  behaviour._boardTilesParent = &board;
+  behaviour._boardTileSprite = {"roundrect", Color::White()};
+  return board;
+}
+
+// --- bottom band --------------------------------------------------------------------------
+
+GameObject& PlaceTool(GameObject& tool, float x) {
+  tool.Rect().anchorMin = tool.Rect().anchorMax = {0.5f, 1};
+  tool.Rect().pivot = {0.5f, 0.5f};
+  tool.Rect().anchoredPosition = {x, -kToolCentreFromBottom};
+  tool.Rect().sizeDelta = {kToolSize, kToolSize};
+  if (auto* icon = tool.Find("Icon")) icon->Rect().sizeDelta = {86, 86};
+  if (auto* badge = tool.Find("CountBadge")) {
+    badge->Rect().sizeDelta = {70, 70};
+    badge->Rect().anchoredPosition = {-22, 22};
+    if (badge->text) badge->text->fontSize = 40;
+  }
+  return tool;
+}
+
+GameObject& ToolButton(Scene& scene, const char* name, const char* icon, Color color,
+                       Themes& themes, bool badge) {
+  auto& button = scene.CreateUi(name);
+  button.Sprite().sprite = "circle";
+  button.Sprite().color = color;
+  button.Btn();
+  button.Anim().AddRule({"ZoomOut3Times", true, Animator::Motion::Pulse, 0.9f, 0.15f});
+  button.Anim().AddRule({"Rotate", false, Animator::Motion::Pulse, 0.8f, 0.08f});
+  auto& image = widgets::UiBox(scene, "Icon", &button, {86, 86});
+  image.Sprite().sprite = icon;
+  image.Sprite().color = Color::White();
+  if (badge) {
+    auto& count = scene.CreateUi("CountBadge", &button);
+    count.Rect().anchorMin = count.Rect().anchorMax = {1, 0};
+    count.Sprite().sprite = "circle";
+    count.Sprite().color = Color::Hex(0xe8364a);
+    count.Text().bold = true;
+    count.Text().color = Color::White();
+    count.Text().text = "0";
+  }
+  themes.bottomButtons.push_back(&button);
+  return PlaceTool(button, 0);
+}
+
+struct Tools {
+  GameObject* rotate = nullptr;
+  GameObject* rotateAd = nullptr;
+  GameObject* hint = nullptr;
+};
+
+Tools BuildTools(Scene& scene, SharedUi& ui) {
+  Themes& themes = *ui.themes;
+  PlaceTool(*ui.hud.bombBtn, 0);
+  PlaceTool(*ui.hud.bombAdBtn, 0);
+  if (auto* focus = ui.ui->bombBtnFocus) {
+    focus->Rect().anchoredPosition = {0, -kToolCentreFromBottom};
+    focus->Rect().sizeDelta = {kToolSize + 60, kToolSize + 60};
+  }
+  Tools tools;
+  tools.rotate = &ToolButton(scene, "rotateButton", "icon_rotate", Color::White(), themes, true);
+  PlaceTool(*tools.rotate, -kToolSpread);
+  // The rotate button's own image takes the mode's colour; its icon stays readable on both.
+  if (auto* icon = tools.rotate->Find("Icon")) icon->Sprite().color = kInk;
+  tools.rotateAd =
+      &ToolButton(scene, "rotateCoinAdButton", "icon_ad", Color::White(), themes, true);
+  PlaceTool(*tools.rotateAd, -kToolSpread / 2);
+  tools.rotateAd->Rect().sizeDelta = {112, 112};
+  tools.rotateAd->Rect().anchoredPosition = {-kToolSpread / 2 - 6, -kToolCentreFromBottom - 10};
+  if (auto* icon = tools.rotateAd->Find("Icon")) icon->Rect().sizeDelta = {64, 64};
+  if (auto* badge = tools.rotateAd->Find("CountBadge")) {
+    badge->Text().text = "+5";
+    badge->Text().fontSize = 32;
+    badge->Rect().sizeDelta = {62, 62};
+  }
+  tools.rotateAd->SetActive(false);
+  tools.hint = &ToolButton(scene, "hintButton", "icon_hint", Color::White(), themes, false);
+  PlaceTool(*tools.hint, kToolSpread);
+  return tools;
+}
+
+// --- wiring ---------------------------------------------------------------------------------
+
+void WireGame(const SharedUi& shared, Manager_BlockGame& game, const Tools& tools) {
+  Manager_BlockGame* g = &game;
+  shared.manager->SetFirstValuesEvent.AddListener([g] { g->SetFirstValues(); });
+  shared.manager->StartNewGameEvent.AddListener([g] { g->StartNewGame(); });
+  shared.manager->LoadLastGameEvent.AddListener([g] { g->LoadLastGame(); });
+  shared.manager->ContinueLastGameEvent.AddListener([g] { g->ContinueLastGame(); });
+  shared.hud.bombBtn->Btn().onClick = [g] { g->BombButtonClicked(); };
+  shared.ui->tutorialButton->Btn().onClick = [g] { g->TutorialButtonClicked(); };
+  shared.rewarded->OnUserEarnedReward.AddListener([g] { g->ReklamOdulluIzlendi(); });
+  shared.rewardedInterstitial->OnUserEarnedReward.AddListener(
+      [g] { g->ReklamOdulluGecisIzlendi(); });
+  shared.ui->ConnectToGoogleServicesEvent.AddListener([g] { g->ConnectToGoogleServices(); });
+  shared.ui->LeaderBoardGosterEvent.AddListener([g] { g->LeaderBoardGoster(); });
+  tools.rotate->Btn().onClick = [g] { g->RotateButtonClicked(); };
+  tools.rotateAd->Btn().onClick = [g] { g->RotateAdButtonClicked(); };
+  tools.hint->Btn().onClick = [g] { g->HintButtonClicked(); };
+}
+
+}  // namespace
+
+const std::vector<PieceShape>& BlockGamePieceShapes() {
+  return kShapes;
+}
+
+void BuildBlockGameScene(Scene& scene, const BlockGameSceneOptions& options) {
+  scene.MainCamera();
+  auto& background = scene.Create("Background");
+  background.Sprite().sprite = "square";
+  background.Sprite().size = {40, 40};
+  background.Sprite().layer = kLayerBackground;
+
+  SharedUiOptions shared;
+  shared.gamePrefix = "blockgame_";
+  shared.boardXMax = kColumns;
+  shared.boardYMax = kRows;
+  // The bomb is offered once at most this many tiles are empty: a board more than half full.
+  shared.nullCellsCountForBombCoinActive = 24;
+  shared.easyLevel = 1;
+  shared.hardLevel = 25;
+  shared.veryHardLevel = 50;
+  shared.background = &background;
+  SharedUi ui = BuildSharedUi(scene, shared);
+  Tools tools = BuildTools(scene, ui);
+
+  BuildBoard(scene);
+
+  auto& controllerObject = scene.Create("BlocksController");
+  auto& controller = controllerObject.AddBehaviour<BlocksController_BlockGame>();
+  engine::Template defaultEffect = BurstTemplate(Color::White(), kCellBurst);
+  for (int i = 0; i < static_cast<int>(kShapes.size()); ++i)
+    controller._blocksAll.push_back(MakePrefab(i, defaultEffect));
+  engine::Template popup = ComboAndPointPopupTemplate(Color::Hex(0xffd43b));
+  // One points pop-up at a time: it counts as the scene's pop-up while it shows.
+  controller.comboPrefab = [popup](Scene& s, GameObject* parent) -> GameObject& {
+    GameObject& root = popup(s, parent);
+    root.tag = "PopUp";
+    return root;
+  };
+  for (size_t s = 0; s < kSlotX.size(); ++s) {
+    auto& slot = scene.Create("Block Spawn Location - " + std::to_string(s));
+    slot.transform.localPosition = {kSlotX[s], kSlotY};
+    controller._blockSpawnLocations.push_back(&slot);
+  }
+
+  auto& drag = scene.Create("SpawnedBlocksController").AddBehaviour<SpawnedBlocksController>();
+  drag._blockRotateOverTime = 0.2f;
+  drag._blockSpeed = 0.035f;
+  drag._spawnControllerCornerLength = 0.02f;
+  drag._touchedBlockSize = {kCarriedScale, kCarriedScale};
+  drag.sortingLayerBlocks = kLayerBlocks;
+  drag.sortingLayerEffects = kLayerEffects;
+
+  auto& gameObject = scene.Create("Manager_BlockGame");
+  auto& game = gameObject.AddBehaviour<Manager_BlockGame>();
+  game.runGameFlow = options.gameFlow;
+  game._rotateButton = tools.rotate;
+  game._rotateCoinAdButton = tools.rotateAd;
+  game._rotateCoinCircleImage = tools.rotate->Find("CountBadge");
+  game._rotateButtonCoinText = tools.rotate->Find("CountBadge");
+  game._hintButton = tools.hint;
+  game._hintButtonImage = tools.hint->Find("Icon");
+  (void)kLayerFocus;
+  WireGame(ui, game, tools);
+}
+
+void BuildBlockGameGameScene(Scene& scene) {
+  BuildBlockGameScene(scene, {});
+}
+
+}  // namespace scenes

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "engine/Scene.h"
+
+namespace scenes {
+
+struct BlockGameSceneOptions {
+  // The game's flow: its start (tutorial or settings panel) and the tutorial. Off, the scene is a
+  // bare board for the rules' own tests and benchmarks.
+  bool gameFlow = true;
+};
+
+// "BlockGame": camera, background, the shared session components with the heads-up display,
+// panels and ads, the 8 x 8 board, the three spawn slots, the piece catalogue, the drag
+// controller, the rotate and hint buttons, the pop-up and burst effects and the tutorial.
+void BuildBlockGameScene(engine::Scene& scene, const BlockGameSceneOptions& options);
+void BuildBlockGameGameScene(engine::Scene& scene);
+
+// The piece catalogue's shapes, easy first: the cells of each piece in rotation 0, in tiles from
+// the bottom-left of its box, the anchor cell first.
+struct PieceShape {
+  std::vector<std::pair<int, int>> cells;
+  bool rotatable;
+};
+const std::vector<PieceShape>& BlockGamePieceShapes();
+
+}  // namespace scenes
