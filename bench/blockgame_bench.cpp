@@ -25,7 +25,7 @@ struct BlockGameBoard {
     engine.RegisterScene("BlockGame", [](engine::Scene& scene) {
       scenes::BlockGameSceneOptions options;
       options.gameFlow = false;
-      scenes::BuildBlockGameScene(scene, options);
+      scenes::BuildBlockGameSceneWith(scene, options);
     });
     engine.LoadScene("BlockGame");
     engine.Step();

@@ -1,10 +1,12 @@
 #include "scenario/GameCatalogue.h"
 
 #include "games/orbfall/SavedBoardText.h"
+#include "scenario/bots/BlockGameBot.h"
 #include "scenario/bots/BlockStackBot.h"
 #include "scenario/bots/DiceMergeBot.h"
 #include "scenario/bots/OrbfallBot.h"
 #include "scenario/bots/SlidePuzzleBot.h"
+#include "scenes/BlockGameScene.h"
 #include "scenes/BlockStackScene.h"
 #include "scenes/DiceMergeScene.h"
 #include "scenes/OrbfallScene.h"
@@ -54,8 +56,8 @@ std::vector<Game> MakeGames() {
                         "a . . . . c e e", "a a . d d c . .", "a f f d d c c .", "f f . g g g g ."},
                        true,
                        scenes::PaintPiecePreview},
-           .build = nullptr},
-       nullptr, nullptr},
+           .build = scenes::BuildBlockGameScene},
+       BotOf<bots::BlockGameBot>(), nullptr},
       {GameInfo{.name = "dicemerge",
                 .scene = "DiceMerge",
                 .displayName = "Dice Merge",

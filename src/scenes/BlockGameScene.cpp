@@ -18,6 +18,7 @@
 #include "games/blockgame/Manager_BlockGame.h"
 #include "games/blockgame/SpawnedBlocksController.h"
 #include "games/blockgame/TutorialManager_BlockGame.h"
+#include "scenes/GameWiring.h"
 #include "scenes/PanelWidgets.h"
 #include "scenes/SharedPanels.h"
 #include "scenes/Sparks.h"
@@ -48,7 +49,6 @@ constexpr std::array<float, 3> kSlotX = {-1.72f, 0.0f, 1.72f};
 constexpr Vec2 kGrabArea{1.66f, 1.2f};
 
 // Sorting layers of the world.
-constexpr int kLayerBackground = -100;
 constexpr int kLayerBoard = -1;
 constexpr int kLayerTiles = 0;
 constexpr int kLayerFocus = 2;
@@ -57,8 +57,9 @@ constexpr int kLayerBursts = 5;
 constexpr int kLayerEffects = 7;
 
 // The bottom band's tools: smaller than the shared default so that the slots keep their room.
-constexpr float kToolSize = 140;
-constexpr float kToolCentreFromBottom = 165 + kToolSize / 2;
+constexpr HudTools kTools{140, 86, 200};
+constexpr float kToolSize = kTools.size;
+constexpr float kToolCentreFromBottom = kTools.CentreFromBottom();
 constexpr float kToolSpread = 330;
 
 const Color kInk = Color::Hex(0x1b2330);
@@ -291,12 +292,6 @@ struct Tools {
 
 Tools BuildTools(Scene& scene, SharedUi& ui) {
   Themes& themes = *ui.themes;
-  PlaceTool(*ui.hud.bombBtn, 0);
-  PlaceTool(*ui.hud.bombAdBtn, 0);
-  if (auto* focus = ui.ui->bombBtnFocus) {
-    focus->Rect().anchoredPosition = {0, -kToolCentreFromBottom};
-    focus->Rect().sizeDelta = {kToolSize + 60, kToolSize + 60};
-  }
   Tools tools;
   tools.rotate = &ToolButton(scene, "rotateButton", "icon_rotate", Color::White(), themes, true);
   PlaceTool(*tools.rotate, -kToolSpread);
@@ -321,22 +316,35 @@ Tools BuildTools(Scene& scene, SharedUi& ui) {
 
 // --- wiring ---------------------------------------------------------------------------------
 
-void WireGame(const SharedUi& shared, Manager_BlockGame& game, const Tools& tools) {
+void WireBlockGame(const SharedUi& shared, Manager_BlockGame& game, const Tools& tools) {
+  using M = Manager_BlockGame;
+  WireGame<M>(shared, game,
+              {.SetFirstValues = &M::SetFirstValues,
+               .StartNewGame = &M::StartNewGame,
+               .LoadLastGame = &M::LoadLastGame,
+               .ContinueLastGame = &M::ContinueLastGame,
+               .BombButtonClicked = &M::BombButtonClicked,
+               .TutorialButtonClicked = &M::TutorialButtonClicked,
+               .ReklamOdulluIzlendi = &M::ReklamOdulluIzlendi,
+               .ReklamOdulluGecisIzlendi = &M::ReklamOdulluGecisIzlendi,
+               .ConnectToGoogleServices = &M::ConnectToGoogleServices,
+               .LeaderBoardGoster = &M::LeaderBoardGoster});
   Manager_BlockGame* g = &game;
-  shared.manager->SetFirstValuesEvent.AddListener([g] { g->SetFirstValues(); });
-  shared.manager->StartNewGameEvent.AddListener([g] { g->StartNewGame(); });
-  shared.manager->LoadLastGameEvent.AddListener([g] { g->LoadLastGame(); });
-  shared.manager->ContinueLastGameEvent.AddListener([g] { g->ContinueLastGame(); });
-  shared.hud.bombBtn->Btn().onClick = [g] { g->BombButtonClicked(); };
-  shared.ui->tutorialButton->Btn().onClick = [g] { g->TutorialButtonClicked(); };
-  shared.rewarded->OnUserEarnedReward.AddListener([g] { g->ReklamOdulluIzlendi(); });
-  shared.rewardedInterstitial->OnUserEarnedReward.AddListener(
-      [g] { g->ReklamOdulluGecisIzlendi(); });
-  shared.ui->ConnectToGoogleServicesEvent.AddListener([g] { g->ConnectToGoogleServices(); });
-  shared.ui->LeaderBoardGosterEvent.AddListener([g] { g->LeaderBoardGoster(); });
   tools.rotate->Btn().onClick = [g] { g->RotateButtonClicked(); };
   tools.rotateAd->Btn().onClick = [g] { g->RotateAdButtonClicked(); };
   tools.hint->Btn().onClick = [g] { g->HintButtonClicked(); };
+
+  SceneRules& rules = shared.manager->rules;
+  rules.isTileEmpty = [](const GameObject& tile) {
+    auto* t = tile.GetBehaviour<BoardTile>();
+    return t && t->isTileEmpty;
+  };
+  rules.tileShowsPlainSprite = [g](const GameObject& tile) {
+    auto* t = tile.GetBehaviour<BoardTile>();
+    return t && g->_board && t->ShownSprite().shape == g->_board->_boardTileSprite.shape &&
+           t->ShownSprite().color == g->_board->_boardTileSprite.color;
+  };
+  rules.setBlocksToStartValues = [g] { g->SetBlocksToStartValues(); };
 }
 
 }  // namespace
@@ -345,12 +353,8 @@ const std::vector<PieceShape>& BlockGamePieceShapes() {
   return kShapes;
 }
 
-void BuildBlockGameScene(Scene& scene, const BlockGameSceneOptions& options) {
-  scene.MainCamera();
-  auto& background = scene.Create("Background");
-  background.Sprite().sprite = "square";
-  background.Sprite().size = {40, 40};
-  background.Sprite().layer = kLayerBackground;
+void BuildBlockGameSceneWith(Scene& scene, const BlockGameSceneOptions& options) {
+  auto& background = BuildGameBackground(scene);
 
   SharedUiOptions shared;
   shared.gamePrefix = "blockgame_";
@@ -362,6 +366,11 @@ void BuildBlockGameScene(Scene& scene, const BlockGameSceneOptions& options) {
   shared.hardLevel = 25;
   shared.veryHardLevel = 50;
   shared.background = &background;
+  // The bomb is offered by the count of empty board tiles; a filled tile keeps its piece's
+  // colour when the palette changes.
+  shared.rules.emptyCount = SceneRules::EmptyCount::BoardTiles;
+  shared.rules.tilesKeepPieceColour = true;
+  shared.tools = kTools;
   SharedUi ui = BuildSharedUi(scene, shared);
   Tools tools = BuildTools(scene, ui);
 
@@ -403,11 +412,11 @@ void BuildBlockGameScene(Scene& scene, const BlockGameSceneOptions& options) {
   game._hintButton = tools.hint;
   game._hintButtonImage = tools.hint->Find("Icon");
   (void)kLayerFocus;
-  WireGame(ui, game, tools);
+  WireBlockGame(ui, game, tools);
 }
 
-void BuildBlockGameGameScene(Scene& scene) {
-  BuildBlockGameScene(scene, {});
+void BuildBlockGameScene(Scene& scene) {
+  BuildBlockGameSceneWith(scene, {});
 }
 
 }  // namespace scenes

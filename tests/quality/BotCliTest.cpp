@@ -21,14 +21,12 @@ std::string Games(std::string output) {
   return output;
 }
 
-TEST(BotCliTest, GamesWithoutAScenePlayNoBotAndSaySo) {
+TEST(BotCliTest, BadBotArgumentsAreRefusedWithTheReason) {
   struct Case {
     const char* args;
     const char* says;
   };
   const Case cases[] = {
-      {"--headless --bot blockgame", "Block Game cannot be played by a bot yet"},
-      {"--headless --bot blockgame", "the scene \"BlockGame\" is not in this build"},
       {"--headless --bot chess", "unknown game 'chess'"},
       {"--bot orbfall", "--bot needs --headless"},
       {"--headless --games 3", "go with --bot"},

@@ -8,6 +8,7 @@
 
 #include "platform/sdl/Text.h"
 #include "shell/InAppUpdates.h"
+#include "shell/MenuWidgets.h"
 #include "support/SceneHarness.h"
 
 namespace {
@@ -105,8 +106,11 @@ TEST(MenuLayoutTest, EveryTextFitsItsBoxInEveryLanguage) {
     h.Frames(1);
     ExpectTextsFit(h, fonts, code + " update prompt");
     h.Press("CloseButton");
-    // The note that a game is not in this build yet.
-    h.Press("BlockGameButton");
+    // The note that a game is not in this build yet, as a card shows it (every card's game is
+    // built now).
+    ASSERT_NE(h.Find("Toast"), nullptr);
+    h.Find("Toast")->GetBehaviour<Toast>()->Show(
+        h.engine.localization().Get("Strings", "ComingSoon"));
     h.Frames(1);
     ASSERT_TRUE(h.Find("Toast")->activeSelf());
     ExpectTextsFit(h, fonts, code + " note");

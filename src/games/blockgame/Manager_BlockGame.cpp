@@ -42,16 +42,6 @@ void Manager_BlockGame::Awake() {
   _rewardedAdController = scene().FindObjectOfType<RewardedAdController>();
   _rewardedInterstitialAdController = scene().FindObjectOfType<RewardedInterstitialAdController>();
   _appOpenAdController = scene().FindObjectOfType<AppOpenAdController>();
-  _manager->gameHooks.isTileEmpty = [](const engine::GameObject& tile) {
-    auto* t = tile.GetBehaviour<BoardTile>();
-    return t && t->isTileEmpty;
-  };
-  _manager->gameHooks.tileShowsPlainSprite = [this](const engine::GameObject& tile) {
-    auto* t = tile.GetBehaviour<BoardTile>();
-    return t && _board && t->ShownSprite().shape == _board->_boardTileSprite.shape &&
-           t->ShownSprite().color == _board->_boardTileSprite.color;
-  };
-  _manager->gameHooks.setBlocksToStartValues = [this] { SetBlocksToStartValues(); };
   gameServices.config = gameservices::BlockGame();
   gameServices.Bind(*this);
 }

@@ -21,7 +21,6 @@ uint64_t SeedFromEnvironment(uint64_t fallback) {
 
 bots::BotSummary Play(uint64_t seed, bots::BotStyle style, int games, long maxMoves) {
   testing_support::SceneHarness h(seed);
-  h.Register("BlockGame", scenes::BuildBlockGameGameScene);
   for (auto format : {services::AdFormat::Banner, services::AdFormat::Interstitial,
                       services::AdFormat::Rewarded, services::AdFormat::RewardedInterstitial})
     h.services.ads.SetReady(format, true);

@@ -48,7 +48,7 @@ class BlockGameFixture : public ::testing::Test {
     h.Register("BlockGame", [flow](engine::Scene& s) {
       scenes::BlockGameSceneOptions options;
       options.gameFlow = flow;
-      scenes::BuildBlockGameScene(s, options);
+      scenes::BuildBlockGameSceneWith(s, options);
     });
     h.Load("BlockGame");
     Find();

@@ -23,7 +23,6 @@ std::string ReadFile(const std::string& path) {
 
 TEST(BlockGameScenarioTest, APieceDraggedFromItsSlotLandsOnTheBoardAndTheDumpListsEverything) {
   testing_support::SceneHarness h(11);
-  h.Register("BlockGame", scenes::BuildBlockGameGameScene);
   std::string dump = (std::filesystem::temp_directory_path() / "blockgame_drag_dump.json").string();
   std::string script =
       ReadFile(std::string(ORBFALL_TEST_DIR) + "/games/blockgame/scenarios/drag_piece.scenario");
