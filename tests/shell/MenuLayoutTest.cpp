@@ -109,7 +109,7 @@ TEST(MenuLayoutTest, EveryTextFitsItsBoxInEveryLanguage) {
     // The note that a game is not in this build yet, as a card shows it (every card's game is
     // built now).
     ASSERT_NE(h.Find("Toast"), nullptr);
-    h.Find("Toast")->GetBehaviour<Toast>()->Show(
+    h.Find("Toast")->GetBehaviour<shell::Toast>()->Show(
         h.engine.localization().Get("Strings", "ComingSoon"));
     h.Frames(1);
     ASSERT_TRUE(h.Find("Toast")->activeSelf());
