@@ -166,7 +166,8 @@ void Block::_MouseButtonUp() {
     // The mark of a filled tile means nothing; left on, it would outlive the tile's clearing.
     t.isBlockCellOnTile = false;
     t._popEffectPrefab = _popEffectPrefab;
-    _playerPrefsManager->SaveBoardTile(t.position.x, t.position.y, _blockId);
+    if (_manager_BlockGame->SavesBoard())
+      _playerPrefsManager->SaveBoardTile(t.position.x, t.position.y, _blockId);
   }
   RefreshBlockTiles(true);
   _audioManager->PlayAndVibrate("blokDropped", true, false, true, false);
@@ -183,7 +184,7 @@ void Block::_MouseButtonUp() {
     if (_tutorialManager) _tutorialManager->DropBlockToBoard();
   } else {
     _blocksController->CheckFilledRowsAndColumnsForPop(this);
-    _playerPrefsManager->SaveBlock(_spawnPoint, 99);
+    if (_manager_BlockGame->SavesBoard()) _playerPrefsManager->SaveBlock(_spawnPoint, 99);
   }
 
   if (_manager_BlockGame->_isRotateButtonActive)

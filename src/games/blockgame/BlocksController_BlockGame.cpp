@@ -72,6 +72,10 @@ void BlocksController_BlockGame::Awake() {
   _bannerViewController = scene().FindObjectOfType<BannerViewController>();
 }
 
+bool BlocksController_BlockGame::SavesBoard() const {
+  return !_manager_BlockGame || _manager_BlockGame->SavesBoard();
+}
+
 int BlocksController_BlockGame::CellPoint() const {
   return _manager_BlockGame ? _manager_BlockGame->_cellPoint : 2;
 }
@@ -122,8 +126,8 @@ void BlocksController_BlockGame::SpawnBlocksOnBoard() {
       index = random.Range(0, _blocksEasyIndex - 1);
       _blockSelector += 1;
     }
-    if (Block* block = CreateBlockInSlot(index, s))
-      _playerPrefsManager->SaveBlock(s, block->_blockId);
+    Block* block = CreateBlockInSlot(index, s);
+    if (block && SavesBoard()) _playerPrefsManager->SaveBlock(s, block->_blockId);
   }
 }
 
@@ -204,7 +208,7 @@ void BlocksController_BlockGame::EmptyTile(BoardTile& tile, const engine::Templa
   tile.isTileEmpty = true;
   tile.isBlockCellOnTile = false;
   if (effect) scene().Instantiate(effect, tile.gameObject().WorldPosition());
-  _playerPrefsManager->SaveBoardTile(tile.position.x, tile.position.y, 99);
+  if (SavesBoard()) _playerPrefsManager->SaveBoardTile(tile.position.x, tile.position.y, 99);
 }
 
 void BlocksController_BlockGame::CheckFilledRowsAndColumnsForPop(Block* piece) {
@@ -388,7 +392,7 @@ engine::Routine BlocksController_BlockGame::BombUsedPopTheBlocksCo() {
     _audioManager->PlayAndVibrate("blockCellPop", true, false, true, false);
     if (!tile->isTileEmpty) _manager->RefreshScore(CellPoint());
     if (!_manager->_isTutorialActive) tile->isTileEmpty = true;
-    _playerPrefsManager->SaveBoardTile(p.x, p.y, 99);
+    if (SavesBoard()) _playerPrefsManager->SaveBoardTile(p.x, p.y, 99);
     co_await engine::Seconds(0.1);
   }
   _playerPrefsManager->SetIsGameContinue(1);

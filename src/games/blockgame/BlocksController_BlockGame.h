@@ -89,6 +89,7 @@ class BlocksController_BlockGame : public engine::Behaviour {
 
  private:
   int CellPoint() const;
+  bool SavesBoard() const;
   const engine::Template& PopEffectOf(Block* piece) const;
   void EmptyTile(BoardTile& tile, const engine::Template& effect);
 };

@@ -186,7 +186,7 @@ void Manager_BlockGame::StartNewGame() {
   if (_rotateButton) _rotateButton->Btn().interactable = true;
 
   // A rush game is not the running game: the saved board stays as it was.
-  EmptyTheBoard(!_manager->_isRushModeActive);
+  EmptyTheBoard(SavesBoard());
 
   _playerPrefsManager->SetLevel(_manager->Level);
   _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
@@ -483,6 +483,10 @@ void Manager_BlockGame::ReklamOdulluIzlendi() {
 void Manager_BlockGame::ReklamOdulluGecisIzlendi() {
   _manager->BombCoinEarned(_manager->OdulBombCount);
   RotateButtonCoinEarned(_manager->OdulRotateCoinCount);
+}
+
+bool Manager_BlockGame::SavesBoard() const {
+  return !_manager->_isRushModeActive;
 }
 
 int Manager_BlockGame::EmptyTileCount() const {

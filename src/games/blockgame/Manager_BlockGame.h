@@ -103,6 +103,9 @@ class Manager_BlockGame : public engine::Behaviour {
 
   // Empty tiles of the board.
   int EmptyTileCount() const;
+  // The board and the slots are saved: not in a rush game, which is not the running game (the
+  // store guards the tile and slot keys against the tutorial only).
+  bool SavesBoard() const;
 
  private:
   float Now() const;
