@@ -9,7 +9,7 @@
 namespace blockgame_test {
 namespace {
 
-constexpr int kLine3 = 1, kSquare = 3, kLine5 = 10;
+constexpr int kLine3 = 1, kSquare = 3;
 
 // The fit rule on a plain grid: anchors in the order the board's tiles were made (x outer, y
 // inner); the first anchor whose offset tiles are all inside and empty.
