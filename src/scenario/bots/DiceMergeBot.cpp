@@ -24,10 +24,6 @@ constexpr int kEmpty = 99;
 // A carried offer is held this long before the release, so that it has come to rest.
 constexpr double kCarrySeconds = 0.35;
 
-std::string Cell(int x, int y) {
-  return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
-}
-
 // The offset of the second die from the first after `turns` quarter turns of a pair that starts
 // first-left, second-right.
 BoardPosition SecondFromFirst(int turns) {
@@ -83,11 +79,7 @@ SpawnController_DiceMerge* DiceMergeBot::Spawner(BotContext& ctx) const {
 
 DiceMergeBot::State DiceMergeBot::StateOf(BotContext& ctx, const Parts& p) const {
   if (!p) return State::Busy;
-  if (p.ui) {
-    if (PanelPilot::FullScreenAdShows(ctx)) return State::Interrupted;
-    if (auto* panel = PanelPilot::OpenPanel(*p.ui))
-      return panel == p.ui->gameOverPanel ? State::GameOverPanel : State::Interrupted;
-  }
+  if (auto panel = PanelStateOf(ctx, p.ui)) return *panel;
   if (p.game->_isDicesMoving || p.game->IsBlasting() ||
       ctx.engine.scheduler().RoutineCountOf(p.game) > 0)
     return State::Busy;
@@ -96,10 +88,7 @@ DiceMergeBot::State DiceMergeBot::StateOf(BotContext& ctx, const Parts& p) const
   if (!spawner || spawner->_spawnedDices.empty() || spawner->_isDicesRotating) return State::Busy;
   if (!p.manager->_isGamePlaying) return State::Busy;
   if (p.game->GetOddAndEvenEmtyTileCount().first == 0) {
-    engine::GameObject* bomb = p.ui ? p.ui->bombBtn : nullptr;
-    if (Shown(bomb) && bomb->button && bomb->button->interactable && p.manager->bombCoin > 0)
-      return State::BombWait;
-    return State::Over;
+    return LostState(p.ui, *p.manager);
   }
   return State::Waiting;
 }
@@ -275,7 +264,7 @@ bool DiceMergeBot::DropOffer(BotContext& ctx, const Parts& p) {
   Carry(ctx, p, centre);
   if (offer) {
     _stuck = "a release over empty tiles at";
-    for (BoardPosition c : chosen.cells) _stuck += " " + Cell(c.x, c.y);
+    for (BoardPosition c : chosen.cells) _stuck += " " + CellName(c.x, c.y);
     _stuck += " did not take the offer";
     return false;
   }
@@ -286,39 +275,27 @@ bool DiceMergeBot::DropOffer(BotContext& ctx, const Parts& p) {
 }
 
 bool DiceMergeBot::PressBomb(BotContext& ctx, const Parts& p) {
-  engine::GameObject* bomb = p.ui ? p.ui->bombBtn : nullptr;
-  if (!Shown(bomb) || !bomb->button || !bomb->button->interactable) return false;
-  return PressObject(ctx, bomb);
+  return PressIfUsable(ctx, p.ui ? p.ui->bombBtn : nullptr);
 }
 
 bool DiceMergeBot::TakeBombForAd(BotContext& ctx, const Parts& p) {
-  engine::GameObject* button = p.ui ? p.ui->bombAdBtn : nullptr;
-  if (!Shown(button) || !button->button || !button->button->interactable) return false;
-  return PressObject(ctx, button);
+  return PressIfUsable(ctx, p.ui ? p.ui->bombAdBtn : nullptr);
 }
 
 bool DiceMergeBot::Begin(BotContext& ctx, std::vector<std::string>& failures, std::string& error) {
   ctx.driver.Frames(kStartFrames);
   Parts p = Find(ctx);
+  if (p && p.manager->_isTutorialActive &&
+      !SkipTutorial(ctx, SceneName(), kStartFrames, *p.prefs, error))
+    return false;
+  p = Find(ctx);
   if (!p) {
     error = "the scene " + SceneName() + " has no Dice Merge game in it";
     return false;
   }
-  // The tutorial has tests of its own; the bot plays the game.
-  if (p.manager->_isTutorialActive) {
-    p.prefs->SetTutorial(1);
-    ctx.engine.LoadScene(SceneName());
-    ctx.driver.Frames(kStartFrames);
-    p = Find(ctx);
-    if (!p || p.manager->_isTutorialActive) {
-      error = "the tutorial starts again after it was marked as done";
-      return false;
-    }
-  }
   _startNote = "new game";
   if (p.manager->_isLastGameLoaded) {
-    _startNote = "continued a saved game at level " + std::to_string(p.manager->Level) +
-                 ", score " + std::to_string(p.manager->score);
+    _startNote = ContinuedNote(*p.manager);
     CheckBoard(p, failures);
     CheckSaved(p, failures);
   }
@@ -430,10 +407,10 @@ void DiceMergeBot::CheckBoard(const Parts& p, std::vector<std::string>& failures
     for (int y = 0; y < height; ++y) {
       const Dice* dice = p.game->DiceAt(x, y);
       if (!dice) continue;
-      std::string name = "die '" + dice->gameObject().name + "' in cell " + Cell(x, y);
+      std::string name = "die '" + dice->gameObject().name + "' in cell " + CellName(x, y);
       if (dice->_boardPosition.x != x || dice->_boardPosition.y != y)
         failures.push_back(name + " takes itself for " +
-                           Cell(dice->_boardPosition.x, dice->_boardPosition.y));
+                           CellName(dice->_boardPosition.x, dice->_boardPosition.y));
       if (!inGrid.insert(dice).second) failures.push_back(name + " holds a second cell");
     }
   }
@@ -442,7 +419,7 @@ void DiceMergeBot::CheckBoard(const Parts& p, std::vector<std::string>& failures
     const Dice* dice = object->GetBehaviour<Dice>();
     if (!dice || object->IsDestroying()) continue;
     BoardPosition c = dice->_boardPosition;
-    std::string name = "die '" + object->name + "' at " + Cell(c.x, c.y);
+    std::string name = "die '" + object->name + "' at " + CellName(c.x, c.y);
     if (c.x < 0 || c.y < 0 || c.x >= width || c.y >= height) {
       failures.push_back(name + " is off the board");
       continue;
@@ -480,7 +457,7 @@ void DiceMergeBot::CheckResolved(const Parts& p, std::vector<std::string>& failu
       }
       if (size >= 3)
         failures.push_back(std::to_string(size) + " connected dice of value " +
-                           std::to_string(start->_value) + " from " + Cell(x, y) +
+                           std::to_string(start->_value) + " from " + CellName(x, y) +
                            " are left after the drop was resolved");
     }
 }
@@ -492,7 +469,7 @@ void DiceMergeBot::CheckSaved(const Parts& p, std::vector<std::string>& failures
       const Dice* dice = p.game->DiceAt(x, y);
       int saved = p.prefs->LoadDiceNumber(x, y), holds = dice ? dice->_value : kEmpty;
       if (saved != holds)
-        failures.push_back("cell " + Cell(x, y) + " is saved as " + std::to_string(saved) +
+        failures.push_back("cell " + CellName(x, y) + " is saved as " + std::to_string(saved) +
                            " but holds " + std::to_string(holds));
     }
   if (p.prefs->GetScore() != p.manager->score)

@@ -8,6 +8,7 @@
 #include "engine/Ref.h"
 #include "framework/BoardPosition.h"
 #include "framework/Manager.h"
+#include "scenario/bots/BoardBot.h"
 #include "scenario/bots/GameBot.h"
 #include "scenario/bots/PanelPilot.h"
 
@@ -54,14 +55,7 @@ class DiceMergeBot : public GameBot {
   int64_t Score(BotContext& ctx) const override;
 
  private:
-  enum class State {
-    Busy,           // a drop is being resolved, a blast runs, dice move
-    Waiting,        // an offer waits under the board and the board takes it
-    BombWait,       // the board is full and waits for a bomb
-    GameOverPanel,  // the game-over panel is open
-    Over,           // the game is over and nothing is offered
-    Interrupted,    // a panel or an ad interrupts play
-  };
+  using State = BoardState;
   struct Parts {
     Manager* manager = nullptr;
     Manager_DiceMerge* game = nullptr;

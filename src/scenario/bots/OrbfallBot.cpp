@@ -23,10 +23,6 @@ constexpr double kSettleSeconds = 240;
 constexpr int kStartFrames = 30;
 constexpr int kEmpty = 99;
 
-std::string Cell(int x, int y) {
-  return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
-}
-
 std::string Where(engine::Vec2 v) {
   std::ostringstream out;
   out.precision(3);
@@ -87,11 +83,7 @@ OrbfallBot::Parts OrbfallBot::Find(BotContext& ctx) const {
 
 OrbfallBot::State OrbfallBot::StateOf(BotContext& ctx, const Parts& p) const {
   if (!p) return State::Busy;
-  if (p.ui) {
-    if (PanelPilot::FullScreenAdShows(ctx)) return State::Interrupted;
-    if (auto* panel = PanelPilot::OpenPanel(*p.ui))
-      return panel == p.ui->gameOverPanel ? State::GameOverPanel : State::Interrupted;
-  }
+  if (auto panel = PanelStateOf(ctx, p.ui)) return *panel;
   // A chain runs while the match finder's or the game's routines run (a continued game settles
   // while its saved waiting ball is already there), or while balls move.
   const engine::Scheduler& routines = ctx.engine.scheduler();
@@ -100,10 +92,7 @@ OrbfallBot::State OrbfallBot::StateOf(BotContext& ctx, const Parts& p) const {
                 routines.RoutineCountOf(p.orbfall) > 0;
   if (moving) return State::Busy;
   if (p.manager->_isGameOver) {
-    engine::GameObject* bomb = p.ui ? p.ui->bombBtn : nullptr;
-    if (Shown(bomb) && bomb->button && bomb->button->interactable && p.manager->bombCoin > 0)
-      return State::BombWait;
-    return State::Over;
+    return LostState(p.ui, *p.manager);
   }
   if (p.orbfall->topBall && p.manager->_isGamePlaying) return State::Waiting;
   return State::Busy;
@@ -166,40 +155,27 @@ void OrbfallBot::Drop(BotContext& ctx, const Parts& p, int column) {
 }
 
 bool OrbfallBot::PressBomb(BotContext& ctx, const Parts& p) {
-  engine::GameObject* bomb = p.ui ? p.ui->bombBtn : nullptr;
-  if (!Shown(bomb) || !bomb->button || !bomb->button->interactable) return false;
-  return PressObject(ctx, bomb);
+  return PressIfUsable(ctx, p.ui ? p.ui->bombBtn : nullptr);
 }
 
 bool OrbfallBot::TakeBombForAd(BotContext& ctx, const Parts& p) {
-  engine::GameObject* button = p.ui ? p.ui->bombAdBtn : nullptr;
-  if (!Shown(button) || !button->button || !button->button->interactable) return false;
-  return PressObject(ctx, button);
+  return PressIfUsable(ctx, p.ui ? p.ui->bombAdBtn : nullptr);
 }
 
 bool OrbfallBot::Begin(BotContext& ctx, std::vector<std::string>& failures, std::string& error) {
   ctx.driver.Frames(kStartFrames);
   Parts p = Find(ctx);
+  if (p && p.manager->_isTutorialActive &&
+      !SkipTutorial(ctx, SceneName(), kStartFrames, *p.prefs, error))
+    return false;
+  p = Find(ctx);
   if (!p) {
     error = "the scene " + SceneName() + " has no Orbfall game in it";
     return false;
   }
-  // The tutorial has tests of its own; the bot plays the game, so it marks the tutorial as done
-  // and opens the scene again.
-  if (p.manager->_isTutorialActive) {
-    p.prefs->SetTutorial(1);
-    ctx.engine.LoadScene(SceneName());
-    ctx.driver.Frames(kStartFrames);
-    p = Find(ctx);
-    if (!p || p.manager->_isTutorialActive) {
-      error = "the tutorial starts again after it was marked as done";
-      return false;
-    }
-  }
   _startNote = "new game";
   if (p.manager->_isLastGameLoaded) {
-    _startNote = "continued a saved game at level " + std::to_string(p.manager->Level) +
-                 ", score " + std::to_string(p.manager->score);
+    _startNote = ContinuedNote(*p.manager);
     CheckLoaded(ctx, failures);
   }
   if (!Settle(ctx, PanelPilot::Want::Continue)) {
@@ -354,10 +330,10 @@ void OrbfallBot::CheckGrid(const Parts& p, std::vector<std::string>& failures) c
     for (int y = 0; y < height; ++y) {
       const Ball* ball = grid[x][y].get();
       if (!ball) continue;
-      const std::string name = "ball '" + ball->gameObject().name + "' in cell " + Cell(x, y);
+      const std::string name = "ball '" + ball->gameObject().name + "' in cell " + CellName(x, y);
       if (ball->isBallDestroying) failures.push_back(name + " was popped but holds the cell");
       if (ball->boardX != x || ball->boardY != y)
-        failures.push_back(name + " takes itself for " + Cell(ball->boardX, ball->boardY));
+        failures.push_back(name + " takes itself for " + CellName(ball->boardX, ball->boardY));
       engine::Vec2 at = ball->transform().localPosition, tile = p.board->TilePosition(x, y);
       if (std::abs(at.x - tile.x) > 0.01f || std::abs(at.y - tile.y) > 0.01f)
         failures.push_back(name + " sits at " + Where(at) + ", its tile at " + Where(tile));
@@ -369,7 +345,7 @@ void OrbfallBot::CheckGrid(const Parts& p, std::vector<std::string>& failures) c
     const Ball* ball = object->GetBehaviour<Ball>();
     if (!ball || object->IsDestroying() || ball->isBallDestroying) continue;
     if (ball != waiting && !seen.count(ball))
-      failures.push_back("ball '" + object->name + "' at " + Cell(ball->boardX, ball->boardY) +
+      failures.push_back("ball '" + object->name + "' at " + CellName(ball->boardX, ball->boardY) +
                          " is in no cell of the grid");
   }
   if (waiting) {
@@ -378,7 +354,7 @@ void OrbfallBot::CheckGrid(const Parts& p, std::vector<std::string>& failures) c
     if (waiting->boardY != height - 1 || std::abs(at.x - tile.x) > 0.01f ||
         std::abs(at.y - tile.y) > 0.01f)
       failures.push_back("the waiting ball sits at " + Where(at) + " as " +
-                         Cell(waiting->boardX, waiting->boardY) + ", not over its column");
+                         CellName(waiting->boardX, waiting->boardY) + ", not over its column");
   }
 }
 
@@ -399,12 +375,12 @@ void OrbfallBot::CheckSettled(const Parts& p, std::vector<std::string>& failures
       const Ball* ball = o.BallAt(x, y);
       if (!ball) continue;
       if (y >= 2 && !o.BallAt(x, y - 1))
-        failures.push_back("ball '" + ball->gameObject().name + "' in cell " + Cell(x, y) +
+        failures.push_back("ball '" + ball->gameObject().name + "' in cell " + CellName(x, y) +
                            " floats over an empty cell after the chain ended");
       if (ball->number < 1) continue;
       int row = RowRun(o, x, y, width), column = ColumnRun(o, x, y, height);
       if (ball->number == row || ball->number == column)
-        failures.push_back("ball " + std::to_string(ball->number) + " in cell " + Cell(x, y) +
+        failures.push_back("ball " + std::to_string(ball->number) + " in cell " + CellName(x, y) +
                            " should have popped (row run " + std::to_string(row) + ", column run " +
                            std::to_string(column) + ") but the chain ended");
     }
@@ -418,12 +394,12 @@ void OrbfallBot::CheckSaved(const Parts& p, std::vector<std::string>& failures) 
       const Ball* ball = p.orbfall->BallAt(x, y);
       int saved = p.prefs->LoadBallNumber(x, y), holds = ball ? ball->number : kEmpty;
       if (saved != holds) {
-        failures.push_back("cell " + Cell(x, y) + " is saved as " + std::to_string(saved) +
+        failures.push_back("cell " + CellName(x, y) + " is saved as " + std::to_string(saved) +
                            " but holds " + std::to_string(holds));
         continue;
       }
       if (ball && ball->number == 0 && p.prefs->LoadBallCrack(x, y) != ball->crack)
-        failures.push_back("the gray ball in cell " + Cell(x, y) + " has crack " +
+        failures.push_back("the gray ball in cell " + CellName(x, y) + " has crack " +
                            std::to_string(ball->crack) + ", saved " +
                            std::to_string(p.prefs->LoadBallCrack(x, y)));
     }

@@ -2,6 +2,7 @@
 
 #include "engine/Ref.h"
 #include "framework/Manager.h"
+#include "scenario/bots/BoardBot.h"
 #include "scenario/bots/GameBot.h"
 #include "scenario/bots/PanelPilot.h"
 
@@ -46,14 +47,7 @@ class OrbfallBot : public GameBot {
 
  private:
   // What the scene waits for now.
-  enum class State {
-    Busy,           // balls move, a chain runs, a row rises
-    Waiting,        // a ball waits above the board for a drop
-    BombWait,       // the board is lost but a bomb can still be used
-    GameOverPanel,  // the game-over panel is open
-    Over,           // the game is over and nothing is offered
-    Interrupted,    // a panel or an ad interrupts play
-  };
+  using State = BoardState;
   struct Parts {
     Manager* manager = nullptr;
     Manager_Orbfall* orbfall = nullptr;

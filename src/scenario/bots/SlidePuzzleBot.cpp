@@ -24,10 +24,6 @@ constexpr float kCell = 0.58f;
 // Every cleared-board bonus (10000, 25000, 50000) is a multiple of this.
 constexpr int64_t kBonusStep = 5000;
 
-std::string Cell(int x, int y) {
-  return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
-}
-
 }  // namespace
 
 SlidePuzzleBot::Odds SlidePuzzleBot::OddsFor(BotStyle style) {
@@ -63,20 +59,13 @@ SlidePuzzleBot::Parts SlidePuzzleBot::Find(BotContext& ctx) const {
 
 SlidePuzzleBot::State SlidePuzzleBot::StateOf(BotContext& ctx, const Parts& p) const {
   if (!p) return State::Busy;
-  if (p.ui) {
-    if (PanelPilot::FullScreenAdShows(ctx)) return State::Interrupted;
-    if (auto* panel = PanelPilot::OpenPanel(*p.ui))
-      return panel == p.ui->gameOverPanel ? State::GameOverPanel : State::Interrupted;
-  }
+  if (auto panel = PanelStateOf(ctx, p.ui)) return *panel;
   const BlocksController_SlidePuzzle& c = *p.controller;
   if (c._movingBlockCount > 0 || ctx.engine.scheduler().RoutineCountOf(&c) > 0 ||
       c.IsInvoking("MoveBlocksToUp"))
     return State::Busy;
   if (p.manager->_isGameOver) {
-    engine::GameObject* bomb = p.ui ? p.ui->bombBtn : nullptr;
-    if (Shown(bomb) && bomb->button && bomb->button->interactable && p.manager->bombCoin > 0)
-      return State::BombWait;
-    return State::Over;
+    return LostState(p.ui, *p.manager);
   }
   if (p.manager->_isGamePlaying && c._isBlocksReadyForMoving) return State::Waiting;
   return State::Busy;
@@ -154,7 +143,8 @@ bool SlidePuzzleBot::DoSlide(BotContext& ctx, const Parts& p, const Slide& s, bo
   }
   ctx.driver.Up();
   bool moved = !p.controller->_isBlocksReadyForMoving;
-  std::string what = "a slide of the block at " + Cell(s.x, s.y) + " by " + std::to_string(s.cells);
+  std::string what =
+      "a slide of the block at " + CellName(s.x, s.y) + " by " + std::to_string(s.cells);
   if (shortDrag && moved) {
     _stuck = what + " stopped short of the midpoint, yet it counted as a move";
     return false;
@@ -170,11 +160,6 @@ bool SlidePuzzleBot::DoSlide(BotContext& ctx, const Parts& p, const Slide& s, bo
   return true;
 }
 
-bool SlidePuzzleBot::PressIfUsable(BotContext& ctx, engine::GameObject* button) {
-  if (!Shown(button) || !button->button || !button->button->interactable) return false;
-  return PressObject(ctx, button);
-}
-
 int SlidePuzzleBot::CellsInBottomRows(const Parts& p, int rows) const {
   int cells = 0;
   for (int y = 1; y <= rows && y < p.board->height; ++y)
@@ -187,25 +172,17 @@ bool SlidePuzzleBot::Begin(BotContext& ctx, std::vector<std::string>& failures,
                            std::string& error) {
   ctx.driver.Frames(kStartFrames);
   Parts p = Find(ctx);
+  if (p && p.manager->_isTutorialActive &&
+      !SkipTutorial(ctx, SceneName(), kStartFrames, *p.prefs, error))
+    return false;
+  p = Find(ctx);
   if (!p) {
     error = "the scene " + SceneName() + " has no Slide Puzzle game in it";
     return false;
   }
-  // The tutorial has tests of its own; the bot plays the game.
-  if (p.manager->_isTutorialActive) {
-    p.prefs->SetTutorial(1);
-    ctx.engine.LoadScene(SceneName());
-    ctx.driver.Frames(kStartFrames);
-    p = Find(ctx);
-    if (!p || p.manager->_isTutorialActive) {
-      error = "the tutorial starts again after it was marked as done";
-      return false;
-    }
-  }
   _startNote = "new game";
   if (p.manager->_isLastGameLoaded) {
-    _startNote = "continued a saved game at level " + std::to_string(p.manager->Level) +
-                 ", score " + std::to_string(p.manager->score);
+    _startNote = ContinuedNote(*p.manager);
     CheckGrid(p, failures);
     CheckSaved(p, failures);
   }
@@ -342,10 +319,10 @@ void SlidePuzzleBot::CheckGrid(const Parts& p, std::vector<std::string>& failure
     for (int y = 0; y < height; ++y) {
       const BlockSP* b = c.BlockAt(x, y);
       if (!b) continue;
-      std::string name = "block '" + b->gameObject().name + "' rooted at " + Cell(x, y);
+      std::string name = "block '" + b->gameObject().name + "' rooted at " + CellName(x, y);
       if (b->gameObject().IsDestroying()) failures.push_back(name + " was removed but holds it");
       if (!(b->position == BoardPosition{x, y}))
-        failures.push_back(name + " takes itself for " + Cell(b->position.x, b->position.y));
+        failures.push_back(name + " takes itself for " + CellName(b->position.x, b->position.y));
       if (!seen.insert(b).second) failures.push_back(name + " is rooted twice");
       if (b->_cellCount < 1 || b->_cellCount > 4 || x + b->_cellCount > width) {
         failures.push_back(name + " is " + std::to_string(b->_cellCount) + " cells wide");
@@ -353,13 +330,13 @@ void SlidePuzzleBot::CheckGrid(const Parts& p, std::vector<std::string>& failure
       }
       for (int i = 0; i < b->_cellCount; ++i)
         if (++covered[x + i][y] == 2)
-          failures.push_back("cell " + Cell(x + i, y) + " is covered by two blocks");
+          failures.push_back("cell " + CellName(x + i, y) + " is covered by two blocks");
     }
   for (int x = 0; x < width; ++x)
     for (int y = 0; y < height; ++y) {
       bool want = y >= 1 && covered[x][y] > 0;
       if (c.CellAt(x, y) != want)
-        failures.push_back("cell " + Cell(x, y) + " is marked " +
+        failures.push_back("cell " + CellName(x, y) + " is marked " +
                            (c.CellAt(x, y) ? "occupied" : "free") + " but " +
                            (covered[x][y] ? "a block covers it" : "no block covers it") +
                            (y == 0 ? " (the preview row)" : ""));
@@ -367,7 +344,7 @@ void SlidePuzzleBot::CheckGrid(const Parts& p, std::vector<std::string>& failure
   for (const BlockSP* b : p.board->scene().FindObjectsOfType<BlockSP>())
     if (!b->gameObject().IsDestroying() && !seen.count(b))
       failures.push_back("block '" + b->gameObject().name + "' at " +
-                         Cell(b->position.x, b->position.y) + " is on screen but in no grid");
+                         CellName(b->position.x, b->position.y) + " is on screen but in no grid");
 }
 
 void SlidePuzzleBot::CheckSettled(const Parts& p, std::vector<std::string>& failures) const {
@@ -381,10 +358,10 @@ void SlidePuzzleBot::CheckSettled(const Parts& p, std::vector<std::string>& fail
       if (!b) continue;
       engine::Vec2 at = b->gameObject().WorldPosition(), tile = p.board->TileWorld(x, y);
       if (std::abs(at.x - tile.x) > 0.01f || std::abs(at.y - tile.y) > 0.01f)
-        failures.push_back("block '" + b->gameObject().name + "' rooted at " + Cell(x, y) +
+        failures.push_back("block '" + b->gameObject().name + "' rooted at " + CellName(x, y) +
                            " is not on its tile");
       if (y >= 2 && c.RowFreeFor(*b, y - 1))
-        failures.push_back("block '" + b->gameObject().name + "' rooted at " + Cell(x, y) +
+        failures.push_back("block '" + b->gameObject().name + "' rooted at " + CellName(x, y) +
                            " floats over free cells after the cycle settled");
     }
     if (full) failures.push_back("row " + std::to_string(y) + " is full after the cycle settled");
@@ -400,7 +377,7 @@ void SlidePuzzleBot::CheckSaved(const Parts& p, std::vector<std::string>& failur
       BoardPosition holds =
           b ? BoardPosition{b->_cellCount, b->_blockIndex} : BoardPosition{kEmpty, kEmpty};
       if (!(saved == holds))
-        failures.push_back("cell " + Cell(x, y) + " is saved as (" + std::to_string(saved.x) +
+        failures.push_back("cell " + CellName(x, y) + " is saved as (" + std::to_string(saved.x) +
                            ", " + std::to_string(saved.y) + ") but holds (" +
                            std::to_string(holds.x) + ", " + std::to_string(holds.y) + ")");
     }

@@ -6,6 +6,7 @@
 
 #include "engine/Ref.h"
 #include "framework/Manager.h"
+#include "scenario/bots/BoardBot.h"
 #include "scenario/bots/GameBot.h"
 #include "scenario/bots/PanelPilot.h"
 
@@ -51,14 +52,7 @@ class SlidePuzzleBot : public GameBot {
   int64_t Score(BotContext& ctx) const override;
 
  private:
-  enum class State {
-    Busy,           // a cycle, the hammer or the bottom-row pop runs
-    Waiting,        // the board accepts a move
-    BombWait,       // the board is lost but a bomb can still be used
-    GameOverPanel,  // the game-over panel is open
-    Over,           // the game is over and nothing is offered
-    Interrupted,    // a panel or an ad interrupts play
-  };
+  using State = BoardState;
   struct Parts {
     Manager* manager = nullptr;
     Manager_SlidePuzzle* game = nullptr;
@@ -88,7 +82,6 @@ class SlidePuzzleBot : public GameBot {
   // Drags the block; false (with the reason in _stuck) when the board did not answer as a board
   // must.
   bool DoSlide(BotContext& ctx, const Parts& p, const Slide& s, bool shortOfMidpoint);
-  bool PressIfUsable(BotContext& ctx, engine::GameObject* button);
   int CellsInBottomRows(const Parts& p, int rows) const;
   void CheckPoints(const Points& points);
   void CheckGrid(const Parts& p, std::vector<std::string>& failures) const;
