@@ -47,6 +47,14 @@ constexpr float kSlotY = -2.6f;
 constexpr std::array<float, 3> kSlotX = {-1.72f, 0.0f, 1.72f};
 // The area of a slot that picks its piece up, in world units.
 constexpr Vec2 kGrabArea{1.66f, 1.2f};
+// Contact areas, in world units of a carried piece: a cell lies over a tile while their centres
+// are less than half the sum of the two sides apart on both axes. A tile's area is kept small
+// enough that its bounding circle never reaches its neighbours' (side x sqrt 2 below the pitch),
+// so the 64 tiles cost the contact search nothing among themselves; the cell's area makes up the
+// rest, so that a cell anywhere over the board lies over a tile.
+constexpr float kTileContactSide = 0.40f;
+constexpr float kCellContactSide = kPitch + 0.104f - kTileContactSide;
+static_assert(kTileContactSide * 1.4143f < kPitch, "neighbouring tiles' contact bounds meet");
 
 // Sorting layers of the world.
 constexpr int kLayerBoard = -1;
@@ -186,8 +194,9 @@ BlockPrefab MakePrefab(int index, const engine::Template& defaultEffect, int rot
       cell.Sprite().radius = 0.1f / kCarriedScale;
       cell.Sprite().layer = kLayerBlocks;
       cell.Sprite().order = 1;
-      // A small trigger area at the cell's centre: it lies over one tile at a time.
-      cell.Collider().size = {0.04f, 0.04f};
+      // A trigger area at the cell's centre; over a tile's edge it may touch both tiles, and
+      // the latest contact wins.
+      cell.Collider().size = {kCellContactSide / kCarriedScale, kCellContactSide / kCarriedScale};
       cell.AddBehaviour<BlockCell>();
       // A thin dark edge, so that a carried piece stands out over the tiles it previews on.
       auto& edge = scene.Create("Edge", &cell);
@@ -220,8 +229,7 @@ engine::Template BoardTileTemplate() {
     tile.Sprite().size = {kTileSize, kTileSize};
     tile.Sprite().radius = 0.1f;
     tile.Sprite().layer = kLayerTiles;
-    // The whole pitch, so that a cell over the board always lies over a tile.
-    tile.Collider().size = {kPitch, kPitch};
+    tile.Collider().size = {kTileContactSide, kTileContactSide};
     tile.AddBehaviour<BoardTile>();
     return tile;
   };

@@ -21,8 +21,9 @@ namespace {
 constexpr double kSettleSeconds = 240;
 constexpr int kStartFrames = 30;
 constexpr int kEmpty = 99;
-// Frames a carried piece is held still over its place, so that the carry settles on it.
-constexpr int kHoldFrames = 24;
+// Frames a carried piece is held still over its place, so that the carry settles on it (the
+// carry's smoothing closes all but a thousandth of the way within a fifth of a second).
+constexpr int kHoldFrames = 12;
 
 std::string Cell(int x, int y) {
   return "(" + std::to_string(x) + "," + std::to_string(y) + ")";

@@ -86,7 +86,18 @@ class BlockGameFixture : public ::testing::Test {
     prefs->SaveBoardTile(x, y, p._blockId);
   }
 
-  // Rows top first; a board of fewer rows fills the lowest rows.
+  void EmptyBoard() {
+    for (int x = 0; x < board->width; ++x)
+      for (int y = 0; y < board->height; ++y) {
+        BoardTile* t = Tile(x, y);
+        t->isTileEmpty = true;
+        t->SetColor(themes->colorBoardTile);
+        t->SetSprite(board->_boardTileSprite);
+        prefs->SaveBoardTile(x, y, 99);
+      }
+  }
+
+  // Rows top first; a board of fewer rows fills the lowest rows (the others are left as they are).
   void SetBoard(const std::vector<std::string>& rows) {
     int y = static_cast<int>(rows.size()) - 1;
     for (const std::string& row : rows) {
