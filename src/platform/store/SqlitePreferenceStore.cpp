@@ -147,7 +147,12 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 bool SqlitePreferenceStore::CommitNow() {
   if (!HasPending()) return true;
   _retryCountdown = 0;
-  return Commit();
+  // Asked for now (at the end of a run): worth waiting for a checkpoint under way, unlike a
+  // frame's commit.
+  _waitForTurn = true;
+  bool done = Commit();
+  _waitForTurn = false;
+  return done;
 }
 
 std::optional<SqlitePreferenceStore::Notice> SqlitePreferenceStore::TakeNotice() {
@@ -448,7 +453,7 @@ bool SqlitePreferenceStore::Persist(const std::vector<Write>& writes) {
     // rather than wait for it.
     std::unique_lock<std::mutex> turn;
     if (_checkpointer) {
-      turn = _checkpointer->TryTakeWriterTurn();
+      turn = _waitForTurn ? _checkpointer->TakeWriterTurn() : _checkpointer->TryTakeWriterTurn();
       if (!turn) {
         ++_deferred;
         return false;

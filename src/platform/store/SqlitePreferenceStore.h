@@ -64,8 +64,9 @@ class SqlitePreferenceStore : public engine::PreferenceStore {
   SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
   const std::string& Path() const { return _path; }
-  // Commits what is pending now, without waiting for the next retry of a failing store; true
-  // when nothing is left pending.
+  // Commits what is pending now, without waiting for the next retry of a failing store, and
+  // waiting for a checkpoint under way rather than putting the writes off; true when nothing is
+  // left pending.
   bool CommitNow();
   // True while commits reach the file; false while the game runs on memory only.
   bool IsPersistent() const { return _db != nullptr; }
@@ -129,6 +130,7 @@ class SqlitePreferenceStore : public engine::PreferenceStore {
   int64_t _transactions = 0;
   int _retryCountdown = 0;
   bool _closing = false;
+  bool _waitForTurn = false;  // CommitNow: the commit waits for the writer's turn
   int64_t _deferred = 0;
   bool _failing = false;    // a commit failed and has not succeeded since (logs once per streak)
   std::string _lastLogged;  // the last fault line, not repeated while nothing changes

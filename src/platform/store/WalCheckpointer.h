@@ -35,6 +35,10 @@ class WalCheckpointer {
   std::unique_lock<std::mutex> TryTakeWriterTurn() {
     return std::unique_lock<std::mutex>(_writerTurn, std::try_to_lock);
   }
+  // The same, waiting for a checkpoint under way to end.
+  std::unique_lock<std::mutex> TakeWriterTurn() {
+    return std::unique_lock<std::mutex>(_writerTurn);
+  }
   // Checkpoints that ran; those that could not open the file or read it are not counted.
   int64_t Completed() const { return _completed.load(); }
   // Waits until no checkpoint is asked for or under way (tests).

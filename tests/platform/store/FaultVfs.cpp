@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace storetest {
 
@@ -19,6 +21,7 @@ std::atomic<long long> spaceLimit{-1};
 std::atomic<int> syncs{0};
 std::atomic<int> refusals{0};
 std::atomic<int> syncGeneration{0};
+std::atomic<int> syncDelayMs{0};
 thread_local int threadSyncs = 0, threadGeneration = 0;
 
 // The size of every named file written through the VFS; two connections share one entry.
@@ -83,6 +86,7 @@ int Sync(sqlite3_file* f, int flags) {
   if (threadGeneration != syncGeneration) threadSyncs = 0, threadGeneration = syncGeneration;
   ++threadSyncs;
   ++syncs;
+  if (int ms = syncDelayMs) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   return Real(f)->pMethods->xSync(Real(f), flags);
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) {
@@ -213,6 +217,9 @@ void FaultVfs::SetDiskFull(bool full) {
 void FaultVfs::SetReadOnly(bool ro) {
   readOnly = ro;
 }
+void FaultVfs::SetSyncDelay(int milliseconds) {
+  syncDelayMs = milliseconds;
+}
 void FaultVfs::SetSpaceLimit(long long bytes) {
   spaceLimit = bytes;
 }
@@ -233,6 +240,7 @@ void FaultVfs::Reset() {
   diskFull = false;
   readOnly = false;
   spaceLimit = -1;
+  syncDelayMs = 0;
   syncs = 0;
   refusals = 0;
   ++syncGeneration;

@@ -18,6 +18,8 @@ struct FaultVfs {
   static int SpaceRefusals();
   // Bytes the files opened through the VFS take now.
   static long long SpaceUsed();
+  // Every sync takes this long (a slow disk).
+  static void SetSyncDelay(int milliseconds);
   // Syncs (fsync) made on the calling thread, and on all threads, since the last Reset.
   static int SyncsOnThisThread();
   static int Syncs();

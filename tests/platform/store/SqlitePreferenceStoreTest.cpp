@@ -363,6 +363,29 @@ TEST_F(SqliteStoreTest, CommitsNeverSyncAndTheJournalIsFoldedOnAThreadOfItsOwn) 
   EXPECT_EQ(reopened->GetString("big"), std::string(3000, static_cast<char>('a' + frames % 26)));
 }
 
+// A frame's commit put off while the journal restarts is harmless; CommitNow, made when a run
+// ends, waits for the checkpoint instead of reporting its writes unsaved.
+TEST_F(SqliteStoreTest, CommitNowWaitsForACheckpointUnderWay) {
+  auto store = Open({.checkpointPages = 4, .vfs = FaultVfs::Name()});
+  FaultVfs::SetSyncDelay(40);  // a slow disk holds the checkpoint in its syncs
+  int frame = 0;
+  bool putOff = false;
+  while (!putOff && frame < 2000) {
+    ++frame;
+    for (int i = 0; i < 70; ++i) store->SetInt("cell" + std::to_string(i), frame);
+    putOff = !store->Commit();
+  }
+  ASSERT_TRUE(putOff) << "no commit met a checkpoint";
+  store->SetInt("last", frame);
+  EXPECT_TRUE(store->CommitNow());
+  EXPECT_FALSE(store->HasPending());
+  FaultVfs::SetSyncDelay(0);
+  store.reset();
+  auto reopened = Open();
+  EXPECT_EQ(reopened->GetInt("last"), frame);
+  EXPECT_EQ(reopened->GetInt("cell69"), frame);
+}
+
 // On a disk with little room left the journal takes the last of it, and a failed commit never
 // folds it back by itself. The store folds and empties the journal, so saving goes on without
 // the player freeing anything.
