@@ -148,13 +148,19 @@ headless_bots() {
   local game res
   # The games that have a bot, from the game catalogue.
   for game in $("$bin" --list-games | awk '$4 == "bot" { print $1 }'); do
-    local speeds=() commits=() peaks=()
+    local speeds=() commits=() peaks=() broken=""
     for r in $(seq "$runs"); do
-      res=$(bot_run "$game" 1000 "$r") || exit 1
+      # A run that fails (its bot found the game broken, or its saves were lost) gets a row that says
+      # so, and the other games go on.
+      res=$(bot_run "$game" 1000 "$r") || { broken="seed $r"; break; }
       read -r s c p _ <<<"$res"
       speeds+=("$s") commits+=("$c") peaks+=("$p")
     done
     local cmd="\`orbfall --headless --bot $game --games 1000000 --moves 1000 --seed N --data-dir DIR\`"
+    if [ -n "$broken" ]; then
+      row "1,000-move $game bot run" "failed" "$cmd" "the run failed at $broken (its log above)"
+      continue
+    fi
     local all
     all=$(printf '%s\n' "${speeds[@]}")
     row "Game seconds simulated per real second, $game bot, headless" "$(median <<<"$all")x" "$cmd" "$(joined <<<"$all")"
