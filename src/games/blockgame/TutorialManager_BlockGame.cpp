@@ -102,6 +102,7 @@ void TutorialManager_BlockGame::LoadSteps() {
     if (auto* rotate = _manager_BlockGame->_rotateButton) rotate->Btn().interactable = true;
   }
   SetActiveIfPresent(focus_levelImage, step->isFocusLevelEnable);
+  SetActiveIfPresent(focusHintButton, step->isFocusHintEnable);
   if (tutorial_Text && !step->stepText.empty()) {
     auto& text = tutorial_Text->Text();
     text.table = "Tutorials";

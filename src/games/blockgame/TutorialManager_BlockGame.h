@@ -21,19 +21,21 @@ class BannerViewController;
 // One step of the Block Game tutorial (scene data).
 struct TutorialSteps {
   // One piece per spawn slot, entry i in slot i; empty for none.
-  std::vector<BlockPrefab> blocksToSpawn;
+  std::vector<BlockPrefab> blocksToSpawn{};
   // The cells the player must fill: each gets a focus marker and is unlocked.
-  std::vector<BoardPosition> pointedCels;
-  std::vector<int> ColumnXToPop;
-  std::vector<int> RowYToPop;
+  std::vector<BoardPosition> pointedCels{};
+  std::vector<int> ColumnXToPop{};
+  std::vector<int> RowYToPop{};
   bool isContiuneButtonEnable = false;
   bool isFocusRotateButtonEnable = false;
   bool isFocusRowEnable = false;
   bool isFocusLevelEnable = false;
   bool isFocusBombEnable = false;
+  // Highlights the hint button (which the lesson only points out: it has no fit to show).
+  bool isFocusHintEnable = false;
   bool isTutarialTextEnable = true;
   // The entry of the "Tutorials" table.
-  std::string stepText;
+  std::string stepText{};
 };
 
 // Walks a first-time player through Block Game, one scripted step at a time, on a board that is
@@ -51,6 +53,7 @@ class TutorialManager_BlockGame : public engine::Behaviour {
   engine::GameObject* focus_levelImage = nullptr;
   engine::GameObject* focus_BombButton = nullptr;
   engine::GameObject* focusRotateButton = nullptr;
+  engine::GameObject* focusHintButton = nullptr;
 
   Manager* _manager = nullptr;
   UI_Manager* _ui_Manager = nullptr;
