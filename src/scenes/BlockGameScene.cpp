@@ -18,6 +18,7 @@
 #include "games/blockgame/Manager_BlockGame.h"
 #include "games/blockgame/SpawnedBlocksController.h"
 #include "games/blockgame/TutorialManager_BlockGame.h"
+#include "scenes/BlockGameTutorial.h"
 #include "scenes/GameWiring.h"
 #include "scenes/PanelWidgets.h"
 #include "scenes/SharedPanels.h"
@@ -419,7 +420,16 @@ void BuildBlockGameSceneWith(Scene& scene, const BlockGameSceneOptions& options)
   game._rotateButtonCoinText = tools.rotate->Find("CountBadge");
   game._hintButton = tools.hint;
   game._hintButtonImage = tools.hint->Find("Icon");
-  (void)kLayerFocus;
+  if (options.gameFlow) {
+    auto& tutorial =
+        scene.Create("TutorialManager_BlockGame").AddBehaviour<TutorialManager_BlockGame>();
+    BuildBlockGameTutorial(
+        scene, tutorial, *ui.themes,
+        {kPitch, kColumns, kLayerFocus, kToolSpread, kToolCentreFromBottom, kTools.focusSize},
+        [defaultEffect](int index, int rotation) {
+          return MakePrefab(index, defaultEffect, rotation);
+        });
+  }
   WireBlockGame(ui, game, tools);
 }
 
