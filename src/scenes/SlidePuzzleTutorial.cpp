@@ -18,7 +18,8 @@ using engine::Vec2;
 
 constexpr int kLayerFocus = 4;
 
-// Three chevrons pointing the way a block is to slide, pulsing along it.
+// Three chevrons pointing the way a block is to slide, centred on the cell they stand on and
+// pulsing along it, so that they stay on the board next to either edge.
 engine::Template ArrowsTemplate(const std::string& name, float rotation, float step,
                                 GameObject* prototype) {
   return [=](Scene& scene, GameObject* parent) -> GameObject& {
@@ -26,7 +27,7 @@ engine::Template ArrowsTemplate(const std::string& name, float rotation, float s
     root.tag = "FocusObj";
     for (int i = 0; i < 3; ++i) {
       auto& arrow = scene.Create("Arrow", &root);
-      arrow.transform.localPosition = {i * step, 0};
+      arrow.transform.localPosition = {(i - 1) * step, 0};
       arrow.transform.localRotation = rotation;
       arrow.Sprite().sprite = "arrow";
       arrow.Sprite().size = {0.34f, 0.34f};
@@ -136,20 +137,30 @@ std::vector<TutorialSteps_SlidePuzzle> SlidePuzzleTutorialSteps(const Manager_Sl
     for (int w : widths) list.push_back(block(w));
     return list;
   };
+  // While rows rise the text box steps aside, so that the board is watched; it comes back with
+  // the step that asks for something. Only the opening raises keep the welcome shown.
   auto raise = [&](std::initializer_list<int> widths, int gap, P where,
                    std::string text = "") -> TutorialSteps_SlidePuzzle {
     return {._spaceBlockToSpawnCellCount = gap,
             ._spaceBlockPosition = where,
             ._blockListToSpawn = blocks(widths),
+            .isTutarialTextEnable = false,
             .isBlocksMoveToUp = true,
             .stepText = std::move(text)};
   };
-  auto move = [](BoardPosition from, BoardPosition to, std::string text, bool rightward) {
+  auto opening = [&](std::initializer_list<int> widths, int gap, P where, std::string text = "") {
+    TutorialSteps_SlidePuzzle s = raise(widths, gap, where, std::move(text));
+    s.isTutarialTextEnable = true;
+    return s;
+  };
+  // The arrows stand on the free cell next to the block, on the side it is to go.
+  auto move = [](BoardPosition from, int width, BoardPosition to, std::string text) {
     TutorialSteps_SlidePuzzle s;
     s._sourceBlockPos = from;
     s._targetBlockPos = to;
+    bool rightward = to.x > from.x;
     (rightward ? s._3RightArrowAnimPos : s._3LeftArrowAnimPos) = {
-        rightward ? from.x + 1 : from.x - 1, from.y};
+        rightward ? from.x + width : from.x - 1, from.y};
     s.stepText = std::move(text);
     return s;
   };
@@ -163,7 +174,7 @@ std::vector<TutorialSteps_SlidePuzzle> SlidePuzzleTutorialSteps(const Manager_Sl
   auto popUnit = [&](std::vector<TutorialSteps_SlidePuzzle>& list, std::string text) {
     list.push_back(raise({2}, 6, P::Sonda));
     list.push_back(raise({3, 3}, 2, P::Ortada));
-    list.push_back(move({0, 2}, {3, 2}, std::move(text), true));
+    list.push_back(move({0, 2}, 2, {3, 2}, std::move(text)));
   };
   // Row 2 misses its last cell and row 1 its fourth; a single block over each. Filling row 2
   // lets the block above the fourth column fall into row 1: two pops in one move.
@@ -172,14 +183,14 @@ std::vector<TutorialSteps_SlidePuzzle> SlidePuzzleTutorialSteps(const Manager_Sl
     list.push_back(raise({1}, 3, P::Basta));
     list.push_back(raise({4, 3}, 1, P::Sonda));
     list.push_back(raise({3, 4}, 1, P::Ortada));
-    list.push_back(move({6, 3}, {7, 3}, std::move(text), true));
+    list.push_back(move({6, 3}, 1, {7, 3}, std::move(text)));
   };
 
   std::vector<TutorialSteps_SlidePuzzle> steps;
   // 0 to 3: a slide fills a row; the row pops; the emptied board earns its bonus.
-  steps.push_back(raise({2}, 6, P::Sonda, "SlidePuzzle Step 0"));
-  steps.push_back(raise({3, 3}, 2, P::Ortada));
-  steps.push_back(move({0, 2}, {3, 2}, "SlidePuzzle Step 2", true));
+  steps.push_back(opening({2}, 6, P::Sonda, "SlidePuzzle Step 0"));
+  steps.push_back(opening({3, 3}, 2, P::Ortada));
+  steps.push_back(move({0, 2}, 2, {3, 2}, "SlidePuzzle Step 2"));
   steps.push_back(say("SlidePuzzle Step 3"));
   // 4 to 7: the next row waits under the board and rises; a slide to the left.
   steps.push_back(raise({2}, 2, P::Basta));
@@ -187,8 +198,8 @@ std::vector<TutorialSteps_SlidePuzzle> SlidePuzzleTutorialSteps(const Manager_Sl
   waiting._spaceBlockToSpawnCellCount = 2;
   waiting._blockListToSpawn = blocks({4, 2});
   steps.push_back(waiting);
-  steps.push_back({.isBlocksMoveToUp = true});
-  steps.push_back(move({2, 2}, {0, 2}, "SlidePuzzle Step 7", false));
+  steps.push_back({.isTutarialTextEnable = false, .isBlocksMoveToUp = true});
+  steps.push_back(move({2, 2}, 2, {0, 2}, "SlidePuzzle Step 7"));
   // 8 to 13: a cascade, and what the combo is.
   cascade(steps, "SlidePuzzle Step 12");
   steps.push_back(say("SlidePuzzle Step 13"));

@@ -1,10 +1,17 @@
-// A saved Slide Puzzle game outlives the app on the real store, and a damaged save loads what it
-// can: blocks that overlap, have no template or leave the board are left out with a log line.
+// A saved Slide Puzzle game outlives the app on the real store (in one test process, and across
+// two runs of the binary with a scenario each), and a damaged save loads what it can: blocks that
+// overlap, have no template or leave the board are left out with a log line.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "games/slidepuzzle/SlidePuzzleFixture.h"
 #include "platform/store/SqlitePreferenceStore.h"
 #include "platform/store/TempFolder.h"
+#include "support/Process.h"
 
 namespace slidepuzzle_test {
 namespace {
@@ -102,6 +109,48 @@ TEST(SlidePuzzleSave, AContinuedGameIsTheGameThatWasLeft) {
   // it popped or fell.
   EXPECT_TRUE(again.controller->IsAnyBlokOnBoard());
   EXPECT_TRUE(again.controller->_isBlocksReadyForMoving);
+}
+
+std::string ScenarioPath(const std::string& name) {
+  return std::string(ORBFALL_TEST_DIR) + "/games/slidepuzzle/scenarios/" + name;
+}
+
+// The game's saved values of a dump, and its blocks (name and world position, in hundredths).
+struct Dumped {
+  std::map<std::string, nlohmann::json> prefs;
+  std::vector<std::tuple<std::string, long, long>> blocks;
+};
+Dumped DumpedOf(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  nlohmann::json dump = nlohmann::json::parse(in);
+  Dumped d;
+  for (auto& [key, value] : dump["prefs"].items())
+    if (key.rfind("slidepuzzle_", 0) == 0) d.prefs[key] = value["value"];
+  for (auto& o : dump["objects"])
+    if (o["tag"] == "Block" && o["active"] == true)
+      d.blocks.emplace_back(o["name"], std::lround(o["x"].get<double>() * 100),
+                            std::lround(o["y"].get<double>() * 100));
+  std::sort(d.blocks.begin(), d.blocks.end());
+  return d;
+}
+
+TEST(SlidePuzzleSave, TwoRunsOfTheAppOnOneDataFolder) {
+  storetest::TempFolder folder;
+  std::filesystem::path dir = folder.Path();
+  std::string data = "--headless --data-dir " + dir.string();
+  auto play = testing_support::RunOrbfall(data + " --script " +
+                                          ScenarioPath("slidepuzzle_save_play.scenario") +
+                                          " --dump " + (dir / "left.json").string());
+  ASSERT_EQ(play.exitCode, 0) << play.output;
+  auto again = testing_support::RunOrbfall(data + " --script " +
+                                           ScenarioPath("slidepuzzle_save_continue.scenario") +
+                                           " --dump " + (dir / "continued.json").string());
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  Dumped left = DumpedOf(dir / "left.json"), continued = DumpedOf(dir / "continued.json");
+  EXPECT_GE(left.blocks.size(), 6u);
+  EXPECT_NE(left.prefs["slidepuzzle_scrLong"], "4800") << "the first run popped a row";
+  EXPECT_EQ(continued.blocks, left.blocks) << "the board and its waiting row";
+  EXPECT_EQ(continued.prefs, left.prefs) << "the saved values";
 }
 
 class DamagedSave : public SlidePuzzleFixture {

@@ -2,7 +2,9 @@
 // the marked block on its target, the bomb, or a raise that settles), a marked block released
 // short of its target snaps back, the combo of 7 set at step 30 reaches 10 three pops later,
 // nothing but the final flag is saved, and a second completion keeps the ad timer.
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "games/slidepuzzle/SlidePuzzleFixture.h"
 #include "games/slidepuzzle/TutorialManager_SlidePuzzle.h"
@@ -140,6 +142,43 @@ TEST_P(TutorialSeeds, EndsTheSameWhateverTheRandomSource) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SlidePuzzle, TutorialSeeds, ::testing::Values(3, 17, 99));
+
+// The lesson's scenario, as a player would play it by world points and buttons, with the seed
+// line replaced.
+std::string TutorialScript(uint64_t seed) {
+  std::ifstream in(std::string(ORBFALL_TEST_DIR) +
+                   "/games/slidepuzzle/scenarios/slidepuzzle_tutorial.scenario");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string script = text.str();
+  size_t at = script.find("\nseed 1\n");
+  if (at != std::string::npos) script.replace(at, 8, "\nseed " + std::to_string(seed) + "\n");
+  return script;
+}
+
+class TutorialScenario : public SlidePuzzleFixture, public ::testing::WithParamInterface<uint64_t> {
+ public:
+  TutorialScenario() : SlidePuzzleFixture(GetParam(), true) {}
+  // The script loads the scene itself.
+  void SetUp() override {
+    h.Register("SlidePuzzle", [](engine::Scene& s) { scenes::BuildSlidePuzzleScene(s, {}); });
+  }
+};
+
+TEST_P(TutorialScenario, PlayedToItsEndItStoresOnlyItsFlag) {
+  std::cout << "seed " << GetParam() << "\n";
+  h.Script(TutorialScript(GetParam()));
+  Find();
+  auto values = h.prefs().Values();
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_EQ(values.begin()->first, "slidepuzzle_stut");
+  EXPECT_FALSE(manager->_isTutorialActive);
+  EXPECT_FALSE(controller->IsAnyBlokOnBoard()) << "the settings panel opens over a clean board";
+  EXPECT_EQ(manager->bombCoin, 0) << "the lesson's coins are not the player's";
+  EXPECT_EQ(game->hammerCoin, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SlidePuzzle, TutorialScenario, ::testing::Values(1, 2, 17));
 
 }  // namespace
 }  // namespace slidepuzzle_test
