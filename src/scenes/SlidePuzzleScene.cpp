@@ -33,7 +33,7 @@ constexpr int kRows = 12;
 constexpr float kCell = 0.58f;
 // The tiles are laid out from (-2.33, -3.45); the board is moved so that its columns are centred
 // and the preview row stays clear of the tools of the bottom band.
-constexpr Vec2 kBoardPosition{0.3f, 0.46f};
+constexpr Vec2 kBoardPosition{0.3f, 0.54f};
 
 // The tools of the bottom band: a little smaller than elsewhere, the bomb and the hammer side by
 // side.

@@ -1,6 +1,7 @@
 // The looks of the game at its telling moments: the opening board, a block held and slid, a row
 // popping and a nearly full board. Each shot checks the state it shows; with SLIDEPUZZLE_SHOTS
-// set to a folder, the shots are also written there as PNG files to be looked at.
+// set to a folder, the shots are also written there as PNG files to be looked at, once in each
+// of the four languages.
 #include <cstdlib>
 #include <filesystem>
 
@@ -21,10 +22,18 @@ class Screenshots : public SlidePuzzleFixture {
     const char* dir = std::getenv("SLIDEPUZZLE_SHOTS");
     if (!dir) return;
     std::filesystem::create_directories(dir);
-    const auto& list = h.engine.drawList();
-    int height = static_cast<int>(1080 * list.canvasHeight / list.canvasWidth);
-    EXPECT_TRUE(platform::sdl::RenderToPng(list, std::string(dir) + "/" + name + ".png", 1080,
-                                           height, h.log()));
+    auto& loc = h.engine.localization();
+    int shown = loc.SelectedLocale();
+    for (const char* code : {"en", "de", "fr", "tr"}) {
+      loc.SelectLocale(loc.IndexOfCode(code));
+      h.Frames(1);  // the texts of the tables take the language
+      const auto& list = h.engine.drawList();
+      int height = static_cast<int>(1080 * list.canvasHeight / list.canvasWidth);
+      EXPECT_TRUE(platform::sdl::RenderToPng(
+          list, std::string(dir) + "/" + name + "_" + code + ".png", 1080, height, h.log()));
+    }
+    loc.SelectLocale(shown);
+    h.Frames(1);
   }
   void NewGame(int level) {
     h.Script("tick 0.5\npress Settings_NewGameButton\ntick 0.3\npress ChooseDifficultyButton_" +
