@@ -24,6 +24,19 @@ WorldShape PlaceUiCollider(Scene& scene, const GameObject& object, Vec2 canvasSi
   s.radius = std::max(s.half.x, s.half.y);
   return s;
 }
+
+// Half the hair by which shapes must overlap to touch (Overlaps), to leave room for rounding.
+constexpr float kBoundsHair = 0.5e-4f;
+
+// The smallest upright rectangle around a shape.
+Rect Bounds(const WorldShape& s) {
+  if (s.shape == Collider2D::Shape::Circle)
+    return {s.center.x - s.radius, s.center.y - s.radius, 2 * s.radius, 2 * s.radius};
+  Vec2 x = Rotate({1, 0}, s.rotation);
+  float ex = std::abs(x.x) * s.half.x + std::abs(x.y) * s.half.y;
+  float ey = std::abs(x.y) * s.half.x + std::abs(x.x) * s.half.y;
+  return {s.center.x - ex, s.center.y - ey, 2 * ex, 2 * ey};
+}
 }  // namespace
 
 void TriggerContacts::Run(Scene& scene, Vec2 canvasSize) {
@@ -32,8 +45,7 @@ void TriggerContacts::Run(Scene& scene, Vec2 canvasSize) {
   for (auto* o : scene.ObjectList()) {
     if (!o->collider || !o->collider->enabled || !o->ActiveInHierarchy()) continue;
     WorldShape s = o->IsUi() ? PlaceUiCollider(scene, *o, canvasSize) : PlaceCollider(*o);
-    float ext = s.shape == Collider2D::Shape::Circle ? s.radius : s.half.Length();
-    placed.push_back({o, s, {s.center.x - ext, s.center.y - ext, 2 * ext, 2 * ext}});
+    placed.push_back({o, s, Bounds(s)});
   }
   for (auto& c : _contacts) c.seen = false;
   Pairs& entered = _entered;
@@ -44,7 +56,11 @@ void TriggerContacts::Run(Scene& scene, Vec2 canvasSize) {
     for (size_t j = i + 1; j < placed.size(); ++j) {
       const Rect& a = placed[i].bounds;
       const Rect& b = placed[j].bounds;
-      if (a.x > b.x + b.w || b.x > a.x + a.w || a.y > b.y + b.h || b.y > a.y + a.h) continue;
+      // Shapes that overlap by more than a hair overlap by as much along each world axis, so
+      // boxes that only share an edge (the blocks of a row, a row and the next) stop here.
+      if (a.x + a.w - b.x <= kBoundsHair || b.x + b.w - a.x <= kBoundsHair ||
+          a.y + a.h - b.y <= kBoundsHair || b.y + b.h - a.y <= kBoundsHair)
+        continue;
       // UI areas touch only each other: a panel's slider never meets the board under it.
       if (placed[i].object->IsUi() != placed[j].object->IsUi()) continue;
       if (!Overlaps(placed[i].shape, placed[j].shape)) continue;
