@@ -310,7 +310,9 @@ engine::Routine BlocksController_BlockGame::IsGameOverCo() {
   }
   _manager_BlockGame->HintButtonActive(false);
   if (auto* ad = _manager_BlockGame->_rotateCoinAdButton) ad->SetActive(false);
-  if (_manager->score > _manager->bestScore_Today || _manager->Level > _manager->bestLevel_Today)
+  // A tutorial's board reports nothing to the leaderboards.
+  if (!_manager->_isTutorialActive &&
+      (_manager->score > _manager->bestScore_Today || _manager->Level > _manager->bestLevel_Today))
     _manager_BlockGame->GooglePlayServiseGonder(_manager->score);
   if (_manager->bombCoin <= 0) {
     engine().log().Info(" ............ Game Over ............ ");
