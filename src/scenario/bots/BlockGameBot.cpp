@@ -327,10 +327,16 @@ GameBot::Outcome BlockGameBot::Play(BotContext& ctx) {
               : straight;
       Move move = pool[static_cast<size_t>(ctx.Range(0, static_cast<int>(pool.size()) - 1))];
       if (ctx.Chance(_odds.crowd)) {
-        // The place nearest the board's bottom-left corner packs the pieces tightly.
-        move = *std::min_element(pool.begin(), pool.end(), [](const Move& a, const Move& b) {
-          return a.anchor.x + a.anchor.y < b.anchor.x + b.anchor.y;
-        });
+        // A place that clears no line fills the board soonest (packing the pieces tightly
+        // completes lines and makes games longer).
+        std::vector<Move> quiet;
+        for (const Move& m : pool)
+          if (Expect(p, m).score - p.manager->score ==
+              static_cast<int64_t>(p.game->_cellPoint) *
+                  static_cast<int64_t>(m.block->OffsetsX(m.rotation).size() + 1))
+            quiet.push_back(m);
+        if (!quiet.empty())
+          move = quiet[static_cast<size_t>(ctx.Range(0, static_cast<int>(quiet.size()) - 1))];
       }
       if (!Turn(ctx, p, *move.block, move.rotation)) break;
       if (ctx.Chance(_odds.badDrop)) {

@@ -31,7 +31,7 @@ class BlockGameBot : public GameBot {
     int bomb = 4;     // a held bomb is used though the game does not wait for one
     int bombWhenLost = 100;
     int coinsForAd = 40;  // the bomb or rotate coins-for-an-ad button is taken when offered
-    int crowd = 0;        // the place that leaves the fewest free lines (games end sooner)
+    int crowd = 0;        // a place that clears no line (games end sooner)
     PanelPilot::Odds panels;
   };
   static Odds OddsFor(BotStyle style);
