@@ -3,7 +3,7 @@
 // part of them, the scripted clearings take lines that the move filled, steps 0 and 13 set the
 // level as the lesson fixes them, and nothing but the final flag is saved. The scenario plays the
 // same lesson by world coordinates with several seeds; the menu button's rule, a drop on a locked
-// tile, the texts in four languages and a list cut short are tested on their own.
+// tile, the texts in four languages and their fit, and a list cut short are tested on their own.
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -13,6 +13,7 @@
 #include "engine/Localization.h"
 #include "games/blockgame/BlockGameFixture.h"
 #include "games/blockgame/TutorialManager_BlockGame.h"
+#include "support/FontMeasure.h"
 
 namespace blockgame_test {
 namespace {
@@ -235,15 +236,37 @@ TEST_F(BlockGameTutorialTest, AListCutShortEndsTheLessonAfterItsLastStep) {
   EXPECT_TRUE(ui->settingsPanel->activeSelf());
 }
 
-TEST_F(BlockGameTutorialTest, EveryStepTextIsThereInTheFourLanguages) {
+// Each shown step's text is in the four languages and fits the card's text box at its own size
+// (the box may shrink a text, but none should need it), also in a window half the canvas.
+TEST_F(BlockGameTutorialTest, EveryStepTextIsThereInTheFourLanguagesAndFitsItsBox) {
   auto& loc = h.engine.localization();
   ASSERT_EQ(loc.Locales().size(), 4u);
+  testing_support::FontMeasure fonts;
+  engine::GameObject* box = h.Find("tutorial_Text");
+  ASSERT_TRUE(box);
+  engine::DrawCmd cmd;
+  cmd.kind = engine::DrawCmd::Kind::Text;
+  cmd.fontSize = box->Text().fontSize;
+  cmd.bold = box->Text().bold;
+  cmd.wrap = box->Text().wrap;
+  cmd.size = box->Rect().sizeDelta;
   for (const TutorialSteps& s : tutorial->tutorialSteps) {
     if (!s.isTutarialTextEnable) continue;
     ASSERT_FALSE(s.stepText.empty());
-    for (auto& locale : loc.Locales())
-      EXPECT_TRUE(loc.Has(locale.code, "Tutorials", s.stepText))
+    for (auto& locale : loc.Locales()) {
+      ASSERT_TRUE(loc.Has(locale.code, "Tutorials", s.stepText))
           << s.stepText << " in " << locale.code;
+      if (!fonts.Ready()) continue;
+      loc.SelectLocale(loc.IndexOfCode(locale.code));
+      cmd.text = loc.Get("Tutorials", s.stepText);
+      for (float scale : {1.0f, 0.5f}) {
+        auto m = fonts.Measure(cmd, scale);
+        std::string what = s.stepText + " in " + locale.code + " @" + std::to_string(scale);
+        EXPECT_LE(m.width, cmd.size.x * scale + 1) << what;
+        EXPECT_LE(m.widestWord, cmd.size.x * scale + 1) << what;
+        EXPECT_LE(m.height, cmd.size.y * scale + 2) << what << " needs " << m.lines << " lines";
+      }
+    }
   }
 }
 
