@@ -4,6 +4,8 @@
 // level as the lesson fixes them, and nothing but the final flag is saved. The scenario plays the
 // same lesson by world coordinates with several seeds; the menu button's rule, a drop on a locked
 // tile, the texts in four languages and their fit, and a list cut short are tested on their own.
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -13,6 +15,7 @@
 #include "engine/Localization.h"
 #include "games/blockgame/BlockGameFixture.h"
 #include "games/blockgame/TutorialManager_BlockGame.h"
+#include "platform/sdl/Offscreen.h"
 #include "support/FontMeasure.h"
 
 namespace blockgame_test {
@@ -267,6 +270,49 @@ TEST_F(BlockGameTutorialTest, EveryStepTextIsThereInTheFourLanguagesAndFitsItsBo
         EXPECT_LE(m.height, cmd.size.y * scale + 2) << what << " needs " << m.lines << " lines";
       }
     }
+  }
+}
+
+// The first move and the rotate step as the player sees them; with ORBFALL_SHOTS_DIR set to a
+// folder, written there as PNG files in all four languages.
+TEST_F(BlockGameTutorialTest, TheFirstMoveAndTheRotateStepAsShown) {
+  const char* dir = std::getenv("ORBFALL_SHOTS_DIR");
+  std::vector<std::string> languages = {"en"};
+  if (dir) languages = {"en", "de", "fr", "tr"};
+  auto shot = [&](const std::string& name, const std::string& lang) {
+    h.Frames(1);
+    if (!dir) return;
+    std::filesystem::create_directories(dir);
+    const auto& list = h.engine.drawList();
+    int height = static_cast<int>(540 * list.canvasHeight / list.canvasWidth);
+    EXPECT_TRUE(platform::sdl::RenderToPng(
+        list, std::string(dir) + "/" + name + "_" + lang + ".png", 540, height, h.log()));
+  };
+  for (const std::string& lang : languages) {
+    SCOPED_TRACE(lang);
+    h.engine.localization().SelectLocale(h.engine.localization().IndexOfCode(lang));
+    h.Load("BlockGame");
+    Find();
+    tutorial = h.Get<TutorialManager_BlockGame>();
+    ASSERT_TRUE(h.RunUntil([&] { return tutorial->tutorialStep == 0; }, 2));
+    PlayStep();
+    ASSERT_EQ(tutorial->tutorialStep, 1);
+    EXPECT_TRUE(tutorial->tutorialPanelIc->ActiveInHierarchy());
+    EXPECT_EQ(tutorial->tutorial_Text->Text().entry, "BlockGame Step 1");
+    EXPECT_EQ(CountTag("FocusObj"), 2);
+    EXPECT_EQ(Offered().size(), 3u);
+    shot("blockgame_tutorial_step1", lang);
+
+    while (!Step().isFocusRotateButtonEnable && !HasFailure()) PlayStep();
+    h.Press("rotateButton");
+    Block* line = Offered().front();
+    h.Tap(line->blokFirstPositon);
+    h.Frames(2);
+    EXPECT_TRUE(tutorial->focusRotateButton->activeSelf());
+    EXPECT_TRUE(game->_isRotateButtonActive);
+    EXPECT_EQ(line->_rotation, 1);
+    EXPECT_EQ(CountTag("FocusObj"), 4);
+    shot("blockgame_tutorial_rotate", lang);
   }
 }
 
