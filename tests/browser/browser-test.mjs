@@ -1,6 +1,7 @@
 // The web build in the system's headless Chromium at a phone's size: the menu comes up, a tap
-// opens Orbfall, a dragged ball drops, the game continues from its save after a reload and after
-// the tab was closed, Block Stack opens, and a damaged stored value does not stop the app.
+// opens Orbfall, a dragged ball drops, the game continues from its save after a reload, after the
+// tab was closed and after the browser was closed, every game of the catalogue starts a game and
+// takes a touch, Block Stack plays, and a damaged stored value does not stop the app.
 // Any console error or page error fails the run. Screenshots and figures go to the out folder.
 //
 //   node tests/browser/browser-test.mjs SITE_DIR OUT_DIR
@@ -108,21 +109,28 @@ async function main() {
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "orbfall-chromium-"));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: browserPath,
-    headless: true,
-    viewport: { width: 390, height: 844 },
-    deviceScaleFactor: 3,
-    hasTouch: true,
-    isMobile: true,
-    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync"],
-  });
-  try {
-    await context.route("**/*", (route) =>
+  // The browser on one profile folder, which keeps the page's storage when the browser closes.
+  const launch = async () => {
+    const browser = await chromium.launchPersistentContext(profile, {
+      executablePath: browserPath,
+      headless: true,
+      viewport: { width: 390, height: 844 },
+      deviceScaleFactor: 3,
+      hasTouch: true,
+      isMobile: true,
+      // A container's small /dev/shm would crash the tab: shared memory goes to /tmp.
+      args: ["--disable-gpu", "--disable-dev-shm-usage", "--disable-quic", "--no-first-run",
+             "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+    });
+    // Nothing leaves the machine: other addresses (the links the app opens) get a plain answer.
+    await browser.route("**/*", (route) =>
       route.request().url().startsWith(`http://127.0.0.1:${server.address().port}/`)
         ? route.continue()
         : route.fulfill({ status: 200, contentType: "text/plain", body: "elsewhere" }));
+    return browser;
+  };
+  let context = await launch();
+  try {
     let page = context.pages()[0] ?? (await context.newPage());
     watch(page);
     current = page;
@@ -212,6 +220,14 @@ async function main() {
     current = page;
     await open(page, url);
     await continueFromSave(page);
+    // The browser closed and started again.
+    await context.close();
+    context = await launch();
+    page = context.pages()[0] ?? (await context.newPage());
+    watch(page);
+    current = page;
+    await open(page, url);
+    await continueFromSave(page);
 
     // --- the back gesture leaves the game for the menu ----------------------------------------
     await page.goBack();
@@ -219,7 +235,8 @@ async function main() {
     await tapIfShown(page, "BackMenuButton");
     await waitFor(page, "the menu after back", async () => (await sceneOf(page)) === "Menu");
 
-    // --- every game of the catalogue opens, plays a touch and goes back ---------------------------
+    // --- every game of the catalogue opens, starts (or continues) a game, takes a touch on its
+    // board, paints as a full paint would, and goes back ------------------------------------------
     const { games } = await probe(page, "games");
     check(games.length >= 2, "the catalogue's games are in the page");
     for (const game of games) {
@@ -227,8 +244,18 @@ async function main() {
       await waitFor(page, `the ${game.scene} scene`, async () => (await sceneOf(page)) === game.scene);
       await pause(page, 500);
       await tapIfShown(page, "ConsentAccept");
-      await page.touchscreen.tap(195, 500);
-      await pause(page, 300);
+      // The panel the game opens on: a saved game is continued, else a new one started.
+      if (!(await tapIfShown(page, "continueGameButton"))) {
+        await tapIfShown(page, "Settings_NewGameButton");
+        await tapIfShown(page, "ChooseDifficultyButton_1");
+      }
+      await waitFor(page, `the ${game.scene} board without its panel`, async () =>
+        (await probe(page, "locate Settings_NewGameButton")).x === undefined);
+      const board = await probe(page, "world 0 0");
+      await page.touchscreen.tap(board.x, board.y);
+      await pause(page, 600);
+      check(await sceneOf(page) === game.scene, `a touch on the board stays in ${game.scene}`);
+      check(await retained(), `${game.scene} paints what changed as a full paint would`);
       await page.screenshot({ path: path.join(out, `game-${game.name}.png`) });
       await page.keyboard.press("Escape");
       await pause(page, 300);
