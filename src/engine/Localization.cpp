@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/Log.h"
 
@@ -44,10 +44,9 @@ bool Localization::LoadDirectory(const std::string& dir, Log* log) {
       if (entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (auto& file : files) {
-      std::ifstream in(file);
-      std::stringstream text;
-      text << in.rdbuf();
-      if (!LoadJson(locale.code, text.str(), log)) {
+      std::ifstream in(file, std::ios::binary);
+      std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      if (!LoadJson(locale.code, text, log)) {
         if (log) log->Info("Localization: could not read " + file.string());
         ok = false;
       }
