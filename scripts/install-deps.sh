@@ -26,7 +26,7 @@ else
 fi
 
 # The browser test's driver, at the version of its lock file (no browser is downloaded: the test
-# runs the system's Chromium).
+# runs the system's Chromium). It is held at a release that still runs on Debian's Node.js 18.
 browser_test="$(dirname "$0")/../tests/browser"
 stamp="$browser_test/node_modules/.installed-lock.json"
 if ! cmp -s "$browser_test/package-lock.json" "$stamp" 2>/dev/null; then
