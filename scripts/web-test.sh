@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web app and runs the browser test on it in the system's headless Chromium (at a
-# phone's size, 390 x 844 at ratio 3). Fails when the test fails. Screenshots (menu, Orbfall,
-# Block Stack) and figures (first menu frame, CPU per frame, sizes) go to build/web/browser-test.
+# phone's size, 390 x 844 at ratio 3). Fails when the test fails. Screenshots (the menu, upright
+# and turned, Orbfall, Block Stack, every game of the catalogue as it opens) and figures (first
+# menu frame, CPU per frame, sizes) go to build/web/browser-test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/web.sh --build-only

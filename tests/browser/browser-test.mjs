@@ -339,6 +339,17 @@ async function main() {
     await pause(page, 300);
     check((await probe(page, "text LanguageButtonLabel")).text === "FR",
           "the first language of the browser's list that the app speaks");
+
+    // The phone turned: the portrait view sits between bars, and a touch still finds its button.
+    await tapIfShown(page, "ConsentAccept");
+    await page.setViewportSize({ width: 844, height: 390 });
+    await pause(page, 400);
+    const card = await probe(page, "locate OrbfallButton");
+    check(card.x > 844 / 2 - 390 * 9 / 32 && card.x < 844 / 2 + 390 * 9 / 32,
+          `the view is centred between bars (the Orbfall card at x ${card.x})`);
+    await page.screenshot({ path: path.join(out, "menu-landscape.png") });
+    await tap(page, "OrbfallButton");
+    await waitFor(page, "Orbfall after the turn", async () => (await sceneOf(page)) === "OrbfallGame");
   } catch (err) {
     if (current) await current.screenshot({ path: path.join(out, "failure.png") }).catch(() => {});
     throw err;
