@@ -139,7 +139,11 @@ async function main() {
     figures.firstMenuFrameMs = await open(page, url);
     check(await sceneOf(page) === "Menu", "the page opens on the menu");
     check((await probe(page, "locate ExitGameButton")).x === undefined, "a page has no exit button");
+    check(await page.evaluate(() => OrbfallPage.audio.state()) === "none",
+          "no sound is started before the first touch");
     check(await acceptConsent(page), "the consent form comes up over the menu");
+    check(await page.evaluate(() => OrbfallPage.audio.state()) === "running",
+          "the first touch starts the sound");
     await pause(page, 400);
     await page.screenshot({ path: path.join(out, "menu.png") });
     check((await probe(page, "text LanguageButtonLabel")).text === "EN",

@@ -439,6 +439,8 @@ var OrbfallPage = (function () {
     }
     return {
       unlock: unlock,
+      // "none" before the first touch, then the context's state ("running" once it plays).
+      state: function () { return context ? context.state : "none"; },
       addClip: function (name, samples, rate) {
         if (context) build(name, samples, rate);
         else pending.set(name, { samples: samples, rate: rate });
