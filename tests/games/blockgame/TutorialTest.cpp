@@ -146,14 +146,20 @@ class BlockGameTutorialTest : public BlockGameFixture {
 
 TEST_F(BlockGameTutorialTest, PlaysFromTheFirstStepToTheEndByTheOnlyMoveOfEachStep) {
   std::map<int, int> levelAt, bestLevelAt, coinsAt;
+  std::map<int, engine::Color> bestLevelColourAt;
+  std::map<int, bool> levelUpShownAt;
   std::map<int, Cells> shownAfter;
   int64_t scoreBefore = 0;
   std::map<int, int64_t> pointsOf;
+  // The scene opens afresh at the end: what it showed is kept by value.
+  const engine::Color scoreColour = themes->colorScoreText, bestColour = themes->colorBestScoreText;
   while (!Done() && !HasFailure()) {
     scoreBefore = manager->score;
     levelAt[tutorial->tutorialStep] = manager->Level;
     bestLevelAt[tutorial->tutorialStep] = manager->bestLevel;
     coinsAt[tutorial->tutorialStep] = game->_rotateButtonCoin;
+    bestLevelColourAt[tutorial->tutorialStep] = ui->bestLevelText->Text().color;
+    levelUpShownAt[tutorial->tutorialStep] = h.log().Contains("mesaj = Level Up");
     int step = PlayStep();
     if (Done()) break;
     h.RunUntil([&] { return tutorial->tutorialStep != step; }, 5);
@@ -165,6 +171,10 @@ TEST_F(BlockGameTutorialTest, PlaysFromTheFirstStepToTheEndByTheOnlyMoveOfEachSt
   EXPECT_EQ(levelAt[12], 1);
   EXPECT_EQ(levelAt[13], 2);
   EXPECT_EQ(bestLevelAt[13], 2);
+  EXPECT_EQ(bestLevelColourAt[0], scoreColour);
+  EXPECT_EQ(bestLevelColourAt[13], bestColour);
+  EXPECT_FALSE(levelUpShownAt[12]);
+  EXPECT_TRUE(levelUpShownAt[13]);
   // The row, the column and the three rows of the combo leave the board empty each time; the
   // combo pays 8 x level x cell points x 3 x 3 on top of its square's cells.
   EXPECT_TRUE(shownAfter[3].empty());
