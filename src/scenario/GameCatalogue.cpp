@@ -1,5 +1,6 @@
 #include "scenario/GameCatalogue.h"
 
+#include "games/dicemerge/SavedBoardText.h"
 #include "games/orbfall/SavedBoardText.h"
 #include "scenario/bots/BlockGameBot.h"
 #include "scenario/bots/BlockStackBot.h"
@@ -71,7 +72,10 @@ std::vector<Game> MakeGames() {
                             true,
                             scenes::PaintDiePreview},
                 .build = scenes::BuildDiceMergeGameScene},
-       BotOf<bots::DiceMergeBot>(), nullptr},
+       BotOf<bots::DiceMergeBot>(),
+       [](engine::PreferenceStore& store, const std::string& prefix,
+          const std::vector<std::string>& rows,
+          std::string& error) { return WriteDiceMergeSavedBoard(store, prefix, rows, error); }},
       {GameInfo{
            .name = "slidepuzzle",
            .scene = "SlidePuzzle",

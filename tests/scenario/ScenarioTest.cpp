@@ -115,9 +115,10 @@ TEST(ScenarioRunnerTest, NumbersOutOfRangeStopTheScriptWithTheLine) {
   testing_support::SceneHarness h;
   scenario::ScenarioRunner runner(h.engine);
   std::string error;
-  EXPECT_TRUE(runner.Run("seed 0\nseed 9223372036854775807\nprefs-float a nan\nprefs-float b "
-                         "-inf\nscene Placeholder\nframes 0\ntick 0\ndrag 0 0 1 1 0\n",
-                         error))
+  EXPECT_TRUE(
+      runner.Run("seed 0\nseed 9223372036854775807\nprefs-float a nan\nprefs-float b "
+                 "-inf\nscene Placeholder\nframes 0\ntick 0\ndrag 0 0 1 1 0\n",
+                 error))
       << error;
 }
 
@@ -127,8 +128,9 @@ TEST(ScenarioRunnerTest, MessagesShortenLongWords) {
   scenario::ScenarioRunner runner(h.engine);
   std::string error;
   EXPECT_FALSE(runner.Run(std::string(1 << 20, 'x') + "\n", error));
-  EXPECT_EQ(error, "line 1: unknown command 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx... (1048576 "
-                   "bytes)'");
+  EXPECT_EQ(error,
+            "line 1: unknown command 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx... (1048576 "
+            "bytes)'");
   EXPECT_FALSE(runner.Run("scene " + std::string(5000, 'S') + "\n", error));
   EXPECT_LT(error.size(), 120u) << error;
   EXPECT_EQ(scenario::ScenarioRunner::Shortened(std::string(39, 'a') + "\xc3\xa7" + "zz"),
@@ -226,6 +228,22 @@ TEST(ScenarioRunnerTest, BoardLineWritesTheSavedBoardAsTheGameSavesIt) {
   EXPECT_EQ(values.size(), expected.size());
   for (auto& [key, value] : expected) EXPECT_EQ(h.prefs().GetInt(key, -1), value) << key;
   EXPECT_EQ(h.prefs().CommitCount(), 0) << "preloaded like the prefs lines";
+
+  testing_support::SceneHarness dice;
+  dice.Script(
+      "board dicemerge\n"
+      "  7 . . . .\n"
+      "  . . . . .\n"
+      "  . . 11 . .\n"
+      "  . . . . .\n"
+      "  1 . . . 5\n"
+      "end\n");
+  const std::map<std::string, int> expectedDice = {{"dicemerge_sdnbr0_4g", 7},
+                                                   {"dicemerge_sdnbr2_2g", 11},
+                                                   {"dicemerge_sdnbr0_0g", 1},
+                                                   {"dicemerge_sdnbr4_0g", 5}};
+  EXPECT_EQ(dice.prefs().Values().size(), expectedDice.size());
+  for (auto& [key, value] : expectedDice) EXPECT_EQ(dice.prefs().GetInt(key, -1), value) << key;
 }
 
 TEST(ScenarioRunnerTest, ABadBoardLineStopsTheScriptAndWritesNothing) {
@@ -240,6 +258,9 @@ TEST(ScenarioRunnerTest, ABadBoardLineStopsTheScriptAndWritesNothing) {
       {"board orbfall\n. . . . . . 0:4\nend\n", "'0:4' is not an Orbfall cell"},
       {"board orbfall\nend\n", "an Orbfall board has 1 to 9 rows, not 0"},
       {"board orbfall\n1 2 3 4 5 6 7\n", "line 1: board has no line 'end'"},
+      {"board dicemerge\n. . . . .\n. . . . .\n. . 8 . .\n. . . . .\n. . . . .\nend\n",
+       "line 1: board dicemerge: '8' is not a Dice Merge cell"},
+      {"board dicemerge\n. . . . .\nend\n", "a Dice Merge board has 5 rows, not 1"},
       {"board nogame\n1\nend\n", "line 1: board: no game named nogame"},
       {"board blockstack\n. .\nend\n", "line 1: board: blockstack has no saved board"},
       {"board\nend\n", "line 1: board expects the short name of a game"},
