@@ -1,6 +1,8 @@
 #include "scenes/DiceMergeScene.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,34 @@ const std::array<Color, 7> kDiceColors = {
     Color::Hex(0xe53935), Color::Hex(0xfb8c00), Color::Hex(0xe0b000), Color::Hex(0x43a047),
     Color::Hex(0x00a3b8), Color::Hex(0x3949ab), Color::Hex(0x8e24aa)};
 const Color kBombDiceColor = Color::Hex(0x2b2f3a);
+// Pips on a face lighter than this are drawn dark (a palette's pale yellow, say).
+constexpr float kLightFace = 0.7f;
+const Color kDarkPips = Color::Hex(0x1b2330);
+
+// The die faces of the palette in use: the game's own, or the palette's piece colours (the
+// colour-blind palette has its own). Shared by the die templates and DicePalette.
+struct DiceColors {
+  std::array<Color, 7> faces = kDiceColors;
+};
+
+Color FaceOf(const DiceColors& colors, int value) {
+  return value == Dice::kBombValue ? kBombDiceColor : colors.faces[value - 1];
+}
+
+// White pips, or dark ones on a light face.
+Color PipsOn(Color face) {
+  float lightness = 0.2126f * face.r + 0.7152f * face.g + 0.0722f * face.b;
+  return lightness > kLightFace ? kDarkPips : Color::White();
+}
+
+// Paints a die's face, its pips or star and its number for its value.
+void PaintDice(GameObject& die, Color face) {
+  if (die.sprite) die.sprite->color = face;
+  if (die.text) die.text->color = face;
+  Color pips = PipsOn(face);
+  for (GameObject* part : die.Children())
+    if (part->sprite) part->sprite->color = pips.WithAlpha(part->sprite->color.a);
+}
 
 // Rises and fades out over its life (points pop-ups).
 class RiseAndFade : public engine::Behaviour {
@@ -143,12 +173,54 @@ GameObject& Part(Scene& scene, const std::string& name, GameObject* parent, cons
 constexpr BurstLook kDiceBurst{"Burst Effect", 0.95f, 0.3f, 0.45f, 0.45f,        8,
                                0.13f,          0.8f,  1.6f, 0.5f,  kLayerEffects};
 
+// The burst of a die blown away, in its face colour. It is made under the dice parent at 1.5
+// times its scale and keeps its world size.
+engine::Template DiceBurstTemplate(Color face) {
+  BurstLook look = kDiceBurst;
+  float world = 1.5f * kDicesParentScale;
+  look.size /= world;
+  look.sparkSize /= world;
+  look.minSpeed /= world;
+  look.maxSpeed /= world;
+  return BurstTemplate(face, look);
+}
+
+// Follows the palette: a change of theme repaints the dice on the board and in the offer; dice
+// made later take their colours from the same record through their templates.
+class DicePalette : public engine::Behaviour {
+ public:
+  std::shared_ptr<DiceColors> colors;
+  Themes* themes = nullptr;
+
+  void LateUpdate() override {
+    if (!themes || !colors || themes->themeSelected == _shown) return;
+    _shown = themes->themeSelected;
+    colors->faces = kDiceColors;
+    if (_shown >= 0 && _shown < static_cast<int>(themes->_themes.size())) {
+      const auto& pieces = themes->_themes[_shown].pieceColors;
+      if (pieces.size() == colors->faces.size())
+        std::copy(pieces.begin(), pieces.end(), colors->faces.begin());
+    }
+    for (const char* tag : {"Dice", "DiceSpawned"})
+      for (GameObject* object : scene().FindGameObjectsWithTag(tag)) {
+        Dice* dice = object->GetBehaviour<Dice>();
+        if (!dice || dice->IsBomb() || dice->_value < 1 || dice->_value > 7) continue;
+        Color face = FaceOf(*colors, dice->_value);
+        PaintDice(*object, face);
+        dice->destroyEffect = DiceBurstTemplate(face);
+      }
+  }
+
+ private:
+  int _shown = -1;
+};
+
 // A die of `value` (1 to 7, or the bomb die's 11): a rounded face in its colour with white pips,
 // the top value a numbered die with a star, the bomb die dark with a bomb on it.
-engine::Template DiceTemplate(int value) {
-  return [value](Scene& scene, GameObject* parent) -> GameObject& {
+engine::Template DiceTemplate(int value, std::shared_ptr<const DiceColors> colors) {
+  return [value, colors](Scene& scene, GameObject* parent) -> GameObject& {
     bool bomb = value == Dice::kBombValue;
-    Color color = bomb ? kBombDiceColor : kDiceColors[value - 1];
+    Color color = FaceOf(*colors, value);
     auto& die = scene.Create("Dice - " + std::to_string(value), parent);
     die.tag = "Dice";
     auto& face = die.Sprite();
@@ -185,14 +257,8 @@ engine::Template DiceTemplate(int value) {
     dice.spriteHalfSize = {kSpriteHalf, kSpriteHalf};
     dice.defaultLayer = kLayerDice;
     dice.blocksLayer = kLayerDiceMoving;
-    BurstLook look = kDiceBurst;
-    // The effect is made under the dice parent at 1.5 times its scale; it keeps its world size.
-    float world = 1.5f * kDicesParentScale;
-    look.size /= world;
-    look.sparkSize /= world;
-    look.minSpeed /= world;
-    look.maxSpeed /= world;
-    dice.destroyEffect = BurstTemplate(color, look);
+    dice.destroyEffect = DiceBurstTemplate(color);
+    if (!bomb) PaintDice(die, color);
     die.Anim().AddRule({"appear", true, engine::Animator::Motion::Zoom, 0.2f, 0.6f});
     die.Anim().SetTrigger("appear");
     return die;
@@ -427,8 +493,12 @@ void BuildDiceMergeScene(Scene& scene, const DiceMergeSceneOptions& options) {
 
   auto& gameObject = scene.Create("Manager_DiceMerge");
   auto& game = gameObject.AddBehaviour<Manager_DiceMerge>();
-  for (int value = 1; value <= 7; ++value) game._dices.push_back(DiceTemplate(value));
-  game._dicesExtra.push_back(DiceTemplate(Dice::kBombValue));
+  auto diceColors = std::make_shared<DiceColors>();
+  auto& palette = boardObject.AddBehaviour<DicePalette>();
+  palette.colors = diceColors;
+  palette.themes = ui.themes;
+  for (int value = 1; value <= 7; ++value) game._dices.push_back(DiceTemplate(value, diceColors));
+  game._dicesExtra.push_back(DiceTemplate(Dice::kBombValue, diceColors));
   game._dicesParent = &dicesParent;
   game._rotateImage = &rotateImage;
   game._spawnControllerPrefab = SpawnControllerTemplate();

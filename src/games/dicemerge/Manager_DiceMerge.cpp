@@ -1,6 +1,7 @@
 #include "games/dicemerge/Manager_DiceMerge.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/Engine.h"
@@ -294,11 +295,31 @@ void Manager_DiceMerge::AddPoints(int points, engine::Vec2 worldPosition) {
 
 void Manager_DiceMerge::ShowPoints(int points, engine::Vec2 worldPosition, bool bonus) {
   if (!puanTextPrefab) return;
-  engine::GameObject& popup = scene().Instantiate(puanTextPrefab, worldPosition);
+  engine::GameObject& popup = scene().Instantiate(puanTextPrefab, FreePopupPlace(worldPosition));
   if (auto* text = TextInChildren(&popup)) {
     text->text = "+" + std::to_string(points);
     if (bonus) text->color = _theme->colorComboText;
   }
+}
+
+engine::Vec2 Manager_DiceMerge::FreePopupPlace(engine::Vec2 at) const {
+  std::vector<engine::Vec2> shown;
+  for (auto* other : scene().FindGameObjectsWithTag("PuanText"))
+    if (!other->IsDestroying()) shown.push_back(other->WorldPosition());
+  auto free = [&](engine::Vec2 p) {
+    return std::none_of(shown.begin(), shown.end(), [&](engine::Vec2 s) {
+      return std::abs(s.x - p.x) < puanTextSpacing.x && std::abs(s.y - p.y) < puanTextSpacing.y;
+    });
+  };
+  // Within the rows of the board, half a row over its edges.
+  float bottom = CellWorldPosition(0, 0).y - 0.5f;
+  float top = CellWorldPosition(0, _manager->_board_YMax - 1).y + 0.5f;
+  for (int step = 0; step <= 4; ++step)
+    for (float sign : {1.0f, -1.0f}) {
+      engine::Vec2 p{at.x, at.y + sign * static_cast<float>(step) * puanTextSpacing.y};
+      if (p.y >= bottom && p.y <= top && free(p)) return p;
+    }
+  return at;
 }
 
 void Manager_DiceMerge::SaveCell(int x, int y, int value) {

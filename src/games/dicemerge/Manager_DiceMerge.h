@@ -56,6 +56,8 @@ class Manager_DiceMerge : public engine::Behaviour {
   int _maxMergedDiceNumber = 1;
   // Points pop-up (scene data): tagged "PuanText", text on its first text child.
   engine::Template puanTextPrefab;
+  // How far apart two points pop-ups stand at the least, across and up (the size of one).
+  engine::Vec2 puanTextSpacing{0.9f, 0.45f};
   // Off, the scene is a bare board for the board's own tests and benchmarks: no start and no
   // tutorial (scene data).
   bool runGameFlow = true;
@@ -150,6 +152,10 @@ class Manager_DiceMerge : public engine::Behaviour {
   void DestroyTagged(const char* tag);
   void ShowScoreTexts(float bestFontSize);
   void ShowBestText(engine::GameObject* text, int64_t value);
+  // Where a points pop-up goes: where the points were won, or, while other pop-ups still show
+  // there (a drop's points, then the merge on the same die), the nearest place above or below
+  // them within the board.
+  engine::Vec2 FreePopupPlace(engine::Vec2 at) const;
   void ClearCell(int x, int y);
   // The count of upper neighbours (dice of value + 1 around the die) that chooses the target.
   int UpperNeighbourCount(const Dice& dice, int value) const;
