@@ -217,11 +217,14 @@ void Manager_DiceMerge::LoadLastGame() {
   for (int x = 0; x < _manager->_board_XMax; ++x) {
     for (int y = 0; y < _manager->_board_YMax; ++y) {
       int value = _playerPrefsManager->LoadDiceNumber(x, y);
-      // An empty cell, or a bomb die that was waiting to blow: the cell stays empty.
-      if (value == kEmpty || value == Dice::kBombValue) continue;
-      if (value < 1 || value > TopValue()) {
-        log.Info("Kayıtlı zar değeri " + std::to_string(value) + " geçersiz (hücre " +
-                 std::to_string(x) + "," + std::to_string(y) + "): hücre boş kalıyor");
+      if (value == kEmpty) continue;
+      // A bomb die that was waiting to blow, or a value no die shows: the cell reads as empty,
+      // and so must the store and the next load.
+      if (value == Dice::kBombValue || value < 1 || value > TopValue()) {
+        if (value != Dice::kBombValue)
+          log.Info("Kayıtlı zar değeri " + std::to_string(value) + " geçersiz (hücre " +
+                   std::to_string(x) + "," + std::to_string(y) + "): hücre boş kalıyor");
+        _playerPrefsManager->SaveDiceNumber(x, y, kEmpty);
         continue;
       }
       Dice* dice = CreateBoardDice(value, x, y);

@@ -99,6 +99,9 @@ TEST(DiceMergeFlowTest, ASavedBoardRestoresWhatItCanAndASavedBombDieAsAnEmptyCel
   EXPECT_TRUE(DiceMergeApp::Shown(app.ui->continueGameButton));
   EXPECT_EQ(app.Grid(), (std::vector<std::string>{"1 2 3 4 5", ". . . . .", "6 . . . 7",
                                                   ". . . . .", "2 2 . . ."}));
+  for (BoardPosition cell : {BoardPosition{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {2, 2}, {4, 0}})
+    EXPECT_EQ(app.prefs->LoadDiceNumber(cell.x, cell.y), 99)
+        << cell.x << "," << cell.y << ": the store says what the board shows";
   EXPECT_EQ(app.manager->Level, 1) << "a negative level starts at 1";
   EXPECT_EQ(app.manager->score, 1234);
 
