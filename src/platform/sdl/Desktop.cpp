@@ -197,40 +197,79 @@ std::unique_ptr<Window> Window::Open(const DesktopOptions& options, engine::Log&
       if (!window) return fail(nullptr, "cannot open a window");
     }
   }
+  SDL_Surface* surface = nullptr;
   if (!renderer) {
-    // Presented through the window's own framebuffer (shared memory on X11), not through a GL
-    // texture that would load a GL driver for nothing.
+    // Drawn into the window's own framebuffer (shared memory on X11), not through a GL texture
+    // that would load a GL driver for nothing; the framebuffer keeps its pixels, so a frame
+    // repaints and presents only the boxes that changed.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    surface = SDL_GetWindowSurface(window);
+    renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+      log.Info(std::string("desktop: cannot draw into the window's framebuffer (") +
+               SDL_GetError() + "); presenting through a renderer of the window");
+      surface = nullptr;
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
   }
   if (!renderer) return fail(window, "no renderer");
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
   bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   bool vsync = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  log.Info(std::string("desktop: renderer ") + info.name + (vsync ? ", vsync" : ", no vsync"));
-  return std::unique_ptr<Window>(new Window(window, renderer, log, software, vsync));
+  log.Info(std::string("desktop: renderer ") + info.name + (vsync ? ", vsync" : ", no vsync") +
+           (surface ? ", into the window's framebuffer" : ""));
+  return std::unique_ptr<Window>(new Window(window, renderer, surface, log, software, vsync));
 }
 
-Window::Window(SDL_Window* window, SDL_Renderer* renderer, engine::Log& log, bool software,
-               bool vsync)
+Window::Window(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface, engine::Log& log,
+               bool software, bool vsync)
     : _window(window),
       _sdlRenderer(renderer),
-      _renderer(std::make_unique<Renderer>(renderer, log)),
+      _surface(surface),
+      _log(log),
+      _fonts(FindDejaVu()),
+      _renderer(std::make_unique<Renderer>(renderer, log, _fonts, true, surface)),
       _software(software),
       _vsync(vsync) {}
 
 Window::~Window() {
   _renderer.reset();
-  SDL_DestroyRenderer(_sdlRenderer);
+  if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
   SDL_DestroyWindow(_window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+bool Window::FollowFramebuffer() {
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(_window, &w, &h);
+  if (_sdlRenderer && _surface->w == w && _surface->h == h) return true;
+  // The old framebuffer is freed once asked for the new one: its renderer goes first.
+  _renderer.reset();
+  if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
+  _sdlRenderer = nullptr;
+  SDL_Surface* surface = SDL_GetWindowSurface(_window);
+  if (surface) _sdlRenderer = SDL_CreateSoftwareRenderer(surface);
+  if (!_sdlRenderer) {
+    _log.Info(std::string("desktop: no renderer for the resized window (") + SDL_GetError() + ")");
+    return false;
+  }
+  _surface = surface;
+  _renderer = std::make_unique<Renderer>(_sdlRenderer, _log, _fonts, true, surface);
+  return true;
+}
+
 bool Window::Present(const engine::DrawList& list, bool redraw) {
+  if (_surface && !FollowFramebuffer()) return false;
   if (redraw) _renderer->Invalidate();
   if (!_renderer->Draw(list)) return false;
-  SDL_RenderPresent(_sdlRenderer);
+  if (!_surface) {
+    SDL_RenderPresent(_sdlRenderer);
+    return true;
+  }
+  SDL_RenderFlush(_sdlRenderer);
+  const std::vector<SDL_Rect>& changed = _renderer->ChangedRects();
+  SDL_UpdateWindowSurfaceRects(_window, changed.data(), static_cast<int>(changed.size()));
   return true;
 }
 
@@ -242,15 +281,24 @@ double Window::FrameSeconds() const {
   return 1.0 / 60;
 }
 
+void Window::OutputSize(int& width, int& height) const {
+  width = height = 0;
+  // The framebuffer follows the window at the next present.
+  if (_surface)
+    SDL_GetWindowSizeInPixels(_window, &width, &height);
+  else
+    SDL_GetRendererOutputSize(_sdlRenderer, &width, &height);
+}
+
 Viewport Window::View() const {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(_sdlRenderer, &w, &h);
+  OutputSize(w, h);
   return Viewport::Fit(w, h);
 }
 
 engine::Vec2 Window::PixelRatio() const {
   int ow = 0, oh = 0, ww = 0, wh = 0;
-  SDL_GetRendererOutputSize(_sdlRenderer, &ow, &oh);
+  OutputSize(ow, oh);
   SDL_GetWindowSize(_window, &ww, &wh);
   if (ww <= 0 || wh <= 0) return {1, 1};
   return {static_cast<float>(ow) / ww, static_cast<float>(oh) / wh};
@@ -389,7 +437,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     InputTranslator::Geometry g;
     g.view = window->View();
     g.pixelRatio = window->PixelRatio();
-    SDL_GetRendererOutputSize(SDL_GetRenderer(window->sdl()), &g.outputWidth, &g.outputHeight);
+    window->OutputSize(g.outputWidth, g.outputHeight);
     return g;
   };
   InputTranslator input;

@@ -44,6 +44,8 @@ class Window {
   bool Present(const engine::DrawList& list, bool redraw = false);
   // The view in output pixels, for the current window size.
   Viewport View() const;
+  // The output's size in pixels.
+  void OutputSize(int& width, int& height) const;
   // Output pixels per window point on each axis (2 on a typical high-density screen).
   engine::Vec2 PixelRatio() const;
   // One refresh of the window's display (1/60 s when it does not say).
@@ -51,13 +53,23 @@ class Window {
   Uint32 Id() const { return SDL_GetWindowID(_window); }
   bool Software() const { return _software; }
   bool Vsync() const { return _vsync; }
+  // Drawn by the software renderer straight into the window's framebuffer, which presents only
+  // the boxes that changed.
+  bool DrawsIntoFramebuffer() const { return _surface != nullptr; }
   SDL_Window* sdl() const { return _window; }
 
  private:
-  Window(SDL_Window* window, SDL_Renderer* renderer, engine::Log& log, bool software, bool vsync);
+  Window(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface, engine::Log& log,
+         bool software, bool vsync);
+  // After a resize the window has a new framebuffer, and the renderer drawing into it is made
+  // again. False when that failed (nothing can be drawn).
+  bool FollowFramebuffer();
 
   SDL_Window* _window;
   SDL_Renderer* _sdlRenderer;
+  SDL_Surface* _surface;  // the framebuffer drawn into; null for a renderer of the window's own
+  engine::Log& _log;
+  FontFiles _fonts;
   std::unique_ptr<Renderer> _renderer;
   bool _software, _vsync;
 };

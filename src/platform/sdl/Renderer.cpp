@@ -122,7 +122,8 @@ struct Renderer::TextPlan {
   }
 };
 
-Renderer::Renderer(SDL_Renderer* renderer, engine::Log& log, const FontFiles& fonts, bool retained)
+Renderer::Renderer(SDL_Renderer* renderer, engine::Log& log, const FontFiles& fonts, bool retained,
+                   SDL_Surface* keptOutput)
     : _renderer(renderer),
       _log(log),
       _text(renderer, fonts, log),
@@ -131,10 +132,15 @@ Renderer::Renderer(SDL_Renderer* renderer, engine::Log& log, const FontFiles& fo
       _shapes(kMaxShapeBytes, [](Image&) {}),
       _retained(retained && SDL_RenderTargetSupported(renderer)) {
   SDL_Window* window = SDL_RenderGetWindow(renderer);
-  Uint32 out = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_RGBA32};
+  Uint32 out = keptOutput ? keptOutput->format->format
+               : window   ? SDL_GetWindowPixelFormat(window)
+                          : Uint32{SDL_PIXELFORMAT_RGBA32};
+  if (out == SDL_PIXELFORMAT_UNKNOWN) out = SDL_PIXELFORMAT_ARGB8888;
   _textureFormat = out == SDL_PIXELFORMAT_RGB888 || out == SDL_PIXELFORMAT_ARGB8888
                        ? SDL_PIXELFORMAT_ARGB8888
                        : SDL_PIXELFORMAT_RGBA32;
+  _frameFormat = out;
+  _inPlace = _retained && keptOutput != nullptr;
 }
 
 Renderer::~Renderer() {
@@ -157,6 +163,16 @@ bool Renderer::SameFrame(const engine::DrawList& list, int ow, int oh) const {
 }
 
 bool Renderer::EnsureFrameTexture(int ow, int oh) {
+  if (_inPlace) {
+    if (ow != _frameW || oh != _frameH) {
+      if (_under) SDL_DestroyTexture(_under);
+      _under = nullptr;
+      _underCmds.clear();
+      _full = true;
+      _frameW = ow, _frameH = oh;
+    }
+    return true;
+  }
   if (_frame && ow == _frameW && oh == _frameH) return true;
   if (_frame) SDL_DestroyTexture(_frame);
   if (_under) SDL_DestroyTexture(_under);
@@ -192,13 +208,19 @@ bool Renderer::Draw(const engine::DrawList& list) {
   const int dy = static_cast<int>(std::lround(list.shake.y * _view.scale));
   const PixelBox view{_view.x, _view.y, _view.x + _view.w, _view.y + _view.h};
 
-  if (!_retained || !EnsureFrameTexture(ow, oh)) {
+  _changed.clear();
+  const bool kept = _retained && EnsureFrameTexture(ow, oh);
+  // Drawn in place, a shaken frame is drawn whole where it is shown (there is no still frame to
+  // copy out moved), and the first still one after it is repainted whole.
+  if (!kept || (_inPlace && (dx != 0 || dy != 0))) {
     _origin = {static_cast<float>(_view.x + dx), static_cast<float>(_view.y + dy)};
     _base = view.Intersect({view.x0 + dx, view.y0 + dy, view.x1 + dx, view.y1 + dy});
     DrawBackdrop(list);
     DrawCmds(list, nullptr);
     SDL_RenderSetClipRect(_renderer, nullptr);
     _repainted = static_cast<long long>(ow) * oh;
+    _changed.push_back({0, 0, ow, oh});
+    if (kept) _full = true;
     return true;
   }
   _origin = {static_cast<float>(_view.x), static_cast<float>(_view.y)};
@@ -230,7 +252,7 @@ bool Renderer::Draw(const engine::DrawList& list) {
       ++same;
     if (same >= under + kMinUnder && BuildUnder(list, same, ow, oh)) under = same;
   }
-  SDL_SetRenderTarget(_renderer, _frame);
+  SDL_SetRenderTarget(_renderer, _inPlace ? nullptr : _frame);
   if (full) {
     if (under > 0) {
       SDL_RenderSetClipRect(_renderer, nullptr);
@@ -242,6 +264,7 @@ bool Renderer::Draw(const engine::DrawList& list) {
     }
     DrawCmds(list, nullptr, under);
     _repainted = static_cast<long long>(ow) * oh;
+    _changed.push_back({0, 0, ow, oh});
   } else {
     _repainted = 0;
     for (const PixelBox& area : _damage) {
@@ -257,11 +280,14 @@ bool Renderer::Draw(const engine::DrawList& list) {
       }
       DrawCmds(list, &area, under);
       _repainted += area.Area();
+      _changed.push_back(r);
     }
   }
   SDL_SetRenderTarget(_renderer, nullptr);
   SDL_RenderSetClipRect(_renderer, nullptr);
-  if (dx == 0 && dy == 0) {
+  if (_inPlace) {
+    // The frame is the output.
+  } else if (dx == 0 && dy == 0) {
     SDL_RenderCopy(_renderer, _frame, nullptr, nullptr);
   } else {
     DrawBackdrop(list);
@@ -270,6 +296,8 @@ bool Renderer::Draw(const engine::DrawList& list) {
     SDL_RenderCopy(_renderer, _frame, &from, &to);
     SDL_RenderSetClipRect(_renderer, nullptr);
   }
+  // Copied out moved, the whole output changed.
+  if (!_inPlace && (dx != 0 || dy != 0 || moved)) _changed.assign(1, SDL_Rect{0, 0, ow, oh});
   _shown.canvasWidth = list.canvasWidth, _shown.canvasHeight = list.canvasHeight;
   _shown.background = list.background;
   _shown.cmds = list.cmds;

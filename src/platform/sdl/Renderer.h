@@ -44,14 +44,17 @@ struct PixelBox {
 // pixel size they are drawn (copied texel for pixel, never scaled), rounded rectangles as nine
 // pieces, text through the text cache. Owns no window.
 //
-// Retained (the window): the frame is kept in a texture, and the next list repaints only the
-// pixels of the commands that changed, appeared or went away; copies are never scaled, so a
-// clipped repaint gives exactly the pixels of a full one. A list equal to the last one draws
-// nothing. One-shot (screenshots): every list is drawn straight into the output.
+// Retained (the window): the frame is kept, and the next list repaints only the pixels of the
+// commands that changed, appeared or went away; copies are never scaled, so a clipped repaint
+// gives exactly the pixels of a full one. A list equal to the last one draws nothing. The frame
+// is kept in a texture and copied to the output, or, where the output is a surface that keeps
+// its pixels (`keptOutput`, the window's own framebuffer), repainted in the output itself, so
+// that only the changed boxes need presenting. One-shot (screenshots): every list is drawn
+// straight into the output.
 class Renderer {
  public:
   Renderer(SDL_Renderer* renderer, engine::Log& log, const FontFiles& fonts = FindDejaVu(),
-           bool retained = true);
+           bool retained = true, SDL_Surface* keptOutput = nullptr);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -66,6 +69,11 @@ class Renderer {
   SDL_Renderer* sdl() const { return _renderer; }
   // Output pixels repainted by the last Draw (the whole output for a full repaint).
   long long LastRepaintedPixels() const { return _repainted; }
+  // The boxes of the output the last Draw changed: disjoint, the whole output after a full
+  // repaint, none when it drew nothing.
+  const std::vector<SDL_Rect>& ChangedRects() const { return _changed; }
+  // Repaints go straight into an output that keeps its pixels (no frame texture).
+  bool DrawsInPlace() const { return _inPlace; }
   size_t CachedSprites() const { return _sprites.Size(); }
   size_t SpriteBytes() const { return _sprites.Cost() + _masters.Cost() + _shapes.Cost(); }
 
@@ -117,6 +125,8 @@ class Renderer {
 
   // Retained drawing: the frame so far and the list it shows.
   bool _retained;
+  bool _inPlace = false;  // the frame is the output itself
+  std::vector<SDL_Rect> _changed;
   bool _full = true;
   SDL_Texture* _frame = nullptr;
   int _frameW = 0, _frameH = 0;

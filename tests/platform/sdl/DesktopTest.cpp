@@ -245,6 +245,49 @@ TEST(RunDesktop, ClicksReachTheSceneAndClosingQuits) {
   EXPECT_TRUE(engine.QuitRequested());
 }
 
+// The software renderer draws into the window's framebuffer; a resized window has a new one,
+// which the next frame draws into whole.
+TEST(Window, DrawsIntoTheFramebufferAndFollowsItWhenResized) {
+  ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  engine::Log log;
+  platform::sdl::DesktopOptions options;
+  options.software = true;
+  auto window = platform::sdl::Window::Open(options, log);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(window->DrawsIntoFramebuffer());
+  engine::DrawList list;
+  list.background = engine::Color::Hex(0x336699);
+  engine::DrawCmd box;
+  box.sprite = "square", box.center = {540, 960}, box.size = {200, 200};
+  box.color = engine::Color::Hex(0xff0000);
+  list.cmds.push_back(box);
+  auto pixel = [&](int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(window->sdl());
+    SDL_LockSurface(s);
+    Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) +
+                                                y * s->pitch + x * 4);
+    SDL_UnlockSurface(s);
+    Uint8 r, g, b;
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    return (r << 16) | (g << 8) | b;
+  };
+  EXPECT_TRUE(window->Present(list));
+  EXPECT_FALSE(window->Present(list)) << "nothing changed, nothing presented";
+  EXPECT_EQ(pixel(270, 480), 0xff0000);
+  EXPECT_EQ(pixel(10, 10), 0x336699);
+
+  SDL_SetWindowSize(window->sdl(), 300, 600);
+  SDL_PumpEvents();
+  EXPECT_EQ(window->View().w, 300);
+  EXPECT_TRUE(window->Present(list)) << "a new framebuffer is drawn whole";
+  SDL_Surface* s = SDL_GetWindowSurface(window->sdl());
+  EXPECT_EQ(s->w, 300);
+  EXPECT_EQ(s->h, 600);
+  EXPECT_EQ(pixel(150, 300), 0xff0000);
+  EXPECT_EQ(pixel(150, 100), 0x336699);
+  EXPECT_EQ(pixel(150, 10), 0x1c3854) << "the bars above the view";
+}
+
 TEST(RunDesktop, WithoutAVideoDriverFailsWithAReason) {
   ScopedEnv video("SDL_VIDEODRIVER", "no_such_driver");
   engine::Engine engine;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -480,25 +482,55 @@ engine::DrawList Mutated(engine::DrawList list, std::mt19937& rng) {
   return list;
 }
 
+// Pixels outside the boxes a Draw reports changed are those of before: presenting the boxes
+// alone shows the whole frame.
+size_t ChangedOutsideTheBoxes(const Image& before, const Image& after,
+                              const std::vector<SDL_Rect>& boxes) {
+  std::vector<uint8_t> inside(static_cast<size_t>(after.width) * after.height, 0);
+  for (const SDL_Rect& b : boxes)
+    for (int y = std::max(0, b.y); y < std::min(after.height, b.y + b.h); ++y)
+      for (int x = std::max(0, b.x); x < std::min(after.width, b.x + b.w); ++x)
+        inside[static_cast<size_t>(y) * after.width + x] = 1;
+  size_t changed = 0;
+  for (size_t i = 0; i < inside.size(); ++i)
+    changed += !inside[i] && std::memcmp(&after.rgba[i * 4], &before.rgba[i * 4], 4) != 0;
+  return changed;
+}
+
+// Kept in a frame texture, and drawn in place into an output that keeps its pixels.
 TEST(RetainedRender, RepaintingWhatChangedGivesTheFullFramesPixels) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
-  SoftwareTarget target(540, 960);
   engine::Log log;
-  platform::sdl::Renderer renderer(target.renderer, log);
+  SoftwareTarget textureTarget(540, 960), inPlaceTarget(540, 960);
+  platform::sdl::Renderer texture(textureTarget.renderer, log);
+  platform::sdl::Renderer inPlace(inPlaceTarget.renderer, log, platform::sdl::FindDejaVu(), true,
+                                  inPlaceTarget.surface);
+  EXPECT_FALSE(texture.DrawsInPlace());
+  EXPECT_TRUE(inPlace.DrawsInPlace());
   engine::DrawList list = sdltest::Gallery();
   long long partial = 0;
   for (int step = 0; step < 40; ++step) {
     list = Mutated(std::move(list), rng);
-    renderer.Draw(list);
-    SDL_RenderFlush(target.renderer);
-    if (renderer.LastRepaintedPixels() < 540LL * 960) ++partial;
+    // A shake of a few frames moves the whole view, then the still frame comes back.
+    list.shake = step >= 20 && step < 23 ? engine::Vec2{12.0f * (step - 19), -8} : engine::Vec2{};
+    Image before = inPlaceTarget.Read();
+    texture.Draw(list);
+    inPlace.Draw(list);
+    SDL_RenderFlush(textureTarget.renderer);
+    SDL_RenderFlush(inPlaceTarget.renderer);
+    if (inPlace.LastRepaintedPixels() < 540LL * 960) ++partial;
     Image full = Render(list, 540, 960);
-    Image kept = target.Read();
-    size_t differing = 0;
-    for (size_t k = 0; k < full.rgba.size(); ++k) differing += full.rgba[k] != kept.rgba[k];
-    ASSERT_EQ(differing, 0u) << "step " << step;
+    for (const SoftwareTarget* target : {&textureTarget, &inPlaceTarget}) {
+      Image kept = target->Read();
+      size_t differing = 0;
+      for (size_t k = 0; k < full.rgba.size(); ++k) differing += full.rgba[k] != kept.rgba[k];
+      ASSERT_EQ(differing, 0u) << "step " << step
+                               << (target == &inPlaceTarget ? ", in place" : ", frame texture");
+    }
+    ASSERT_EQ(ChangedOutsideTheBoxes(before, inPlaceTarget.Read(), inPlace.ChangedRects()), 0u)
+        << "step " << step;
   }
   EXPECT_GT(partial, 20);  // most steps repainted only part of the frame
 }
@@ -506,38 +538,42 @@ TEST(RetainedRender, RepaintingWhatChangedGivesTheFullFramesPixels) {
 TEST(RetainedRender, APanelFadingInOverTheBoardKeepsTheFullFramesPixels) {
   // The backdrop's fade repaints the whole view over a board that stays; then a part of the
   // panel changes under nothing else.
-  SoftwareTarget target(540, 960);
-  engine::Log log;
-  platform::sdl::Renderer renderer(target.renderer, log);
-  engine::DrawList list = sdltest::Gallery();
-  const size_t board = list.cmds.size();
-  renderer.Draw(list);
-  auto check = [&](const std::string& what) {
-    SDL_RenderFlush(target.renderer);
-    Image full = Render(list, 540, 960), kept = target.Read();
-    size_t differing = 0;
-    for (size_t k = 0; k < full.rgba.size(); ++k) differing += full.rgba[k] != kept.rgba[k];
-    EXPECT_EQ(differing, 0u) << what;
-  };
-  list.cmds.push_back(Sprite("square", {540, 960}, {1080, 1920}, Color{0, 0, 0, 0.1f}));
-  list.cmds.push_back(Sprite("roundrect", {540, 960}, {900, 700}, Color::White(), 0, 40));
-  list.cmds.push_back(Text("Level - 27", {540, 800}, {800, 100}, 70, Color::Hex(0x223355), true));
-  for (float a : {0.1f, 0.25f, 0.4f, 0.55f}) {
-    list.cmds[board].color.a = a;
-    list.cmds[board + 1].size = {900 * (0.5f + a), 700 * (0.5f + a)};
+  for (bool inPlace : {false, true}) {
+    SCOPED_TRACE(inPlace ? "in place" : "frame texture");
+    SoftwareTarget target(540, 960);
+    engine::Log log;
+    platform::sdl::Renderer renderer(target.renderer, log, platform::sdl::FindDejaVu(), true,
+                                     inPlace ? target.surface : nullptr);
+    engine::DrawList list = sdltest::Gallery();
+    const size_t board = list.cmds.size();
     renderer.Draw(list);
-    EXPECT_EQ(renderer.LastRepaintedPixels(), 540LL * 960);
-    check("fade " + std::to_string(a));
-  }
-  for (const char* t : {"x2", "x3", "x4"}) {
-    list.cmds[board + 2].text = t;
+    auto check = [&](const std::string& what) {
+      SDL_RenderFlush(target.renderer);
+      Image full = Render(list, 540, 960), kept = target.Read();
+      size_t differing = 0;
+      for (size_t k = 0; k < full.rgba.size(); ++k) differing += full.rgba[k] != kept.rgba[k];
+      EXPECT_EQ(differing, 0u) << what;
+    };
+    list.cmds.push_back(Sprite("square", {540, 960}, {1080, 1920}, Color{0, 0, 0, 0.1f}));
+    list.cmds.push_back(Sprite("roundrect", {540, 960}, {900, 700}, Color::White(), 0, 40));
+    list.cmds.push_back(Text("Level - 27", {540, 800}, {800, 100}, 70, Color::Hex(0x223355), true));
+    for (float a : {0.1f, 0.25f, 0.4f, 0.55f}) {
+      list.cmds[board].color.a = a;
+      list.cmds[board + 1].size = {900 * (0.5f + a), 700 * (0.5f + a)};
+      renderer.Draw(list);
+      EXPECT_EQ(renderer.LastRepaintedPixels(), 540LL * 960);
+      check("fade " + std::to_string(a));
+    }
+    for (const char* t : {"x2", "x3", "x4"}) {
+      list.cmds[board + 2].text = t;
+      renderer.Draw(list);
+      EXPECT_LT(renderer.LastRepaintedPixels(), 540LL * 960 / 4);
+      check(t);
+    }
+    list.cmds[2].color = Color::Hex(0x00ff00);  // under the panel: the kept start no longer holds
     renderer.Draw(list);
-    EXPECT_LT(renderer.LastRepaintedPixels(), 540LL * 960 / 4);
-    check(t);
+    check("board changed");
   }
-  list.cmds[2].color = Color::Hex(0x00ff00);  // under the panel: the kept start no longer holds
-  renderer.Draw(list);
-  check("board changed");
 }
 
 TEST(RetainedRender, AnUnchangedListDrawsNothingAndAnInvalidatedOneAll) {
