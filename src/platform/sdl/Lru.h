@@ -43,6 +43,13 @@ class LruCache {
     while (!_order.empty()) EvictOldest();
   }
 
+  // A new budget; the least recently used go until the rest fits (the newest always stays).
+  void SetMaxCost(size_t maxCost) {
+    _maxCost = maxCost;
+    while (_cost > _maxCost && _order.size() > 1) EvictOldest();
+  }
+  size_t MaxCost() const { return _maxCost; }
+
   size_t Size() const { return _order.size(); }
   size_t Cost() const { return _cost; }
 

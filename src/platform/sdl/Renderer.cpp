@@ -10,10 +10,13 @@ namespace platform::sdl {
 namespace {
 
 // Textures of sprites at the sizes they are drawn: animations pass through many sizes, and the
-// least recently used go first.
-constexpr size_t kMaxSpriteBytes = 24u << 20;
-constexpr size_t kMaxMasterBytes = 12u << 20;
-constexpr size_t kMaxShapeBytes = 8u << 20;
+// least recently used go first. The budgets are in frames of the output (its pixels at 4 bytes):
+// what one screen draws is far less than a frame, and a long session holds its size.
+constexpr double kSpriteFrames = 1, kMasterFrames = 0.5, kShapeFrames = 0.25;
+constexpr double kTextFrames = 0.5, kCoverageFrames = 0.125;
+constexpr size_t kMinBudget = 256u << 10;
+// Until the first frame tells the output's size: a 540 x 960 one.
+constexpr size_t kFirstFrameBytes = 540u * 960 * 4;
 constexpr int kMaxSpritePx = 4096;
 constexpr int kMinStep = 8, kMaxStep = 2048;
 // How far ahead the comparison of two lists looks for a command that moved in the order.
@@ -26,11 +29,6 @@ constexpr size_t kMinUnder = 8;
 
 Uint8 Byte(float v) {
   return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255));
-}
-
-void Tint(SDL_Texture* tex, engine::Color c) {
-  SDL_SetTextureColorMod(tex, Byte(c.r), Byte(c.g), Byte(c.b));
-  SDL_SetTextureAlphaMod(tex, Byte(c.a));
 }
 
 void SetDrawColor(SDL_Renderer* r, engine::Color c) {
@@ -127,9 +125,10 @@ Renderer::Renderer(SDL_Renderer* renderer, engine::Log& log, const FontFiles& fo
     : _renderer(renderer),
       _log(log),
       _text(renderer, fonts, log),
-      _sprites(kMaxSpriteBytes, [](SDL_Texture*& t) { SDL_DestroyTexture(t); }),
-      _masters(kMaxMasterBytes, [](Image&) {}),
-      _shapes(kMaxShapeBytes, [](Image&) {}),
+      _sprites(static_cast<size_t>(kSpriteFrames * kFirstFrameBytes),
+               [](SDL_Texture*& t) { SDL_DestroyTexture(t); }),
+      _masters(static_cast<size_t>(kMasterFrames * kFirstFrameBytes), [](Image&) {}),
+      _shapes(static_cast<size_t>(kShapeFrames * kFirstFrameBytes), [](Image&) {}),
       _retained(retained && SDL_RenderTargetSupported(renderer)) {
   SDL_Window* window = SDL_RenderGetWindow(renderer);
   Uint32 out = keptOutput ? keptOutput->format->format
@@ -141,6 +140,7 @@ Renderer::Renderer(SDL_Renderer* renderer, engine::Log& log, const FontFiles& fo
                        : SDL_PIXELFORMAT_RGBA32;
   _frameFormat = out;
   _inPlace = _retained && keptOutput != nullptr;
+  _text.SetTextureFormat(_textureFormat);
 }
 
 Renderer::~Renderer() {
@@ -198,9 +198,23 @@ bool Renderer::EnsureFrameTexture(int ow, int oh) {
   return true;
 }
 
+void Renderer::FitBudgets(int ow, int oh) {
+  if (ow == _budgetW && oh == _budgetH) return;
+  _budgetW = ow, _budgetH = oh;
+  const double frame = 4.0 * std::max(ow, 1) * std::max(oh, 1);
+  auto bytes = [&](double frames) {
+    return std::max(kMinBudget, static_cast<size_t>(frames * frame));
+  };
+  _sprites.SetMaxCost(bytes(kSpriteFrames));
+  _masters.SetMaxCost(bytes(kMasterFrames));
+  _shapes.SetMaxCost(bytes(kShapeFrames));
+  _text.SetBudgets(bytes(kCoverageFrames), bytes(kTextFrames));
+}
+
 bool Renderer::Draw(const engine::DrawList& list) {
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(_renderer, &ow, &oh);
+  FitBudgets(ow, oh);
   _view = Viewport::Fit(ow, oh, list.canvasWidth, list.canvasHeight);
   // The shake moves the whole view by whole pixels, so that a shaken frame is the still one
   // moved: the kept frame is drawn still and copied out moved.
@@ -446,8 +460,8 @@ PixelBox Renderer::Footprint(const engine::DrawCmd& cmd) {
     TextPlan plan;
     if (!PlanText(cmd, plan)) return {};
     for (size_t i = 0; i < plan.lines.size(); ++i) {
-      TextLine line = _text.Line(plan.lines[i], plan.px, cmd.bold);
-      if (!line.texture) continue;
+      TextLine line = _text.Measure(plan.lines[i], plan.px, cmd.bold);
+      if (line.width <= 0) continue;
       float x = std::round(plan.X(cmd, line.width)), y = std::round(plan.top + i * plan.skip);
       int o = plan.outline + 1;
       covers = covers.Union({static_cast<int>(x) - o, static_cast<int>(y) - o,
@@ -688,9 +702,8 @@ bool Renderer::PlanText(const engine::DrawCmd& cmd, TextPlan& plan) {
 void Renderer::DrawText(const engine::DrawCmd& cmd) {
   TextPlan plan;
   if (!PlanText(cmd, plan)) return;
-  auto blit = [&](const TextLine& l, float x, float y, engine::Color c) {
+  auto blit = [&](const TextLine& l, float x, float y) {
     if (!l.texture) return;
-    Tint(l.texture, c);
     SDL_Rect dst{static_cast<int>(std::round(x)), static_cast<int>(std::round(y)), l.width,
                  l.height};
     if (cmd.rotation == 0) {
@@ -701,16 +714,18 @@ void Renderer::DrawText(const engine::DrawCmd& cmd) {
     SDL_RenderCopyEx(_renderer, l.texture, nullptr, &dst, -cmd.rotation, &pivot, SDL_FLIP_NONE);
   };
   const int outline = plan.outline;
+  const SDL_Color color{Byte(cmd.color.r), Byte(cmd.color.g), Byte(cmd.color.b), Byte(cmd.color.a)};
+  const SDL_Color outlineColor{Byte(cmd.outline.r), Byte(cmd.outline.g), Byte(cmd.outline.b),
+                               Byte(cmd.outline.a)};
   for (size_t i = 0; i < plan.lines.size(); ++i) {
-    TextLine line = _text.Line(plan.lines[i], plan.px, cmd.bold);
-    if (!line.texture) continue;
+    TextLine line = _text.Measure(plan.lines[i], plan.px, cmd.bold);
+    if (line.width <= 0) continue;
     float x = plan.X(cmd, line.width);
     float y = plan.top + static_cast<float>(i) * plan.skip;
-    // Fetched again after the outline, which may have pushed it out of the cache.
     if (outline > 0)
-      blit(_text.Line(plan.lines[i], plan.px, cmd.bold, outline), x - outline, y - outline,
-           cmd.outline);
-    if (cmd.color.a > 0) blit(_text.Line(plan.lines[i], plan.px, cmd.bold), x, y, cmd.color);
+      blit(_text.Line(plan.lines[i], plan.px, cmd.bold, outline, outlineColor), x - outline,
+           y - outline);
+    if (color.a > 0) blit(_text.Line(plan.lines[i], plan.px, cmd.bold, 0, color), x, y);
   }
 }
 

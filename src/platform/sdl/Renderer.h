@@ -76,6 +76,11 @@ class Renderer {
   bool DrawsInPlace() const { return _inPlace; }
   size_t CachedSprites() const { return _sprites.Size(); }
   size_t SpriteBytes() const { return _sprites.Cost() + _masters.Cost() + _shapes.Cost(); }
+  // What the sprite and text caches may hold at most, in bytes, for the last output size.
+  size_t CacheBudget() const {
+    return _sprites.MaxCost() + _masters.MaxCost() + _shapes.MaxCost() + _text.Budget();
+  }
+  size_t CacheBytes() const { return SpriteBytes() + _text.Bytes(); }
 
   // The size step of the master image a sprite drawn `px` output pixels wide is resampled
   // from: the smallest step not below it, so masters are only ever shrunk a little.
@@ -96,6 +101,7 @@ class Renderer {
   void SetClip(const engine::DrawCmd& cmd, const PixelBox* area);
   PixelBox Footprint(const engine::DrawCmd& cmd);
   PixelBox ClipBox(const engine::DrawCmd& cmd) const;
+  void FitBudgets(int ow, int oh);
   SDL_Texture* SpriteTexture(const std::string& name, int w, int h, engine::Color tint);
   SDL_Texture* RoundRectTexture(int w, int h, int radius, engine::Color tint);
   SDL_Texture* UploadTinted(const Image& shape, engine::Color tint);
@@ -117,6 +123,7 @@ class Renderer {
   Uint32 _textureFormat = SDL_PIXELFORMAT_RGBA32;
   std::vector<uint8_t> _tinted;
   std::string _key;  // reused for cache lookups, so a hit builds no string
+  int _budgetW = -1, _budgetH = -1;
   Viewport _view;
   engine::Vec2 _origin;  // output position of the canvas origin
   PixelBox _base;        // what every command is clipped to: the view (moved by a shake)

@@ -12,8 +12,10 @@ namespace {
 constexpr const char* kDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
 constexpr size_t kMaxFonts = 24;
 // Rendered lines: the texts of a screen repeat frame after frame, a changing score makes a new
-// line each time; the least recently used go once this much texture memory is held.
-constexpr size_t kMaxLineBytes = 8u << 20;
+// line each time; the least recently used go once this much memory is held (the renderer sets
+// budgets for its output's size).
+constexpr size_t kMaxCoverageBytes = 1u << 20;
+constexpr size_t kMaxLineBytes = 2u << 20;
 
 bool FileExists(const std::string& path) {
   return !path.empty() && std::ifstream(path).good();
@@ -85,6 +87,7 @@ TextCache::TextCache(SDL_Renderer* renderer, const FontFiles& files, engine::Log
     : _renderer(renderer),
       _log(log),
       _fonts(kMaxFonts, [](TTF_Font*& f) { TTF_CloseFont(f); }),
+      _coverage(kMaxCoverageBytes, [](Coverage&) {}),
       _lines(kMaxLineBytes, [](TextLine& l) { SDL_DestroyTexture(l.texture); }) {
   if (TTF_Init() != 0) {
     _log.Info(std::string("text: SDL_ttf failed to start: ") + TTF_GetError());
@@ -99,6 +102,7 @@ TextCache::TextCache(SDL_Renderer* renderer, const FontFiles& files, engine::Log
 
 TextCache::~TextCache() {
   _lines.Clear();
+  _coverage.Clear();
   _fonts.Clear();
   if (_ttfReady) TTF_Quit();
 }
@@ -122,8 +126,14 @@ TTF_Font* TextCache::Font(int px, bool bold, int outline) {
   return _fonts.Insert(key, font, 1);
 }
 
-TextLine TextCache::Line(const std::string& text, int px, bool bold, int outline) {
-  if (text.empty()) return {};
+void TextCache::SetBudgets(size_t coverageBytes, size_t textureBytes) {
+  _coverage.SetMaxCost(coverageBytes);
+  _lines.SetMaxCost(textureBytes);
+}
+
+const TextCache::Coverage* TextCache::Rasterized(const std::string& text, int px, bool bold,
+                                                 int outline) {
+  if (text.empty()) return nullptr;
   // Built in a kept string, so that a line found in the cache costs no allocation.
   std::string& key = _key;
   key.assign(text);
@@ -131,19 +141,60 @@ TextLine TextCache::Line(const std::string& text, int px, bool bold, int outline
   key += std::to_string(px);
   key += bold ? 'b' : 'r';
   key += std::to_string(outline);
-  if (TextLine* l = _lines.Find(key)) return *l;
+  if (Coverage* c = _coverage.Find(key)) return c;
   TTF_Font* font = Font(px, bold, outline);
-  if (!font) return {};
+  if (!font) return nullptr;
   SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-  if (!surface) return {};
-  TextLine line;
-  line.texture = SDL_CreateTextureFromSurface(_renderer, surface);
-  line.width = surface->w, line.height = surface->h;
+  if (!surface) return nullptr;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(surface);
+  if (!argb) return nullptr;
+  Coverage c;
+  c.width = argb->w, c.height = argb->h;
+  c.alpha.resize(static_cast<size_t>(c.width) * c.height);
+  SDL_LockSurface(argb);
+  for (int y = 0; y < c.height; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                      y * argb->pitch);
+    for (int x = 0; x < c.width; ++x)
+      c.alpha[static_cast<size_t>(y) * c.width + x] = static_cast<uint8_t>(row[x] >> 24);
+  }
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  size_t bytes = c.alpha.size();
+  return &_coverage.Insert(key, std::move(c), bytes);
+}
+
+TextLine TextCache::Measure(const std::string& text, int px, bool bold, int outline) {
+  const Coverage* c = Rasterized(text, px, bold, outline);
+  return c ? TextLine{nullptr, c->width, c->height} : TextLine{};
+}
+
+TextLine TextCache::Line(const std::string& text, int px, bool bold, int outline, SDL_Color color) {
+  const Coverage* c = Rasterized(text, px, bold, outline);
+  if (!c || c->width <= 0 || c->height <= 0) return {};
+  // The coverage key, with the colour.
+  _key += '#';
+  for (Uint8 v : {color.r, color.g, color.b, color.a}) _key += static_cast<char>(v);
+  if (TextLine* l = _lines.Find(_key)) return *l;
+  // White glyphs modulated by the colour, as SDL would modulate them while drawing.
+  const bool bgra = _textureFormat == SDL_PIXELFORMAT_ARGB8888;
+  const uint8_t c0 = bgra ? color.b : color.r, c2 = bgra ? color.r : color.b;
+  _pixels.resize(c->alpha.size() * 4);
+  for (size_t i = 0; i < c->alpha.size(); ++i) {
+    uint8_t* d = &_pixels[i * 4];
+    d[0] = c0, d[1] = color.g, d[2] = c2;
+    d[3] = static_cast<uint8_t>(c->alpha[i] * color.a / 255);
+  }
+  TextLine line;
+  line.texture =
+      SDL_CreateTexture(_renderer, _textureFormat, SDL_TEXTUREACCESS_STATIC, c->width, c->height);
   if (!line.texture) return {};
+  line.width = c->width, line.height = c->height;
+  SDL_UpdateTexture(line.texture, nullptr, _pixels.data(), c->width * 4);
   SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(line.texture, SDL_ScaleModeLinear);
-  return _lines.Insert(key, line, static_cast<size_t>(line.width) * line.height * 4);
+  return _lines.Insert(_key, line, static_cast<size_t>(line.width) * line.height * 4);
 }
 
 int TextCache::Width(const std::string& text, int px, bool bold) {

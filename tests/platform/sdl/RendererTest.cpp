@@ -596,6 +596,34 @@ TEST(RetainedRender, AnUnchangedListDrawsNothingAndAnInvalidatedOneAll) {
   EXPECT_EQ(renderer.LastRepaintedPixels(), 540LL * 960);
 }
 
+// A long session of new scores and animated sprites keeps the caches within a budget that
+// follows the output's size.
+TEST(RendererCaches, HoldTheirBudgetThroughALongSession) {
+  engine::Log log;
+  SoftwareTarget target(540, 960);
+  platform::sdl::Renderer renderer(target.renderer, log);
+  engine::DrawList list;
+  list.cmds.push_back(Text("", {540, 200}, {800, 120}, 90, Color::White(), true));
+  list.cmds.push_back(Sprite("burst", {540, 1200}, {100, 100}, Color::Hex(0xffd166)));
+  size_t most = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    list.cmds[0].text = std::to_string(1000 + frame * 37);
+    list.cmds[0].color.a = 0.3f + (frame % 50) / 100.0f;
+    list.cmds[1].size = {200.0f + frame, 200.0f + frame};
+    list.cmds[1].color.a = 1 - (frame % 40) / 50.0f;
+    renderer.Draw(list);
+    most = std::max(most, renderer.CacheBytes());
+  }
+  EXPECT_LE(most, renderer.CacheBudget());
+  EXPECT_GT(most, renderer.CacheBudget() / 2) << "the session did fill the caches";
+  EXPECT_LT(renderer.CacheBudget(), 540u * 960 * 4 * 3);
+
+  SoftwareTarget large(1080, 1920);
+  platform::sdl::Renderer larger(large.renderer, log);
+  larger.Draw(list);
+  EXPECT_GE(larger.CacheBudget(), 3 * renderer.CacheBudget());
+}
+
 TEST(LruCache, EvictsTheLeastRecentlyUsedOverBudget) {
   std::vector<int> released;
   platform::sdl::LruCache<int> cache(10, [&](int& v) { released.push_back(v); });
