@@ -3,7 +3,6 @@
 #include <fontconfig/fontconfig.h>
 
 #include <fstream>
-#include <iterator>
 
 namespace platform::sdl {
 
@@ -57,9 +56,15 @@ std::string FindFace(int weight, const char* fileName) {
 }
 
 std::vector<char> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  // In one read: the faces are most of a megabyte each, and read at start.
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return {};
-  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+  const std::streamoff size = in.tellg();
+  if (size <= 0) return {};
+  std::vector<char> data(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(data.data(), size)) return {};
+  return data;
 }
 
 // Length of the UTF-8 sequence that starts with `lead`.
