@@ -57,9 +57,10 @@ cleanup() {
 trap cleanup EXIT
 export SDL_AUDIODRIVER=dummy
 
-ticks=$(getconf CLK_TCK)
 now_us() { echo $(( $(date +%s%N) / 1000 )); }
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU time of every thread of a process, in nanoseconds (the scheduler's count: clock ticks
+# would give 0.1 % of a core over 10 s as their smallest step).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {if (NR) print s; else exit 1}'; }
 hwm_kib() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
 median() { sort -g | awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)]}'; }
 # "a b c" of the runs, for the table's last column.
@@ -332,12 +333,12 @@ idle_cpu() {
       --quit-after 14 >"$log" 2>&1 &
     local pid=$! a b
     sleep 3
-    a=$(cpu_ticks "$pid") || fail "the $label run ended early" "$log"
+    a=$(cpu_ns "$pid") || fail "the $label run ended early" "$log"
     sleep 10
-    b=$(cpu_ticks "$pid") || fail "the $label run ended early" "$log"
+    b=$(cpu_ns "$pid") || fail "the $label run ended early" "$log"
     peaks+=("$(awk -v k="$(hwm_kib "$pid")" 'BEGIN {printf "%.1f", k / 1024}')")
     wait "$pid" || fail "the $label run failed" "$log"
-    out+=("$(awk -v t=$((b - a)) -v hz="$ticks" 'BEGIN {printf "%.2f", 100 * t / hz / 10}')")
+    out+=("$(awk -v t=$((b - a)) 'BEGIN {printf "%.3f", 100 * t / 1e9 / 10}')")
   done
   local all
   all=$(printf '%s\n' "${out[@]}")
