@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process benchmarks of the game binary; prints a Markdown table of medians (and the runs
 # behind each) for bench/README.md. Usage:
-#   bench/process_bench.sh [--runs N] [--headless-only] [path/to/orbfall]
+#   bench/process_bench.sh [--runs N] [--headless-only] [--only PARTS] [path/to/orbfall]
+# PARTS, comma-separated: start, bots, allocations, window-start, frames, memory, idle (all by
+# default).
 # Without a binary it installs what is missing and builds this checkout's release game first
 # (build/release/orbfall). The window figures run under Xvfb (a private display) unless DISPLAY
 # is set; --headless-only skips them.
@@ -23,12 +25,14 @@ set -euo pipefail
 
 runs=5
 headless_only=0
+only=""
 bin=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs="$2"; shift ;;
     --headless-only) headless_only=1 ;;
-    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    --only) only=",$2,"; shift ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
     *) bin="$1" ;;
   esac
   shift
@@ -58,9 +62,9 @@ trap cleanup EXIT
 export SDL_AUDIODRIVER=dummy
 
 now_us() { echo $(( $(date +%s%N) / 1000 )); }
-# CPU time of every thread of a process, in nanoseconds (the scheduler's count: clock ticks
-# would give 0.1 % of a core over 10 s as their smallest step).
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {if (NR) print s; else exit 1}'; }
+# CPU time of a process, every thread's (those that ended too), in nanoseconds: clock ticks
+# would give 0.1 % of a core over 10 s as their smallest step.
+cpu_ns() { kill -0 "$1" 2>/dev/null && "$floor_bin" cpu "$1"; }
 hwm_kib() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
 median() { sort -g | awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)]}'; }
 # "a b c" of the runs, for the table's last column.
@@ -328,6 +332,7 @@ allocation_rows() {
 # CPU over 10 s of a screen left alone (3 s after start to 13 s), as % of one core.
 idle_cpu() {
   local label="$1" script="$2" out=() peaks=() log="$work/idle.log"
+  [ -x "$floor_bin" ] || fail "idle CPU is read through $floor_bin, which is not built"
   for _ in $(seq "$runs"); do
     "$bin" --script "$root/bench/scenarios/$script" --ads off --software-renderer \
       --quit-after 14 >"$log" 2>&1 &
@@ -348,21 +353,32 @@ idle_cpu() {
   row "Peak memory, window process, idle $label" "$(median <<<"$all") MiB" "(same runs)" "$(joined <<<"$all")"
 }
 
-headless_start Menu
-headless_start OrbfallGame
-floor_store
-headless_bots
-allocation_rows
-if [ "$headless_only" = 0 ]; then
+want() { [ -z "$only" ] || [[ "$only" == *",$1,"* ]]; }
+if want start; then
+  headless_start Menu
+  headless_start OrbfallGame
+fi
+if want bots; then
+  floor_store
+  headless_bots
+fi
+want allocations && allocation_rows
+if [ "$headless_only" = 0 ] && { want window-start || want frames || want memory || want idle; }; then
   start_display
-  floor_window
-  window_start "SDL software renderer" --software-renderer
-  window_start "default (no OpenGL probe without a GPU render device)"
-  busy_frames
-  still_frames
-  memory_rows
-  idle_cpu menu idle_menu.scenario
-  idle_cpu "Orbfall game" idle_orbfall.scenario
+  want window-start || want frames && floor_window
+  if want window-start; then
+    window_start "SDL software renderer" --software-renderer
+    window_start "default (no OpenGL probe without a GPU render device)"
+  fi
+  if want frames; then
+    busy_frames
+    still_frames
+  fi
+  want memory && memory_rows
+  if want idle; then
+    idle_cpu menu idle_menu.scenario
+    idle_cpu "Orbfall game" idle_orbfall.scenario
+  fi
 fi
 
 echo "Measured $(date -u +%Y-%m-%d) on $(nproc) CPUs ($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')), medians of $runs runs:"

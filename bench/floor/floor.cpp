@@ -2,11 +2,14 @@
 // least a window app or a store can do. Prints one line of key=value figures per mode.
 //   orbfall_floor start            a window opened and one frame presented (software renderer)
 //   orbfall_floor frames N         N frames of clear-and-present alone: CPU per frame p50 / p99
+//   orbfall_floor cpu PID          CPU time of process PID so far, every thread's, in nanoseconds
+//                                  (the kernel's count, exited threads included)
 //   orbfall_floor sqlite DIR N     N transactions of 70 upserts each on a WAL database in DIR:
 //                                  commit time median and longest
 #include <SDL.h>
 #include <sqlite3.h>
 
+#include <sys/types.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -125,13 +128,23 @@ int Sqlite(const std::string& dir, int n) {
   return 0;
 }
 
+int ProcessCpu(pid_t pid) {
+  clockid_t clock;
+  timespec ts{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &ts) != 0)
+    return std::fprintf(stderr, "floor: no CPU clock for process %d\n", static_cast<int>(pid)), 1;
+  std::printf("%lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "start") return Start();
   if (mode == "frames" && argc > 2) return Frames(std::max(1, std::atoi(argv[2])));
+  if (mode == "cpu" && argc > 2) return ProcessCpu(static_cast<pid_t>(std::atoi(argv[2])));
   if (mode == "sqlite" && argc > 3) return Sqlite(argv[2], std::max(1, std::atoi(argv[3])));
-  std::fprintf(stderr, "usage: orbfall_floor start | frames N | sqlite DIR N\n");
+  std::fprintf(stderr, "usage: orbfall_floor start | frames N | cpu PID | sqlite DIR N\n");
   return 2;
 }
