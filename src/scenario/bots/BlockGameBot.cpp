@@ -340,14 +340,23 @@ GameBot::Outcome BlockGameBot::Play(BotContext& ctx) {
       }
       if (!Turn(ctx, p, *move.block, move.rotation)) break;
       if (ctx.Chance(_odds.badDrop)) {
-        // Somewhere it cannot go: over a filled tile when there is one, else off the board.
-        for (int x = 0; x < p.board->width && move.block; ++x)
-          for (int y = 0; y < p.board->height; ++y)
-            if (!p.board->Tile(x, y)->isTileEmpty) {
-              move.anchor = {x, y};
-              x = p.board->width;
-              break;
+        // Somewhere it cannot go: every cell over the board and one over a filled tile (a place
+        // partly off the board would be moved onto it by the carry's clamp). None such on an
+        // empty board: the legal move stands.
+        const auto& X = move.block->OffsetsX(move.rotation);
+        const auto& Y = move.block->OffsetsY(move.rotation);
+        bool found = false;
+        for (int x = 0; x < p.board->width && !found; ++x)
+          for (int y = 0; y < p.board->height && !found; ++y) {
+            bool inside = p.board->Tile(x, y) != nullptr;
+            bool blocked = inside && !p.board->Tile(x, y)->isTileEmpty;
+            for (size_t j = 0; j < X.size() && inside; ++j) {
+              BoardTile* t = p.board->Tile(x + X[j], y + Y[j]);
+              inside = t != nullptr;
+              blocked = blocked || (t && !t->isTileEmpty);
             }
+            if (inside && blocked) move.anchor = {x, y}, found = true;
+          }
       }
       Expectation expect = Expect(p, move);
       DragTo(ctx, p, *move.block, move.anchor);
