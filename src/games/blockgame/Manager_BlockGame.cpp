@@ -232,6 +232,7 @@ void Manager_BlockGame::LoadLastGame() {
   if (_manager->Level < 1) {
     log.Info("Kayıtlı level " + std::to_string(_manager->Level) + " geçersiz; level 1 ile devam");
     _manager->Level = 1;
+    _playerPrefsManager->SetLevel(1);
   }
   _blocksController->_popedBlocksCountForNextLevel = 0;
   _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();

@@ -231,6 +231,7 @@ void Manager_SlidePuzzle::LoadLastGame() {
   if (_manager->Level < 1) {
     log.Info("Kayıtlı level " + std::to_string(_manager->Level) + " geçersiz; level 1 ile devam");
     _manager->Level = 1;
+    _playerPrefsManager->SetLevel(1);
   }
   _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
   _manager->score = _playerPrefsManager->GetScore();
