@@ -82,10 +82,12 @@ int AnyInt(FuzzedDataProvider& in) {
     case 0:
       return in.ConsumeIntegralInRange(-3, 120);
     case 1:
-      // The ends of the slot's range, where counts and levels overflow when the game adds to them.
+      // The ends of the slot's range, where counts and levels overflow when the game adds to them,
+      // and the ends of the levels and coin counts a game writes.
       return in.PickValueInArray({std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
                                   std::numeric_limits<int>::min() + 1,
-                                  std::numeric_limits<int>::max() - 1, 99, 11, 0, -1, 1 << 30});
+                                  std::numeric_limits<int>::max() - 1, 99, 11, 0, -1, 1 << 30,
+                                  savekeys::kMostCount, savekeys::kMostCount + 1});
     default:
       return in.ConsumeIntegral<int>();
   }

@@ -31,8 +31,18 @@ std::string PlayerPrefsManager::Key(const savekeys::Key& key) const {
 void PlayerPrefsManager::Write(const savekeys::Key& key, int value) {
   if (!Guarded(key)) prefs().SetInt(Key(key), value);
 }
+// A value outside the key's range is damage (nothing the game writes): it reads as the default,
+// as if the key were absent, and the default is written back at once, unguarded, so that the
+// store and every screen agree from now on.
 int PlayerPrefsManager::Read(const savekeys::Key& key) const {
-  return prefs().GetInt(Key(key), key.intDefault);
+  std::string name = Key(key);
+  int stored = prefs().GetInt(name, key.intDefault);
+  if (stored >= key.least && stored <= key.most) return stored;
+  int repaired = key.intDefault;
+  prefs().SetInt(name, repaired);
+  engine().log().Info("PlayerPrefs: " + name + " held " + std::to_string(stored) +
+                      "; repaired to " + std::to_string(repaired));
+  return repaired;
 }
 void PlayerPrefsManager::WriteCell(const savekeys::Key& key, int x, int y, int value) {
   if (!Guarded(key)) prefs().SetInt(keys::Name(key, _game, x, y), value);
@@ -94,14 +104,14 @@ void PlayerPrefsManager::SetLevel(int value) {
   Write(keys::Level, value);
 }
 int PlayerPrefsManager::GetLevel() const {
-  return ReadAtLeast(keys::Level, 0);
+  return Read(keys::Level);
 }
 
 void PlayerPrefsManager::SetBestLevel(int value) {
   Write(keys::BestLevel, value);
 }
 int PlayerPrefsManager::GetBestLevel() const {
-  return ReadAtLeast(keys::BestLevel, 1);
+  return Read(keys::BestLevel);
 }
 
 void PlayerPrefsManager::SetScore(int64_t value) {
@@ -155,23 +165,16 @@ int64_t PlayerPrefsManager::ScoreFromText(std::string_view text, bool& repaired)
                                                       : -value;
 }
 
-// A value below `min` is damage (nothing the game writes): it reads as `min` and is written back
-// at once, unguarded, so that the store and every screen agree from now on.
-int PlayerPrefsManager::ReadAtLeast(const savekeys::Key& key, int min) const {
-  int stored = Read(key);
-  if (stored >= min) return stored;
-  std::string name = Key(key);
-  prefs().SetInt(name, min);
-  engine().log().Info("PlayerPrefs: " + name + " held " + std::to_string(stored) +
-                      "; repaired to " + std::to_string(min));
-  return min;
+int PlayerPrefsManager::BestLevelFromValue(int stored) {
+  const auto& key = keys::BestLevel;
+  return stored >= key.least && stored <= key.most ? stored : key.intDefault;
 }
 
 void PlayerPrefsManager::SetBombCoin(int value) {
   Write(keys::BombCoin, value);
 }
 int PlayerPrefsManager::GetBombCoin() const {
-  return ReadAtLeast(keys::BombCoin, 0);
+  return Read(keys::BombCoin);
 }
 
 // --- per-game extras ------------------------------------------------------------------------

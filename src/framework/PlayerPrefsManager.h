@@ -99,20 +99,19 @@ class PlayerPrefsManager : public engine::Behaviour {
   // smallest 64-bit number, which has no positive counterpart, as the largest). `repaired` says
   // whether the text must be written anew.
   static int64_t ScoreFromText(std::string_view text, bool& repaired);
-  // A stored best level as the game reads it: at least 1.
-  static int BestLevelFromValue(int stored) { return stored < 1 ? 1 : stored; }
+  // A stored best level as GetBestLevel reads it (and as the menu shows it): one outside the
+  // levels a game writes reads as 1.
+  static int BestLevelFromValue(int stored);
 
  private:
   // The write of this key is skipped now (its guard holds).
   bool Guarded(const savekeys::Key& key) const;
   std::string Key(const savekeys::Key& key) const;
-  // The integer keys, by the table's slot, default and guard.
+  // The integer keys, by the table's slot, default, guard and range.
   void Write(const savekeys::Key& key, int value);
   int Read(const savekeys::Key& key) const;
   void WriteCell(const savekeys::Key& key, int x, int y, int value);
   int ReadCell(const savekeys::Key& key, int x, int y) const;
   int64_t ReadScore(const savekeys::Key& score, std::string_view logName) const;
-  // The key's value, read as at least `min`; a value below is repaired and written back.
-  int ReadAtLeast(const savekeys::Key& key, int min) const;
   engine::PreferenceStore& prefs() const;
 };

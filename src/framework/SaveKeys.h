@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -33,10 +34,19 @@ struct Key {
   std::string_view trailer = "";  // Cell: after the row
   // Only the older save format's migration reads or writes it.
   bool legacy = false;
+  // Int: the values a game can write. A stored value outside is damage (an edited or broken
+  // file): it reads as the default, which is written back.
+  int least = INT_MIN;
+  int most = INT_MAX;
 };
 
 // 99 means "none" in every cell, spawn slot and waiting piece.
 inline constexpr int kNone = 99;
+
+// No level, difficulty step or coin count a player reaches comes near it, and a level times the
+// points of a move still fits 32 bits with room to spare: a saved value above is damage, and the
+// games' sums and products on what they load cannot overflow.
+inline constexpr int kMostCount = 1'000'000;
 
 // --- app-wide settings -----------------------------------------------------------------------
 inline constexpr Key Sound{.scope = Scope::App, .suffix = "snd"};
@@ -52,9 +62,17 @@ inline constexpr Key CheckUpdateToggle{
 // --- session values --------------------------------------------------------------------------
 inline constexpr Key IsGameContinue{
     .scope = Scope::Game, .suffix = "igcnt", .guard = Guard::TutorialOrRush};
-inline constexpr Key Level{.scope = Scope::Game, .suffix = "slvl", .guard = Guard::TutorialOrRush};
-inline constexpr Key BestLevel{
-    .scope = Scope::Game, .suffix = "sblvl", .intDefault = 1, .guard = Guard::TutorialOrRush};
+inline constexpr Key Level{.scope = Scope::Game,
+                           .suffix = "slvl",
+                           .guard = Guard::TutorialOrRush,
+                           .least = 0,
+                           .most = kMostCount};
+inline constexpr Key BestLevel{.scope = Scope::Game,
+                               .suffix = "sblvl",
+                               .intDefault = 1,
+                               .guard = Guard::TutorialOrRush,
+                               .least = 1,
+                               .most = kMostCount};
 inline constexpr Key Score{.scope = Scope::Game,
                            .suffix = "scrLong",
                            .value = Value::String,
@@ -65,18 +83,33 @@ inline constexpr Key BestScore{.scope = Scope::Game,
                                .value = Value::String,
                                .textDefault = "0",
                                .guard = Guard::TutorialOrRush};
-inline constexpr Key BombCoin{
-    .scope = Scope::Game, .suffix = "sbmbc", .guard = Guard::TutorialOrRush};
+inline constexpr Key BombCoin{.scope = Scope::Game,
+                              .suffix = "sbmbc",
+                              .guard = Guard::TutorialOrRush,
+                              .least = 0,
+                              .most = kMostCount};
 
 // --- per-game extras -------------------------------------------------------------------------
 inline constexpr Key Tutorial{.scope = Scope::Game, .suffix = "stut"};
 inline constexpr Key Theme{.scope = Scope::Game, .suffix = "sthm"};
 inline constexpr Key LevelBallsCount{
     .scope = Scope::Game, .suffix = "sbcnt", .guard = Guard::TutorialOrRush};
-inline constexpr Key RotateCoin{.scope = Scope::Game, .suffix = "srttcn", .guard = Guard::Tutorial};
-inline constexpr Key HammerCoin{.scope = Scope::Game, .suffix = "sbmhc", .guard = Guard::Tutorial};
-inline constexpr Key ZorlukLevel{
-    .scope = Scope::Game, .suffix = "sbmzhz", .intDefault = 1, .guard = Guard::Tutorial};
+inline constexpr Key RotateCoin{.scope = Scope::Game,
+                                .suffix = "srttcn",
+                                .guard = Guard::Tutorial,
+                                .least = 0,
+                                .most = kMostCount};
+inline constexpr Key HammerCoin{.scope = Scope::Game,
+                                .suffix = "sbmhc",
+                                .guard = Guard::Tutorial,
+                                .least = 0,
+                                .most = kMostCount};
+inline constexpr Key ZorlukLevel{.scope = Scope::Game,
+                                 .suffix = "sbmzhz",
+                                 .intDefault = 1,
+                                 .guard = Guard::Tutorial,
+                                 .least = 1,
+                                 .most = kMostCount};
 inline constexpr Key AchievementSent{.scope = Scope::Named, .suffix = "_"};
 
 // --- board cells -----------------------------------------------------------------------------

@@ -286,6 +286,14 @@ TEST_F(PlayerPrefsManagerTest, DamagedLevelsAndCoinsReadRepairedAndAreWrittenBac
       {"sblvl", INT_MIN, 1, [](auto& p) { return p.GetBestLevel(); }},
       {"slvl", -5, 0, [](auto& p) { return p.GetLevel(); }},
       {"sbmbc", INT_MIN, 0, [](auto& p) { return p.GetBombCoin(); }},
+      // Far beyond any game played: a level-up or a level times a move's points would overflow.
+      {"slvl", INT_MAX, 0, [](auto& p) { return p.GetLevel(); }},
+      {"sblvl", 1'000'001, 1, [](auto& p) { return p.GetBestLevel(); }},
+      {"sbmbc", INT_MAX, 0, [](auto& p) { return p.GetBombCoin(); }},
+      {"srttcn", -1, 0, [](auto& p) { return p.GetRotateCoin(); }},
+      {"sbmhc", INT_MAX, 0, [](auto& p) { return p.GetHammerCoin(); }},
+      {"sbmzhz", 0, 1, [](auto& p) { return p.GetZorlukLevel(); }},
+      {"sbmzhz", INT_MAX, 1, [](auto& p) { return p.GetZorlukLevel(); }},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(std::string(c.suffix) + " " + std::to_string(c.stored));
@@ -297,10 +305,12 @@ TEST_F(PlayerPrefsManagerTest, DamagedLevelsAndCoinsReadRepairedAndAreWrittenBac
     EXPECT_EQ(run.prefs().GetInt(std::string("orbfall_") + c.suffix), c.read);
     EXPECT_TRUE(run.prefs().HasPending()) << "written back in the next commit";
   }
-  // Sound values are left as they are.
+  // Sound values are left as they are, up to the top of the range.
   store().Preload("orbfall_sblvl", 40);
+  store().Preload("orbfall_slvl", 1'000'000);
   f.Load();
   EXPECT_EQ(pp().GetBestLevel(), 40);
+  EXPECT_EQ(pp().GetLevel(), 1'000'000);
 }
 
 TEST_F(PlayerPrefsManagerTest, ScoreTextThatIsNotA64BitDecimalReadsZero) {

@@ -226,6 +226,7 @@ TEST(MenuGamesTest, CardsShowEachGamesBestValuesWithoutWritingThem) {
   prefs.Preload("orbfall_sblvl", 27);
   prefs.Preload("blockgame_sbscr", 900);  // older save format, not converted yet
   prefs.Preload("dicemerge_bScrLong", std::string("-250"));
+  prefs.Preload("dicemerge_sblvl", 2147483647);  // no game reaches it: damage, as in the game
   prefs.Preload("slidepuzzle_bScrLong", std::string("not a number"));
   prefs.Preload("blockstack_sblvl", 0);
   prefs.Preload("blockstack_bScrLong", std::string("42"));
