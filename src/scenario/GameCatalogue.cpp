@@ -1,7 +1,9 @@
 #include "scenario/GameCatalogue.h"
 
+#include "games/blockgame/SavedBoardText.h"
 #include "games/dicemerge/SavedBoardText.h"
 #include "games/orbfall/SavedBoardText.h"
+#include "games/slidepuzzle/SavedBoardText.h"
 #include "scenario/bots/BlockGameBot.h"
 #include "scenario/bots/BlockStackBot.h"
 #include "scenario/bots/DiceMergeBot.h"
@@ -39,10 +41,7 @@ std::vector<Game> MakeGames() {
                             true,
                             scenes::PaintOrbPreview},
                 .build = scenes::BuildOrbfallGameScene},
-       BotOf<bots::OrbfallBot>(),
-       [](engine::PreferenceStore& store, const std::string& prefix,
-          const std::vector<std::string>& rows,
-          std::string& error) { return WriteOrbfallSavedBoard(store, prefix, rows, error); }},
+       BotOf<bots::OrbfallBot>(), WriteOrbfallSavedBoard},
       {GameInfo{
            .name = "blockgame",
            .scene = "BlockGame",
@@ -58,7 +57,12 @@ std::vector<Game> MakeGames() {
                        true,
                        scenes::PaintPiecePreview},
            .build = scenes::BuildBlockGameScene},
-       BotOf<bots::BlockGameBot>(), nullptr},
+       BotOf<bots::BlockGameBot>(),
+       [](engine::PreferenceStore& store, const std::string& prefix,
+          const std::vector<std::string>& rows, std::string& error) {
+         int pieces = static_cast<int>(scenes::BlockGamePieceShapes().size());
+         return WriteBlockGameSavedBoard(store, prefix, rows, pieces, error);
+       }},
       {GameInfo{.name = "dicemerge",
                 .scene = "DiceMerge",
                 .displayName = "Dice Merge",
@@ -72,10 +76,7 @@ std::vector<Game> MakeGames() {
                             true,
                             scenes::PaintDiePreview},
                 .build = scenes::BuildDiceMergeGameScene},
-       BotOf<bots::DiceMergeBot>(),
-       [](engine::PreferenceStore& store, const std::string& prefix,
-          const std::vector<std::string>& rows,
-          std::string& error) { return WriteDiceMergeSavedBoard(store, prefix, rows, error); }},
+       BotOf<bots::DiceMergeBot>(), WriteDiceMergeSavedBoard},
       {GameInfo{
            .name = "slidepuzzle",
            .scene = "SlidePuzzle",
@@ -91,7 +92,7 @@ std::vector<Game> MakeGames() {
                        true,
                        scenes::PaintSlideBlockPreview},
            .build = scenes::BuildSlidePuzzleGameScene},
-       BotOf<bots::SlidePuzzleBot>(), nullptr},
+       BotOf<bots::SlidePuzzleBot>(), WriteSlidePuzzleSavedBoard},
       {GameInfo{.name = "blockstack",
                 .scene = "BlockStack",
                 .displayName = "Block Stack",

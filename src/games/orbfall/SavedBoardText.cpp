@@ -1,7 +1,6 @@
 #include "games/orbfall/SavedBoardText.h"
 
-#include <sstream>
-
+#include "framework/BoardText.h"
 #include "framework/SaveKeys.h"
 
 namespace {
@@ -32,40 +31,23 @@ bool ParseCell(const std::string& token, Cell& cell) {
 
 bool WriteOrbfallSavedBoard(engine::PreferenceStore& store, std::string_view prefix,
                             const std::vector<std::string>& rows, std::string& error) {
-  if (rows.empty() || static_cast<int>(rows.size()) > kRows) {
-    error = "an Orbfall board has 1 to " + std::to_string(kRows) + " rows, not " +
-            std::to_string(rows.size());
-    return false;
-  }
+  TextBoard text;
+  if (!ReadTextBoard(rows, kColumns, kRows, "an Orbfall", text, error)) return false;
   // Checked whole before anything is written, so a bad board leaves the store as it was.
-  std::vector<std::vector<Cell>> cells;
-  for (const std::string& row : rows) {
-    std::istringstream in(row);
-    std::vector<Cell> line;
-    for (std::string token; in >> token;) {
-      Cell cell;
-      if (!ParseCell(token, cell)) {
-        error = "'" + token + "' is not an Orbfall cell (., 0, 0:1 .. 0:3, 1 .. 7)";
+  std::vector<std::vector<Cell>> cells(text.Rows(), std::vector<Cell>(kColumns));
+  for (int y = 0; y < text.Rows(); ++y)
+    for (int x = 0; x < kColumns; ++x)
+      if (!ParseCell(text.At(x, y), cells[y][x])) {
+        error = "'" + text.At(x, y) + "' is not an Orbfall cell (., 0, 0:1 .. 0:3, 1 .. 7)";
         return false;
       }
-      line.push_back(cell);
-    }
-    if (static_cast<int>(line.size()) != kColumns) {
-      error = "the row '" + row + "' has " + std::to_string(line.size()) + " cells, not " +
-              std::to_string(kColumns);
-      return false;
-    }
-    cells.push_back(line);
-  }
-  for (size_t i = 0; i < cells.size(); ++i) {
-    int y = static_cast<int>(cells.size() - 1 - i);
+  for (int y = 0; y < text.Rows(); ++y)
     for (int x = 0; x < kColumns; ++x) {
-      const Cell& cell = cells[i][static_cast<size_t>(x)];
+      const Cell& cell = cells[y][x];
       if (cell.number == savekeys::kNone) continue;
       store.Preload(savekeys::Name(savekeys::BallNumber, prefix, x, y), cell.number);
       if (cell.crack > 0)
         store.Preload(savekeys::Name(savekeys::BallCrack, prefix, x, y), cell.crack);
     }
-  }
   return true;
 }

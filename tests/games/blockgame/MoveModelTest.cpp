@@ -234,8 +234,7 @@ TEST_P(MoveModel, DragsAgreeWithThePlainRules) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MoveModel,
-                         ::testing::Values(1u, 2u, 20270102u, std::random_device{}()));
+INSTANTIATE_TEST_SUITE_P(Seeds, MoveModel, ::testing::Values(1u, 2u, 7u, 20270102u));
 
 }  // namespace
 }  // namespace blockgame_test
