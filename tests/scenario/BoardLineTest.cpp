@@ -59,7 +59,7 @@ void Continue(testing_support::SceneHarness& h, const std::string& prefix, const
 TEST(BoardLine, ADiceMergeBoardIsContinuedAsWritten) {
   testing_support::SceneHarness h;
   Continue(h, "dicemerge_",
-           "board dicemerge\n. . . . 7\n. 6 . . .\n. . b . .\n1 2 . . .\n3 1 . . 5\nend\n",
+           "board dicemerge\n. . . . 7\n. 6 . . .\n. . 11 . .\n1 2 . . .\n3 1 . . 5\nend\n",
            "DiceMerge");
   auto* game = h.Get<Manager_DiceMerge>();
   ASSERT_NE(game, nullptr);
