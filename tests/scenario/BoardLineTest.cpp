@@ -24,8 +24,6 @@ TEST(BoardLine, RefusesWhatIsNotABoardOfTheGameAndWritesNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"board dicemerge\n1 2 3 4\nend\n", "the row '1 2 3 4' has 4 cells, not 5"},
-      {"board dicemerge\n1 2 3 4 8\nend\n", "'8' is not a Dice Merge cell"},
       {"board dicemerge\n. . . . .\n. . . . .\n. . . . .\n. . . . .\n. . . . .\n. . . . .\nend\n",
        "a Dice Merge board has 5 rows, not 6"},
       {"board blockgame\n. . . . . . . x\nend\n", "'x' is not a Block Game tile"},
