@@ -75,17 +75,60 @@ void Manager::RefreshScore(int _score) {
 
   log.Info("BestScore oldu....");
   bestScore = score;
-  if (auto* t = TextInChildren(_ui_Manager->bestScoreText)) {
-    t->color = _theme->colorBestScoreText;
-    t->text = loc.FormatN0(bestScore);
-    t->fontSize = 2.1f * _ui_Manager->fontSizeUnit;
-  }
+  ShowBestText(_ui_Manager->bestScoreText, bestScore);
   _playerPrefsManager->SetBestScore(bestScore);
 
   if (isBestScore) return;
   isBestScore = true;
   // The first best of a game at level 1 is no news: no pop-up, and none later in this game.
   if (Level > 1) _ui_Manager->MesajPopupGoster("Best Score");
+}
+
+void Manager::ShowScoreTexts(float bestFontSize) {
+  auto& loc = engine().localization();
+  float unit = _ui_Manager->fontSizeUnit;
+  if (auto* t = TextInChildren(_ui_Manager->scoreText)) {
+    t->text = loc.FormatN0(score);
+    t->color = _theme->colorScoreText;
+  }
+  for (auto [object, value] : {std::pair{_ui_Manager->bestScoreText, bestScore},
+                               std::pair{_ui_Manager->bestLevelText, int64_t{bestLevel}}}) {
+    if (auto* t = TextInChildren(object)) {
+      t->text = loc.FormatN0(value);
+      t->fontSize = bestFontSize * unit;
+      t->color = _theme->colorScoreText;
+    }
+  }
+}
+
+void Manager::ShowBestText(engine::GameObject* text, int64_t value) {
+  if (auto* t = TextInChildren(text)) {
+    t->color = _theme->colorBestScoreText;
+    t->text = engine().localization().FormatN0(value);
+    t->fontSize = 2.1f * _ui_Manager->fontSizeUnit;
+  }
+}
+
+void Manager::MarkBestsOfContinuedGame() {
+  if (score == bestScore) {
+    isBestScore = true;
+    ShowBestText(_ui_Manager->bestScoreText, bestScore);
+  }
+  if (Level == bestLevel) {
+    isBestLevel = true;
+    ShowBestText(_ui_Manager->bestLevelText, bestLevel);
+  }
+}
+
+bool Manager::RecordBestLevel(int level) {
+  if (level <= bestLevel) return false;
+  bestLevel = level;
+  ShowBestText(_ui_Manager->bestLevelText, level);
+  _playerPrefsManager->SetBestLevel(level);
+  if (isBestLevel) return false;
+  isBestLevel = true;
+  _ui_Manager->MesajPopupGoster("Best Level");
+  return true;
 }
 
 void Manager::BombCoinEarned(int value) {

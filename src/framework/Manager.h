@@ -100,6 +100,16 @@ class Manager : public engine::Behaviour {
 
   // Adds points; updates the score displays and saves.
   void RefreshScore(int _score);
+  // The HUD's score, best score and best level in the theme's score colour, the best ones at
+  // `bestFontSize` font units.
+  void ShowScoreTexts(float bestFontSize);
+  // A best text (score or level) in the new-best look.
+  void ShowBestText(engine::GameObject* text, int64_t value);
+  // A game continued at its best score or level shows them as bests from the start.
+  void MarkBestsOfContinuedGame();
+  // A level above the best becomes the best level, saved and shown; the first of a game also
+  // says "Best Level". True when it said so.
+  bool RecordBestLevel(int level);
   void BombCoinEarned(int value);
   void BombCoinUsed(int value);
   // Decides which bomb button is shown and whether it works.

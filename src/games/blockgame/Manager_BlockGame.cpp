@@ -81,32 +81,6 @@ void Manager_BlockGame::DestroyTagged(const char* tag) {
   for (auto* object : scene().FindGameObjectsWithTag(tag)) scene().Destroy(object);
 }
 
-void Manager_BlockGame::ShowBestText(engine::GameObject* text, int64_t value) {
-  if (auto* t = TextInChildren(text)) {
-    t->color = _theme->colorBestScoreText;
-    t->text = engine().localization().FormatN0(value);
-    t->fontSize = 2.1f * _ui_Manager->fontSizeUnit;
-  }
-}
-
-void Manager_BlockGame::ShowScoreTexts(float bestFontSize) {
-  auto& loc = engine().localization();
-  float unit = _ui_Manager->fontSizeUnit;
-  if (auto* t = TextInChildren(_ui_Manager->scoreText)) {
-    t->text = loc.FormatN0(_manager->score);
-    t->color = _theme->colorScoreText;
-  }
-  for (auto [object, value] :
-       {std::pair{_ui_Manager->bestScoreText, _manager->bestScore},
-        std::pair{_ui_Manager->bestLevelText, static_cast<int64_t>(_manager->bestLevel)}}) {
-    if (auto* t = TextInChildren(object)) {
-      t->text = loc.FormatN0(value);
-      t->fontSize = bestFontSize * unit;
-      t->color = _theme->colorScoreText;
-    }
-  }
-}
-
 void Manager_BlockGame::ShowRotateCoins() {
   if (auto* t = TextInChildren(_rotateButtonCoinText)) t->text = std::to_string(_rotateButtonCoin);
 }
@@ -133,7 +107,7 @@ void Manager_BlockGame::SetFirstValues() {
   _manager->score = 0;
   _manager->bestScore = _playerPrefsManager->GetBestScore();
   _manager->bestLevel = _playerPrefsManager->GetBestLevel();
-  ShowScoreTexts(2.0f);
+  _manager->ShowScoreTexts(2.0f);
   _manager->isBestScore = false;
   _manager->isBestLevel = false;
   _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
@@ -213,14 +187,7 @@ void Manager_BlockGame::ContinueLastGame() {
   _manager->_isGamePlaying = true;
   _manager->_isLastGameLoaded = false;
   _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(true));
-  if (_manager->score == _manager->bestScore) {
-    _manager->isBestScore = true;
-    ShowBestText(_ui_Manager->bestScoreText, _manager->bestScore);
-  }
-  if (_manager->Level == _manager->bestLevel) {
-    _manager->isBestLevel = true;
-    ShowBestText(_ui_Manager->bestLevelText, _manager->bestLevel);
-  }
+  _manager->MarkBestsOfContinuedGame();
   if (!_ui_Manager->CheckforRateTheGame()) _manager->ReklamGecisIzle();
 }
 
@@ -240,7 +207,7 @@ void Manager_BlockGame::LoadLastGame() {
   _manager->score = _playerPrefsManager->GetScore();
   _manager->bestScore = _playerPrefsManager->GetBestScore();
   _manager->bestLevel = _playerPrefsManager->GetBestLevel();
-  ShowScoreTexts(2.0f);
+  _manager->ShowScoreTexts(2.0f);
 
   _rotateButtonCoin = _playerPrefsManager->GetRotateCoin();
   ShowRotateCoins();
@@ -303,17 +270,7 @@ void Manager_BlockGame::CheckForLevelUp() {
   _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
   _blocksController->CreateBlocksSelectedList(level);
 
-  bool bestLevelShown = false;
-  if (_manager->bestLevel < level) {
-    _manager->bestLevel = level;
-    ShowBestText(_ui_Manager->bestLevelText, level);
-    _playerPrefsManager->SetBestLevel(level);
-    if (!_manager->isBestLevel) {
-      _manager->isBestLevel = true;
-      _ui_Manager->MesajPopupGoster("Best Level");
-      bestLevelShown = true;
-    }
-  }
+  bool bestLevelShown = _manager->RecordBestLevel(level);
   if (!bestLevelShown && level % 5 == 0 && level % 10 != 0) {
     SetBlocksToStartValues();
     _ui_Manager->MesajPopupGoster("Level", level);

@@ -111,7 +111,5 @@ class Manager_BlockGame : public engine::Behaviour {
   float Now() const;
   void DestroyTagged(const char* tag);
   void ShowRotateCoins();
-  void ShowScoreTexts(float bestFontSize);
-  void ShowBestText(engine::GameObject* text, int64_t value);
   void EmptyTheBoard(bool save);
 };

@@ -113,7 +113,7 @@ void Manager_DiceMerge::SetFirstValues() {
   _manager->score = 0;
   _manager->bestScore = _playerPrefsManager->GetBestScore();
   _manager->bestLevel = _playerPrefsManager->GetBestLevel();
-  ShowScoreTexts(2.0f);
+  _manager->ShowScoreTexts(2.0f);
   _manager->isBestScore = false;
   _manager->isBestLevel = false;
   _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
@@ -123,32 +123,6 @@ void Manager_DiceMerge::SetFirstValues() {
   _manager->bombButtonClickedTime = 0;
   _manager->_comboCount = 0;
   _board->RefreshBoardTileColors();
-}
-
-void Manager_DiceMerge::ShowScoreTexts(float bestFontSize) {
-  auto& loc = engine().localization();
-  float unit = _ui_Manager->fontSizeUnit;
-  if (auto* t = TextInChildren(_ui_Manager->scoreText)) {
-    t->text = loc.FormatN0(_manager->score);
-    t->color = _theme->colorScoreText;
-  }
-  for (auto [object, value] :
-       {std::pair{_ui_Manager->bestScoreText, _manager->bestScore},
-        std::pair{_ui_Manager->bestLevelText, static_cast<int64_t>(_manager->bestLevel)}}) {
-    if (auto* t = TextInChildren(object)) {
-      t->text = loc.FormatN0(value);
-      t->fontSize = bestFontSize * unit;
-      t->color = _theme->colorScoreText;
-    }
-  }
-}
-
-void Manager_DiceMerge::ShowBestText(engine::GameObject* text, int64_t value) {
-  if (auto* t = TextInChildren(text)) {
-    t->color = _theme->colorBestScoreText;
-    t->text = engine().localization().FormatN0(value);
-    t->fontSize = 2.1f * _ui_Manager->fontSizeUnit;
-  }
 }
 
 void Manager_DiceMerge::StartNewGame() {
@@ -185,14 +159,7 @@ void Manager_DiceMerge::ContinueLastGame() {
   _manager->_isLastGameLoaded = false;
   _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(true));
   _manager->_droppedItemCount = 20;
-  if (_manager->score == _manager->bestScore) {
-    _manager->isBestScore = true;
-    ShowBestText(_ui_Manager->bestScoreText, _manager->bestScore);
-  }
-  if (_manager->Level == _manager->bestLevel) {
-    _manager->isBestLevel = true;
-    ShowBestText(_ui_Manager->bestLevelText, _manager->bestLevel);
-  }
+  _manager->MarkBestsOfContinuedGame();
   if (!_ui_Manager->CheckforRateTheGame()) _manager->ReklamGecisIzle();
   // Nothing merges on a saved board; the check ends by making the first offer.
   _isDicesMoving = true;
@@ -213,7 +180,7 @@ void Manager_DiceMerge::LoadLastGame() {
   _manager->score = _playerPrefsManager->GetScore();
   _manager->bestScore = _playerPrefsManager->GetBestScore();
   _manager->bestLevel = _playerPrefsManager->GetBestLevel();
-  ShowScoreTexts(2.0f);
+  _manager->ShowScoreTexts(2.0f);
 
   for (int x = 0; x < _manager->_board_XMax; ++x) {
     for (int y = 0; y < _manager->_board_YMax; ++y) {
@@ -653,17 +620,7 @@ void Manager_DiceMerge::LevelUp() {
                                       GPGSIds::achievement_dice_merge__lv_50);
   _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
 
-  bool bestLevelShown = false;
-  if (_manager->bestLevel < level) {
-    _manager->bestLevel = level;
-    ShowBestText(_ui_Manager->bestLevelText, level);
-    _playerPrefsManager->SetBestLevel(level);
-    if (!_manager->isBestLevel) {
-      _manager->isBestLevel = true;
-      _ui_Manager->MesajPopupGoster("Best Level");
-      bestLevelShown = true;
-    }
-  }
+  bool bestLevelShown = _manager->RecordBestLevel(level);
   if (!bestLevelShown && level % 5 != 0) _ui_Manager->MesajPopupGoster("Level", level);
   if (level % 5 == 0) _ui_Manager->LevelUpPanelGoster(level % 10 == 0);
 

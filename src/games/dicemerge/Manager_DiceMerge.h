@@ -150,8 +150,6 @@ class Manager_DiceMerge : public engine::Behaviour {
  private:
   float Now() const;
   void DestroyTagged(const char* tag);
-  void ShowScoreTexts(float bestFontSize);
-  void ShowBestText(engine::GameObject* text, int64_t value);
   // Where a points pop-up goes: where the points were won, or, while other pop-ups still show
   // there (a drop's points, then the merge on the same die), the nearest place above or below
   // them within the board.

@@ -121,7 +121,7 @@ void Manager_Orbfall::SetFirstValues() {
   _manager->score = 0;
   _manager->bestScore = _playerPrefsManager->GetBestScore();
   _manager->bestLevel = _playerPrefsManager->GetBestLevel();
-  ShowScoreTexts(2.0f);
+  _manager->ShowScoreTexts(2.0f);
 
   _manager->isBestScore = false;
   _manager->isBestLevel = false;
@@ -131,24 +131,6 @@ void Manager_Orbfall::SetFirstValues() {
   _manager->bombButtonClickedTime = 0;
   _manager->_comboCount = 0;
   _board->RefreshTheColoumnColours();
-}
-
-void Manager_Orbfall::ShowScoreTexts(float bestFontSize) {
-  auto& loc = engine().localization();
-  float unit = _ui_Manager->fontSizeUnit;
-  if (auto* t = TextInChildren(_ui_Manager->scoreText)) {
-    t->text = loc.FormatN0(_manager->score);
-    t->color = _theme->colorScoreText;
-  }
-  for (auto [object, value] :
-       {std::pair{_ui_Manager->bestScoreText, _manager->bestScore},
-        std::pair{_ui_Manager->bestLevelText, static_cast<int64_t>(_manager->bestLevel)}}) {
-    if (auto* t = TextInChildren(object)) {
-      t->text = loc.FormatN0(value);
-      t->fontSize = bestFontSize * unit;
-      t->color = _theme->colorScoreText;
-    }
-  }
 }
 
 void Manager_Orbfall::UnlockRushButton() {
@@ -371,14 +353,6 @@ engine::Routine Manager_Orbfall::MoveTheBottomBallsToBoardCo() {
   if (!_manager->_isTutorialActive) _matchFinder->FindAllMatches();
 }
 
-void Manager_Orbfall::ShowBestText(engine::GameObject* text, int64_t value) {
-  if (auto* t = TextInChildren(text)) {
-    t->color = _theme->colorBestScoreText;
-    t->text = engine().localization().FormatN0(value);
-    t->fontSize = 2.1f * _ui_Manager->fontSizeUnit;
-  }
-}
-
 void Manager_Orbfall::LevelUp() {
   _manager->Level = engine::SaturatingAdd(_manager->Level, 1);
   int level = _manager->Level;
@@ -388,18 +362,9 @@ void Manager_Orbfall::LevelUp() {
   _levelBallsCount = GetLevelBallsCount();
   _playerPrefsManager->SetLevelBallsCount(_levelBallsCount);
 
-  bool bestLevelShown = false;
-  if (level > _manager->bestLevel) {
-    _manager->bestLevel = level;
-    ShowBestText(_ui_Manager->bestLevelText, level);
-    _playerPrefsManager->SetBestLevel(level);
-    if (!_manager->isBestLevel) {
-      _manager->isBestLevel = true;
-      _ui_Manager->MesajPopupGoster("Best Level");
-      bestLevelShown = true;
-    }
-    if (_manager->bestLevel >= kRushUnlockLevel) UnlockRushButton();
-  }
+  const bool newBest = level > _manager->bestLevel;
+  bool bestLevelShown = _manager->RecordBestLevel(level);
+  if (newBest && _manager->bestLevel >= kRushUnlockLevel) UnlockRushButton();
   if (!bestLevelShown && level % 5 == 0) _ui_Manager->MesajPopupGoster("Level", level);
   if (level % 50 == 0 && !_manager->_isRushModeActive) _ui_Manager->LevelUpPanelGoster(true);
 
@@ -535,7 +500,7 @@ void Manager_Orbfall::LoadLastGame() {
   _manager->score = _playerPrefsManager->GetScore();
   _manager->bestScore = _playerPrefsManager->GetBestScore();
   _manager->bestLevel = _playerPrefsManager->GetBestLevel();
-  ShowScoreTexts(2.0f);
+  _manager->ShowScoreTexts(2.0f);
 
   for (int x = 0; x < _board->width; ++x) {
     for (int y = 0; y < _board->height; ++y) {
@@ -576,14 +541,7 @@ void Manager_Orbfall::ContinueLastGame() {
   // The evaluation that follows runs at combo 0: what the falls bring scores nothing.
   _manager->_comboCount = -1;
 
-  if (_manager->score == _manager->bestScore) {
-    _manager->isBestScore = true;
-    ShowBestText(_ui_Manager->bestScoreText, _manager->bestScore);
-  }
-  if (_manager->Level == _manager->bestLevel) {
-    _manager->isBestLevel = true;
-    ShowBestText(_ui_Manager->bestLevelText, _manager->bestLevel);
-  }
+  _manager->MarkBestsOfContinuedGame();
   if (!_ui_Manager->CheckforRateTheGame()) _manager->ReklamGecisIzle();
   // A saved waiting ball is there already; until the evaluation ends it must not be dropped.
   isSettlingContinuedBoard = true;

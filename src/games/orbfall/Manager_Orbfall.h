@@ -143,10 +143,8 @@ class Manager_Orbfall : public engine::Behaviour {
  private:
   float Now() const;
   void DestroyTagged(const char* tag);
-  void ShowScoreTexts(float bestFontSize);
   void UnlockRushButton();
   void RemoveLastLevelBall();
-  void ShowBestText(engine::GameObject* text, int64_t value);
   void CountTheDrop();
   int BallsInRowZero() const;
   void GameOverReached();

@@ -106,32 +106,6 @@ void Manager_SlidePuzzle::DestroyTagged(const char* tag) {
   for (auto* object : scene().FindGameObjectsWithTag(tag)) scene().Destroy(object);
 }
 
-void Manager_SlidePuzzle::ShowScoreTexts(float bestFontSize) {
-  auto& loc = engine().localization();
-  float unit = _ui_Manager->fontSizeUnit;
-  if (auto* t = TextInChildren(_ui_Manager->scoreText)) {
-    t->text = loc.FormatN0(_manager->score);
-    t->color = _theme->colorScoreText;
-  }
-  for (auto [object, value] :
-       {std::pair{_ui_Manager->bestScoreText, _manager->bestScore},
-        std::pair{_ui_Manager->bestLevelText, static_cast<int64_t>(_manager->bestLevel)}}) {
-    if (auto* t = TextInChildren(object)) {
-      t->text = loc.FormatN0(value);
-      t->fontSize = bestFontSize * unit;
-      t->color = _theme->colorScoreText;
-    }
-  }
-}
-
-void Manager_SlidePuzzle::ShowBestText(engine::GameObject* text, int64_t value) {
-  if (auto* t = TextInChildren(text)) {
-    t->color = _theme->colorBestScoreText;
-    t->text = engine().localization().FormatN0(value);
-    t->fontSize = 2.1f * _ui_Manager->fontSizeUnit;
-  }
-}
-
 void Manager_SlidePuzzle::ShowHammerCoin() {
   if (auto* t = TextInChildren(hammerButton)) t->text = std::to_string(hammerCoin);
 }
@@ -161,7 +135,7 @@ void Manager_SlidePuzzle::SetFirstValues() {
     _manager->bestScore = _playerPrefsManager->GetBestScore();
     _manager->bestLevel = _playerPrefsManager->GetBestLevel();
   }
-  ShowScoreTexts(2.0f);
+  _manager->ShowScoreTexts(2.0f);
   _manager->isBestScore = false;
   _manager->isBestLevel = false;
   _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
@@ -237,7 +211,7 @@ void Manager_SlidePuzzle::LoadLastGame() {
   _manager->score = _playerPrefsManager->GetScore();
   _manager->bestScore = _playerPrefsManager->GetBestScore();
   _manager->bestLevel = _playerPrefsManager->GetBestLevel();
-  ShowScoreTexts(2.0f);
+  _manager->ShowScoreTexts(2.0f);
 
   _manager->bombCoin = _playerPrefsManager->GetBombCoin();
   _manager->CheckBombButton();
@@ -312,14 +286,7 @@ void Manager_SlidePuzzle::ContinueLastGame() {
   _manager->_isGamePlaying = true;
   _manager->isBannerAdClicked = false;
   _manager->StartCoroutine(_manager->ReklamBannerPlanlaCo());
-  if (_manager->score == _manager->bestScore) {
-    _manager->isBestScore = true;
-    ShowBestText(_ui_Manager->bestScoreText, _manager->bestScore);
-  }
-  if (_manager->Level == _manager->bestLevel) {
-    _manager->isBestLevel = true;
-    ShowBestText(_ui_Manager->bestLevelText, _manager->bestLevel);
-  }
+  _manager->MarkBestsOfContinuedGame();
   if (!_ui_Manager->CheckforRateTheGame()) _manager->ReklamGecisIzle();
   _blocksController->ContiuneGame();
 }
@@ -336,17 +303,7 @@ void Manager_SlidePuzzle::LevelUp() {
                                       GPGSIds::achievement_slide_puzzle__lv_50);
   _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
 
-  bool bestAnnounced = false;
-  if (level > _manager->bestLevel) {
-    _manager->bestLevel = level;
-    ShowBestText(_ui_Manager->bestLevelText, level);
-    _playerPrefsManager->SetBestLevel(level);
-    if (!_manager->isBestLevel) {
-      _manager->isBestLevel = true;
-      _ui_Manager->MesajPopupGoster("Best Level");
-      bestAnnounced = true;
-    }
-  }
+  bool bestAnnounced = _manager->RecordBestLevel(level);
   if (!bestAnnounced && level % 2 == 0 && level % 25 != 0)
     _ui_Manager->MesajPopupGoster("Level", level);
   if (level % 25 == 0) _ui_Manager->LevelUpPanelGoster(true);

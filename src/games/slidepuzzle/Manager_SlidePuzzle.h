@@ -106,8 +106,6 @@ class Manager_SlidePuzzle : public engine::Behaviour {
  private:
   float Now() const;
   void DestroyTagged(const char* tag);
-  void ShowScoreTexts(float bestFontSize);
-  void ShowBestText(engine::GameObject* text, int64_t value);
   void ShowHammerCoin();
   void SetZorluk(int z);
   bool IsRewardedAdReady() const;
