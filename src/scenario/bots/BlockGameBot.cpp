@@ -25,10 +25,6 @@ constexpr int kEmpty = 99;
 // carry's smoothing closes all but a thousandth of the way within a fifth of a second).
 constexpr int kHoldFrames = 12;
 
-std::string Cell(int x, int y) {
-  return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
-}
-
 bool SameArt(const BlockSprite& a, const BlockSprite& b) {
   return a.shape == b.shape && a.color == b.color;
 }
@@ -102,9 +98,7 @@ std::vector<BlockGameBot::Move> BlockGameBot::LegalMoves(const Parts& p) const {
 
 BlockGameBot::State BlockGameBot::StateOf(BotContext& ctx, const Parts& p) const {
   if (!p) return State::Busy;
-  if (PanelPilot::FullScreenAdShows(ctx)) return State::Interrupted;
-  if (auto* panel = PanelPilot::OpenPanel(*p.ui))
-    return panel == p.ui->gameOverPanel ? State::GameOverPanel : State::Interrupted;
+  if (auto panel = PanelStateOf(ctx, p.ui)) return *panel;
   if (ctx.engine.scheduler().RoutineCountOf(p.controller) > 0) return State::Busy;
   if (p.manager->_isGameOver) return State::Over;
   if (!p.manager->_isGamePlaying) return State::Over;
@@ -216,7 +210,7 @@ void BlockGameBot::CheckDrop(BotContext& ctx, const Expectation& e) {
     for (int y = 0; y < h; ++y) {
       bool filled = !p.board->Tile(x, y)->isTileEmpty;
       if (filled != e.board[x][y])
-        f.push_back("after a drop tile " + Cell(x, y) + " is " + (filled ? "filled" : "empty") +
+        f.push_back("after a drop tile " + CellName(x, y) + " is " + (filled ? "filled" : "empty") +
                     ", the rules give it " + (e.board[x][y] ? "filled" : "empty"));
     }
   if (p.manager->score != e.score)
@@ -243,33 +237,23 @@ bool BlockGameBot::PressBomb(BotContext& ctx, const Parts& p) {
 
 bool BlockGameBot::TakeCoinsForAd(BotContext& ctx, const Parts& p) {
   for (engine::GameObject* button : {p.ui->bombAdBtn, p.game->_rotateCoinAdButton})
-    if (Shown(button) && button->button && button->button->interactable)
-      return PressObject(ctx, button);
+    if (PressIfUsable(ctx, button)) return true;
   return false;
 }
 
 bool BlockGameBot::Begin(BotContext& ctx, std::vector<std::string>& failures, std::string& error) {
   ctx.driver.Frames(kStartFrames);
   Parts p = Find(ctx);
+  if (p && p.manager->_isTutorialActive &&
+      !SkipTutorial(ctx, SceneName(), kStartFrames, *p.prefs, error))
+    return false;
+  p = Find(ctx);
   if (!p) {
     error = "the scene " + SceneName() + " has no Block Game in it";
     return false;
   }
-  // The tutorial has tests of its own; the bot plays the game.
-  if (p.manager->_isTutorialActive) {
-    p.prefs->SetTutorial(1);
-    ctx.engine.LoadScene(SceneName());
-    ctx.driver.Frames(kStartFrames);
-    p = Find(ctx);
-    if (!p || p.manager->_isTutorialActive) {
-      error = "the tutorial starts again after it was marked as done";
-      return false;
-    }
-  }
   _startNote = "new game";
-  if (p.manager->_isLastGameLoaded)
-    _startNote = "continued a saved game at level " + std::to_string(p.manager->Level) +
-                 ", score " + std::to_string(p.manager->score);
+  if (p.manager->_isLastGameLoaded) _startNote = ContinuedNote(*p.manager);
   if (!Settle(ctx, PanelPilot::Want::Continue)) {
     error = _stuck;
     return false;
@@ -395,7 +379,7 @@ void BlockGameBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
   for (int x = 0; x < p.board->width; ++x)
     for (int y = 0; y < p.board->height; ++y) {
       BoardTile* t = p.board->Tile(x, y);
-      std::string name = "tile " + Cell(x, y);
+      std::string name = "tile " + CellName(x, y);
       if (t->isTileEmpty && !SameArt(t->ShownSprite(), p.board->_boardTileSprite))
         failures.push_back(name + " is empty but drawn filled");
       if (!t->isTileEmpty && !SameArt(t->ShownSprite(), t->_blockSprite))

@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 #include "framework/BoardPosition.h"
 #include "framework/Manager.h"
+#include "scenario/bots/BoardBot.h"
 #include "scenario/bots/GameBot.h"
 #include "scenario/bots/PanelPilot.h"
 
@@ -57,14 +58,7 @@ class BlockGameBot : public GameBot {
   };
 
  private:
-  enum class State {
-    Busy,           // the end-of-move check or a bomb runs
-    Waiting,        // pieces wait and at least one fits
-    BombWait,       // nothing fits and the bomb is offered
-    GameOverPanel,  // the game-over panel is open
-    Over,           // the game is over and nothing is offered
-    Interrupted,    // a panel or an ad interrupts play
-  };
+  using State = BoardState;
   struct Parts {
     Manager* manager = nullptr;
     Manager_BlockGame* game = nullptr;

@@ -234,7 +234,8 @@ TEST_P(MoveModel, DragsAgreeWithThePlainRules) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MoveModel, ::testing::Values(1u, 2u, 7u, 20270102u));
+INSTANTIATE_TEST_SUITE_P(Seeds, MoveModel,
+                         ::testing::Values(1u, 2u, 20270102u, std::random_device{}()));
 
 }  // namespace
 }  // namespace blockgame_test
