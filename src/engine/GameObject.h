@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/Animator.h"
@@ -129,6 +130,8 @@ class Behaviour {
   virtual void OnPointerDown() {}
   virtual void OnPointerDrag() {}
   virtual void OnPointerUp() {}
+  // Named values a scenario dump lists with the object (a piece's cell, its width); none here.
+  virtual void DumpValues(std::vector<std::pair<std::string, int>>& out) const { (void)out; }
 
   GameObject& gameObject() const { return *_object; }
   Transform& transform() const;

@@ -415,17 +415,19 @@ nlohmann::json ScenarioRunner::Dump(engine::Engine& engine) {
   out["prefs"] = prefs;
   nlohmann::json objects = nlohmann::json::array();
   if (auto* scene = engine.scene()) {
+    std::vector<std::pair<std::string, int>> values;
     for (auto* o : scene->AllObjects()) {
       if (o->tag.empty() && !o->text) continue;
       engine::Vec2 p = o->IsUi() ? scene->PlaceOnCanvas(*o).rect.Center() : o->WorldPosition();
       note(o->name, "object name");
       if (o->text) note(o->text->text, "text of " + o->name);
-      objects.push_back({{"name", o->name},
-                         {"tag", o->tag},
-                         {"active", o->ActiveInHierarchy()},
-                         {"x", p.x},
-                         {"y", p.y},
-                         {"text", o->text ? o->text->text : ""}});
+      nlohmann::json entry = {
+          {"name", o->name}, {"tag", o->tag}, {"active", o->ActiveInHierarchy()},
+          {"x", p.x},        {"y", p.y},      {"text", o->text ? o->text->text : ""}};
+      values.clear();
+      for (const auto& behaviour : o->Behaviours()) behaviour->DumpValues(values);
+      for (const auto& [key, value] : values) entry[key] = value;
+      objects.push_back(std::move(entry));
     }
   }
   out["objects"] = objects;

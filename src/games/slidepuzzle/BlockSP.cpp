@@ -181,6 +181,13 @@ void BlockSP::OnPointerUp() {
   if (!(position == firstPosition)) _blocksController->BlockMoved();
 }
 
+void BlockSP::DumpValues(std::vector<std::pair<std::string, int>>& out) const {
+  out.insert(out.end(), {{"width", _cellCount},
+                         {"cellX", position.x},
+                         {"cellY", position.y},
+                         {"blockIndex", _blockIndex}});
+}
+
 // --- vertical moves -----------------------------------------------------------------------------
 
 void BlockSP::MoveBlokToDown(engine::Vec2 target) {

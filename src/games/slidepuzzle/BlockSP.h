@@ -53,6 +53,8 @@ class BlockSP : public engine::Behaviour {
   void OnPointerDown() override;
   void OnPointerDrag() override;
   void OnPointerUp() override;
+  // The dump lists a block with its width, its root cell and its template's index.
+  void DumpValues(std::vector<std::pair<std::string, int>>& out) const override;
 
   // One drag step; `value` is the finger's horizontal travel since the reference point.
   void MoveBlockToNearCell(float value);

@@ -1,6 +1,6 @@
 // The scenario that slides a block by world coordinates and dumps the board: every block of the
-// dump carries its width in its name, stands on the tile of its cell, and the save holds the
-// same block at that cell.
+// dump carries its name (with its width), its width and cell, and stands on the tile of that
+// cell; the save holds the same block at that cell.
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -40,16 +40,15 @@ TEST_F(SlidePuzzleScenario, ASlideByWorldPointsAndTheDumpedBoard) {
     ASSERT_EQ(name.rfind("Block_x", 0), 0u) << name;
     int w = std::stoi(name.substr(7));
     ASSERT_TRUE(w >= 1 && w <= 4) << name;
-    float x = o["x"], y = o["y"];
-    int cx = -1, cy = -1;
-    for (int c = 0; c < 8; ++c)
-      for (int r = 0; r < 12; ++r) {
-        engine::Vec2 tile = board->TileWorld(c, r);
-        if (std::abs(tile.x - x) < 0.01f && std::abs(tile.y - y) < 0.01f) cx = c, cy = r;
-      }
-    ASSERT_GE(cx, 0) << name << " at " << x << "," << y << " is on no tile";
+    ASSERT_EQ(o["width"], w) << name;
+    int cx = o["cellX"], cy = o["cellY"];
+    ASSERT_TRUE(cx >= 0 && cx + w <= 8 && cy >= 0 && cy < 12) << name << " at " << cx << "," << cy;
+    engine::Vec2 tile = board->TileWorld(cx, cy);
+    EXPECT_NEAR(o["x"].get<float>(), tile.x, 0.01f) << name << " is not on the tile of its cell";
+    EXPECT_NEAR(o["y"].get<float>(), tile.y, 0.01f) << name << " is not on the tile of its cell";
     std::string key = "slidepuzzle_sblckSPS_" + std::to_string(cx) + "_" + std::to_string(cy);
     EXPECT_EQ(dump["prefs"][key + "cc_"]["value"], w) << key;
+    EXPECT_EQ(dump["prefs"][key + "ci_"]["value"], o["blockIndex"]) << key;
     widths[cx][cy] = w;
     ++blocks;
   }
