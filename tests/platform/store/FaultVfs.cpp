@@ -20,6 +20,7 @@ std::atomic<bool> readOnly{false};
 std::atomic<long long> spaceLimit{-1};
 std::atomic<int> syncs{0};
 std::atomic<int> refusals{0};
+std::atomic<int> mainOpens{0};
 std::atomic<int> syncGeneration{0};
 std::atomic<int> syncDelayMs{0};
 thread_local int threadSyncs = 0, threadGeneration = 0;
@@ -152,6 +153,7 @@ const sqlite3_io_methods kMethods = {3,
 int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
   auto* file = reinterpret_cast<FaultFile*>(f);
   file->base.pMethods = nullptr;
+  if (flags & SQLITE_OPEN_MAIN_DB) ++mainOpens;
   if (readOnly && (flags & SQLITE_OPEN_READWRITE)) return SQLITE_CANTOPEN;
   auto* base = static_cast<sqlite3_vfs*>(vfs->pAppData);
   file->real = reinterpret_cast<sqlite3_file*>(file + 1);
@@ -236,6 +238,9 @@ int FaultVfs::Syncs() {
 int FaultVfs::SpaceRefusals() {
   return refusals;
 }
+int FaultVfs::MainOpens() {
+  return mainOpens;
+}
 void FaultVfs::Reset() {
   diskFull = false;
   readOnly = false;
@@ -243,6 +248,7 @@ void FaultVfs::Reset() {
   syncDelayMs = 0;
   syncs = 0;
   refusals = 0;
+  mainOpens = 0;
   ++syncGeneration;
   std::lock_guard lock(sizesMutex);
   sizes.clear();

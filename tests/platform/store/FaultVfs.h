@@ -16,6 +16,8 @@ struct FaultVfs {
   static void SetSpaceLimit(long long bytes);
   // Writes refused for want of room since the last Reset.
   static int SpaceRefusals();
+  // Database files opened (each connection, each try) since the last Reset.
+  static int MainOpens();
   // Bytes the files opened through the VFS take now.
   static long long SpaceUsed();
   // Every sync takes this long (a slow disk).

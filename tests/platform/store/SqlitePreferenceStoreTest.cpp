@@ -503,12 +503,15 @@ TEST_F(SqliteStoreTest, ADamagedFileThatCannotBeSetAsideIsTriedAgainOnlyOnceItCh
     engine::Log childLog;
     int code = 0;
     {
-      SqlitePreferenceStore store(dataDir, &childLog, {.retryEveryFrames = 1});
+      SqlitePreferenceStore store(dataDir, &childLog,
+                                  {.retryEveryFrames = 1, .vfs = FaultVfs::Name()});
       if (store.IsPersistent()) _exit(12);
+      const int opened = FaultVfs::MainOpens();
       for (int frame = 0; frame < 60; ++frame) {
         store.SetInt("frame", frame);
         store.Commit();
       }
+      if (FaultVfs::MainOpens() != opened) code = 14;
       if (childLog.Lines().size() != 1) code = 20 + static_cast<int>(childLog.Lines().size());
       chmod(dataDir.c_str(), 0755);
       store.SetInt("frame", 60);
@@ -522,7 +525,8 @@ TEST_F(SqliteStoreTest, ADamagedFileThatCannotBeSetAsideIsTriedAgainOnlyOnceItCh
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0)
       << "10-11: could not set up; 12: the folder was writable; 13: no new try once the folder "
-         "changed; 20 + N: N log lines while nothing changed (one is enough)";
+         "changed; 14: the file was opened again while nothing changed; 20 + N: N log lines while "
+         "nothing changed (one is enough)";
   EXPECT_EQ(OpenAt(dataDir)->GetInt("frame"), 60);
 }
 
