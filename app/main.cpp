@@ -162,6 +162,7 @@ struct App {
     services::DesktopServicesOptions o;
     o.ads = ads;
     o.dataDir = folder;
+    o.consentScene = scenes::FirstScene(engine);
     if (store)
       o.state =
           std::make_shared<platform::SqliteServiceState>([this] { return store->Database(); });

@@ -76,6 +76,7 @@ struct WebApp {
     });
 
     catalogue::RegisterAll(engine);
+    services->consent.askOnlyIn = scenes::FirstScene(engine);
     painter = std::make_unique<platform::web::CanvasPainter>(log);
     loop = std::make_unique<platform::web::BrowserLoop>(engine, *painter);
     loop->Resize(web_surface_width(), web_surface_height());

@@ -169,6 +169,14 @@ void GameServices::LevelAchievementGonder(int level, const std::string& lv25,
 
 void GameServices::LeaderBoardGoster() {
   if (_service && _service->IsSignedIn()) {
+    // A best reached before the sign-in completed (or on another run without one) was never
+    // reported; the service keeps the higher value, so the screen shows at least the saved bests.
+    if (_playerPrefsManager) {
+      if (int64_t best = _playerPrefsManager->GetBestScore(); best > 0)
+        _service->ReportScore(best, config.highScore);
+      if (int best = _playerPrefsManager->GetBestLevel(); best > 1)
+        _service->ReportScore(best, config.highLevel);
+    }
     _service->ShowLeaderboards();
     return;
   }

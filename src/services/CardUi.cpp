@@ -69,4 +69,28 @@ engine::GameObject& Button(engine::Scene& scene, engine::GameObject& parent,
   return object;
 }
 
+engine::GameObject& Card(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                         float height) {
+  return Box(scene, parent, name, {0, 0}, {kCardWidth, height}, engine::Color::White(), 56);
+}
+
+engine::GameObject& Title(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                          const std::string& text, engine::Vec2 position) {
+  auto& title =
+      Label(scene, parent, name, text, position, {kCardWidth - 120, 100}, 68, kCardInk, true);
+  title.Text().wrap = false;
+  title.Text().shrinkToFit = true;
+  return title;
+}
+
+engine::GameObject& SecondaryButton(engine::Scene& scene, engine::GameObject& parent,
+                                    const std::string& name, const std::string& text,
+                                    engine::Vec2 position, engine::Vec2 size,
+                                    std::function<void()> onClick) {
+  auto& button =
+      Button(scene, parent, name, text, position, size, kCardSecondary, std::move(onClick));
+  button.Text().color = kCardInk;
+  return button;
+}
+
 }  // namespace services::ui

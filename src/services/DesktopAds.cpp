@@ -16,21 +16,15 @@ bool IsRewarded(AdFormat format) {
   return format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial;
 }
 
-std::string Title(AdFormat format) {
-  switch (format) {
-    case AdFormat::Interstitial:
-      return "Interstitial ad";
-    case AdFormat::Rewarded:
-      return "Rewarded ad";
-    case AdFormat::RewardedInterstitial:
-      return "Rewarded interstitial";
-    default:
-      return "Ad";
-  }
-}
-
 std::string Seconds(double s) {
   return std::to_string(static_cast<int>(s + 0.999));
+}
+
+// A "Strings" entry with its "{0}" replaced.
+std::string AdText(engine::Engine& engine, const char* entry, const std::string& value = "") {
+  std::string text = engine.localization().Get("Strings", entry);
+  if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+  return text;
 }
 
 // A card (or strip) and the ad it belongs to may go in either order; each side clears the link.
@@ -107,13 +101,14 @@ class DesktopFullScreenAd : public FullScreenAd {
   bool IsShowing() const override { return _state == State::Showing; }
   engine::GameObject* Card() const { return _card.get(); }
 
-  // From the card.
-  void RewardEarned() {
-    Later([this] { earned.Invoke(); });
-  }
+  // From the card. The reward is paid when the card closes, so that what it buys (a cleared
+  // board, coins) happens in front of the player rather than behind the card.
+  void RewardEarned() { _rewardHeld = true; }
   void CardClosed() {
     _cardClosed = true;
     _card.Reset();
+    if (_rewardHeld) Later([this] { earned.Invoke(); });
+    _rewardHeld = false;
     Later([this] { Finished(); });
   }
 
@@ -134,10 +129,12 @@ class DesktopFullScreenAd : public FullScreenAd {
     _state = State::Empty;
     closed.Invoke();
   }
-  // A scene unload takes the card without a word; the ad counts as closed then.
+  // A scene unload takes the card without a word; the ad counts as closed then, and a reward
+  // earned before goes with the scene that asked for it.
   void RecoverLostCard() {
     if (_state != State::Showing || _ads.Mode() != AdsMode::Sim || _cardClosed || _card) return;
     _cardClosed = true;
+    _rewardHeld = false;
     Later([this] { Finished(); });
   }
   void OpenCard();
@@ -147,38 +144,48 @@ class DesktopFullScreenAd : public FullScreenAd {
   State _state = State::Empty;
   engine::Ref<engine::GameObject> _card;
   bool _cardClosed = false;
+  bool _rewardHeld = false;
   std::shared_ptr<Link<DesktopFullScreenAd>> _link =
       std::make_shared<Link<DesktopFullScreenAd>>(Link<DesktopFullScreenAd>{this});
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 void DesktopFullScreenAd::OpenCard() {
-  engine::Scene* scene = _ads.Engine().scene();
+  engine::Engine& engine = _ads.Engine();
+  engine::Scene* scene = engine.scene();
   if (!scene) {
     Later([this] { Finished(); });
     return;
   }
-  auto& random = _ads.Engine().cosmeticRandom();
+  // In the look of the app's panels: a white card over the dimmed game, a small "Ad" tag, a
+  // coloured picture, what the player gets and a large button.
+  auto& random = engine.cosmeticRandom();
   Color color = kCardColors[random.Range(0, static_cast<int>(std::size(kCardColors)) - 1)];
-  auto& root = ui::Backdrop(*scene, "~AdCard", ui::kScreenOrder, Color::Hex(0x0b0e14, 0.94f));
-  auto& card = ui::Box(*scene, root, "AdCardPanel", {0, 0}, {920, 1320}, color, 56);
-  ui::Label(*scene, card, "AdCardKind", "Ad \u00b7 desktop simulation", {0, -560}, {860, 60}, 38,
-            Color::White().WithAlpha(0.8f));
-  ui::Label(*scene, card, "AdCardTitle", Title(_format), {0, -440}, {860, 110}, 76, Color::White(),
-            true);
-  auto& icon = ui::Box(*scene, card, "AdCardIcon", {0, -90}, {380, 380},
-                       Color::White().WithAlpha(0.22f), 190);
+  bool rewarded = IsRewarded(_format);
+  auto& root = ui::Backdrop(*scene, "~AdCard", ui::kScreenOrder, Color::Hex(0x0b0f1a, 0.85f));
+  auto& card = ui::Card(*scene, root, "AdCardPanel", 1180);
+  auto& tag = ui::Box(*scene, card, "AdCardKind", {-330, -510}, {200, 72}, ui::kCardSecondary, 36);
+  tag.Text().text = AdText(engine, "AdTag");
+  tag.Text().fontSize = 38;
+  tag.Text().bold = true;
+  tag.Text().shrinkToFit = true;
+  tag.Text().color = ui::kCardInk;
+  ui::Title(*scene, card, "AdCardTitle",
+            AdText(engine, rewarded ? "AdRewardedTitle" : "AdInterstitialTitle"), {0, -390});
+  auto& icon = ui::Box(*scene, card, "AdCardIcon", {0, -110}, {340, 340}, color, 170);
   icon.Sprite().sprite = "circle";
-  ui::Label(*scene, icon, "AdCardIconText", "AD", {0, 0}, {380, 200}, 150, Color::White(), true);
-  std::string body = IsRewarded(_format)
-                         ? "Watch to the end to earn the reward. Closing early gives nothing."
-                         : "An ad would play here. It can be closed in a moment.";
-  ui::Label(*scene, card, "AdCardBody", body, {0, 240}, {800, 200}, 44);
-  auto& status =
-      ui::Label(*scene, card, "AdCardStatus", "", {0, 410}, {860, 90}, 58, Color::White(), true);
+  auto& glyph = ui::Box(*scene, icon, "AdCardIconGlyph", {0, 0}, {190, 190}, Color::White());
+  glyph.Sprite().sprite = "icon_ad";
+  ui::Label(*scene, card, "AdCardBody",
+            AdText(engine, rewarded ? "AdRewardedText" : "AdInterstitialText"), {0, 170},
+            {ui::kCardWidth - 140, 200}, 42, ui::kCardText);
+  auto& status = ui::Label(*scene, card, "AdCardStatus", "", {0, 330}, {ui::kCardWidth - 140, 80},
+                           52, ui::kCardInk, true);
+  status.Text().wrap = false;
+  status.Text().shrinkToFit = true;
   auto& view = root.AddBehaviour<AdCard>(_link, _format, _ads.Timing());
-  auto& close = ui::Button(*scene, card, "AdCardClose", "Close", {0, 560}, {600, 130},
-                           Color::Hex(0x11141b, 0.55f), [&view] { view.CloseClicked(); });
+  auto& close = ui::Button(*scene, card, "AdCardClose", "", {0, 470}, {780, 150},
+                           ui::kCardSecondary, [&view] { view.CloseClicked(); });
   view.status = &status;
   view.close = &close;
   _card = &root;
@@ -194,20 +201,29 @@ void AdCard::Update() {
   }
   _elapsed += engine().clock().RealDeltaTime();
   auto& label = close->Text().text;
+  auto& sprite = close->Sprite();
+  auto& ink = close->Text().color;
   if (IsRewarded(_format)) {
     if (!_earned && _elapsed >= _timing.rewardAfter) {
       _earned = true;
       if (_link->ad) _link->ad->RewardEarned();
     }
     status->Text().text =
-        _earned ? "Reward earned!" : "Reward in " + Seconds(_timing.rewardAfter - _elapsed) + " s";
-    label = _earned ? "Close" : "Skip (no reward)";
+        _earned ? AdText(engine(), "AdRewardEarned")
+                : AdText(engine(), "AdRewardIn", Seconds(_timing.rewardAfter - _elapsed));
+    label = AdText(engine(), _earned ? "AdCollect" : "AdSkip");
+    sprite.color = _earned ? ui::kCardGreen : ui::kCardSecondary;
+    ink = _earned ? Color::White() : ui::kCardInk;
     return;
   }
   bool closable = _elapsed >= _timing.interstitialClosableAfter;
   close->Btn().interactable = closable;
   status->Text().text = "";
-  label = closable ? "Close" : "Close in " + Seconds(_timing.interstitialClosableAfter - _elapsed);
+  label = closable ? AdText(engine(), "AdClose")
+                   : AdText(engine(), "AdCloseIn",
+                            Seconds(_timing.interstitialClosableAfter - _elapsed));
+  sprite.color = closable ? ui::kCardBlue : ui::kCardSecondary;
+  ink = closable ? Color::White() : ui::kCardInk;
 }
 
 void AdCard::CloseClicked() {

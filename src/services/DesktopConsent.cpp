@@ -79,6 +79,10 @@ void DesktopConsent::GatherConsent(Completion done) {
   Load();
   if (_status == ConsentStatus::Obtained) return Complete(std::move(done), std::nullopt);
   _status = ConsentStatus::Required;
+  // Never over a game or its panels: the question waits for the menu.
+  engine::Scene* scene = _engine.scene();
+  if (!askOnlyIn.empty() && scene && scene->Name() != askOnlyIn)
+    return Complete(std::move(done), "consent is asked in the " + askOnlyIn + " scene");
   OpenDialog(std::move(done));
 }
 

@@ -26,6 +26,11 @@ class DesktopConsent : public ConsentService {
   ConsentStatus Status() const override { return _status; }
   bool Personalized() const { return _personalized; }
 
+  // The scene where the first question may come up (the menu); a game scene that gathers
+  // consent before it was given gets an answer without a dialog and runs without ads. Empty:
+  // any scene.
+  std::string askOnlyIn;
+
   // Answers a request whose dialog went with an unloaded scene; the bundle calls it each frame.
   void Poll();
 

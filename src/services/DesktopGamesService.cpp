@@ -169,16 +169,48 @@ std::string DesktopGamesService::DisplayName(const std::string& id) {
   return out;
 }
 
+DesktopGamesService::Row DesktopGamesService::LeaderboardRow(const std::string& id,
+                                                             int64_t best) const {
+  auto& l10n = _engine.localization();
+  std::string name = id;
+  for (const char* prefix : {"leaderboard_", "lb_"})
+    if (name.rfind(prefix, 0) == 0) name = name.substr(std::string(prefix).size());
+  Row row;
+  row.value = l10n.FormatN0(best);
+  // "<game>_high_score_rush": the game, what the board keeps, and its mode.
+  for (auto [kind, entry] : {std::pair{"high_score", "LeaderboardBestScore"},
+                             std::pair{"high_level", "LeaderboardBestLevel"}}) {
+    size_t at = name.find(kind);
+    if (at == std::string::npos) continue;
+    std::string game = name.substr(0, at);
+    std::string mode = name.substr(at + std::string(kind).size());
+    auto trim = [](std::string& s) {
+      s.erase(0, s.find_first_not_of('_'));
+      s.erase(s.find_last_not_of('_') + 1);
+    };
+    trim(game);
+    trim(mode);
+    row.name = game.empty() ? DisplayName(name) : DisplayName(game);
+    row.detail = l10n.Get("Strings", entry);
+    if (!mode.empty())
+      row.detail += " \u00b7 " +
+                    (mode == "rush" ? l10n.Get("Strings", "LeaderboardRush") : DisplayName(mode));
+    return row;
+  }
+  row.name = DisplayName(id);
+  return row;
+}
+
 void DesktopGamesService::ShowLeaderboards() {
   if (!_signedIn) {
     _engine.log().Info("GamesService (desktop): the leaderboards need a signed-in player");
     return;
   }
-  std::vector<std::pair<std::string, std::string>> rows;
-  for (auto& [id, best] : Scores())
-    rows.emplace_back(DisplayName(id), playerName + "  \u00b7  #1  \u00b7  " +
-                                           _engine.localization().FormatN0(best));
-  OpenScreen("Leaderboards", rows);
+  std::vector<Row> rows;
+  for (auto& [id, best] : Scores()) rows.push_back(LeaderboardRow(id, best));
+  auto& l10n = _engine.localization();
+  OpenScreen(l10n.Get("Strings", "LeaderboardsTitle"), l10n.Get("Strings", "LeaderboardsEmpty"),
+             rows);
 }
 
 void DesktopGamesService::ShowAchievements() {
@@ -186,65 +218,84 @@ void DesktopGamesService::ShowAchievements() {
     _engine.log().Info("GamesService (desktop): the achievements need a signed-in player");
     return;
   }
-  std::vector<std::pair<std::string, std::string>> rows;
+  auto& l10n = _engine.localization();
+  std::vector<Row> rows;
   for (auto& [id, a] : Achievements()) {
-    std::string state = a.unlocked    ? "Unlocked"
-                        : a.steps > 0 ? std::to_string(a.steps) + " steps"
-                                      : std::to_string(static_cast<int>(a.progress)) + "%";
-    rows.emplace_back(DisplayName(id), state);
+    std::string state = l10n.Get("Strings", "AchievementSteps");
+    if (auto at = state.find("{0}"); at != std::string::npos)
+      state.replace(at, 3, std::to_string(a.steps));
+    if (a.unlocked)
+      state = l10n.Get("Strings", "AchievementUnlocked");
+    else if (a.steps == 0)
+      state = std::to_string(static_cast<int>(a.progress)) + "%";
+    rows.push_back({DisplayName(id), "", state});
   }
-  OpenScreen("Achievements", rows);
+  OpenScreen(l10n.Get("Strings", "AchievementsTitle"), l10n.Get("Strings", "AchievementsEmpty"),
+             rows);
 }
 
-void DesktopGamesService::OpenScreen(const std::string& title,
-                                     const std::vector<std::pair<std::string, std::string>>& rows) {
+// In the look of the app's panels: a white card with a title, a list of rows and a close button.
+void DesktopGamesService::OpenScreen(const std::string& title, const std::string& empty,
+                                     const std::vector<Row>& rows) {
   engine::Scene* scene = _engine.scene();
   if (!scene) return;
   if (auto* open = scene->Find("~GamesScreen")) scene->Destroy(open);
-  float height = _engine.CanvasSize().y;
-  auto& root = ui::Backdrop(*scene, "~GamesScreen", ui::kScreenOrder, Color::Hex(0x0b0e14, 0.9f));
+  auto& root = ui::Backdrop(*scene, "~GamesScreen", ui::kScreenOrder, ui::kCardBackdrop);
   auto& view = root.AddBehaviour<ScreenView>();
-  float panelH = height - 160;
-  auto& panel =
-      ui::Box(*scene, root, "GamesScreenPanel", {0, 0}, {980, panelH}, Color::Hex(0x1f2633), 48);
-  ui::Label(*scene, panel, "GamesScreenTitle", title, {0, -panelH / 2 + 90}, {900, 100}, 72,
-            Color::White(), true);
-  ui::Label(*scene, panel, "GamesScreenPlayer", "Signed in as " + playerName + " (desktop)",
-            {0, -panelH / 2 + 170}, {900, 60}, 38, Color::Hex(0xadb5bd));
+  constexpr float kTop = 200, kBottom = 230, kRowH = 150, kRowW = 780;
+  float listWanted = std::max(kRowH, kRowH * static_cast<float>(rows.size()));
+  float panelH = std::min(_engine.CanvasSize().y - 240, kTop + listWanted + kBottom);
+  auto& panel = ui::Card(*scene, root, "GamesScreenPanel", panelH);
+  ui::Title(*scene, panel, "GamesScreenTitle", title, {0, -panelH / 2 + 100});
 
-  float listTop = 230, listBottom = 200, rowH = 130;
-  float listH = panelH - listTop - listBottom;
+  float listH = panelH - kTop - kBottom;
   auto& area = scene->CreateUi("GamesScreenList", &panel);
   area.Rect().anchorMin = area.Rect().anchorMax = {0.5f, 0.5f};
-  area.Rect().anchoredPosition = {0, -panelH / 2 + listTop + listH / 2};
-  area.Rect().sizeDelta = {920, listH};
+  area.Rect().anchoredPosition = {0, -panelH / 2 + kTop + listH / 2};
+  area.Rect().sizeDelta = {kRowW + 20, listH};
   area.scroll = std::make_unique<engine::ScrollArea>();
   auto& content = scene->CreateUi("GamesScreenRows", &area);
   content.Rect().anchorMin = {0, 0};
   content.Rect().anchorMax = {1, 0};
   content.Rect().pivot = {0.5f, 0};
-  content.Rect().sizeDelta = {0, std::max(listH, rowH * static_cast<float>(rows.size()))};
-  if (rows.empty())
-    ui::Label(*scene, content, "GamesScreenEmpty", "Nothing reported yet", {0, 0}, {900, 90}, 44,
-              Color::Hex(0xadb5bd));
+  content.Rect().sizeDelta = {0, std::max(listH, listWanted)};
+  if (rows.empty()) {
+    auto& text = ui::Label(*scene, content, "GamesScreenEmpty", empty, {0, 0}, {kRowW, kRowH}, 42,
+                           ui::kCardText);
+    text.Rect().anchorMin = text.Rect().anchorMax = {0.5f, 0};
+    text.Rect().pivot = {0.5f, 0};
+  }
   for (size_t i = 0; i < rows.size(); ++i) {
     auto& row = scene->CreateUi("GamesScreenRow" + std::to_string(i), &content);
     row.Rect().anchorMin = row.Rect().anchorMax = {0.5f, 0};
     row.Rect().pivot = {0.5f, 0};
-    row.Rect().anchoredPosition = {0, rowH * static_cast<float>(i)};
-    row.Rect().sizeDelta = {900, rowH - 14};
+    row.Rect().anchoredPosition = {0, kRowH * static_cast<float>(i)};
+    row.Rect().sizeDelta = {kRowW, kRowH - 16};
     row.Sprite().sprite = "roundrect";
-    row.Sprite().radius = 28;
-    row.Sprite().color = Color::Hex(i % 2 ? 0x2b3444 : 0x323c4f);
-    auto& name = ui::Label(*scene, row, "Name", rows[i].first, {-20, -22}, {820, 56}, 42,
-                           Color::White(), true);
+    row.Sprite().radius = 32;
+    row.Sprite().color = ui::kCardSecondary;
+    bool twoLines = !rows[i].detail.empty();
+    auto& name = ui::Label(*scene, row, "Name", rows[i].name, {-130, twoLines ? -22.0f : 0.0f},
+                           {480, 56}, 42, ui::kCardInk, true);
     name.Text().alignX = -1;
-    auto& value = ui::Label(*scene, row, "Value", rows[i].second, {20, 28}, {820, 50}, 38,
-                            Color::Hex(0xffd43b));
+    name.Text().wrap = false;
+    name.Text().shrinkToFit = true;
+    if (twoLines) {
+      auto& detail = ui::Label(*scene, row, "Detail", rows[i].detail, {-130, 28}, {480, 48}, 36,
+                               ui::kCardText);
+      detail.Text().alignX = -1;
+      detail.Text().wrap = false;
+      detail.Text().shrinkToFit = true;
+    }
+    auto& value =
+        ui::Label(*scene, row, "Value", rows[i].value, {240, 0}, {250, 80}, 50, ui::kCardInk, true);
     value.Text().alignX = 1;
+    value.Text().wrap = false;
+    value.Text().shrinkToFit = true;
   }
-  ui::Button(*scene, panel, "GamesScreenClose", "Close", {0, panelH / 2 - 100}, {520, 130},
-             Color::Hex(0x3b5bdb), [&view] { view.Close(); });
+  ui::Button(*scene, panel, "GamesScreenClose",
+             _engine.localization().Get("Strings", "LeaderboardsClose"), {0, panelH / 2 - 120},
+             {780, 150}, ui::kCardBlue, [&view] { view.Close(); });
 }
 
 }  // namespace services

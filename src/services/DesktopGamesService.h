@@ -43,6 +43,13 @@ class DesktopGamesService : public GamesService {
   const std::map<std::string, Achievement>& Achievements();
   // "leaderboard_orbfall__high_score" -> "Orbfall · High Score".
   static std::string DisplayName(const std::string& id);
+  // One line of a screen: what it is (the game, the board) and its value.
+  struct Row {
+    std::string name, detail, value;
+  };
+  // "leaderboard_orbfall__high_score__rush" -> {"Orbfall", "Best score · Rush", value}, in the
+  // selected language.
+  Row LeaderboardRow(const std::string& id, int64_t best) const;
 
   std::string playerName = "You";
   double signInSeconds = 0.8, loadSeconds = 0.3;
@@ -54,8 +61,7 @@ class DesktopGamesService : public GamesService {
   void SaveAchievement(const std::string& id, const Achievement& a);
   void Finish(Done done, bool ok);
   void Debug(const std::string& line) const;
-  void OpenScreen(const std::string& title,
-                  const std::vector<std::pair<std::string, std::string>>& rows);
+  void OpenScreen(const std::string& title, const std::string& empty, const std::vector<Row>& rows);
 
   engine::Engine& _engine;
   CompletionQueue& _queue;

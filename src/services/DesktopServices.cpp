@@ -14,7 +14,9 @@ DesktopServices::DesktopServices(engine::Engine& engine, DesktopServicesOptions 
           queue, options.dataDir, DesktopUpdateService::VersionCode(ORBFALL_VERSION),
           [&engine](const std::string& url) { engine.app().OpenLink(url); }, &engine.log()),
       share(engine, options.copyToClipboard),
-      _engine(engine) {}
+      _engine(engine) {
+  consent.askOnlyIn = options.consentScene;
+}
 
 void DesktopServices::Tick(double realSeconds) {
   consent.Poll();  // first, so that what it posts is delivered in this same tick

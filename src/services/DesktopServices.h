@@ -25,6 +25,8 @@ struct DesktopServicesOptions {
   std::string dataDir;
   // Where consent and the games service remember their state; null keeps it for the run.
   std::shared_ptr<ServiceState> state;
+  // The only scene where consent is first asked for (empty: any).
+  std::string consentScene;
   // Puts a text on the system clipboard; null keeps shared texts in memory.
   std::function<bool(const std::string&)> copyToClipboard;
 };

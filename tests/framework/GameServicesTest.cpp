@@ -282,6 +282,18 @@ TEST_F(GameServicesTest, LeaderboardButtonShowsTheBoardsOrTheNotReachablePanel) 
   f.h.Frames(2);
   g().LeaderBoardGoster();
   EXPECT_EQ(service().leaderboardShows, 1);
+  EXPECT_TRUE(TakeReports().empty()) << "nothing saved, nothing to add";
+}
+
+TEST_F(GameServicesTest, TheLeaderboardShowsTheSavedBestsReachedBeforeTheSignIn) {
+  Load(gameservices::Orbfall());
+  f.prefs().SetString("test_bScrLong", "2075310");
+  f.prefs().SetInt("test_sblvl", 34);
+  g().LeaderBoardGoster();
+  EXPECT_EQ(TakeReports(),
+            (std::vector<Report>{{"score", GPGSIds::leaderboard_orbfall__high_score, 2075310},
+                                 {"score", GPGSIds::leaderboard_orbfall__high_level, 34}}));
+  EXPECT_EQ(service().leaderboardShows, 1);
 }
 
 TEST(GameServicesParseTest, EntryTextIsA32BitDecimal) {

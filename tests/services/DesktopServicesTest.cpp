@@ -80,8 +80,9 @@ TEST_F(DesktopServicesTest, ARewardedCardEarnsAfterItsCountdownAndNotWhenClosedE
   events.clear();
   ad->Show();
   h.Tick(5.1);
-  EXPECT_EQ(events, std::vector<std::string>{"earned"}) << "earned while the card still shows";
+  EXPECT_TRUE(events.empty()) << "the reward waits until the card is closed";
   EXPECT_EQ(Live("AdCardStatus")->text->text, "Reward earned!");
+  EXPECT_EQ(Live("AdCardClose")->text->text, "Collect the reward");
   h.Press("AdCardClose");
   h.Frames(2);
   EXPECT_EQ(events, (std::vector<std::string>{"earned", "closed"}));
@@ -237,8 +238,9 @@ TEST_F(DesktopServicesTest, TheLeaderboardScreenListsTheBestsAndCloses) {
   ASSERT_NE(Live("~GamesScreen"), nullptr);
   auto* row = Live("GamesScreenRow1");
   ASSERT_NE(row, nullptr);
-  EXPECT_EQ(row->Find("Name")->text->text, "Orbfall \u00b7 High Score");
-  EXPECT_NE(row->Find("Value")->text->text.find("1,234,567"), std::string::npos);
+  EXPECT_EQ(row->Find("Name")->text->text, "Orbfall");
+  EXPECT_EQ(row->Find("Detail")->text->text, "Best score");
+  EXPECT_EQ(row->Find("Value")->text->text, "1,234,567");
   h.Press("GamesScreenClose");
   h.Frames(1);
   EXPECT_EQ(Live("~GamesScreen"), nullptr);
@@ -399,6 +401,23 @@ TEST_F(DesktopServicesTest, TheMenuAsksForAdConsentOnceInThePlayersLanguage) {
   h.Load("Menu");
   h.Frames(3);
   EXPECT_EQ(Live("~ConsentDialog"), nullptr) << "nor at the next start of the menu";
+  desktop.reset();
+}
+
+TEST_F(DesktopServicesTest, AGameOpenedBeforeTheMenuRunsWithoutAdsAndAsksNothing) {
+  Start(AdsMode::Sim);
+  desktop->consent.askOnlyIn = "Menu";
+  h.prefs().Preload("orbfall_stut", 1);
+  h.Load("OrbfallGame");
+  h.Tick(8);
+  EXPECT_EQ(Live("~ConsentDialog"), nullptr) << "no question over a game or its panels";
+  EXPECT_FALSE(desktop->consent.CanRequestAds());
+  desktop->consent.ShowPrivacyOptionsForm({});
+  h.Frames(1);
+  EXPECT_NE(Live("~ConsentDialog"), nullptr) << "the form the player asks for still opens";
+  h.Load("Menu");
+  h.Frames(3);
+  EXPECT_NE(Live("~ConsentDialog"), nullptr) << "the menu asks";
   desktop.reset();
 }
 
