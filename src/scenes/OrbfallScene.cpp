@@ -226,6 +226,8 @@ engine::Template BallTemplate(int number, std::shared_ptr<const BallPeers> peers
       text.order = 3;
     }
     ball.Anim().AddRule({"appear", true, engine::Animator::Motion::Zoom, 0.25f, 0.5f});
+    // The lesson's answer to a drop over a column it does not take.
+    ball.Anim().AddRule({"refused", true, engine::Animator::Motion::Shake, 0.45f, 14.0f});
     ball.Anim().SetTrigger("appear");
     return ball;
   };
@@ -341,8 +343,9 @@ GameObject& MarkerRoot(Scene& scene, const std::string& name, GameObject* parent
 engine::Template ThreeCircleTemplate(GameObject* prototype) {
   return [prototype](Scene& scene, GameObject* parent) -> GameObject& {
     auto& root = MarkerRoot(scene, "focus_3Circle", parent, "ring", 0.7f, prototype);
-    MarkerSprite(scene, "Ring2", &root, "ring", 0.92f, 0.6f, 1);
-    MarkerSprite(scene, "Ring3", &root, "ring", 1.14f, 0.3f, 2);
+    // The outer ring stays within the screen around the edge columns' cells.
+    MarkerSprite(scene, "Ring2", &root, "ring", 0.87f, 0.6f, 1);
+    MarkerSprite(scene, "Ring3", &root, "ring", 1.04f, 0.3f, 2);
     root.Anim().AddRule({"Focus_In", false, engine::Animator::Motion::Pulse, 0.9f, -0.16f});
     return root;
   };
@@ -402,9 +405,9 @@ GameObject& Highlight(Scene& scene, const std::string& name, Vec2 anchor, Vec2 c
   return ring;
 }
 
-// The lesson's panel: a see-through card with the step's text and the continue button over the
-// empty top rows of the board, and a backdrop over the bottom band that keeps the bomb button
-// out of reach until the lesson hands it over.
+// The lesson's panel: a card with the step's text and the continue button, placed each frame
+// away from what the step points at (TutorialCardPlacement), and a backdrop over the bottom band
+// that keeps the bomb button out of reach until the lesson hands it over.
 void BuildTutorialPanel(Scene& scene, TutorialManagerOrbfall& tutorial, Themes& themes) {
   using namespace widgets;
   auto& panel = scene.CreateUi("tutorialPanel");
@@ -426,33 +429,37 @@ void BuildTutorialPanel(Scene& scene, TutorialManagerOrbfall& tutorial, Themes& 
   auto& card = scene.CreateUi("tutorialPanelIc", &panel);
   card.Rect().anchorMin = card.Rect().anchorMax = {0.5f, 0};
   card.Rect().pivot = {0.5f, 0};
-  card.Rect().anchoredPosition = {0, 452};
-  card.Rect().sizeDelta = {1010, 436};
+  card.Rect().anchoredPosition = {0, TutorialCardPlacement::kBottomTop};
+  card.Rect().sizeDelta = {1010, TutorialCardPlacement::kCardHeight};
   card.Sprite().sprite = "roundrect";
   card.Sprite().radius = 48;
-  themes.icPanelsTransparan.push_back(&card);
+  // A nudge when the player tries a column the step does not take.
+  card.Anim().AddRule({"hint", true, engine::Animator::Motion::Pop, 0.35f, 0.05f});
+  themes.icPanels.push_back(&card);
   tutorial.tutorialPanelIc = &card;
 
   auto& text = scene.CreateUi("tutorial_Text", &card);
   text.Rect().anchorMin = text.Rect().anchorMax = {0.5f, 0};
   text.Rect().pivot = {0.5f, 0};
-  text.Rect().anchoredPosition = {0, 26};
-  text.Rect().sizeDelta = {930, 250};
-  text.Text().fontSize = 50;
+  text.Rect().anchoredPosition = {0, TutorialCardPlacement::kTextTop};
+  text.Rect().sizeDelta = {950, 216};
+  text.Text().fontSize = 46;
   text.Text().bold = true;
   text.Text().wrap = true;
+  text.Text().shrinkToFit = true;
   text.Text().table = "Tutorials";
   themes.panelTitle.push_back(&text);
   themes.tutorialPanelText = &text;
   tutorial.tutorial_Text = &text;
 
   auto& cont = MakeButton(scene, "tutorialContinueButton", &card,
-                          {"Continue", "icon_play", Tone::Green, 480, 124}, &themes);
+                          {"Continue", "icon_play", Tone::Green, 480, 120}, &themes);
   cont.Rect().anchorMin = cont.Rect().anchorMax = {0.5f, 1};
   cont.Rect().pivot = {0.5f, 1};
-  cont.Rect().anchoredPosition = {0, -28};
+  cont.Rect().anchoredPosition = {0, -20};
   cont.Btn().onClick = [t = &tutorial] { t->ContinueButtonPressed(); };
   tutorial.tutorialContinueButton = &cont;
+  panel.AddBehaviour<TutorialCardPlacement>(tutorial);
   panel.SetActive(false);
 }
 

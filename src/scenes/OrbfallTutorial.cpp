@@ -1,5 +1,11 @@
 #include "scenes/OrbfallTutorial.h"
 
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "games/orbfall/Ball.h"
+#include "games/orbfall/Board_Orbfall.h"
+#include "games/orbfall/Manager_Orbfall.h"
 #include "games/orbfall/TutorialManagerOrbfall.h"
 
 namespace scenes {
@@ -174,6 +180,82 @@ std::vector<TutorialStepsOrbfall> OrbfallTutorialSteps() {
                    .continueButton = On,
                    .then = &T::TakeBackTheBomb});
   return steps;
+}
+
+namespace {
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+}  // namespace
+
+std::vector<engine::Rect> TutorialCardPlacement::PointedAt() {
+  std::vector<engine::Rect> out;
+  auto& e = engine();
+  auto canvasAt = [&e](engine::Vec2 world) { return e.WorldToCanvas(world); };
+  float perUnit = canvasAt({1, 0}).x - canvasAt({0, 0}).x;
+  // The markers, with room for their outer ring.
+  const engine::Ref<engine::GameObject>* markers[] = {&_tutorial.focus_1Circle,
+                                                      &_tutorial.focus_3Circle,
+                                                      &_tutorial.focus_LeftArrowwithCircle_1,
+                                                      &_tutorial.focus_LeftArrowwithCircle_2,
+                                                      &_tutorial.focus_DownArrowwithCircle_1,
+                                                      &_tutorial.focus_DownArrowwithCircle_2,
+                                                      &_tutorial.focus_DownArrowwithCircle_3,
+                                                      &_tutorial.focus_DownArrowwithCircle_4};
+  for (auto* marker : markers) {
+    engine::GameObject* o = marker->get();
+    if (!o || !o->ActiveInHierarchy()) continue;
+    engine::Vec2 c = canvasAt(o->WorldPosition());
+    float r = 0.55f * perUnit;
+    out.push_back({c.x - r, c.y - r, 2 * r, 2 * r});
+  }
+  for (auto* highlight :
+       {_tutorial.focus_levelImage, _tutorial.focus_levelBalls, _tutorial.focus_BombCoin})
+    if (highlight && highlight->ActiveInHierarchy())
+      out.push_back(scene().PlaceOnCanvas(*highlight).rect);
+  // A waiting ball's way: from the ball down to the field's bottom row.
+  Manager_Orbfall* orbfall = _tutorial._manager_Orbfall;
+  Board_Orbfall* board = _tutorial._board;
+  ::Ball* ball = orbfall ? orbfall->topBall.get() : nullptr;
+  if (ball && board && !board->boardTiles.empty() && !board->boardTiles[0].empty() &&
+      _tutorial.focusItemColon != 99) {
+    float top = canvasAt(ball->gameObject().WorldPosition()).y - 0.5f * perUnit;
+    float bottom = canvasAt(board->boardTiles[0][0]->WorldPosition()).y + 0.5f * perUnit;
+    out.push_back({0, top, e.CanvasSize().x, bottom - top});
+  }
+  return out;
+}
+
+void TutorialCardPlacement::LateUpdate() {
+  engine::GameObject* card = _tutorial.tutorialPanelIc;
+  if (!card || !card->ActiveInHierarchy()) return;
+  engine::Vec2 canvas = engine().CanvasSize();
+  engine::GameObject* button = _tutorial.tutorialContinueButton;
+  bool withButton = button && button->activeSelf();
+  // Over the bottom band the card covers the whole band; elsewhere it is no taller than needed.
+  float compact = withButton ? kCardHeight : kTextOnlyHeight;
+  struct Place {
+    float top, height;
+  };
+  Place places[] = {
+      {canvas.y - kCardHeight - kMargin, kCardHeight}, {kTopTop, compact}, {kFieldTop, compact}};
+  std::vector<engine::Rect> pointed = PointedAt();
+  Place chosen = places[0];
+  for (const Place& place : places) {
+    engine::Rect area{0, place.top, canvas.x, place.height};
+    if (std::none_of(pointed.begin(), pointed.end(),
+                     [&](const engine::Rect& r) { return Overlap(area, r); })) {
+      chosen = place;
+      break;
+    }
+  }
+  card->Rect().anchoredPosition.y = chosen.top;
+  card->Rect().sizeDelta.y = chosen.height;
+  // The text sits above the button, or in the middle of a card without one.
+  if (engine::GameObject* text = _tutorial.tutorial_Text) {
+    auto& rect = text->Rect();
+    rect.anchoredPosition.y = withButton ? kTextTop : (chosen.height - rect.sizeDelta.y) / 2;
+  }
 }
 
 }  // namespace scenes

@@ -59,7 +59,10 @@ void BoardColumn::OnPointerUp() {
   int top = _board->height - 1;
   if (_manager_Orbfall->BallAt(ball->boardX, top - 1)) return;
   if (_manager->_isTutorialActive) {
-    if (!IsTutorialFocus(ball->boardX)) return;
+    if (!IsTutorialFocus(ball->boardX)) {
+      if (_tutorialManager) _tutorialManager->WrongColumnTried();
+      return;
+    }
   } else {
     _playerPrefsManager->SaveTopBall(3, 8, 99);
   }

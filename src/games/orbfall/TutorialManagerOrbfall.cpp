@@ -45,6 +45,12 @@ void TutorialManagerOrbfall::StartTutorial() {
   PerformStep(*tutorial::StepAt(tutorialSteps, tutorialStep - 1));
 }
 
+void TutorialManagerOrbfall::WrongColumnTried() {
+  if (Ball* ball = _manager_Orbfall ? _manager_Orbfall->topBall.get() : nullptr)
+    if (ball->gameObject().animator) ball->gameObject().animator->SetTrigger("refused");
+  if (tutorialPanelIc && tutorialPanelIc->animator) tutorialPanelIc->animator->SetTrigger("hint");
+}
+
 void TutorialManagerOrbfall::ContinueButtonPressed() {
   if (tutorialStep < LastStep() + 1) {
     StartTutorial();

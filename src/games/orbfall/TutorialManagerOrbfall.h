@@ -70,6 +70,9 @@ class TutorialManagerOrbfall : public engine::Behaviour {
   void StartTutorial();
   // The continue button: the next step, or the end of the lesson once the steps are done.
   void ContinueButtonPressed();
+  // A drop tried over a column the step does not take: the waiting ball shakes its head and the
+  // card with the step's hint nudges, so the player looks at it again.
+  void WrongColumnTried();
   // After 0.3 s pops the ball at (x, y), with the combo display from combo 2.
   engine::Routine PoptheBallsCo(int x, int y);
   // After 0.8 s cracks the ball at (x, y).

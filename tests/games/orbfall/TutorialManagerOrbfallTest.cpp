@@ -199,11 +199,16 @@ TEST_F(TutorialFlow, OnlyTheFocusColumnTakesADropAndDraggingStillMovesTheBall) {
   ASSERT_NE(waiting, nullptr);
   EXPECT_EQ(waiting->number, 7);
 
-  // A tap on another column neither moves nor drops the ball.
+  // A tap on another column neither moves nor drops the ball; the ball shakes and the hint's card
+  // nudges instead.
+  h.Frames(30);
   h.Tap({board->TilePosition(1, 4).x, 0});
+  EXPECT_TRUE(waiting->gameObject().animator->IsPlaying());
+  EXPECT_TRUE(tutorial->tutorialPanelIc->animator->IsPlaying());
   h.Frames(30);
   EXPECT_EQ(orbfall->topBall.get(), waiting);
   EXPECT_EQ(waiting->boardX, 3);
+  EXPECT_FALSE(tutorial->tutorialPanelIc->animator->IsPlaying()) << "a short nudge";
   // A drag from there to column 5 moves it, and a release over column 5 drops nothing.
   h.Drag({board->TilePosition(1, 4).x, 0}, {board->TilePosition(5, 4).x, 0}, 0.2);
   h.Frames(30);
@@ -217,6 +222,58 @@ TEST_F(TutorialFlow, OnlyTheFocusColumnTakesADropAndDraggingStillMovesTheBall) {
   EXPECT_EQ(orbfall->topBall->number, 6);
   EXPECT_EQ(Markers(), 9);
 }
+
+// The lesson's card covers neither a marker, nor a highlight, nor the way of a waiting ball, and
+// the markers stay on the screen.
+struct CardCase {
+  const char* upTo;  // the scenario's line the state is taken before
+  int step;
+};
+
+class TutorialCard : public FlowFixture, public ::testing::WithParamInterface<CardCase> {
+ public:
+  TutorialCard() : FlowFixture(1) {}
+  bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  }
+};
+
+TEST_P(TutorialCard, KeepsClearOfWhatTheStepPointsAt) {
+  h.Script(ScenarioUpTo(GetParam().upTo, 1));
+  Bind();
+  h.Frames(2);
+  ASSERT_EQ(tutorial->tutorialStep, GetParam().step);
+  engine::Rect card = h.scene().PlaceOnCanvas(*tutorial->tutorialPanelIc).rect;
+  engine::Vec2 canvas = h.engine.CanvasSize();
+  EXPECT_GE(card.y, 0);
+  EXPECT_LE(card.y + card.h, canvas.y);
+  for (auto* lit :
+       {tutorial->focus_levelImage, tutorial->focus_levelBalls, tutorial->focus_BombCoin}) {
+    if (Active(lit)) {
+      EXPECT_FALSE(Overlaps(card, h.scene().PlaceOnCanvas(*lit).rect)) << lit->name;
+    }
+  }
+  for (auto* marker : h.scene().FindGameObjectsWithTag("FocusObj")) {
+    if (!marker->ActiveInHierarchy()) continue;
+    engine::Vec2 at = h.engine.WorldToCanvas(marker->WorldPosition());
+    engine::Vec2 edge = h.engine.WorldToCanvas(marker->WorldPosition() + engine::Vec2{0.52f, 0});
+    float r = edge.x - at.x;
+    EXPECT_FALSE(Overlaps(card, {at.x - r, at.y - r, 2 * r, 2 * r})) << marker->name;
+    EXPECT_GE(at.x - r, 0) << marker->name << " inside the screen";
+    EXPECT_LE(at.x + r, canvas.x) << marker->name << " inside the screen";
+  }
+  if (orbfall->topBall && tutorial->focusItemColon != 99) {
+    EXPECT_GT(card.y, h.engine.WorldToCanvas(board->boardTiles[0][0]->WorldPosition()).y)
+        << "the card lies below the field while a ball waits";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orbfall, TutorialCard,
+                         ::testing::Values(CardCase{"# Steps 1 and 2", 1}, CardCase{"tap 0 0", 3},
+                                           CardCase{"# Step 7:", 7},
+                                           CardCase{"# Steps 17 to 21", 17},
+                                           CardCase{"# Steps 33 and 34", 32},
+                                           CardCase{"press bombBtn", 34}));
 
 TEST_F(TutorialFlow, ARepeatedLessonKeepsTheMenuAndTheSavedGameCanBeContinuedFromIt) {
   TutorialDone();
