@@ -1,5 +1,6 @@
 #include "scenes/MenuScene.h"
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -144,6 +145,9 @@ void BuildPreview(Scene& scene, GameObject& frame, const MenuPreview& preview) {
 
 // --- the parts of the menu -----------------------------------------------------------------
 
+// The game cards, one under the other below the title.
+constexpr float kCardHeight = 200, kCardGap = 14;
+
 struct Built {
   Menu* menu;
   Themes* themes;
@@ -166,13 +170,13 @@ void BuildBackground(Scene& scene, Themes& themes) {
 }
 
 void BuildHeader(Scene& scene, Themes& themes) {
-  auto& title = Box(scene, "Title", nullptr, 0, 48, 1080, 182);
-  Label(title, 150, true).text = "Orbfall";
+  auto& title = Box(scene, "Title", nullptr, 0, 28, 1080, 160);
+  Label(title, 136, true).text = "Orbfall";
   themes.panelTitle.push_back(&title);
-  const float orb = 64, gap = 14, width = 7 * orb + 6 * gap;
+  const float orb = 58, gap = 14, width = 7 * orb + 6 * gap;
   for (int i = 0; i < 7; ++i) {
     auto& o = Box(scene, "TitleOrb" + std::to_string(i + 1), nullptr,
-                  (1080 - width) / 2 + i * (orb + gap), 234, orb, orb);
+                  (1080 - width) / 2 + i * (orb + gap), 192, orb, orb);
     Shape(o, "circle", kOrbColors[i]);
     Label(o, 36, true).text = std::to_string(i + 1);
   }
@@ -181,46 +185,46 @@ void BuildHeader(Scene& scene, Themes& themes) {
 void BuildGameCard(Scene& scene, Built& built, const GameInfo& game, float top) {
   Menu* menu = built.menu;
   const std::string& button = game.menuButton;
-  auto& card = Box(scene, button, nullptr, 60, top, 960, 224);
+  auto& card = Box(scene, button, nullptr, 60, top, 960, kCardHeight);
   Shape(card, "roundrect", Color::Hex(0x1f2430), 44);
   auto handler = game.menuHandler;
   card.Btn().onClick = [menu, handler] { (menu->*handler)(); };
   built.themes->icPanels.push_back(&card);
 
-  auto& frame = Box(scene, button + "Preview", &card, 20, 20, 184, 184);
+  auto& frame = Box(scene, button + "Preview", &card, 16, 16, 168, 168);
   Shape(frame, "roundrect", Color::Hex(0x2b3242), 28);
   built.themes->menuButtonImage.push_back(&frame);
   BuildPreview(scene, frame, game.preview);
 
-  auto& name = Box(scene, button + "Name", &card, 232, 18, 580, 76);
-  Label(name, 60, true, -1);
+  auto& name = Box(scene, button + "Name", &card, 208, 10, 600, 74);
+  Label(name, 58, true, -1).shrinkToFit = true;
   Bind(name, game.titleEntry.c_str());
   built.themes->panelTitle.push_back(&name);
 
-  auto& tagline = Box(scene, button + "Tagline", &card, 232, 94, 580, 50);
-  Label(tagline, 36, false, -1);
+  auto& tagline = Box(scene, button + "Tagline", &card, 208, 82, 600, 48);
+  Label(tagline, 36, false, -1).shrinkToFit = true;
   Bind(tagline, game.taglineEntry.c_str());
   built.themes->panelTexts.push_back(&tagline);
 
-  auto& trophy = Box(scene, button + "BestIcon", &card, 232, 155, 40, 40);
+  auto& trophy = Box(scene, button + "BestIcon", &card, 208, 143, 40, 40);
   Shape(trophy, "icon_leaderboard", kBadge);
-  auto& best = Box(scene, button + "BestScore", &card, 282, 148, 420, 54);
+  auto& best = Box(scene, button + "BestScore", &card, 258, 136, 440, 54);
   Label(best, 36, true, -1).shrinkToFit = true;
   built.themes->panelTitle.push_back(&best);
 
-  auto& level = Box(scene, button + "BestLevel", &card, 712, 148, 228, 54);
+  auto& level = Box(scene, button + "BestLevel", &card, 712, 136, 228, 54);
   Shape(level, "roundrect", Color::Hex(0x2b3242), 27);
   Label(level, 36, true).shrinkToFit = true;
   built.themes->menuButtonImage.push_back(&level);
   built.themes->panelTexts.push_back(&level);
 
-  auto& soon = Box(scene, button + "ComingSoon", &card, 232, 148, 400, 54);
+  auto& soon = Box(scene, button + "ComingSoon", &card, 208, 136, 400, 54);
   Shape(soon, "roundrect", kBadge, 27);
   Label(soon, 36, true).color = kBadgeText;
   Bind(soon, "ComingSoon");
   soon.SetActive(false);
 
-  auto& play = Box(scene, button + "Play", &card, 830, 22, 108, 108);
+  auto& play = Box(scene, button + "Play", &card, 830, 14, 108, 108);
   Shape(play, "circle", game.accent);
   auto& playIcon = Icon(scene, button + "PlayIcon", &play, "icon_play", 52);
 
@@ -237,52 +241,76 @@ void BuildGameCard(Scene& scene, Built& built, const GameInfo& game, float top) 
   menu->gameScenes.push_back({game.menuHandler, game.scene});
 }
 
-// A round button of the settings row with its icon.
+// The settings: round buttons of a full touch size, each with its label beneath, four to a row
+// (a shorter last row is centred).
+constexpr float kSettingsButton = 132, kSettingsCell = 256, kSettingsLabel = 46;
+constexpr float kSettingsRowHeight = kSettingsButton + 6 + kSettingsLabel;
+constexpr float kSettingsPad = 18, kSettingsGap = 14;
+constexpr int kSettingsPerRow = 4;
+
 GameObject& RowButton(Scene& scene, Built& built, GameObject& row, int slots, int index,
-                      const char* name, const char* icon, void (Menu::*handler)()) {
-  const float size = 112, gap = (1040 - slots * size) / (slots + 1);
-  auto& button = Box(scene, name, &row, gap + index * (size + gap), 24, size, size);
+                      const char* name, const char* icon, const char* label,
+                      void (Menu::*handler)()) {
+  int line = index / kSettingsPerRow, column = index % kSettingsPerRow;
+  int inLine = std::min(kSettingsPerRow, slots - line * kSettingsPerRow);
+  float left = (row.Rect().sizeDelta.x - inLine * kSettingsCell) / 2 + column * kSettingsCell;
+  float top = kSettingsPad + line * (kSettingsRowHeight + kSettingsGap);
+  auto& button = Box(scene, name, &row, left + (kSettingsCell - kSettingsButton) / 2, top,
+                     kSettingsButton, kSettingsButton);
   Shape(button, "circle", Color::Hex(0x5b8cff));
   Menu* menu = built.menu;
   button.Btn().onClick = [menu, handler] { (menu->*handler)(); };
   built.themes->menuItemButtons.push_back(&button);
-  Icon(scene, std::string(name) + "Icon", &button, icon, 60);
+  Icon(scene, std::string(name) + "Icon", &button, icon, 68);
+  auto& text = Box(scene, std::string(name) + "Text", &row, left + 2, top + kSettingsButton + 6,
+                   kSettingsCell - 4, kSettingsLabel);
+  Label(text, 36, true).shrinkToFit = true;
+  Bind(text, label);
+  built.themes->panelTexts.push_back(&text);
   return button;
 }
 
 void BuildSettingsRow(Scene& scene, Built& built) {
-  auto& row = BottomBox(scene, "SettingsRow", nullptr, 20, 110, 1040, 160);
-  Shape(row, "roundrect", Color::Hex(0x1f2430), 56);
-  built.themes->icPanels.push_back(&row);
-  Menu* menu = built.menu;
   // A browser page is not quit: its row has no exit button.
   const bool canQuit = scene.engine().app().CanQuit();
   const int slots = canQuit ? 8 : 7;
+  const int lines = (slots + kSettingsPerRow - 1) / kSettingsPerRow;
+  const float height = 2 * kSettingsPad + lines * kSettingsRowHeight + (lines - 1) * kSettingsGap;
+  auto& row = BottomBox(scene, "SettingsRow", nullptr, 20, 100, 1040, height);
+  Shape(row, "roundrect", Color::Hex(0x1f2430), 56);
+  built.themes->icPanels.push_back(&row);
+  Menu* menu = built.menu;
 
   auto& language = RowButton(scene, built, row, slots, 0, "LanguageButton", "icon_language",
-                             &Menu::Settings_LanguageButton);
-  language.Find("LanguageButtonIcon")->Rect().anchoredPosition = {0, -10};
-  auto& badge = Box(scene, "LanguageButtonLabel", &language, 20, 78, 72, 44);
-  Shape(badge, "roundrect", kBadge, 22);
+                             "SettingLanguage", &Menu::Settings_LanguageButton);
+  // The language in use, on the button itself.
+  language.Find("LanguageButtonIcon")->Rect().anchoredPosition = {0, -18};
+  language.Find("LanguageButtonIcon")->Rect().sizeDelta = {60, 60};
+  auto& badge = Box(scene, "LanguageButtonLabel", &language, 32, 80, 68, 40);
+  Shape(badge, "roundrect", kBadge, 20);
   Label(badge, 36, true).color = kBadgeText;
+  badge.Text().shrinkToFit = true;
   menu->languageButtonLabel = &badge;
 
   auto& sound = RowButton(scene, built, row, slots, 1, "SoundButton", "icon_sound_off",
-                          &Menu::Settings_SoundButton);
+                          "SettingSound", &Menu::Settings_SoundButton);
   menu->soundButtonIcon = sound.Find("SoundButtonIcon");
   auto& vibration = RowButton(scene, built, row, slots, 2, "VibrationButton", "icon_vibration_on",
-                              &Menu::Settings_VibrationButton);
+                              "SettingVibration", &Menu::Settings_VibrationButton);
   menu->vibrationButtonIcon = vibration.Find("VibrationButtonIcon");
-  RowButton(scene, built, row, slots, 3, "ThemeButton", "icon_theme", &Menu::Settings_ThemeButton);
-  RowButton(scene, built, row, slots, 4, "PrivacyButton", "icon_privacy",
+  RowButton(scene, built, row, slots, 3, "ThemeButton", "icon_theme", "SettingTheme",
+            &Menu::Settings_ThemeButton);
+  RowButton(scene, built, row, slots, 4, "PrivacyButton", "icon_privacy", "SettingPrivacy",
             &Menu::Settings_PrivacyButton);
-  RowButton(scene, built, row, slots, 5, "ShareButton", "icon_share", &Menu::ShareApp);
-  RowButton(scene, built, row, slots, 6, "RateGameButton", "icon_rate",
+  RowButton(scene, built, row, slots, 5, "ShareButton", "icon_share", "SettingShare",
+            &Menu::ShareApp);
+  RowButton(scene, built, row, slots, 6, "RateGameButton", "icon_rate", "SettingRate",
             &Menu::Settings_RateGameButton);
   if (canQuit)
-    RowButton(scene, built, row, slots, 7, "ExitGameButton", "icon_close", &Menu::ExitGameButton);
+    RowButton(scene, built, row, slots, 7, "ExitGameButton", "icon_close", "SettingExit",
+              &Menu::ExitGameButton);
 
-  auto& version = BottomBox(scene, "appVersiyonu", nullptr, 0, 34, 1080, 56);
+  auto& version = BottomBox(scene, "appVersiyonu", nullptr, 0, 30, 1080, 56);
   Label(version, 36, false);
   built.themes->panelTexts.push_back(&version);
   menu->appVersiyonu = &version;
@@ -421,7 +449,8 @@ void BuildUpdatePanel(Scene& scene, Built& built, InAppUpdates& updates) {
 }
 
 void BuildToast(Scene& scene, Built& built) {
-  auto& toast = BottomBox(scene, "Toast", nullptr, 140, 300, 800, 104);
+  // Over the title, where it covers no game card and no button.
+  auto& toast = Box(scene, "Toast", nullptr, 140, 70, 800, 104);
   toast.Rect().canvasOrder = 80;
   Shape(toast, "roundrect", Color::Hex(0x0c0e13, 0.92f), 52);
   toast.Anim().AddRule({"pop", true, engine::Animator::Motion::Pop, 0.25f, 0.08f});
@@ -495,10 +524,10 @@ void BuildMenuScene(Scene& scene, const std::vector<GameInfo>& games) {
 
   BuildBackground(scene, themes);
   BuildHeader(scene, themes);
-  float top = 330;
+  float top = 272;
   for (const GameInfo& game : games) {
     BuildGameCard(scene, built, game, top);
-    top += 248;
+    top += kCardHeight + kCardGap;
   }
   BuildSettingsRow(scene, built);
   BuildPrivacyPanel(scene, built);

@@ -97,7 +97,15 @@ TEST(MenuLayoutTest, EveryLocaleHasEveryMenuString) {
                            "UpdateLater",
                            "UpdateToggle",
                            "PrivacyPanelPrivacyPolicyText",
-                           "PrivacyPanelTermConditionsText"};
+                           "PrivacyPanelTermConditionsText",
+                           "SettingLanguage",
+                           "SettingSound",
+                           "SettingVibration",
+                           "SettingTheme",
+                           "SettingPrivacy",
+                           "SettingShare",
+                           "SettingRate",
+                           "SettingExit"};
   for (auto& locale : loc.Locales())
     for (const char* entry : entries)
       EXPECT_TRUE(loc.Has(locale.code, "Strings", entry)) << locale.code << " " << entry;

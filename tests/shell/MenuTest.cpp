@@ -279,16 +279,43 @@ TEST(MenuSettingsTest, VersionRateShareAndExit) {
   EXPECT_TRUE(start.app.quitRequested);
 }
 
-TEST(MenuSettingsTest, WhereTheAppIsNotQuitTheRowHasNoExitAndStaysEvenlySpread) {
+TEST(MenuSettingsTest, TheSettingsAreFullSizeLabelledButtonsInCentredRows) {
+  for (bool canQuit : {true, false}) {
+    SCOPED_TRACE(canQuit ? "with exit" : "a browser page");
+    MenuStart start("en");
+    start.app.canQuit = canQuit;  // a browser page is not quit
+    start.Open();
+    EXPECT_EQ(start.h->Find("ExitGameButton") != nullptr, canQuit);
+    engine::Scene& scene = *start.h->engine.scene();
+    auto rect = [&](const std::string& name) {
+      return scene.PlaceOnCanvas(*start.h->Find(name)).rect;
+    };
+    std::vector<std::string> buttons = {"LanguageButton", "SoundButton",   "VibrationButton",
+                                        "ThemeButton",    "PrivacyButton", "ShareButton",
+                                        "RateGameButton"};
+    if (canQuit) buttons.push_back("ExitGameButton");
+    for (const auto& name : buttons) {
+      SCOPED_TRACE(name);
+      auto button = rect(name);
+      EXPECT_GE(button.w, 130);
+      EXPECT_GE(button.h, 130);
+      auto label = rect(name + "Text");
+      EXPECT_FALSE(start.Text(name + "Text").empty());
+      EXPECT_GT(label.y, button.y + button.h - 1) << "the label under its button";
+    }
+    // The language's badge lies on its button.
+    auto language = rect("LanguageButton"), badge = rect("LanguageButtonLabel");
+    EXPECT_GE(badge.x, language.x);
+    EXPECT_LE(badge.x + badge.w, language.x + language.w);
+    EXPECT_LE(badge.y + badge.h, language.y + language.h);
+    // Four to a row; the second row is centred in the panel.
+    auto row = rect("SettingsRow"), first = rect("PrivacyButton"), last = rect(buttons.back());
+    EXPECT_NEAR(first.x - row.x, row.x + row.w - (last.x + last.w), 1.0f);
+    EXPECT_GT(first.y, language.y + language.h);
+  }
   MenuStart start("en");
-  start.app.canQuit = false;  // a browser page
+  start.app.canQuit = false;
   start.Open();
-  EXPECT_EQ(start.h->Find("ExitGameButton"), nullptr);
-  engine::Scene& scene = *start.h->engine.scene();
-  auto rect = [&](const char* name) { return scene.PlaceOnCanvas(*start.h->Find(name)).rect; };
-  auto row = rect("SettingsRow"), first = rect("LanguageButton"), last = rect("RateGameButton");
-  EXPECT_NEAR(first.x - row.x, row.x + row.w - (last.x + last.w), 1.0f)
-      << "the seven buttons fill the row as the eight do";
   start.h->Press("RateGameButton");
   EXPECT_EQ(start.app.openedLinks.size(), 1u);
 }

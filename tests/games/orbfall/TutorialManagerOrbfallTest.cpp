@@ -229,6 +229,9 @@ struct CardCase {
   const char* upTo;  // the scenario's line the state is taken before
   int step;
 };
+void PrintTo(const CardCase& c, std::ostream* out) {
+  *out << "step " << c.step;
+}
 
 class TutorialCard : public FlowFixture, public ::testing::WithParamInterface<CardCase> {
  public:
@@ -273,7 +276,8 @@ INSTANTIATE_TEST_SUITE_P(Orbfall, TutorialCard,
                                            CardCase{"# Step 7:", 7},
                                            CardCase{"# Steps 17 to 21", 17},
                                            CardCase{"# Steps 33 and 34", 32},
-                                           CardCase{"press bombBtn", 34}));
+                                           CardCase{"press bombBtn", 34}),
+                         [](const auto& info) { return "Step" + std::to_string(info.param.step); });
 
 TEST_F(TutorialFlow, ARepeatedLessonKeepsTheMenuAndTheSavedGameCanBeContinuedFromIt) {
   TutorialDone();
