@@ -1,6 +1,7 @@
 #include "scenes/OrbfallTutorial.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "games/orbfall/Ball.h"
@@ -186,6 +187,16 @@ namespace {
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
+
+// How far a marker's sprites reach from its centre, in world units.
+float Reach(const engine::GameObject& o) {
+  float reach = o.sprite ? std::max(o.sprite->size.x, o.sprite->size.y) / 2 : 0;
+  for (const engine::GameObject* child : o.Children()) {
+    engine::Vec2 at = child->transform.localPosition;
+    reach = std::max(reach, std::sqrt(at.x * at.x + at.y * at.y) + Reach(*child));
+  }
+  return reach;
+}
 }  // namespace
 
 std::vector<engine::Rect> TutorialCardPlacement::PointedAt() {
@@ -193,7 +204,7 @@ std::vector<engine::Rect> TutorialCardPlacement::PointedAt() {
   auto& e = engine();
   auto canvasAt = [&e](engine::Vec2 world) { return e.WorldToCanvas(world); };
   float perUnit = canvasAt({1, 0}).x - canvasAt({0, 0}).x;
-  // The markers, with room for their outer ring.
+  // The markers, as far as their rings and arrows reach.
   const engine::Ref<engine::GameObject>* markers[] = {&_tutorial.focus_1Circle,
                                                       &_tutorial.focus_3Circle,
                                                       &_tutorial.focus_LeftArrowwithCircle_1,
@@ -206,21 +217,21 @@ std::vector<engine::Rect> TutorialCardPlacement::PointedAt() {
     engine::GameObject* o = marker->get();
     if (!o || !o->ActiveInHierarchy()) continue;
     engine::Vec2 c = canvasAt(o->WorldPosition());
-    float r = 0.55f * perUnit;
+    float r = Reach(*o) * perUnit;
     out.push_back({c.x - r, c.y - r, 2 * r, 2 * r});
   }
   for (auto* highlight :
        {_tutorial.focus_levelImage, _tutorial.focus_levelBalls, _tutorial.focus_BombCoin})
     if (highlight && highlight->ActiveInHierarchy())
       out.push_back(scene().PlaceOnCanvas(*highlight).rect);
-  // A waiting ball's way: from the ball down to the field's bottom row.
+  // A waiting ball's way: from the ball down the field, to the row that rises from below.
   Manager_Orbfall* orbfall = _tutorial._manager_Orbfall;
   Board_Orbfall* board = _tutorial._board;
   ::Ball* ball = orbfall ? orbfall->topBall.get() : nullptr;
   if (ball && board && !board->boardTiles.empty() && !board->boardTiles[0].empty() &&
       _tutorial.focusItemColon != 99) {
     float top = canvasAt(ball->gameObject().WorldPosition()).y - 0.5f * perUnit;
-    float bottom = canvasAt(board->boardTiles[0][0]->WorldPosition()).y + 0.5f * perUnit;
+    float bottom = canvasAt(board->boardTiles[0][0]->WorldPosition()).y + 0.35f * perUnit;
     out.push_back({0, top, e.CanvasSize().x, bottom - top});
   }
   return out;
@@ -232,13 +243,11 @@ void TutorialCardPlacement::LateUpdate() {
   engine::Vec2 canvas = engine().CanvasSize();
   engine::GameObject* button = _tutorial.tutorialContinueButton;
   bool withButton = button && button->activeSelf();
-  // Over the bottom band the card covers the whole band; elsewhere it is no taller than needed.
-  float compact = withButton ? kCardHeight : kTextOnlyHeight;
+  float height = withButton ? kCardHeight : kTextOnlyHeight;
   struct Place {
     float top, height;
   };
-  Place places[] = {
-      {canvas.y - kCardHeight - kMargin, kCardHeight}, {kTopTop, compact}, {kFieldTop, compact}};
+  Place places[] = {{canvas.y - height - kMargin, height}, {kTopTop, height}, {kFieldTop, height}};
   std::vector<engine::Rect> pointed = PointedAt();
   Place chosen = places[0];
   for (const Place& place : places) {

@@ -3,6 +3,7 @@
 // continue button at the end, and the ways into and out of a repeated lesson.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -233,6 +234,16 @@ void PrintTo(const CardCase& c, std::ostream* out) {
   *out << "step " << c.step;
 }
 
+// How far a marker's rings and arrows reach from its centre, in world units.
+float Reach(const engine::GameObject& o) {
+  float reach = o.sprite ? std::max(o.sprite->size.x, o.sprite->size.y) / 2 : 0;
+  for (const engine::GameObject* child : o.Children()) {
+    engine::Vec2 at = child->transform.localPosition;
+    reach = std::max(reach, std::hypot(at.x, at.y) + Reach(*child));
+  }
+  return reach;
+}
+
 class TutorialCard : public FlowFixture, public ::testing::WithParamInterface<CardCase> {
  public:
   TutorialCard() : FlowFixture(1) {}
@@ -259,21 +270,25 @@ TEST_P(TutorialCard, KeepsClearOfWhatTheStepPointsAt) {
   for (auto* marker : h.scene().FindGameObjectsWithTag("FocusObj")) {
     if (!marker->ActiveInHierarchy()) continue;
     engine::Vec2 at = h.engine.WorldToCanvas(marker->WorldPosition());
-    engine::Vec2 edge = h.engine.WorldToCanvas(marker->WorldPosition() + engine::Vec2{0.52f, 0});
+    engine::Vec2 edge =
+        h.engine.WorldToCanvas(marker->WorldPosition() + engine::Vec2{Reach(*marker), 0});
     float r = edge.x - at.x;
     EXPECT_FALSE(Overlaps(card, {at.x - r, at.y - r, 2 * r, 2 * r})) << marker->name;
     EXPECT_GE(at.x - r, 0) << marker->name << " inside the screen";
     EXPECT_LE(at.x + r, canvas.x) << marker->name << " inside the screen";
   }
   if (orbfall->topBall && tutorial->focusItemColon != 99) {
-    EXPECT_GT(card.y, h.engine.WorldToCanvas(board->boardTiles[0][0]->WorldPosition()).y)
-        << "the card lies below the field while a ball waits";
+    engine::Vec2 low = h.engine.WorldToCanvas(board->boardTiles[0][0]->WorldPosition());
+    engine::Vec2 side = h.engine.WorldToCanvas(board->boardTiles[1][0]->WorldPosition());
+    EXPECT_GE(card.y, low.y + (side.x - low.x) / 2)
+        << "the card lies below the field and its rising row while a ball waits";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Orbfall, TutorialCard,
                          ::testing::Values(CardCase{"# Steps 1 and 2", 1}, CardCase{"tap 0 0", 3},
                                            CardCase{"# Step 7:", 7},
+                                           CardCase{"# Steps 15 and 16", 15},
                                            CardCase{"# Steps 17 to 21", 17},
                                            CardCase{"# Steps 33 and 34", 32},
                                            CardCase{"press bombBtn", 34}),
