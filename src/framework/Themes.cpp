@@ -47,6 +47,8 @@ void Themes::SetTheme(int themeNo) {
   for (auto* text : {scoreText, bestScoreText, levelText, levelScoreText})
     PaintText(text, t.color_ScoreText);
   PaintOwnSprite(background, t.color_Background);
+  // What a window of another shape shows beside the game.
+  if (background) scene().MainCamera().background = t.color_Background;
 
   PaintBoardTiles();
   for (auto* column : scene().FindGameObjectsWithTag("BoardColumn"))

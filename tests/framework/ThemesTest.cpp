@@ -224,6 +224,8 @@ TEST_F(ThemesTest, StartAppliesTheSavedPalette) {
   EXPECT_EQ(th().colorBoardTileSelected, t.color_BoardTileSelected);
 
   EXPECT_EQ(SpriteColor("Background"), t.color_Background);
+  EXPECT_EQ(f.h.scene().MainCamera().background, t.color_Background)
+      << "what a window of another shape shows beside the game";
   EXPECT_EQ(SpriteColor("menuIcon"), t.color_MenuIcon);
   EXPECT_EQ(SpriteColor("scoreGroup"), t.color_PanelIc);
   EXPECT_EQ(SpriteColor("menuBtn"), t.color_MenuButtonImage);

@@ -324,9 +324,9 @@ bool Renderer::Draw(const engine::DrawList& list) {
 void Renderer::DrawBackdrop(const engine::DrawList& list) {
   SDL_RenderSetClipRect(_renderer, nullptr);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  engine::Color bars = list.background;
-  bars.r *= 0.55f, bars.g *= 0.55f, bars.b *= 0.55f, bars.a = 1;
-  SetDrawColor(_renderer, bars);
+  // The bars beside (or above and below) the view are the screen's own background, so that a
+  // window of another shape shows no frame around the game.
+  SetDrawColor(_renderer, list.background.WithAlpha(1));
   SDL_RenderClear(_renderer);
   SDL_Rect view{_view.x, _view.y, _view.w, _view.h};
   SetDrawColor(_renderer, list.background.WithAlpha(1));

@@ -242,15 +242,15 @@ TEST(OffscreenRender, ShakeMovesTheWholeView) {
   for (int x = 60; x < 220; x += 7) EXPECT_EQ(Px(still, x, 240).r, Px(shaken, x + 20, 240).r) << x;
 }
 
-TEST(OffscreenRender, LetterboxBarsFrameTheView) {
+TEST(OffscreenRender, LetterboxBarsAreTheBackground) {
   engine::DrawList list;
   list.background = Color::Hex(0x406080);
   list.cmds.push_back(Sprite("square", {540, 960}, {4000, 4000}, Color::Hex(0xffffff)));
   Image img = Render(list, 1000, 1000);
   EXPECT_TRUE(Near(img, 500, 500, Color::White()));
-  // The oversized square is kept inside the view; the bars are a darker shade of the background.
-  EXPECT_TRUE(Near(img, 100, 500, Color{0.25f * 0.55f, 0.376f * 0.55f, 0.5f * 0.55f, 1}, 6));
-  EXPECT_TRUE(Near(img, 900, 500, Color{0.25f * 0.55f, 0.376f * 0.55f, 0.5f * 0.55f, 1}, 6));
+  // The oversized square is kept inside the view; the bars are the background itself.
+  EXPECT_TRUE(Near(img, 100, 500, Color{0.25f, 0.376f, 0.5f, 1}, 6));
+  EXPECT_TRUE(Near(img, 900, 500, Color{0.25f, 0.376f, 0.5f, 1}, 6));
 }
 
 // The lit columns and rows of the text drawn white on black.
