@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -65,6 +67,31 @@ std::string FindDataDir() {
 }
 
 constexpr size_t kWindowLogLines = 256;
+constexpr std::uintmax_t kLogFileBytes = 1u << 20;  // past this the previous session's log goes
+
+// A window session's log goes to "orbfall.log" in the data folder, from the lines already logged
+// on; a log grown past a megabyte is kept as "orbfall.log.1" and a new one begun.
+void OpenLogFile(engine::Log& log, const std::string& folder) {
+  namespace fs = std::filesystem;
+  fs::path path = fs::path(folder) / "orbfall.log";
+  std::error_code ec;
+  if (auto size = fs::file_size(path, ec); !ec && size > kLogFileBytes)
+    fs::rename(path, fs::path(folder) / "orbfall.log.1", ec);
+  if (std::FILE* probe = std::fopen(path.c_str(), "a")) {
+    std::fclose(probe);
+  } else {
+    std::fprintf(stderr, "orbfall: cannot write the log file %s (%s); --verbose shows the log\n",
+                 path.c_str(), std::strerror(errno));
+    return;
+  }
+  auto sink = engine::Log::FileSink(path.string());
+  std::time_t now = std::time(nullptr);
+  char stamp[32] = "";
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S UTC", std::gmtime(&now));
+  sink(std::string("--- session of ") + stamp + " ---");
+  for (const auto& line : log.Lines()) sink(line);
+  log.AddSink(std::move(sink));
+}
 
 int64_t EpochMicros() {
   using namespace std::chrono;
@@ -144,8 +171,9 @@ struct App {
   }
 
   void Prepare(const Options& opt) {
-    if (opt.verbose || (!opt.headless && opt.screenshot.empty()))
-      engine.log().AddSink(engine::Log::StderrSink());
+    // A window session writes its log to a file (OpenLogFile); the terminal gets it only when
+    // asked, or for a measuring run, whose figures are log lines.
+    if (opt.verbose || opt.benchFrames > 0) engine.log().AddSink(engine::Log::StderrSink());
     engine.localization().LoadDirectory(FindDataDir() + "/locales", &engine.log());
     if (opt.seed >= 0) engine.random().Seed(static_cast<uint64_t>(opt.seed));
     catalogue::RegisterAll(engine);
@@ -296,10 +324,16 @@ int RunWindow(const Options& opt) {
   // A script prepares a state to look at; what it writes must not land in the player's saves.
   std::string folder = opt.dataDir;
   if (folder.empty() && opt.script.empty()) folder = platform::sdl::UserDataFolder(engine.log());
-  if (folder.empty())
-    engine.log().Info(opt.script.empty()
-                          ? "No data folder: the game runs without saving"
-                          : "The scripted run saves in memory only (--data-dir keeps its saves)");
+  if (folder.empty()) {
+    // Said on the terminal too: with no data folder there is no log file either.
+    std::string notice = opt.script.empty()
+                             ? "No data folder: the game runs without saving"
+                             : "The scripted run saves in memory only (--data-dir keeps its saves)";
+    engine.log().Info(notice);
+    if (!opt.verbose && opt.benchFrames == 0) std::fprintf(stderr, "orbfall: %s\n", notice.c_str());
+  } else {
+    OpenLogFile(engine.log(), folder);
+  }
   app.OpenStore(folder);
   app.AttachDesktopServices(AdsModeOf(opt).value_or(services::AdsMode::Sim), folder, true);
 
@@ -319,7 +353,12 @@ int RunWindow(const Options& opt) {
   std::string error;
   if (!opt.script.empty()) {
     // The script runs first, at the fixed headless step; the player takes over where it ends.
+    // Its service lines drive the desktop simulation the player then plays with.
     scenario::ScenarioRunner runner(engine);
+    for (auto& name : services::ServiceLineCommands())
+      runner.AddCommand(name, [&app](const std::vector<std::string>& w, std::string& e) {
+        return services::HandleServiceLine(*app.desktop, w, e);
+      });
     std::string text;
     auto read = scenario::ScenarioRunner::ReadScript(opt.script, text, error);
     if (read != scenario::ScenarioRunner::ReadResult::Ok) {

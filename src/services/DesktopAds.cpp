@@ -50,6 +50,8 @@ class AdCard : public engine::Behaviour {
 
   void Update() override;
   void CloseClicked();
+  // Ends the card as a script says: watched to the end, or closed early.
+  void End(bool watched);
   void OnDestroy() override;
 
  private:
@@ -64,10 +66,15 @@ class DesktopFullScreenAd : public FullScreenAd {
  public:
   enum class State { Empty, Loading, Loaded, Showing };
 
-  DesktopFullScreenAd(DesktopAds& ads, AdFormat format) : _ads(ads), _format(format) {}
+  DesktopFullScreenAd(DesktopAds& ads, AdFormat format) : _ads(ads), _format(format) {
+    _ads.Register(this);
+  }
   // The card notices at its next frame and goes; nothing is destroyed from here, since this may
   // run while the scene itself is unloading.
-  ~DesktopFullScreenAd() override { _link->ad = nullptr; }
+  ~DesktopFullScreenAd() override {
+    _link->ad = nullptr;
+    _ads.Unregister(this);
+  }
 
   AdFormat Format() const override { return _format; }
   bool IsReady() override {
@@ -79,6 +86,10 @@ class DesktopFullScreenAd : public FullScreenAd {
         return _state != State::Showing;
       case AdsMode::Sim:
         break;
+    }
+    if (auto forced = _ads.ForcedReady(_format)) {
+      if (*forced && _state != State::Showing) _state = State::Loaded;
+      return *forced && _state == State::Loaded;
     }
     if (_state == State::Loaded) return true;
     if (_state == State::Empty) StartLoad();
@@ -100,6 +111,14 @@ class DesktopFullScreenAd : public FullScreenAd {
   }
   bool IsShowing() const override { return _state == State::Showing; }
   engine::GameObject* Card() const { return _card.get(); }
+  // A script's line: the card ends, watched to the end or closed early.
+  bool EndCard(bool watched) {
+    engine::GameObject* card = _card.get();
+    AdCard* view = card ? card->GetBehaviour<AdCard>() : nullptr;
+    if (_state != State::Showing || !view) return false;
+    view->End(watched);
+    return true;
+  }
 
   // From the card. The reward is paid when the card closes, so that what it buys (a cleared
   // board, coins) happens in front of the player rather than behind the card.
@@ -233,6 +252,16 @@ void AdCard::CloseClicked() {
   scene().Destroy(&gameObject());
 }
 
+void AdCard::End(bool watched) {
+  if (_done) return;
+  _done = true;
+  if (_link->ad) {
+    if (watched && IsRewarded(_format)) _link->ad->RewardEarned();
+    _link->ad->CardClosed();
+  }
+  scene().Destroy(&gameObject());
+}
+
 void AdCard::OnDestroy() {
   // Gone with its scene: the ad closed, with no reward unless it was already earned.
   if (!_done && _link->ad) _link->ad->CardClosed();
@@ -264,6 +293,10 @@ class DesktopBanner : public BannerAd {
     if (_ads.Mode() == AdsMode::Off) return;
     _wanted = true;
     if (_ads.Mode() == AdsMode::Instant) _loaded = true;
+    if (auto forced = _ads.ForcedReady(AdFormat::Banner)) {
+      if (!*forced) return;
+      _loaded = true;
+    }
     if (_loaded) {
       PlaceStrip();
     } else if (!_loading) {
@@ -331,6 +364,32 @@ void DesktopBanner::PlaceStrip() {
 }
 
 // --- the service ----------------------------------------------------------------------------
+
+std::optional<bool> DesktopAds::ForcedReady(AdFormat format) const {
+  auto it = _forced.find(format);
+  if (it == _forced.end()) return std::nullopt;
+  return it->second;
+}
+
+void DesktopAds::Unregister(DesktopFullScreenAd* ad) {
+  std::erase(_fullScreen, ad);
+}
+
+bool DesktopAds::EndShowingCard(bool watched) {
+  for (DesktopFullScreenAd* ad : _fullScreen)
+    if (ad->EndCard(watched)) return true;
+  return false;
+}
+
+bool DesktopAds::TapBanner() {
+  engine::Scene* scene = _engine.scene();
+  engine::GameObject* strip = scene ? scene->Find("~BannerAd") : nullptr;
+  if (!strip || !strip->ActiveInHierarchy() || strip->IsDestroying() || !strip->button ||
+      !strip->button->onClick)
+    return false;
+  strip->button->onClick();
+  return true;
+}
 
 std::optional<AdsMode> ParseAdsMode(std::string_view name) {
   for (AdsMode m : {AdsMode::Off, AdsMode::Sim, AdsMode::Instant})

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "services/Ads.h"
 #include "services/CompletionQueue.h"
@@ -11,6 +14,8 @@ class Engine;
 }
 
 namespace services {
+
+class DesktopFullScreenAd;
 
 // --ads off: nothing ever loads. sim: loads take a second or two and ads show as in-app cards.
 // instant: every ad is ready, and a shown ad finishes (earning its reward) at once.
@@ -46,7 +51,23 @@ class DesktopAds : public AdService {
   CompletionQueue& Queue() const { return _queue; }
   double LoadSeconds();
 
+  // Set by a script that prepares a window: on, every ad of the kind is loaded at once (also
+  // after each showing); off, none ever loads. Unset, ads load as usual.
+  void SetForcedReady(AdFormat format, bool ready) { _forced[format] = ready; }
+  std::optional<bool> ForcedReady(AdFormat format) const;
+  // The card on screen ends as if watched to the end (`watched`, its reward earned) or closed
+  // early. False when no card shows.
+  bool EndShowingCard(bool watched);
+  // Taps the visible banner strip; false when none shows.
+  bool TapBanner();
+
+  // The live ads register themselves, so that the script's lines reach them.
+  void Register(DesktopFullScreenAd* ad) { _fullScreen.push_back(ad); }
+  void Unregister(DesktopFullScreenAd* ad);
+
  private:
+  std::map<AdFormat, bool> _forced;
+  std::vector<DesktopFullScreenAd*> _fullScreen;
   engine::Engine& _engine;
   CompletionQueue& _queue;
   AdsMode _mode;

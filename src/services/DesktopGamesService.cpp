@@ -78,9 +78,9 @@ void DesktopGamesService::SignIn(std::function<void(bool)> done) {
   _queue.Post(
       [this, alive, done = std::move(done)] {
         if (alive.expired()) return;
-        _signedIn = true;
-        Debug("signed in as " + playerName);
-        if (done) done(true);
+        _signedIn = signInAnswer;
+        Debug(_signedIn ? "signed in as " + playerName : std::string("sign-in failed"));
+        if (done) done(_signedIn);
       },
       signInSeconds);
 }

@@ -52,6 +52,8 @@ class DesktopGamesService : public GamesService {
   Row LeaderboardRow(const std::string& id, int64_t best) const;
 
   std::string playerName = "You";
+  // What a sign-in answers (a script that prepares a window may make it fail).
+  bool signInAnswer = true;
   double signInSeconds = 0.8, loadSeconds = 0.3;
 
  private:

@@ -11,6 +11,7 @@
 #include "services/DesktopGamesService.h"
 #include "services/DesktopShare.h"
 #include "services/DesktopUpdateService.h"
+#include "services/ServiceLines.h"
 
 namespace engine {
 class Engine;
@@ -31,8 +32,9 @@ struct DesktopServicesOptions {
   std::function<bool(const std::string&)> copyToClipboard;
 };
 
-// The desktop simulation of every platform service, ticked from the engine's frames.
-class DesktopServices {
+// The desktop simulation of every platform service, ticked from the engine's frames. A script
+// that prepares a window drives it through the service lines (ServiceControls).
+class DesktopServices : public ServiceControls {
  public:
   DesktopServices(engine::Engine& engine, DesktopServicesOptions options);
   DesktopServices(const DesktopServices&) = delete;
@@ -48,6 +50,13 @@ class DesktopServices {
   void SetNoticeSource(std::function<std::optional<std::string>()> source) {
     _notices = std::move(source);
   }
+
+  void SetAdReady(AdFormat format, bool ready) override { ads.SetForcedReady(format, ready); }
+  bool FinishAd() override { return ads.EndShowingCard(true); }
+  bool CloseAd() override { return ads.EndShowingCard(false); }
+  bool TapBanner() override { return ads.TapBanner(); }
+  void SetSignInAnswer(bool ok) override { games.signInAnswer = ok; }
+  void SetUpdateAnswer(const UpdateInfoResult& answer) override { updates.answer = answer; }
 
   CompletionQueue queue;
   DesktopAds ads;

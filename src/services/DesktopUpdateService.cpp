@@ -77,7 +77,8 @@ void DesktopUpdateService::RequestUpdateInfo(std::function<void(const UpdateInfo
   _queue.Post(
       [this, alive, done = std::move(done)] {
         if (alive.expired()) return;
-        UpdateInfoResult result = ReadManifest(&_url);
+        UpdateInfoResult result = answer ? *answer : ReadManifest(&_url);
+        if (answer) _url = answer->info.available ? storeLink : "";
         if (!result.success && _log) _log->Info("Updates (desktop): " + result.error);
         if (done) done(result);
       },

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,9 @@ class DesktopUpdateService : public UpdateService {
   bool AcceptsLink(std::string_view url) const;
 
   double requestSeconds = 0.5;
+  // Set by a script that prepares a window: what requests answer instead of the manifest (an
+  // update then opens the store link).
+  std::optional<UpdateInfoResult> answer;
   // The app's own store link, accepted besides https links.
   std::string storeLink;
 

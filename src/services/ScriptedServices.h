@@ -9,6 +9,7 @@
 #include "services/Ads.h"
 #include "services/CompletionQueue.h"
 #include "services/GamesService.h"
+#include "services/ServiceLines.h"
 #include "services/ShareService.h"
 #include "services/UpdateService.h"
 
@@ -176,7 +177,7 @@ class ScriptedShare : public ShareService {
 };
 
 // All scripted services together, with the scenario lines that drive them.
-class ScriptedServices {
+class ScriptedServices : public ServiceControls {
  public:
   explicit ScriptedServices(engine::Log* log = nullptr);
   ScriptedServices(const ScriptedServices&) = delete;
@@ -206,9 +207,13 @@ class ScriptedServices {
   ScriptedShare share;
 
  private:
-  bool HandleAd(const std::vector<std::string>& words, std::string& error);
-  bool HandleGames(const std::vector<std::string>& words, std::string& error);
-  bool HandleUpdate(const std::vector<std::string>& words, std::string& error);
+  // The scenario lines' controls.
+  void SetAdReady(AdFormat format, bool ready) override { ads.SetReady(format, ready); }
+  bool FinishAd() override { return ads.Finish(); }
+  bool CloseAd() override { return ads.Close(); }
+  bool TapBanner() override { return ads.TapBanner(); }
+  void SetSignInAnswer(bool ok) override { games.SetSignInAnswer(ok); }
+  void SetUpdateAnswer(const UpdateInfoResult& answer) override;
 };
 
 }  // namespace services

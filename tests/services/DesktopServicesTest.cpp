@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -419,6 +420,65 @@ TEST_F(DesktopServicesTest, AGameOpenedBeforeTheMenuRunsWithoutAdsAndAsksNothing
   h.Frames(3);
   EXPECT_NE(Live("~ConsentDialog"), nullptr) << "the menu asks";
   desktop.reset();
+}
+
+TEST_F(DesktopServicesTest, ServiceLinesOfAWindowScriptDriveTheSimulation) {
+  Start(AdsMode::Sim);
+  auto line = [this](const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) words.push_back(w);
+    std::string error;
+    bool ok = services::HandleServiceLine(*desktop, words, error);
+    return ok ? std::string("ok") : error;
+  };
+  auto ad = desktop->ads.CreateFullScreen(AdFormat::Rewarded);
+  Listen(*ad);
+  EXPECT_EQ(line("ad rewarded ready on"), "ok");
+  EXPECT_TRUE(ad->IsReady()) << "loaded at once";
+  ad->Show();
+  h.Frames(1);
+  ASSERT_NE(Live("~AdCard"), nullptr);
+  EXPECT_EQ(line("ad finish"), "ok");
+  h.Frames(2);
+  EXPECT_EQ(events, (std::vector<std::string>{"earned", "closed"}));
+  EXPECT_EQ(Live("~AdCard"), nullptr);
+  EXPECT_TRUE(ad->IsReady()) << "and again after a showing";
+  events.clear();
+  ad->Show();
+  h.Frames(1);
+  EXPECT_EQ(line("ad close"), "ok");
+  h.Frames(2);
+  EXPECT_EQ(events, std::vector<std::string>{"closed"}) << "closed early: no reward";
+  EXPECT_EQ(line("ad close"), "ad close: no ad is on screen");
+
+  EXPECT_EQ(line("ad rewarded ready off"), "ok");
+  EXPECT_FALSE(h.RunUntil([&] { return ad->IsReady(); }, 3)) << "never loads";
+  auto banner = desktop->ads.CreateBanner();
+  int opened = 0;
+  banner->opened.AddListener([&] { ++opened; });
+  EXPECT_EQ(line("ad banner tap"), "ad banner tap: no banner is visible");
+  EXPECT_EQ(line("ad banner ready on"), "ok");
+  banner->Show();
+  EXPECT_TRUE(banner->IsVisible());
+  EXPECT_EQ(line("ad banner tap"), "ok");
+  EXPECT_EQ(opened, 1);
+
+  EXPECT_EQ(line("games signin fail"), "ok");
+  bool answer = true;
+  desktop->games.SignIn([&](bool ok) { answer = ok; });
+  h.Tick(1);
+  EXPECT_FALSE(answer);
+  EXPECT_FALSE(desktop->games.IsSignedIn());
+
+  EXPECT_EQ(line("update available 99999"), "ok");
+  std::optional<services::UpdateInfoResult> update;
+  desktop->updates.RequestUpdateInfo([&](const auto& r) { update = r; });
+  h.Tick(1);
+  ASSERT_TRUE(update);
+  EXPECT_TRUE(update->info.available);
+  EXPECT_EQ(update->info.versionCode, 99999);
+  EXPECT_EQ(line("ad sometimes"), "ad expects: KIND ready on|off, finish, close or banner tap");
 }
 
 TEST_F(DesktopServicesTest, SharingCopiesTheTextAndSaysSo) {

@@ -88,4 +88,42 @@ TEST(WindowCli, AScriptPreparesTheGameWithoutTouchingThePlayersSaves) {
   for (auto& p : {home, data, script, check}) fs::remove_all(p);
 }
 
+TEST(WindowCli, TheSessionLogGoesToAFileInTheDataFolderAndToTheTerminalOnlyWhenAsked) {
+  DummyWindow window;
+  fs::path data = testing_support::TempPath("window-log");
+  fs::remove_all(data), fs::create_directories(data);
+  auto r = RunOrbfall("--ads off --quit-after 0.3 --data-dir " + data.string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_FALSE(Has(r.output, "first frame presented")) << "a quiet terminal: " << r.output;
+  std::ifstream in(data / "orbfall.log");
+  std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(Has(log, "--- session of ")) << log;
+  EXPECT_TRUE(Has(log, "first frame presented")) << log;
+
+  // A second session adds to the file; --verbose shows the log on the terminal as well.
+  r = RunOrbfall("--ads off --quit-after 0.3 --verbose --data-dir " + data.string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Has(r.output, "first frame presented")) << r.output;
+  std::ifstream again(data / "orbfall.log");
+  std::string both((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+  EXPECT_NE(both.find("--- session of ", both.find("--- session of ") + 1), std::string::npos);
+  fs::remove_all(data);
+}
+
+TEST(WindowCli, AScriptThatPreparesAWindowTakesServiceLines) {
+  DummyWindow window;
+  fs::path script = testing_support::TempPath("window-services.scenario");
+  std::ofstream(script) << "ad rewarded ready on\nad banner ready off\ngames signin fail\n"
+                           "update none\nprefs-int orbfall_stut 1\nscene OrbfallGame\ntick 0.5\n";
+  auto r = RunOrbfall("--script " + script.string() + " --quit-after 0.3");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_FALSE(Has(r.output, "unknown command")) << r.output;
+  // A wrong service line still names its line.
+  std::ofstream(script) << "scene Menu\nad finish\n";
+  r = RunOrbfall("--script " + script.string() + " --quit-after 0.3");
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_TRUE(Has(r.output, "line 2: ad finish: no ad is on screen")) << r.output;
+  fs::remove_all(script);
+}
+
 }  // namespace
