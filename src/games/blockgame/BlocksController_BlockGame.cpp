@@ -227,10 +227,12 @@ void BlocksController_BlockGame::CheckFilledRowsAndColumnsForPop(Block* piece) {
     if (full) _filledColums.push_back(x);
   }
 
+  // Every placed piece, the first of a new game too, makes the game one that can be continued:
+  // its board is saved.
+  _playerPrefsManager->SetIsGameContinue(1);
   if (_filledRows.empty() && _filledColums.empty()) {
     _comboCount = 0;
   } else {
-    _playerPrefsManager->SetIsGameContinue(1);
     int rows = static_cast<int>(_filledRows.size());
     int columns = static_cast<int>(_filledColums.size());
     _comboCount += rows + columns;

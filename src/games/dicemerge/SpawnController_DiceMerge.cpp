@@ -342,6 +342,8 @@ void SpawnController_DiceMerge::DicesDropped() {
   if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
   _manager->_comboCount = 0;
   _manager->_droppedItemCount += 1;
+  // The first drop of a new game makes it one that can be continued: its dice are saved.
+  _playerPrefsManager->SetIsGameContinue(1);
 
   if (bomb)
     game.StartCoroutine(game.UseDiceBomb(bomb));

@@ -190,6 +190,8 @@ void BlocksController_SlidePuzzle::BlockMoved() {
   _isBlocksMovedUp = false;
   _isRowPopedThisRound = false;
   _slidedBlockCount += 1;
+  // The first slide of a new game makes it one that can be continued: its board is saved.
+  _playerPrefsManager->SetIsGameContinue(1);
   _audioManager->PlayAndVibrate("slide", true, true, true, false);
   StartCoroutine(CheckTheBlocksForDropTheDown());
 }

@@ -49,8 +49,10 @@ TEST_F(PlacementTest, TwoRowsAndAColumnAtLevelThreeAfterComboTwoScore720AndARota
 TEST_F(PlacementTest, ADropThatClearsNothingResetsTheComboAndPaysItsCells) {
   controller->_comboCount = 3;
   manager->score = 100;
+  prefs->SetIsGameContinue(0);  // as a new game with no move yet
   DropAt(Offer(0, kLine3), 2, 4);
   h.Frames(1);
+  EXPECT_EQ(prefs->GetIsGameContinue(), 1) << "a placed piece makes the game continuable";
   EXPECT_EQ(controller->_comboCount, 0);
   EXPECT_EQ(manager->score, 106);
   EXPECT_EQ(BoardText()[3], ". . x x x . . .");

@@ -227,6 +227,19 @@ void FillTheLastCell(DiceMergeApp& app) {
   ASSERT_NE(app.game->DiceAt(2, 2), nullptr);
 }
 
+TEST(DiceMergeFlowTest, TheFirstDropOfANewGameMakesItOneToContinue) {
+  DiceMergeApp app(1);
+  app.h.prefs().Preload("dicemerge_stut", 1);
+  app.Load();
+  app.NewGame(1);
+  app.h.Frames(3);
+  EXPECT_EQ(app.prefs->GetIsGameContinue(), 0) << "no move yet";
+  ASSERT_NE(app.Spawner(), nullptr);
+  app.h.Script("down 0 -2.85\nmove 0.2 -1.0\ntick 0.4\nup\ntick 2\n");
+  ASSERT_NE(app.game->DiceAt(2, 2), nullptr);
+  EXPECT_EQ(app.prefs->GetIsGameContinue(), 1) << "a game left after one drop is offered again";
+}
+
 TEST(DiceMergeFlowTest, AFullBoardWaitsForTheBombWhenCoinsAreLeft) {
   DiceMergeApp app(1);
   app.h.prefs().Preload("dicemerge_stut", 1);

@@ -80,6 +80,7 @@ TEST_F(BlockSPTest, ADragShortOfTheMidpointSnapsBackOnRelease) {
 
 TEST_F(BlockSPTest, CrossingTheMidpointMovesOneCellAndSavesIt) {
   PlaceRows({"...3--.."});
+  prefs->SetIsGameContinue(0);  // as a new game with no move yet
   Vec2 finger = BlockCentre(3, 1);
   h.driver.Down(finger);
   FingerTo(finger, finger + Vec2{-0.35f, 0});
@@ -90,6 +91,7 @@ TEST_F(BlockSPTest, CrossingTheMidpointMovesOneCellAndSavesIt) {
   h.driver.Up();
   h.Frames(1);
   EXPECT_EQ(Moves(), 1);
+  EXPECT_EQ(prefs->GetIsGameContinue(), 1) << "a game left after one slide is offered again";
   for (auto* column : board->boardColumns) EXPECT_FALSE(column->activeSelf());
 }
 
