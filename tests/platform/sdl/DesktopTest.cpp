@@ -285,7 +285,7 @@ TEST(Window, DrawsIntoTheFramebufferAndFollowsItWhenResized) {
   EXPECT_EQ(s->h, 600);
   EXPECT_EQ(pixel(150, 300), 0xff0000);
   EXPECT_EQ(pixel(150, 100), 0x336699);
-  EXPECT_EQ(pixel(150, 10), 0x1c3854) << "the bars above the view";
+  EXPECT_EQ(pixel(150, 10), 0x336699) << "the bars above the view: the background itself";
 }
 
 TEST(RunDesktop, WithoutAVideoDriverFailsWithAReason) {

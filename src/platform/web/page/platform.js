@@ -297,7 +297,7 @@ var OrbfallPage = (function () {
     ctx.globalAlpha = 1;
     ctx.globalCompositeOperation = "source-over";
     if (!damage) {
-      ctx.fillStyle = css(bg[0] * 0.55, bg[1] * 0.55, bg[2] * 0.55, 1);
+      ctx.fillStyle = css(bg[0], bg[1], bg[2], 1);  // the bars: the background itself
       ctx.fillRect(0, 0, canvas.width, canvas.height);
       drawBox(frame, [v.x, v.y, v.x + v.w, v.y + v.h], false);
       window.orbfallPaintedPixels = (window.orbfallPaintedPixels || 0) + v.w * v.h;
