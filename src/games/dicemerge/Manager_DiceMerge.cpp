@@ -161,7 +161,24 @@ void Manager_DiceMerge::ContinueLastGame() {
   _manager->_droppedItemCount = 20;
   _manager->MarkBestsOfContinuedGame();
   if (!_ui_Manager->CheckforRateTheGame()) _manager->ReklamGecisIzle();
-  // Nothing merges on a saved board; the check ends by making the first offer.
+  // A game left in the middle of a chain was saved as it stood: a merged die whose group had not
+  // been looked at yet. The first die of every such group on the saved board (x outer, y inner)
+  // is looked at, so the group merges now as it would have then, and the chain goes on from it;
+  // the check ends by making the first offer.
+  _droppedDices.clear();
+  std::vector<engine::Ref<Dice>> grouped;
+  for (int x = 0; x < _manager->_board_XMax; ++x)
+    for (int y = 0; y < _manager->_board_YMax; ++y) {
+      Dice* dice = DiceAt(x, y);
+      if (!dice || std::find(grouped.begin(), grouped.end(), dice) != grouped.end()) continue;
+      _foundDices = {dice};
+      FloodFill(dice);
+      if (_foundDices.size() < 3) continue;
+      grouped.insert(grouped.end(), _foundDices.begin(), _foundDices.end());
+      _droppedDices.push_back(dice);
+    }
+  _foundDices.clear();
+  _manager->_comboCount = 0;
   _isDicesMoving = true;
   StartCoroutine(CheckDicesForMergeCo());
 }

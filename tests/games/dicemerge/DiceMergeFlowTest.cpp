@@ -114,6 +114,37 @@ TEST(DiceMergeFlowTest, ASavedBoardRestoresWhatItCanAndASavedBombDieAsAnEmptyCel
   EXPECT_TRUE(app.manager->_isGamePlaying);
 }
 
+TEST(DiceMergeFlowTest, ABoardSavedInTheMiddleOfAChainFinishesTheChainWhenContinued) {
+  // The app was killed after a merge had saved its new 5 and before that 5's group was looked
+  // at: the store holds three connected 5s.
+  DiceMergeApp app;
+  app.h.Script(
+      "prefs-int dicemerge_stut 1\n"
+      "prefs-int dicemerge_igcnt 1\n"
+      "prefs-int dicemerge_slvl 2\n"
+      "prefs-string dicemerge_scrLong 500\n"
+      "board dicemerge\n"
+      "  . . . . .\n"
+      "  . . . . .\n"
+      "  . . . . .\n"
+      "  5 5 4 4 .\n"
+      "  5 1 2 . .\n"
+      "end\n");
+  app.Load();
+  ASSERT_TRUE(DiceMergeApp::Shown(app.ui->continueGameButton));
+  app.h.Press("continueGameButton");
+  ASSERT_TRUE(app.h.RunUntil([&] { return app.Spawner() && !app.game->_isDicesMoving; }, 20));
+  const std::vector<std::string> merged = {". . . . .", ". . . . .", ". . . . .", ". . 4 4 .",
+                                           "6 1 2 . ."};
+  EXPECT_EQ(app.Grid(), merged) << "the three 5s merge into a 6 on the die looked at first";
+  EXPECT_EQ(app.manager->score, 500 + 3 * 5 * 2) << "the merge scores as in play, at level 2";
+  for (int x = 0; x < 5; ++x)
+    for (int y = 0; y < 5; ++y) {
+      Dice* d = app.game->DiceAt(x, y);
+      EXPECT_EQ(app.prefs->LoadDiceNumber(x, y), d ? d->_value : 99) << x << "," << y;
+    }
+}
+
 TEST(DiceMergeFlowTest, ALevelTwentyFiveGameMayOfferAPairAtOnceALevelOneGameNever) {
   int pairsAt25 = 0;
   for (uint64_t seed = 1; seed <= 12; ++seed) {
