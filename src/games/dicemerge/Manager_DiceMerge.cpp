@@ -453,10 +453,15 @@ void Manager_DiceMerge::FinishDrop() {
   CreateSpawnController();
 }
 
-void Manager_DiceMerge::RemoveMergedDice(Dice* dice, int value) {
-  ClearCell(dice->_boardPosition.x, dice->_boardPosition.y);
-  _manager->RefreshScore(value * _manager->Level);
+void Manager_DiceMerge::RemoveMergedDice(Dice* dice) {
+  _boardDices[dice->_boardPosition.x][dice->_boardPosition.y] = nullptr;
   scene().Destroy(&dice->gameObject());
+}
+
+void Manager_DiceMerge::SaveSlidDice(std::vector<BoardPosition>& slid, int won) {
+  for (BoardPosition cell : slid) SaveCell(cell.x, cell.y, kEmpty);
+  slid.clear();
+  if (won > 0) _manager->RefreshScore(won);
 }
 
 Dice* Manager_DiceMerge::CreateMergedDice(Dice* target, int value) {
@@ -487,6 +492,10 @@ engine::Routine Manager_DiceMerge::MergeFoundDicesCo() {
   engine::Vec2 at = target->gameObject().WorldPosition();
   BoardPosition cell = target->_boardPosition;
   int won = 0;
+  // The dice that slid into the target leave the store, and score, together with the merge's
+  // outcome, in one frame: an app stopped in the middle of the slides finds the whole group
+  // saved, and the continued game merges it again.
+  std::vector<BoardPosition> slid;
   _board->RefreshBoardTileColors();
 
   for (size_t i = 1; i < group.size(); ++i) {
@@ -519,11 +528,13 @@ engine::Routine Manager_DiceMerge::MergeFoundDicesCo() {
       dice->SetSortingLayer("Default");
       break;
     }
-    RemoveMergedDice(dice.get(), value);
+    slid.push_back(dice->_boardPosition);
+    RemoveMergedDice(dice.get());
     won += value * level;
   }
 
   if (!Alive(target)) {
+    SaveSlidDice(slid, won);
     if (won > 0) ShowPoints(won, at);
     StartCoroutine(CheckDicesForMergeCo());
     co_await engine::NextFrame();
@@ -536,6 +547,7 @@ engine::Routine Manager_DiceMerge::MergeFoundDicesCo() {
     _audioManager->PlayAndVibrate("mergeDices", true, false, true, false);
   } else {
     _audioManager->PlayAndVibrate("allBallPops", true, true, true, false);
+    SaveSlidDice(slid, won);
     LevelUp();
   }
 
@@ -547,11 +559,13 @@ engine::Routine Manager_DiceMerge::MergeFoundDicesCo() {
 
   if (!top) {
     if (!Alive(target)) {
+      SaveSlidDice(slid, won);
       if (won > 0) ShowPoints(won, at);
       StartCoroutine(CheckDicesForMergeCo());
       co_await engine::NextFrame();
       co_return;
     }
+    SaveSlidDice(slid, won);
     engine::Ref<Dice> made = CreateMergedDice(target.get(), value);
     ShowPoints(won + value * level, at);
     made->SetSortingLayer("Blocks");

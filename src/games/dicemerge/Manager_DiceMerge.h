@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "framework/BoardPosition.h"
 #include "framework/GameServices.h"
 
 class Manager;
@@ -115,7 +116,9 @@ class Manager_DiceMerge : public engine::Behaviour {
   // the target of the group found, moved to its front;
   void ChooseMergeTarget();
   // a group die merged into the target: its cell emptied, its points counted, the die removed;
-  void RemoveMergedDice(Dice* dice, int value);
+  void RemoveMergedDice(Dice* dice);
+  // Empties the saved cells of the dice that slid into a merge's target and adds their points.
+  void SaveSlidDice(std::vector<BoardPosition>& slid, int won);
   // the new die of value + 1 in place of the target, to be examined next.
   Dice* CreateMergedDice(Dice* target, int value);
 

@@ -115,10 +115,24 @@ TEST(DiceMergeFlowTest, ASavedBoardRestoresWhatItCanAndASavedBombDieAsAnEmptyCel
 }
 
 TEST(DiceMergeFlowTest, ABoardSavedInTheMiddleOfAChainFinishesTheChainWhenContinued) {
-  // The app was killed after a merge had saved its new 5 and before that 5's group was looked
-  // at: the store holds three connected 5s.
-  DiceMergeApp app;
-  app.h.Script(
+  // The app was stopped after a merge had saved its new 5 and before that 5's group was looked
+  // at: the store holds three connected 5s. Continued, the group merges; stopped again while its
+  // dice slide into the target, the store still holds the whole group, so a second continue
+  // merges it the same way.
+  const std::vector<std::string> merged = {". . . . .", ". . . . .", ". . . . .", ". . 4 4 .",
+                                           "6 1 2 . ."};
+  auto expectMerged = [&](DiceMergeApp& app) {
+    ASSERT_TRUE(app.h.RunUntil([&] { return app.Spawner() && !app.game->_isDicesMoving; }, 20));
+    EXPECT_EQ(app.Grid(), merged) << "the three 5s merge into a 6 on the die looked at first";
+    EXPECT_EQ(app.manager->score, 500 + 3 * 5 * 2) << "the merge scores as in play, at level 2";
+    for (int x = 0; x < 5; ++x)
+      for (int y = 0; y < 5; ++y) {
+        Dice* d = app.game->DiceAt(x, y);
+        EXPECT_EQ(app.prefs->LoadDiceNumber(x, y), d ? d->_value : 99) << x << "," << y;
+      }
+  };
+  DiceMergeApp first;
+  first.h.Script(
       "prefs-int dicemerge_stut 1\n"
       "prefs-int dicemerge_igcnt 1\n"
       "prefs-int dicemerge_slvl 2\n"
@@ -130,19 +144,22 @@ TEST(DiceMergeFlowTest, ABoardSavedInTheMiddleOfAChainFinishesTheChainWhenContin
       "  5 5 4 4 .\n"
       "  5 1 2 . .\n"
       "end\n");
-  app.Load();
-  ASSERT_TRUE(DiceMergeApp::Shown(app.ui->continueGameButton));
-  app.h.Press("continueGameButton");
-  ASSERT_TRUE(app.h.RunUntil([&] { return app.Spawner() && !app.game->_isDicesMoving; }, 20));
-  const std::vector<std::string> merged = {". . . . .", ". . . . .", ". . . . .", ". . 4 4 .",
-                                           "6 1 2 . ."};
-  EXPECT_EQ(app.Grid(), merged) << "the three 5s merge into a 6 on the die looked at first";
-  EXPECT_EQ(app.manager->score, 500 + 3 * 5 * 2) << "the merge scores as in play, at level 2";
-  for (int x = 0; x < 5; ++x)
-    for (int y = 0; y < 5; ++y) {
-      Dice* d = app.game->DiceAt(x, y);
-      EXPECT_EQ(app.prefs->LoadDiceNumber(x, y), d ? d->_value : 99) << x << "," << y;
-    }
+  auto saved = first.h.prefs().Values();
+  first.Load();
+  ASSERT_TRUE(DiceMergeApp::Shown(first.ui->continueGameButton));
+  first.h.Press("continueGameButton");
+  ASSERT_TRUE(first.h.RunUntil([&] { return !first.game->DiceAt(0, 1); }, 5))
+      << "the first die of the group slides into the target";
+  EXPECT_EQ(first.prefs->LoadDiceNumber(0, 1), 5) << "not saved before the merge is done";
+  EXPECT_EQ(first.prefs->GetScore(), 500);
+  for (auto& [key, value] : first.h.prefs().Values()) saved[key] = value;
+  expectMerged(first);
+
+  DiceMergeApp again;
+  for (auto& [key, value] : saved) again.h.prefs().Preload(key, value);
+  again.Load();
+  again.h.Press("continueGameButton");
+  expectMerged(again);
 }
 
 TEST(DiceMergeFlowTest, ALevelTwentyFiveGameMayOfferAPairAtOnceALevelOneGameNever) {
