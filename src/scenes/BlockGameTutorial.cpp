@@ -6,6 +6,7 @@
 #include "framework/Themes.h"
 #include "framework/focusObj.h"
 #include "scenes/PanelWidgets.h"
+#include "scenes/TutorialCard.h"
 
 namespace scenes {
 
@@ -70,70 +71,22 @@ engine::Template RowFocusTemplate(GameObject* prototype, float width, float heig
   };
 }
 
-// A pulsing ring on the canvas, centred at a point placed from an anchor of the canvas.
-GameObject& Highlight(Scene& scene, const std::string& name, Vec2 anchor, Vec2 centre, Vec2 size,
-                      Themes& themes, int canvasOrder) {
-  auto& ring = scene.CreateUi(name);
-  auto& r = ring.Rect();
-  r.anchorMin = r.anchorMax = anchor;
-  r.pivot = {0.5f, 0.5f};
-  r.anchoredPosition = centre;
-  r.sizeDelta = size;
-  r.canvasOrder = canvasOrder;
-  ring.tag = "FocusObjUI";
-  ring.Sprite().sprite = "ring";
-  ring.Anim().AddRule({"Focus", false, Animator::Motion::Pulse, 0.8f, 0.12f});
-  ring.Anim().SetBool("Focus", true);
-  ring.SetActive(false);
-  themes.focusObjs.push_back(&ring);
-  return ring;
-}
-
 // The lesson's panel: a see-through card with the step's text and the continue button over the
 // top rows of the board, which the lesson leaves free (the one step that needs a whole column
 // hides the card), so that the score band and the pieces stay in sight.
 void BuildPanel(Scene& scene, TutorialManager_BlockGame& tutorial, Themes& themes) {
-  using namespace widgets;
-  auto& panel = scene.CreateUi("tutorialPanel");
-  panel.Rect().anchorMin = {0, 0};
-  panel.Rect().anchorMax = {1, 1};
-  panel.Rect().sizeDelta = {0, 0};
-  panel.Rect().canvasOrder = 90;
-  tutorial.tutorialPanel = &panel;
-
-  auto& card = scene.CreateUi("tutorialPanelIc", &panel);
-  card.Rect().anchorMin = card.Rect().anchorMax = {0.5f, 0};
-  card.Rect().pivot = {0.5f, 0};
-  card.Rect().anchoredPosition = {0, 318};
-  card.Rect().sizeDelta = {1010, 330};
-  card.Sprite().sprite = "roundrect";
-  card.Sprite().radius = 48;
-  themes.icPanelsTransparan.push_back(&card);
-  tutorial.tutorialPanelIc = &card;
-
-  auto& text = scene.CreateUi("tutorial_Text", &card);
-  text.Rect().anchorMin = text.Rect().anchorMax = {0.5f, 0};
-  text.Rect().pivot = {0.5f, 0};
-  text.Rect().anchoredPosition = {0, 22};
-  text.Rect().sizeDelta = {940, 186};
-  text.Text().fontSize = 44;
-  text.Text().bold = true;
-  text.Text().wrap = true;
-  text.Text().shrinkToFit = true;
-  text.Text().table = "Tutorials";
-  themes.panelTitle.push_back(&text);
-  themes.tutorialPanelText = &text;
-  tutorial.tutorial_Text = &text;
-
-  auto& cont = MakeButton(scene, "tutorialContinueButton", &card,
-                          {"Continue", "icon_play", Tone::Green, 420, 100}, &themes);
-  cont.Rect().anchorMin = cont.Rect().anchorMax = {0.5f, 1};
-  cont.Rect().pivot = {0.5f, 1};
-  cont.Rect().anchoredPosition = {0, -18};
-  cont.Btn().onClick = [t = &tutorial] { t->ContinueButtonPressed(); };
-  cont.SetActive(false);
-  tutorial.tutorialContinueButton = &cont;
-  panel.SetActive(false);
+  TutorialCardLayout layout;
+  layout.position = {0, 318};
+  layout.size = {1010, 330};
+  layout.textBottom = 22;
+  layout.textSize = {940, 186};
+  layout.fontSize = 44;
+  layout.buttonSize = {420, 100};
+  layout.buttonTop = -18;
+  TutorialCard card =
+      BuildTutorialCard(scene, themes, layout, [t = &tutorial] { t->ContinueButtonPressed(); });
+  AttachTutorialCard(tutorial, card);
+  card.panel->SetActive(false);
 }
 }  // namespace
 
@@ -149,15 +102,15 @@ void BuildBlockGameTutorial(Scene& scene, TutorialManager_BlockGame& tutorial, T
   tutorial.focusRowPrefab =
       RowFocusTemplate(&prototype, layout.columns * layout.pitch, layout.pitch, layout.focusLayer);
   tutorial.focus_levelImage =
-      &Highlight(scene, "focus_levelImage", {0, 0}, {932, 134}, {190, 190}, themes, 95);
+      &TutorialHighlight(scene, "focus_levelImage", {0, 0}, {932, 134}, {190, 190}, themes, 95);
   Vec2 tool{layout.toolFocusSize, layout.toolFocusSize};
   float toolY = -layout.toolCentreFromBottom;
-  tutorial.focusRotateButton = &Highlight(scene, "focusRotateButton", {0.5f, 1},
-                                          {-layout.toolSpread, toolY}, tool, themes, -1);
+  tutorial.focusRotateButton = &TutorialHighlight(scene, "focusRotateButton", {0.5f, 1},
+                                                  {-layout.toolSpread, toolY}, tool, themes, -1);
   tutorial.focus_BombButton =
-      &Highlight(scene, "focus_BombButton", {0.5f, 1}, {0, toolY}, tool, themes, -1);
-  tutorial.focusHintButton =
-      &Highlight(scene, "focusHintButton", {0.5f, 1}, {layout.toolSpread, toolY}, tool, themes, -1);
+      &TutorialHighlight(scene, "focus_BombButton", {0.5f, 1}, {0, toolY}, tool, themes, -1);
+  tutorial.focusHintButton = &TutorialHighlight(scene, "focusHintButton", {0.5f, 1},
+                                                {layout.toolSpread, toolY}, tool, themes, -1);
   tutorial.tutorialSteps = BlockGameTutorialSteps(piece);
 }
 

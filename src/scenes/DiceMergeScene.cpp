@@ -24,6 +24,7 @@
 #include "scenes/PanelWidgets.h"
 #include "scenes/SharedPanels.h"
 #include "scenes/Sparks.h"
+#include "scenes/TutorialCard.h"
 
 namespace scenes {
 
@@ -349,69 +350,24 @@ engine::Template ThreeCircleTemplate(GameObject* prototype) {
   };
 }
 
-// A pulsing ring on the canvas, centred at a point placed from an anchor of the canvas.
-GameObject& Highlight(Scene& scene, const std::string& name, Vec2 anchor, Vec2 centre, Vec2 size,
-                      Themes& themes, int canvasOrder) {
-  auto& ring = scene.CreateUi(name);
-  auto& r = ring.Rect();
-  r.anchorMin = r.anchorMax = anchor;
-  r.pivot = {0.5f, 0.5f};
-  r.anchoredPosition = centre;
-  r.sizeDelta = size;
-  r.canvasOrder = canvasOrder;
-  ring.tag = "FocusObjUI";
-  ring.Sprite().sprite = "ring";
-  ring.Anim().AddRule({"Focus", false, engine::Animator::Motion::Pulse, 0.8f, 0.12f});
-  ring.Anim().SetBool("Focus", true);
-  ring.SetActive(false);
-  themes.focusObjs.push_back(&ring);
-  return ring;
-}
-
 // The lesson's panel: a see-through card with the step's text and the continue button over the
 // board's top rows, which the steps keep free.
 void BuildTutorialPanel(Scene& scene, TutorialManager_DiceMerge& tutorial, Themes& themes) {
-  using namespace widgets;
-  auto& panel = scene.CreateUi("tutorialPanel");
-  panel.Rect().anchorMin = {0, 0};
-  panel.Rect().anchorMax = {1, 1};
-  panel.Rect().sizeDelta = {0, 0};
-  panel.Rect().canvasOrder = 90;
-  tutorial.tutorialPanel = &panel;
-
-  auto& card = scene.CreateUi("tutorialPanelIc", &panel);
-  card.Rect().anchorMin = card.Rect().anchorMax = {0.5f, 0.5f};
-  card.Rect().pivot = {0.5f, 0.5f};
+  TutorialCardLayout layout;
+  layout.anchor = {0.5f, 0.5f};
   // Over rows 3 and 4 of the board (world y 1.0 to 3.0).
-  card.Rect().anchoredPosition = {0, -2.0f * kCanvasPixelsPerUnit};
-  card.Rect().sizeDelta = {1010, 400};
-  card.Sprite().sprite = "roundrect";
-  card.Sprite().radius = 48;
-  themes.icPanelsTransparan.push_back(&card);
-  tutorial.tutorialPanelIc = &card;
-
-  auto& text = scene.CreateUi("tutorial_Text", &card);
-  text.Rect().anchorMin = text.Rect().anchorMax = {0.5f, 0};
-  text.Rect().pivot = {0.5f, 0};
-  text.Rect().anchoredPosition = {0, 24};
-  text.Rect().sizeDelta = {930, 230};
-  text.Text().fontSize = 46;
-  text.Text().bold = true;
-  text.Text().wrap = true;
-  text.Text().table = "Tutorials";
-  themes.panelTitle.push_back(&text);
-  themes.tutorialPanelText = &text;
-  tutorial.tutorial_Text = &text;
-
-  auto& cont = MakeButton(scene, "tutorialContinueButton", &card,
-                          {"Continue", "icon_play", Tone::Green, 460, 118}, &themes);
-  cont.Rect().anchorMin = cont.Rect().anchorMax = {0.5f, 1};
-  cont.Rect().pivot = {0.5f, 1};
-  cont.Rect().anchoredPosition = {0, -22};
-  cont.Btn().onClick = [t = &tutorial] { t->ContinueButtonPressed(); };
-  cont.SetActive(false);
-  tutorial.tutorialContinueButton = &cont;
-  panel.SetActive(false);
+  layout.position = {0, -2.0f * kCanvasPixelsPerUnit};
+  layout.size = {1010, 400};
+  layout.textBottom = 24;
+  layout.textSize = {930, 230};
+  layout.fontSize = 46;
+  layout.shrinkText = false;
+  layout.buttonSize = {460, 118};
+  layout.buttonTop = -22;
+  TutorialCard card =
+      BuildTutorialCard(scene, themes, layout, [t = &tutorial] { t->ContinueButtonPressed(); });
+  AttachTutorialCard(tutorial, card);
+  card.panel->SetActive(false);
 }
 
 void BuildTutorial(Scene& scene, TutorialManager_DiceMerge& tutorial, Themes& themes) {
@@ -423,10 +379,10 @@ void BuildTutorial(Scene& scene, TutorialManager_DiceMerge& tutorial, Themes& th
   themes.focusPrefabs.push_back(&prototype);
   tutorial.focus_3Circle_Prefab = ThreeCircleTemplate(&prototype);
   tutorial.focus_levelImage =
-      &Highlight(scene, "focus_levelImage", {0, 0}, {932, 134}, {190, 190}, themes, 95);
+      &TutorialHighlight(scene, "focus_levelImage", {0, 0}, {932, 134}, {190, 190}, themes, 95);
   tutorial.focus_BombButton =
-      &Highlight(scene, "focus_BombButton", {0.5f, 1}, {kToolX, -kTools.CentreFromBottom()},
-                 {kTools.focusSize, kTools.focusSize}, themes, -1);
+      &TutorialHighlight(scene, "focus_BombButton", {0.5f, 1}, {kToolX, -kTools.CentreFromBottom()},
+                         {kTools.focusSize, kTools.focusSize}, themes, -1);
   tutorial.tutorialSteps = DiceMergeTutorialSteps();
 }
 

@@ -21,6 +21,7 @@
 #include "scenes/OrbfallTutorial.h"
 #include "scenes/PanelWidgets.h"
 #include "scenes/SharedPanels.h"
+#include "scenes/TutorialCard.h"
 
 namespace scenes {
 
@@ -385,82 +386,38 @@ engine::Template ArrowTemplate(GameObject* prototype, const std::string& name, f
   };
 }
 
-// A pulsing ring on the canvas, centred at a point placed from an anchor of the canvas.
-GameObject& Highlight(Scene& scene, const std::string& name, Vec2 anchor, Vec2 centre, Vec2 size,
-                      Themes& themes, int canvasOrder = 95, const char* sprite = "ring") {
-  auto& ring = scene.CreateUi(name);
-  auto& r = ring.Rect();
-  r.anchorMin = r.anchorMax = anchor;
-  r.pivot = {0.5f, 0.5f};
-  r.anchoredPosition = centre;
-  r.sizeDelta = size;
-  r.canvasOrder = canvasOrder;
-  ring.tag = "FocusObjUI";
-  ring.Sprite().sprite = sprite;
-  ring.Sprite().radius = 64;
-  ring.Anim().AddRule({"Focus", false, engine::Animator::Motion::Pulse, 0.8f, 0.12f});
-  ring.Anim().SetBool("Focus", true);
-  ring.SetActive(false);
-  themes.focusObjs.push_back(&ring);
-  return ring;
-}
-
 // The lesson's panel: a card with the step's text and the continue button, placed each frame
 // away from what the step points at (TutorialCardPlacement), and a backdrop over the bottom band
 // that keeps the bomb button out of reach until the lesson hands it over.
+// The corners of the lesson's rounded glows.
+constexpr float kHighlightRadius = 64;
+
 void BuildTutorialPanel(Scene& scene, TutorialManagerOrbfall& tutorial, Themes& themes) {
-  using namespace widgets;
-  auto& panel = scene.CreateUi("tutorialPanel");
-  panel.Rect().anchorMin = {0, 0};
-  panel.Rect().anchorMax = {1, 1};
-  panel.Rect().sizeDelta = {0, 0};
-  panel.Rect().canvasOrder = 90;
-  tutorial.tutorialPanel = &panel;
-
-  auto& backdrop = scene.CreateUi("Backdrop", &panel);
-  backdrop.Rect().anchorMin = {0, 1};
-  backdrop.Rect().anchorMax = {1, 1};
-  backdrop.Rect().pivot = {0.5f, 1};
-  backdrop.Rect().sizeDelta = {0, 360};
-  backdrop.Sprite().sprite = "square";
-  backdrop.Sprite().color = Color::Hex(0x0b0f1a, 0.08f);
-  backdrop.Sprite().raycastTarget = true;
-
-  auto& card = scene.CreateUi("tutorialPanelIc", &panel);
-  card.Rect().anchorMin = card.Rect().anchorMax = {0.5f, 0};
-  card.Rect().pivot = {0.5f, 0};
-  card.Rect().anchoredPosition = {0, TutorialCardPlacement::kBottomTop};
-  card.Rect().sizeDelta = {1010, TutorialCardPlacement::kCardHeight};
-  card.Sprite().sprite = "roundrect";
-  card.Sprite().radius = 48;
+  TutorialCardLayout layout;
+  layout.position = {0, TutorialCardPlacement::kBottomTop};
+  layout.size = {1010, TutorialCardPlacement::kCardHeight};
+  layout.textBottom = TutorialCardPlacement::kTextTop;
+  layout.textSize = {950, 216};
+  layout.buttonSize = {480, 120};
+  layout.seeThrough = false;
+  layout.hideButton = false;
+  auto backdrop = [](GameObject& panel) {
+    auto& b = panel.scene().CreateUi("Backdrop", &panel);
+    b.Rect().anchorMin = {0, 1};
+    b.Rect().anchorMax = {1, 1};
+    b.Rect().pivot = {0.5f, 1};
+    b.Rect().sizeDelta = {0, 360};
+    b.Sprite().sprite = "square";
+    b.Sprite().color = Color::Hex(0x0b0f1a, 0.08f);
+    b.Sprite().raycastTarget = true;
+  };
+  TutorialCard card = BuildTutorialCard(
+      scene, themes, layout, [t = &tutorial] { t->ContinueButtonPressed(); }, backdrop);
   // A nudge when the player tries a column the step does not take.
-  card.Anim().AddRule({"hint", true, engine::Animator::Motion::Pop, 0.35f, 0.05f});
-  themes.icPanels.push_back(&card);
-  tutorial.tutorialPanelIc = &card;
-
-  auto& text = scene.CreateUi("tutorial_Text", &card);
-  text.Rect().anchorMin = text.Rect().anchorMax = {0.5f, 0};
-  text.Rect().pivot = {0.5f, 0};
-  text.Rect().anchoredPosition = {0, TutorialCardPlacement::kTextTop};
-  text.Rect().sizeDelta = {950, 216};
-  text.Text().fontSize = 46;
-  text.Text().bold = true;
-  text.Text().wrap = true;
-  text.Text().shrinkToFit = true;
-  text.Text().table = "Tutorials";
-  themes.panelTitle.push_back(&text);
-  themes.tutorialPanelText = &text;
-  tutorial.tutorial_Text = &text;
-
-  auto& cont = MakeButton(scene, "tutorialContinueButton", &card,
-                          {"Continue", "icon_play", Tone::Green, 480, 120}, &themes);
-  cont.Rect().anchorMin = cont.Rect().anchorMax = {0.5f, 1};
-  cont.Rect().pivot = {0.5f, 1};
-  cont.Rect().anchoredPosition = {0, -20};
-  cont.Btn().onClick = [t = &tutorial] { t->ContinueButtonPressed(); };
-  tutorial.tutorialContinueButton = &cont;
-  panel.AddBehaviour<TutorialCardPlacement>(tutorial);
-  panel.SetActive(false);
+  card.card->Anim().AddRule({"hint", true, engine::Animator::Motion::Pop, 0.35f, 0.05f});
+  AttachTutorialCard(tutorial, card);
+  card.panel->AddBehaviour<TutorialCardPlacement>(tutorial);
+  card.panel->SetActive(false);
 }
 
 void BuildTutorial(Scene& scene, TutorialManagerOrbfall& tutorial, Themes& themes) {
@@ -482,14 +439,14 @@ void BuildTutorial(Scene& scene, TutorialManagerOrbfall& tutorial, Themes& theme
 
   // A ring over the level badge of the top band; a glow behind the markers' pill and one behind
   // the bomb button, so that the markers and the coin badge stay readable.
-  tutorial.focus_levelImage =
-      &Highlight(scene, "focus_levelImage", {0, 0}, {932, 134}, {184, 184}, themes);
+  tutorial.focus_levelImage = &TutorialHighlight(scene, "focus_levelImage", {0, 0}, {932, 134},
+                                                 {184, 184}, themes, 95, "ring", kHighlightRadius);
   tutorial.focus_levelBalls =
-      &Highlight(scene, "focus_levelBalls", {0, 1}, {240, -kToolCentreFromBottom}, {392, 168},
-                 themes, -1, "roundrect");
+      &TutorialHighlight(scene, "focus_levelBalls", {0, 1}, {240, -kToolCentreFromBottom},
+                         {392, 168}, themes, -1, "roundrect", kHighlightRadius);
   tutorial.focus_BombCoin =
-      &Highlight(scene, "focus_BombCoin", {0.5f, 1}, {0, -kToolCentreFromBottom},
-                 {kToolSize + 80, kToolSize + 80}, themes, -1);
+      &TutorialHighlight(scene, "focus_BombCoin", {0.5f, 1}, {0, -kToolCentreFromBottom},
+                         {kToolSize + 80, kToolSize + 80}, themes, -1, "ring", kHighlightRadius);
 }
 
 // --- wiring -----------------------------------------------------------------------------------
