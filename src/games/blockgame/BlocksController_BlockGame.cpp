@@ -386,6 +386,11 @@ engine::Routine BlocksController_BlockGame::BombUsedPopTheBlocksCo() {
     order.insert(order.end(), poplistWithBomb1.begin(), poplistWithBomb1.end());
   else
     order.insert(order.end(), poplistWithBomb2.begin(), poplistWithBomb2.end());
+  // The patterns leave the saved board at once, with the coin paid for them: an app stopped
+  // while the tiles pop one by one finds the whole bomb done, not a part of it.
+  if (SavesBoard())
+    for (BoardPosition p : order)
+      if (_board->Tile(p.x, p.y)) _playerPrefsManager->SaveBoardTile(p.x, p.y, 99);
   for (BoardPosition p : order) {
     BoardTile* tile = _board->Tile(p.x, p.y);
     if (!tile) continue;
@@ -396,7 +401,6 @@ engine::Routine BlocksController_BlockGame::BombUsedPopTheBlocksCo() {
     _audioManager->PlayAndVibrate("blockCellPop", true, false, true, false);
     if (!tile->isTileEmpty) _manager->RefreshScore(CellPoint());
     if (!_manager->_isTutorialActive) tile->isTileEmpty = true;
-    if (SavesBoard()) _playerPrefsManager->SaveBoardTile(p.x, p.y, 99);
     co_await engine::Seconds(0.1);
   }
   _playerPrefsManager->SetIsGameContinue(1);

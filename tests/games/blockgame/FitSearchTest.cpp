@@ -235,6 +235,9 @@ TEST_F(EndOfMoveTest, TheBombEmptiesItsPatternsScoringEachFilledTileAndLeavesThe
   manager->score = 0;
   controller->_comboCount = 4;
   controller->BombUsedPopTheBlocks();
+  h.Frames(1);
+  // Stopped now, while the tiles pop one by one, the app would find the whole bomb saved.
+  std::vector<std::string> savedAtOnce = SavedBoardText();
   h.Tick(3);
   EXPECT_EQ(manager->score, 25 * 2);
   EXPECT_EQ(controller->_comboCount, 4);
@@ -248,6 +251,7 @@ TEST_F(EndOfMoveTest, TheBombEmptiesItsPatternsScoringEachFilledTileAndLeavesThe
                                            "x x x x x x x x", "x x x x x x x x"};
   EXPECT_TRUE(board == withPattern1 || board == withPattern2) << ::testing::PrintToString(board);
   EXPECT_EQ(SavedBoardText(), board);
+  EXPECT_EQ(savedAtOnce, board);
 }
 
 }  // namespace
