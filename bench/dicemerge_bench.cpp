@@ -72,7 +72,12 @@ void BM_ResolveLongChain_FullBoard(benchmark::State& state) {
       std::vector<engine::Ref<Dice>> group = b.game->_foundDices;
       Dice* target = group.front().get();
       int value = target->_value;
-      for (size_t i = 1; i < group.size(); ++i) b.game->RemoveMergedDice(group[i].get(), value);
+      std::vector<BoardPosition> slid;
+      for (size_t i = 1; i < group.size(); ++i) {
+        slid.push_back(group[i]->_boardPosition);
+        b.game->RemoveMergedDice(group[i].get());
+      }
+      b.game->SaveSlidDice(slid, static_cast<int>(slid.size()) * value * b.manager->Level);
       ++merges;
       if (value >= b.game->TopValue()) break;
       b.game->CreateMergedDice(target, value);
