@@ -602,6 +602,11 @@ engine::Routine Manager_DiceMerge::PopNeighbourDices(int x, int y) {
   ++_blastsRunning;
   _board->RefreshBoardTileColors();
   Neighbours block = GetNeighbours(x, y);
+  // The block leaves the saved board at once (nothing is dropped while it blows): an app stopped
+  // while its dice pop one by one finds the whole blast done, not a part of it.
+  for (int xx = block.xMin; xx <= block.xMax; ++xx)
+    for (int yy = block.yMin; yy <= block.yMax; ++yy)
+      if (DiceAt(xx, yy)) SaveCell(xx, yy, kEmpty);
   for (int xx = block.xMin; xx <= block.xMax; ++xx) {
     for (int yy = block.yMin; yy <= block.yMax; ++yy) {
       Dice* dice = DiceAt(xx, yy);

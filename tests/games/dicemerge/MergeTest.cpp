@@ -180,6 +180,16 @@ TEST_F(MergeTest, BombDieBlastsItsBlockAndScoresNothing) {
     EXPECT_EQ(manager->score, before);
     CheckObjects();
   }
+  // One frame into a blast the store already holds its end: an app stopped while the dice pop
+  // one by one loses no part of it.
+  SetUp();
+  Rows board = full;
+  PlaceRows(board);
+  game->StartCoroutine(game->PopNeighbourDices(2, 2));
+  h.Frames(1);
+  EXPECT_EQ(SavedGrid(), cases[1].after);
+  ASSERT_TRUE(h.RunUntil([&] { return !game->IsBlasting(); }, 5));
+  EXPECT_EQ(Grid(), cases[1].after);
 }
 
 TEST_F(MergeTest, AMergeThatABlastOverlapsSkipsTheDiceTheBlastTook) {
