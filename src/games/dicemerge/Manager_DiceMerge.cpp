@@ -496,6 +496,7 @@ engine::Routine Manager_DiceMerge::MergeFoundDicesCo() {
   // outcome, in one frame: an app stopped in the middle of the slides finds the whole group
   // saved, and the continued game merges it again.
   std::vector<BoardPosition> slid;
+  int bonus = 0;
   _board->RefreshBoardTileColors();
 
   for (size_t i = 1; i < group.size(); ++i) {
@@ -549,6 +550,14 @@ engine::Routine Manager_DiceMerge::MergeFoundDicesCo() {
     _audioManager->PlayAndVibrate("allBallPops", true, true, true, false);
     SaveSlidDice(slid, won);
     LevelUp();
+    // The blast and its bonus are decided now: the saved board and score take them with the
+    // level, so an app stopped before the blast has ended finds all of it done.
+    Neighbours block = GetNeighbours(cell.x, cell.y);
+    for (int xx = block.xMin; xx <= block.xMax; ++xx)
+      for (int yy = block.yMin; yy <= block.yMax; ++yy)
+        if (DiceAt(xx, yy)) SaveCell(xx, yy, kEmpty);
+    bonus = _manager->Level * n * _extraPuan;
+    _manager->RefreshScore(bonus);
   }
 
   target->SetSortingLayer("Blocks");
@@ -582,8 +591,6 @@ engine::Routine Manager_DiceMerge::MergeFoundDicesCo() {
   }
 
   StartCoroutine(PopNeighbourDices(cell.x, cell.y));
-  int bonus = _manager->Level * n * _extraPuan;
-  _manager->RefreshScore(bonus);
   ShowPoints(won + bonus, at, true);
   StartCoroutine(CheckDicesForMergeCo());
   co_await engine::NextFrame();

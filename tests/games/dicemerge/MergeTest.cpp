@@ -147,6 +147,22 @@ TEST_F(MergeTest, ThreeTopValueDiceBlastTheirBlockRaiseTheLevelAndScoreTheBonus)
     EXPECT_EQ(game->_maxMergedDiceNumber, 8);
     CheckObjects();
   }
+  // Once the level is raised the store holds the blast's end and its bonus, before the blast:
+  // an app stopped meanwhile loses no part of it.
+  const Case& c = cases[0];
+  SetUp();
+  manager->Level = c.level;
+  PlaceRows(c.board);
+  int64_t before = manager->score;
+  game->_droppedDices = {Place(c.drop.x, c.drop.y, 7)};
+  game->_isDicesMoving = true;
+  game->StartCoroutine(game->CheckDicesForMergeCo());
+  ASSERT_TRUE(h.RunUntil([&] { return manager->Level == c.level + 1; }, 10));
+  EXPECT_FALSE(game->IsBlasting());
+  EXPECT_EQ(SavedGrid(), c.after);
+  EXPECT_EQ(prefs->GetScore() - before, 2 * 7 * c.level + (c.level + 1) * 3 * 100);
+  RunUntilOffer();
+  EXPECT_EQ(Grid(), c.after);
 }
 
 TEST_F(MergeTest, BombDieBlastsItsBlockAndScoresNothing) {
