@@ -163,5 +163,4 @@ class Manager_DiceMerge : public engine::Behaviour {
   void FinishDrop();
 
   int _blastsRunning = 0;
-  int _mergedGroupSize = 0;
 };
