@@ -52,21 +52,9 @@ BlockGameBot::Odds BlockGameBot::OddsFor(BotStyle style) {
 }
 
 BlockGameBot::Parts BlockGameBot::Find(BotContext& ctx) const {
-  engine::Scene* scene = ctx.engine.scene();
-  if (scene && scene == _cachedScene && _cachedManager) return _cache;
-  Parts p;
-  if (!scene) return p;
-  p.manager = scene->FindObjectOfType<Manager>();
-  p.game = scene->FindObjectOfType<Manager_BlockGame>();
-  p.controller = scene->FindObjectOfType<BlocksController_BlockGame>();
-  p.board = scene->FindObjectOfType<Board_BlockGame>();
-  p.drag = scene->FindObjectOfType<SpawnedBlocksController>();
-  p.prefs = scene->FindObjectOfType<PlayerPrefsManager>();
-  p.ui = scene->FindObjectOfType<UI_Manager>();
-  _cache = p;
-  _cachedScene = scene;
-  _cachedManager = p.manager;
-  return p;
+  return _parts.Get(ctx, [](engine::Scene& scene, Parts& p) {
+    FindEach(scene, p.manager, p.game, p.controller, p.board, p.drag, p.prefs, p.ui);
+  });
 }
 
 bool BlockGameBot::Fits(const Parts& p, const Block& block, int rotation,

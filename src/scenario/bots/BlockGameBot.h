@@ -100,9 +100,7 @@ class BlockGameBot : public GameBot {
   std::string _stuck;
   std::string _startNote;
   std::vector<std::string> _moveFailures;
-  mutable Parts _cache;
-  mutable engine::Scene* _cachedScene = nullptr;
-  mutable engine::Ref<Manager> _cachedManager;
+  PartsCache<Parts> _parts;
 };
 
 }  // namespace bots

@@ -40,20 +40,9 @@ BlockStackBot::Odds BlockStackBot::OddsFor(BotStyle style) {
 }
 
 BlockStackBot::Parts BlockStackBot::Find(BotContext& ctx) const {
-  engine::Scene* scene = ctx.engine.scene();
-  if (scene && scene == _cachedScene && _cachedManager) return _cache;
-  Parts p;
-  if (!scene) return p;
-  p.manager = scene->FindObjectOfType<Manager>();
-  p.game = scene->FindObjectOfType<Manager_BlockStack>();
-  p.board = scene->FindObjectOfType<Board_BlockStack>();
-  p.prefs = scene->FindObjectOfType<PlayerPrefsManager>();
-  p.ui = scene->FindObjectOfType<UI_Manager>();
-  p.touchButton = scene->FindIncludingInactive("TouchButton");
-  _cache = p;
-  _cachedScene = scene;
-  _cachedManager = p.manager;
-  return p;
+  return _parts.Get(ctx, [](engine::Scene& scene, Parts& p) {
+    FindEach(scene, p.manager, p.game, p.board, p.prefs, p.ui);
+  });
 }
 
 BlockStackBot::State BlockStackBot::StateOf(BotContext& ctx, const Parts& p) const {

@@ -2,6 +2,7 @@
 
 #include "engine/Ref.h"
 #include "framework/Manager.h"
+#include "scenario/bots/BoardBot.h"
 #include "scenario/bots/GameBot.h"
 #include "scenario/bots/PanelPilot.h"
 
@@ -76,9 +77,7 @@ class BlockStackBot : public GameBot {
   PanelPilot _pilot;
   std::string _stuck;
   std::vector<std::string> _stopFailures;
-  mutable Parts _cache;
-  mutable engine::Scene* _cachedScene = nullptr;
-  mutable engine::Ref<Manager> _cachedManager;
+  PartsCache<Parts> _parts;
 };
 
 }  // namespace bots

@@ -3,9 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "framework/Manager.h"
 #include "scenario/bots/PanelPilot.h"
 
-class Manager;
 class PlayerPrefsManager;
 class UI_Manager;
 
@@ -39,5 +41,39 @@ std::string ContinuedNote(const Manager& manager);
 // the scene opens on the tutorial again.
 bool SkipTutorial(BotContext& ctx, const std::string& scene, int startFrames,
                   PlayerPrefsManager& prefs, std::string& error);
+
+// Finds each of the given parts in the scene: `FindEach(scene, p.manager, p.ui)`.
+template <class... T>
+void FindEach(engine::Scene& scene, T*&... parts) {
+  ((parts = scene.FindObjectOfType<T>()), ...);
+}
+
+// The parts of a game scene a bot plays with, found once per loaded scene: a reload destroys the
+// manager the cache holds, and the parts are found again. `Parts` has a `manager`.
+template <class Parts>
+class PartsCache {
+ public:
+  // The cached parts, or those `find(scene, parts)` fills in for a newly loaded scene.
+  template <class Find>
+  Parts Get(BotContext& ctx, Find&& find) const {
+    engine::Scene* scene = ctx.engine.scene();
+    if (scene && scene == _scene && _manager) return _parts;
+    Parts parts;
+    if (!scene) return parts;
+    find(*scene, parts);
+    _parts = parts;
+    _scene = scene;
+    _manager = parts.manager;
+    return parts;
+  }
+
+  // The parts found last, or none once their scene is gone.
+  Parts Last() const { return _manager ? _parts : Parts{}; }
+
+ private:
+  mutable Parts _parts;
+  mutable engine::Scene* _scene = nullptr;
+  mutable engine::Ref<Manager> _manager;
+};
 
 }  // namespace bots

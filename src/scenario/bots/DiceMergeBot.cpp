@@ -56,19 +56,9 @@ DiceMergeBot::Odds DiceMergeBot::OddsFor(BotStyle style) {
 }
 
 DiceMergeBot::Parts DiceMergeBot::Find(BotContext& ctx) const {
-  engine::Scene* scene = ctx.engine.scene();
-  if (scene && scene == _cachedScene && _cachedManager) return _cache;
-  Parts p;
-  if (!scene) return p;
-  p.manager = scene->FindObjectOfType<Manager>();
-  p.game = scene->FindObjectOfType<Manager_DiceMerge>();
-  p.board = scene->FindObjectOfType<Board_DiceMerge>();
-  p.prefs = scene->FindObjectOfType<PlayerPrefsManager>();
-  p.ui = scene->FindObjectOfType<UI_Manager>();
-  _cache = p;
-  _cachedScene = scene;
-  _cachedManager = p.manager;
-  return p;
+  return _parts.Get(ctx, [](engine::Scene& scene, Parts& p) {
+    FindEach(scene, p.manager, p.game, p.board, p.prefs, p.ui);
+  });
 }
 
 SpawnController_DiceMerge* DiceMergeBot::Spawner(BotContext& ctx) const {

@@ -98,9 +98,7 @@ class DiceMergeBot : public GameBot {
   int64_t _popupPoints = 0;
   std::set<uint64_t> _popupsSeen;
   engine::Scene* _countingScene = nullptr;
-  mutable Parts _cache;
-  mutable engine::Scene* _cachedScene = nullptr;
-  mutable engine::Ref<Manager> _cachedManager;
+  PartsCache<Parts> _parts;
 };
 
 }  // namespace bots

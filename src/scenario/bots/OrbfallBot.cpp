@@ -64,21 +64,9 @@ OrbfallBot::Odds OrbfallBot::OddsFor(BotStyle style) {
 }
 
 OrbfallBot::Parts OrbfallBot::Find(BotContext& ctx) const {
-  engine::Scene* scene = ctx.engine.scene();
-  // The parts live as long as their scene; a reload destroys the manager the cache holds.
-  if (scene && scene == _cachedScene && _cachedManager) return _cache;
-  Parts p;
-  if (!scene) return p;
-  p.manager = scene->FindObjectOfType<Manager>();
-  p.orbfall = scene->FindObjectOfType<Manager_Orbfall>();
-  p.matchFinder = scene->FindObjectOfType<MatchFinderOrbfall>();
-  p.board = scene->FindObjectOfType<Board_Orbfall>();
-  p.prefs = scene->FindObjectOfType<PlayerPrefsManager>();
-  p.ui = scene->FindObjectOfType<UI_Manager>();
-  _cache = p;
-  _cachedScene = scene;
-  _cachedManager = p.manager;
-  return p;
+  return _parts.Get(ctx, [](engine::Scene& scene, Parts& p) {
+    FindEach(scene, p.manager, p.orbfall, p.matchFinder, p.board, p.prefs, p.ui);
+  });
 }
 
 OrbfallBot::State OrbfallBot::StateOf(BotContext& ctx, const Parts& p) const {

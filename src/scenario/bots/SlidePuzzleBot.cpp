@@ -41,20 +41,9 @@ SlidePuzzleBot::Odds SlidePuzzleBot::OddsFor(BotStyle style) {
 }
 
 SlidePuzzleBot::Parts SlidePuzzleBot::Find(BotContext& ctx) const {
-  engine::Scene* scene = ctx.engine.scene();
-  if (scene && scene == _cachedScene && _cachedManager) return _cache;
-  Parts p;
-  if (!scene) return p;
-  p.manager = scene->FindObjectOfType<Manager>();
-  p.game = scene->FindObjectOfType<Manager_SlidePuzzle>();
-  p.controller = scene->FindObjectOfType<BlocksController_SlidePuzzle>();
-  p.board = scene->FindObjectOfType<Board_SlidePuzzle>();
-  p.prefs = scene->FindObjectOfType<PlayerPrefsManager>();
-  p.ui = scene->FindObjectOfType<UI_Manager>();
-  _cache = p;
-  _cachedScene = scene;
-  _cachedManager = p.manager;
-  return p;
+  return _parts.Get(ctx, [](engine::Scene& scene, Parts& p) {
+    FindEach(scene, p.manager, p.game, p.controller, p.board, p.prefs, p.ui);
+  });
 }
 
 SlidePuzzleBot::State SlidePuzzleBot::StateOf(BotContext& ctx, const Parts& p) const {
@@ -268,7 +257,7 @@ GameBot::Outcome SlidePuzzleBot::Play(BotContext& ctx) {
 }
 
 void SlidePuzzleBot::CheckPoints(const Points& points) {
-  Parts p = _cache;
+  Parts p = _parts.Last();
   if (!p || points.continued || points.popups != points.events) return;
   int64_t delta = p.manager->score - points.scoreBefore;
   int64_t rest = delta - points.shown - points.bottomPop;

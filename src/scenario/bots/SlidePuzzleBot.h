@@ -93,9 +93,7 @@ class SlidePuzzleBot : public GameBot {
   std::string _stuck, _startNote;
   std::vector<std::string> _moveFailures;
   uint64_t _seenSerial = 0;
-  mutable Parts _cache;
-  mutable engine::Scene* _cachedScene = nullptr;
-  mutable engine::Ref<Manager> _cachedManager;
+  PartsCache<Parts> _parts;
 };
 
 }  // namespace bots
