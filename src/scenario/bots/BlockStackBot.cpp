@@ -42,6 +42,7 @@ BlockStackBot::Odds BlockStackBot::OddsFor(BotStyle style) {
 BlockStackBot::Parts BlockStackBot::Find(BotContext& ctx) const {
   return _parts.Get(ctx, [](engine::Scene& scene, Parts& p) {
     FindEach(scene, p.manager, p.game, p.board, p.prefs, p.ui);
+    p.touchButton = scene.FindIncludingInactive("TouchButton");
   });
 }
 
