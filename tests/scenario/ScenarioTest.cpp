@@ -41,6 +41,20 @@ TEST(ScenarioFileTest, RunsHeadlessAndDumpsTheState) {
   EXPECT_EQ(balls, 7);
 }
 
+// The benchmarks' scenarios prepare the states the window benchmarks measure; a step that no longer
+// applies would stop the benchmark, so each runs to its end here as the benchmark runs it.
+TEST(ScenarioFileTest, TheBenchmarksScenariosRunToTheirEnd) {
+  int scripts = 0;
+  for (auto& entry :
+       fs::directory_iterator(fs::path(ORBFALL_TEST_DIR) / ".." / "bench" / "scenarios")) {
+    if (entry.path().extension() != ".scenario") continue;
+    ++scripts;
+    ProcessResult r = RunOrbfall("--headless --ads off --script " + entry.path().string());
+    EXPECT_EQ(r.exitCode, 0) << entry.path() << "\n" << r.output;
+  }
+  EXPECT_GT(scripts, 0);
+}
+
 TEST(ScenarioFileTest, ErrorsNameTheLineAndExitWithTwo) {
   struct Case {
     const char* script;
