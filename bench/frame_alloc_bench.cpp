@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "Crowd.h"
 #include "engine/Engine.h"
 #include "framework/Manager.h"
 #include "games/orbfall/Ball.h"
@@ -55,30 +56,7 @@ void CountPerFrame(benchmark::State& state, StepFn step, int warmUp = 240) {
   state.counters["worst_frame_allocs"] = static_cast<double>(worst);
 }
 
-// Objects that drift every frame: transforms, trigger contacts, texts and the draw list change.
-class Drifter : public engine::Behaviour {
- public:
-  float phase = 0;
-  void Update() override {
-    phase += engine().clock().DeltaTime();
-    transform().localPosition.x += 0.01f * std::sin(phase);
-  }
-};
-
-void BuildCrowd(engine::Scene& scene) {
-  scene.MainCamera().orthographicSize = 4.7f;
-  for (int i = 0; i < 200; ++i) {
-    auto& o = scene.Create("Item" + std::to_string(i));
-    o.tag = "Ball";
-    o.transform.localPosition = {-2.5f + (i % 10) * 0.55f, -4 + (i / 10) * 0.4f};
-    o.Sprite().sprite = "circle";
-    o.Sprite().size = {0.5f, 0.5f};
-    o.Text().text = std::to_string(i % 7 + 1);
-    o.Collider().shape = engine::Collider2D::Shape::Circle;
-    o.Collider().radius = 0.25f;
-    o.AddBehaviour<Drifter>();
-  }
-}
+using bench::BuildCrowd;
 
 void BM_FrameAllocations_200DriftingObjects(benchmark::State& state) {
   engine::Engine e;
