@@ -26,7 +26,7 @@ bool RenderToImage(const engine::DrawList& list, int width, int height, Image* o
     return false;
   }
   {
-    Renderer renderer(sdl, log, FindDejaVu(), /*retained=*/false);
+    Renderer renderer(sdl, log, FindDejaVu(), /*retained=*/false, surface);
     renderer.Draw(list);
     SDL_RenderFlush(sdl);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/Pixels.h"
 #include "platform/sdl/Sprites.h"
 
 namespace platform::sdl {
@@ -121,7 +122,7 @@ struct Renderer::TextPlan {
 };
 
 Renderer::Renderer(SDL_Renderer* renderer, engine::Log& log, const FontFiles& fonts, bool retained,
-                   SDL_Surface* keptOutput)
+                   SDL_Surface* output)
     : _renderer(renderer),
       _log(log),
       _text(renderer, fonts, log),
@@ -131,15 +132,16 @@ Renderer::Renderer(SDL_Renderer* renderer, engine::Log& log, const FontFiles& fo
       _shapes(static_cast<size_t>(kShapeFrames * kFirstFrameBytes), [](Image&) {}),
       _retained(retained && SDL_RenderTargetSupported(renderer)) {
   SDL_Window* window = SDL_RenderGetWindow(renderer);
-  Uint32 out = keptOutput ? keptOutput->format->format
-               : window   ? SDL_GetWindowPixelFormat(window)
-                          : Uint32{SDL_PIXELFORMAT_RGBA32};
+  Uint32 out = output   ? output->format->format
+               : window ? SDL_GetWindowPixelFormat(window)
+                        : Uint32{SDL_PIXELFORMAT_RGBA32};
   if (out == SDL_PIXELFORMAT_UNKNOWN) out = SDL_PIXELFORMAT_ARGB8888;
   _textureFormat = out == SDL_PIXELFORMAT_RGB888 || out == SDL_PIXELFORMAT_ARGB8888
                        ? SDL_PIXELFORMAT_ARGB8888
                        : SDL_PIXELFORMAT_RGBA32;
   _frameFormat = out;
-  _inPlace = _retained && keptOutput != nullptr;
+  _output = output;
+  _inPlace = _retained && output != nullptr;
   _text.SetTextureFormat(_textureFormat);
 }
 
@@ -147,6 +149,7 @@ Renderer::~Renderer() {
   _sprites.Clear();
   if (_frame) SDL_DestroyTexture(_frame);
   if (_under) SDL_DestroyTexture(_under);
+  if (_underPixels) SDL_FreeSurface(_underPixels);
 }
 
 int Renderer::SpriteStep(float px) {
@@ -266,11 +269,11 @@ bool Renderer::Draw(const engine::DrawList& list) {
       ++same;
     if (same >= under + kMinUnder && BuildUnder(list, same, ow, oh)) under = same;
   }
-  SDL_SetRenderTarget(_renderer, _inPlace ? nullptr : _frame);
+  SetTarget(_inPlace ? nullptr : _frame);
   if (full) {
     if (under > 0) {
       SDL_RenderSetClipRect(_renderer, nullptr);
-      SDL_RenderCopy(_renderer, _under, nullptr, nullptr);
+      CopyUnder(nullptr);
       _clip = {_view.x, _view.y, _view.w, _view.h};
       SDL_RenderSetClipRect(_renderer, &_clip);
     } else {
@@ -285,19 +288,16 @@ bool Renderer::Draw(const engine::DrawList& list) {
       SDL_Rect r{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
       _clip = r;
       SDL_RenderSetClipRect(_renderer, &r);
-      if (under > 0) {
-        SDL_RenderCopy(_renderer, _under, &r, &r);
-      } else {
-        SetFill(_renderer, list.background.WithAlpha(1));
-        SDL_RenderFillRect(_renderer, &r);
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-      }
+      if (under > 0)
+        CopyUnder(&r);
+      else
+        Fill(r, list.background.WithAlpha(1));
       DrawCmds(list, &area, under);
       _repainted += area.Area();
       _changed.push_back(r);
     }
   }
-  SDL_SetRenderTarget(_renderer, nullptr);
+  SetTarget(nullptr);
   SDL_RenderSetClipRect(_renderer, nullptr);
   if (_inPlace) {
     // The frame is the output.
@@ -323,34 +323,75 @@ bool Renderer::Draw(const engine::DrawList& list) {
 
 void Renderer::DrawBackdrop(const engine::DrawList& list) {
   SDL_RenderSetClipRect(_renderer, nullptr);
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
   // The bars beside (or above and below) the view are the screen's own background, so that a
   // window of another shape shows no frame around the game.
-  SetDrawColor(_renderer, list.background.WithAlpha(1));
-  SDL_RenderClear(_renderer);
-  SDL_Rect view{_view.x, _view.y, _view.w, _view.h};
-  SetDrawColor(_renderer, list.background.WithAlpha(1));
-  SDL_RenderFillRect(_renderer, &view);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(_renderer, &ow, &oh);
+  Fill({0, 0, ow, oh}, list.background.WithAlpha(1));
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-  _clip = view;
+  _clip = {_view.x, _view.y, _view.w, _view.h};
   SDL_RenderSetClipRect(_renderer, &_clip);
 }
 
+void Renderer::SetTarget(SDL_Texture* target) {
+  SDL_SetRenderTarget(_renderer, target);
+  _onOutput = target == nullptr;
+}
+
+void Renderer::Fill(const SDL_Rect& r, engine::Color c) {
+  if (_output && _onOutput) {
+    // Queued commands go first, so that the fill lands over them.
+    SDL_RenderFlush(_renderer);
+    SDL_Rect clip;
+    const bool clipped = SDL_RenderIsClipEnabled(_renderer);
+    if (clipped) SDL_RenderGetClipRect(_renderer, &clip);
+    if (FillSurface(_output, r, clipped ? &clip : nullptr, Byte(c.r), Byte(c.g), Byte(c.b),
+                    Byte(c.a)))
+      return;
+  }
+  SetFill(_renderer, c);
+  SDL_RenderFillRect(_renderer, &r);
+}
+
+void Renderer::CopyUnder(const SDL_Rect* r) {
+  if (_underPixels && _output && _onOutput) {
+    SDL_RenderFlush(_renderer);
+    if (CopySurface(_underPixels, _output, r ? *r : SDL_Rect{0, 0, _output->w, _output->h})) return;
+  }
+  SDL_RenderCopy(_renderer, _under, r, r);
+}
+
 bool Renderer::UnderMatches(const engine::DrawList& list, int ow, int oh) const {
-  if (!_under || _underCmds.empty() || _full || !SameFrame(list, ow, oh) ||
+  if ((!_under && !_underPixels) || _underCmds.empty() || _full || !SameFrame(list, ow, oh) ||
       list.cmds.size() < _underCmds.size())
     return false;
   return std::equal(_underCmds.begin(), _underCmds.end(), list.cmds.begin());
 }
 
 bool Renderer::BuildUnder(const engine::DrawList& list, size_t count, int ow, int oh) {
+  if (_inPlace && _output) {
+    // Drawn where it is shown, and its pixels kept in a surface of the output's own format.
+    if (!_underPixels || _underPixels->w != _output->w || _underPixels->h != _output->h) {
+      if (_underPixels) SDL_FreeSurface(_underPixels);
+      _underPixels =
+          SDL_CreateRGBSurfaceWithFormat(0, _output->w, _output->h, 32, _output->format->format);
+      if (!_underPixels) return false;
+    }
+    SetTarget(nullptr);
+    DrawBackdrop(list);
+    DrawCmds(list, nullptr, 0, count);
+    SDL_RenderFlush(_renderer);
+    if (!CopySurface(_output, _underPixels, {0, 0, _output->w, _output->h})) return false;
+    _underCmds.assign(list.cmds.begin(), list.cmds.begin() + static_cast<long>(count));
+    return true;
+  }
   if (!_under) {
     _under = SDL_CreateTexture(_renderer, _frameFormat, SDL_TEXTUREACCESS_TARGET, ow, oh);
     if (!_under) return false;
     SDL_SetTextureBlendMode(_under, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(_under, SDL_ScaleModeNearest);
   }
-  SDL_SetRenderTarget(_renderer, _under);
+  SetTarget(_under);
   DrawBackdrop(list);
   DrawCmds(list, nullptr, 0, count);
   _underCmds.assign(list.cmds.begin(), list.cmds.begin() + static_cast<long>(count));
@@ -598,10 +639,9 @@ void Renderer::DrawSprite(const engine::DrawCmd& cmd) {
   if (box.w <= 0 || box.h <= 0) return;
   bool rotated = Rotated(cmd);
   if (cmd.sprite == "square" && !rotated) {
-    SetFill(_renderer, cmd.color);
     Snapped at(box);
     SDL_Rect r{at.x0, at.y0, at.x1 - at.x0, at.y1 - at.y0};
-    if (r.w > 0 && r.h > 0) SDL_RenderFillRect(_renderer, &r);
+    if (r.w > 0 && r.h > 0) Fill(r, cmd.color);
     return;
   }
   if (cmd.sprite == "roundrect") {
@@ -638,10 +678,8 @@ void Renderer::DrawRoundRect(const engine::DrawCmd& cmd, SDL_FRect box) {
   Snapped at(box);
   const int x0 = at.x0, x1 = at.x1, y0 = at.y0, y1 = at.y1;
   int ri = std::min({static_cast<int>(std::lround(r)), (x1 - x0) / 2, (y1 - y0) / 2});
-  SetFill(_renderer, cmd.color);
   if (ri < 1) {
-    SDL_Rect all{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderFillRect(_renderer, &all);
+    Fill({x0, y0, x1 - x0, y1 - y0}, cmd.color);
     return;
   }
   SDL_Texture* circle = SpriteTexture("circle", 2 * ri, 2 * ri, cmd.color);
@@ -657,7 +695,7 @@ void Renderer::DrawRoundRect(const engine::DrawCmd& cmd, SDL_FRect box) {
                        {x0, y0 + ri, x1 - x0, y1 - y0 - 2 * ri},
                        {x0 + ri, y1 - ri, x1 - x0 - 2 * ri, ri}};
   for (auto& rc : rects)
-    if (rc.w > 0 && rc.h > 0) SDL_RenderFillRect(_renderer, &rc);
+    if (rc.w > 0 && rc.h > 0) Fill(rc, cmd.color);
 }
 
 bool Renderer::PlanText(const engine::DrawCmd& cmd, TextPlan& plan) {

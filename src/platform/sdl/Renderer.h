@@ -48,13 +48,16 @@ struct PixelBox {
 // commands that changed, appeared or went away; copies are never scaled, so a clipped repaint
 // gives exactly the pixels of a full one. A list equal to the last one draws nothing. The frame
 // is kept in a texture and copied to the output, or, where the output is a surface that keeps
-// its pixels (`keptOutput`, the window's own framebuffer), repainted in the output itself, so
+// its pixels (`output`, the window's own framebuffer), repainted in the output itself, so
 // that only the changed boxes need presenting. One-shot (screenshots): every list is drawn
 // straight into the output.
+//
+// `output` is the surface a software renderer draws into, where the caller made it so: fills
+// are then written into its pixels directly, and a retained renderer repaints in place.
 class Renderer {
  public:
   Renderer(SDL_Renderer* renderer, engine::Log& log, const FontFiles& fonts = FindDejaVu(),
-           bool retained = true, SDL_Surface* keptOutput = nullptr);
+           bool retained = true, SDL_Surface* output = nullptr);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -94,6 +97,11 @@ class Renderer {
   bool UnderMatches(const engine::DrawList& list, int ow, int oh) const;
   bool BuildUnder(const engine::DrawList& list, size_t count, int ow, int oh);
   void DrawBackdrop(const engine::DrawList& list);
+  void SetTarget(SDL_Texture* target);
+  // Fills a rectangle (blended where `c` is translucent) within the current clip.
+  void Fill(const SDL_Rect& r, engine::Color c);
+  // Restores the kept layer under `r` (all of it for null).
+  void CopyUnder(const SDL_Rect* r);
   void DrawSprite(const engine::DrawCmd& cmd);
   void DrawRoundRect(const engine::DrawCmd& cmd, SDL_FRect box);
   void DrawText(const engine::DrawCmd& cmd);
@@ -140,6 +148,11 @@ class Renderer {
   Uint32 _frameFormat = SDL_PIXELFORMAT_RGBA32;
   // The start of a list drawn on its own (commands `_underCmds`), where repaints begin.
   SDL_Texture* _under = nullptr;
+  // The output's surface where the renderer draws into one (fills are written straight into
+  // it), and the kept layer's pixels in its format when the frame is drawn in place.
+  SDL_Surface* _output = nullptr;
+  SDL_Surface* _underPixels = nullptr;
+  bool _onOutput = true;
   std::vector<engine::DrawCmd> _underCmds;
   engine::DrawList _shown;
   int _shownDx = 0, _shownDy = 0;

@@ -323,6 +323,14 @@ Shape MakeShape(std::string_view name) {
   return {};
 }
 
+// std::lround of a value in [0, 255], without the call into the maths library that costs
+// more than the rest of a texel.
+inline uint8_t RoundByte(float v) {
+  v = std::clamp(v, 0.0f, 255.0f);
+  const int whole = static_cast<int>(v);
+  return static_cast<uint8_t>(whole + (v - static_cast<float>(whole) >= 0.5f));
+}
+
 // Paints the layers over each other; a texel's coverage comes from its signed distance.
 // `units` is the size of one texel in the shape's unit box, per axis.
 Image Paint(const Shape& shape, int width, int height, Vec2 units, Vec2 centre) {
@@ -343,9 +351,9 @@ Image Paint(const Shape& shape, int width, int height, Vec2 units, Vec2 centre) 
         a = outA;
       }
       uint8_t* px = img.At(x, y);
-      uint8_t g = static_cast<uint8_t>(std::lround(c * 255));
+      uint8_t g = RoundByte(c * 255);
       px[0] = px[1] = px[2] = a > 0 ? g : 255;
-      px[3] = static_cast<uint8_t>(std::lround(a * 255));
+      px[3] = RoundByte(a * 255);
     }
   }
   return img;
@@ -459,9 +467,8 @@ Image ResampleSprite(const Image& master, int contentWidth, int contentHeight) {
         px[0] = px[1] = px[2] = 255;
         continue;
       }
-      for (int i = 0; i < 3; ++i)
-        px[i] = static_cast<uint8_t>(std::clamp(std::lround(c[i] / c[3]), 0L, 255L));
-      px[3] = static_cast<uint8_t>(std::clamp(std::lround(c[3]), 0L, 255L));
+      for (int i = 0; i < 3; ++i) px[i] = RoundByte(c[i] / c[3]);
+      px[3] = RoundByte(c[3]);
     }
   return img;
 }

@@ -1,0 +1,128 @@
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "games/orbfall/Ball.h"
+#include "games/orbfall/Board_Orbfall.h"
+#include "games/orbfall/Manager_Orbfall.h"
+#include "platform/sdl/Renderer.h"
+#include "platform/sdl/Sprites.h"
+#include "scenes/OrbfallScene.h"
+#include "scenes/SceneData.h"
+
+namespace {
+
+// The draw list of an Orbfall game whose rows 0 to 7 are full, as the window draws it.
+engine::DrawList FullOrbfallBoard() {
+  engine::Engine engine;
+  engine.log().KeepLines(false);
+  engine.clips().Set(scenes::SoundClips());
+  engine.RegisterScene("OrbfallGame", [](engine::Scene& scene) {
+    scenes::OrbfallSceneOptions options;
+    options.gameFlow = false;
+    scenes::BuildOrbfallScene(scene, options);
+  });
+  engine.SetScreenSize(540, 960);
+  engine.LoadScene("OrbfallGame");
+  engine.Step();
+  auto* orbfall = engine.scene()->FindObjectOfType<Manager_Orbfall>();
+  auto* board = engine.scene()->FindObjectOfType<Board_Orbfall>();
+  for (int x = 0; x < board->width; ++x)
+    for (int y = 0; y < board->height - 1; ++y) {
+      engine::GameObject& object = engine.scene()->Instantiate(
+          orbfall->balls[(x * 3 + y) % 7], board->TilePosition(x, y), &board->gameObject());
+      Ball* ball = object.GetBehaviour<Ball>();
+      ball->boardX = x, ball->boardY = y;
+      orbfall->boardBalls[x][y] = ball;
+    }
+  for (int i = 0; i < 120; ++i) engine.Step();
+  return engine.drawList();
+}
+
+// The window's framebuffer: a 540 x 960 XRGB surface drawn in place.
+struct WindowSurface {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  engine::Log log;
+  platform::sdl::Renderer renderer{sdl, log, platform::sdl::FindDejaVu(), true, surface};
+  ~WindowSurface() {
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+  }
+};
+
+// A whole frame repainted (the board under a panel that fades, a resized window), the
+// sprites and texts already cached.
+void BM_Render_FullRepaint(benchmark::State& state) {
+  engine::DrawList list = FullOrbfallBoard();
+  WindowSurface out;
+  out.renderer.Draw(list);
+  for (auto _ : state) {
+    out.renderer.Invalidate();
+    out.renderer.Draw(list);
+    SDL_RenderFlush(out.sdl);
+  }
+  state.counters["cmds"] = static_cast<double>(list.cmds.size());
+}
+BENCHMARK(BM_Render_FullRepaint)->Unit(benchmark::kMicrosecond);
+
+// The same under a panel's translucent backdrop, which blends over the whole view.
+void BM_Render_FullRepaintUnderBackdrop(benchmark::State& state) {
+  engine::DrawList list = FullOrbfallBoard();
+  engine::DrawCmd dim;
+  dim.kind = engine::DrawCmd::Kind::Sprite;
+  dim.sprite = "square";
+  dim.center = {540, 960};
+  dim.size = {1080, 1920};
+  dim.color = engine::Color{0, 0, 0, 0.6f};
+  list.cmds.push_back(dim);
+  WindowSurface out;
+  out.renderer.Draw(list);
+  for (auto _ : state) {
+    out.renderer.Invalidate();
+    out.renderer.Draw(list);
+    SDL_RenderFlush(out.sdl);
+  }
+}
+BENCHMARK(BM_Render_FullRepaintUnderBackdrop)->Unit(benchmark::kMicrosecond);
+
+// Every ball of the board one pixel larger each frame, as when a continued game's balls grow
+// in: each frame draws every sprite at a size not drawn before.
+void BM_Render_GrowingBalls(benchmark::State& state) {
+  const engine::DrawList still = FullOrbfallBoard();
+  WindowSurface out;
+  out.renderer.Draw(still);
+  float grow = 0;
+  for (auto _ : state) {
+    engine::DrawList list = still;
+    grow += 1.5f;
+    if (grow > 60) grow = 0;
+    for (auto& cmd : list.cmds)
+      if (cmd.kind == engine::DrawCmd::Kind::Sprite && cmd.sprite == "circle")
+        cmd.size = {cmd.size.x * (0.4f + grow / 100), cmd.size.y * (0.4f + grow / 100)};
+    out.renderer.Draw(list);
+    SDL_RenderFlush(out.sdl);
+  }
+}
+BENCHMARK(BM_Render_GrowingBalls)->Unit(benchmark::kMicrosecond);
+
+void BM_ResampleSprite(benchmark::State& state) {
+  const int px = static_cast<int>(state.range(0));
+  const platform::sdl::Image master =
+      platform::sdl::RasterizeSprite("circle", platform::sdl::Renderer::SpriteStep(px));
+  for (auto _ : state) benchmark::DoNotOptimize(platform::sdl::ResampleSprite(master, px, px));
+  state.SetItemsProcessed(state.iterations() * px * px);
+}
+BENCHMARK(BM_ResampleSprite)->Arg(30)->Arg(60)->Arg(120);
+
+void BM_RasterizeSprite(benchmark::State& state) {
+  const int px = static_cast<int>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(platform::sdl::RasterizeSprite("circle", px));
+  state.SetItemsProcessed(state.iterations() * px * px);
+}
+BENCHMARK(BM_RasterizeSprite)->Arg(64);
+
+}  // namespace

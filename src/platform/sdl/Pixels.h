@@ -1,0 +1,22 @@
+#pragma once
+
+#include <SDL.h>
+
+namespace platform::sdl {
+
+// Fills written straight into a surface's pixels, with exactly the bytes SDL's software
+// renderer writes for the same fill: an opaque colour replaces the pixels, a translucent one
+// blends over them as SDL_BLENDMODE_BLEND does. SDL's own 32-bit fill streams past the cache,
+// so that every sprite blended over a fresh backdrop reads it back from memory; these keep the
+// pixels where the next blend finds them.
+//
+// Only for unlocked 32-bit surfaces; false (nothing written) for any other, and the caller
+// draws through SDL instead. `rect` is clipped to `clip` (when given) and to the surface.
+bool FillSurface(SDL_Surface* surface, const SDL_Rect& rect, const SDL_Rect* clip, Uint8 r, Uint8 g,
+                 Uint8 b, Uint8 a);
+
+// Copies rows of `rect` from `from` to `to` (surfaces of the same size and format), for a kept
+// layer restored under a repaint.
+bool CopySurface(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& rect);
+
+}  // namespace platform::sdl

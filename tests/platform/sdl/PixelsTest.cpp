@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "platform/sdl/Pixels.h"
+
+namespace {
+
+// A surface of noise (every byte, the unused one of an XRGB pixel too).
+SDL_Surface* Noise(Uint32 format, std::mt19937& rng) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, format);
+  auto* bytes = static_cast<Uint8*>(s->pixels);
+  for (int i = 0; i < s->pitch * s->h; ++i) bytes[i] = static_cast<Uint8>(rng());
+  return s;
+}
+
+bool SamePixels(const SDL_Surface* a, const SDL_Surface* b) {
+  return a->pitch == b->pitch && std::memcmp(a->pixels, b->pixels, a->pitch * a->h) == 0;
+}
+
+// The fills written straight into a surface give SDL's own software fill byte for byte, opaque
+// and blended, clipped, in the window's, the screenshots' and an alpha format.
+TEST(SurfaceFill, WritesTheBytesOfSdlsOwnFill) {
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  const SDL_Rect clip{3, 2, 30, 17};
+  const SDL_Rect rects[] = {{-5, -5, 20, 12}, {1, 1, 36, 21}, {10, 4, 1, 1}, {30, 15, 40, 40}};
+  for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32}) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(format));
+    for (int alpha : {0, 1, 64, 127, 128, 200, 254, 255}) {
+      SCOPED_TRACE("alpha " + std::to_string(alpha));
+      SDL_Surface* ours = Noise(format, rng);
+      SDL_Surface* theirs = SDL_ConvertSurfaceFormat(ours, format, 0);
+      SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(theirs);
+      SDL_RenderSetClipRect(sdl, &clip);
+      SDL_SetRenderDrawBlendMode(sdl, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      for (const SDL_Rect& r : rects) {
+        const Uint8 c[3] = {static_cast<Uint8>(rng()), static_cast<Uint8>(rng()),
+                            static_cast<Uint8>(rng())};
+        SDL_SetRenderDrawColor(sdl, c[0], c[1], c[2], static_cast<Uint8>(alpha));
+        SDL_RenderFillRect(sdl, &r);
+        ASSERT_TRUE(platform::sdl::FillSurface(ours, r, &clip, c[0], c[1], c[2],
+                                               static_cast<Uint8>(alpha)));
+      }
+      SDL_RenderFlush(sdl);
+      EXPECT_TRUE(SamePixels(ours, theirs));
+      SDL_DestroyRenderer(sdl);
+      SDL_FreeSurface(theirs);
+      SDL_FreeSurface(ours);
+    }
+  }
+}
+
+TEST(SurfaceFill, LeavesSurfacesItCannotWriteToSdl) {
+  SDL_Surface* narrow = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 16, SDL_PIXELFORMAT_RGB565);
+  EXPECT_FALSE(platform::sdl::FillSurface(narrow, {0, 0, 8, 8}, nullptr, 1, 2, 3, 255));
+  EXPECT_FALSE(platform::sdl::FillSurface(nullptr, {0, 0, 8, 8}, nullptr, 1, 2, 3, 255));
+  SDL_FreeSurface(narrow);
+  std::mt19937 rng(1);
+  SDL_Surface* a = Noise(SDL_PIXELFORMAT_RGB888, rng);
+  SDL_Surface* b = Noise(SDL_PIXELFORMAT_ARGB8888, rng);
+  EXPECT_FALSE(platform::sdl::CopySurface(a, b, {0, 0, 4, 4}));  // formats differ
+  SDL_FreeSurface(a);
+  SDL_FreeSurface(b);
+}
+
+}  // namespace
