@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/Engine.h"
@@ -89,22 +90,24 @@ void BM_Render_FullRepaintUnderBackdrop(benchmark::State& state) {
 }
 BENCHMARK(BM_Render_FullRepaintUnderBackdrop)->Unit(benchmark::kMicrosecond);
 
-// Every ball of the board one pixel larger each frame, as when a continued game's balls grow
-// in: each frame draws every sprite at a size not drawn before.
+// Every ball of the board drawn at a size not drawn before, as in the frames in which a
+// continued game's balls grow in: each ball's shape is made at its new size (from the master
+// of its size step, rasterized if not kept) and tinted in the ball's colour.
 void BM_Render_GrowingBalls(benchmark::State& state) {
   const engine::DrawList still = FullOrbfallBoard();
-  WindowSurface out;
-  out.renderer.Draw(still);
-  float grow = 0;
+  float grow = 0.3f;
   for (auto _ : state) {
+    state.PauseTiming();
+    auto out = std::make_unique<WindowSurface>();
+    out->renderer.Draw(still);
     engine::DrawList list = still;
-    grow += 1.5f;
-    if (grow > 60) grow = 0;
+    grow = grow > 0.9f ? 0.3f : grow + 0.05f;
     for (auto& cmd : list.cmds)
       if (cmd.kind == engine::DrawCmd::Kind::Sprite && cmd.sprite == "circle")
-        cmd.size = {cmd.size.x * (0.4f + grow / 100), cmd.size.y * (0.4f + grow / 100)};
-    out.renderer.Draw(list);
-    SDL_RenderFlush(out.sdl);
+        cmd.size = {cmd.size.x * grow, cmd.size.y * grow};
+    state.ResumeTiming();
+    out->renderer.Draw(list);
+    SDL_RenderFlush(out->sdl);
   }
 }
 BENCHMARK(BM_Render_GrowingBalls)->Unit(benchmark::kMicrosecond);

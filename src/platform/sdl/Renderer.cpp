@@ -107,7 +107,7 @@ Viewport Viewport::Fit(int outputWidth, int outputHeight, float canvasWidth, flo
 // Where each line of a text goes, in output pixels: computed once for drawing and for the
 // pixels the text covers.
 struct Renderer::TextPlan {
-  std::vector<std::string> lines;
+  const std::vector<std::string>* lines = nullptr;  // kept by the text cache
   int px = 0, outline = 0, skip = 0;
   float top = 0;
   SDL_FRect box{};
@@ -500,8 +500,8 @@ PixelBox Renderer::Footprint(const engine::DrawCmd& cmd) {
   if (cmd.kind == engine::DrawCmd::Kind::Text) {
     TextPlan plan;
     if (!PlanText(cmd, plan)) return {};
-    for (size_t i = 0; i < plan.lines.size(); ++i) {
-      TextLine line = _text.Measure(plan.lines[i], plan.px, cmd.bold);
+    for (size_t i = 0; i < plan.lines->size(); ++i) {
+      TextLine line = _text.Measure((*plan.lines)[i], plan.px, cmd.bold);
       if (line.width <= 0) continue;
       float x = std::round(plan.X(cmd, line.width)), y = std::round(plan.top + i * plan.skip);
       int o = plan.outline + 1;
@@ -705,16 +705,16 @@ bool Renderer::PlanText(const engine::DrawCmd& cmd, TextPlan& plan) {
   if (!font) return false;
   SDL_FRect box = ToOutput(cmd.center, cmd.size);
   int maxWidth = cmd.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
-  plan.lines = _text.Layout(cmd.text, px, cmd.bold, maxWidth);
+  plan.lines = &_text.Layout(cmd.text, px, cmd.bold, maxWidth);
   if (cmd.shrinkToFit && !cmd.wrap) {
     // Width scales with the size, so one measure gives the size that fits (floored, and
     // stepped down once more where rounding of the glyphs still overshoots).
     int widest = 0;
-    for (auto& l : plan.lines) widest = std::max(widest, _text.Width(l, px, cmd.bold));
+    for (auto& l : *plan.lines) widest = std::max(widest, _text.Width(l, px, cmd.bold));
     if (widest > box.w && box.w >= 1) {
       int fitted = std::max(1, static_cast<int>(px * box.w / widest));
       auto fits = [&](int size) {
-        for (auto& l : plan.lines)
+        for (auto& l : *plan.lines)
           if (_text.Width(l, size, cmd.bold) > box.w) return false;
         return true;
       };
@@ -725,7 +725,7 @@ bool Renderer::PlanText(const engine::DrawCmd& cmd, TextPlan& plan) {
     }
   }
   int skip = TTF_FontLineSkip(font), height = TTF_FontHeight(font);
-  float blockH = static_cast<float>(skip * (static_cast<int>(plan.lines.size()) - 1) + height);
+  float blockH = static_cast<float>(skip * (static_cast<int>(plan.lines->size()) - 1) + height);
   plan.px = px, plan.skip = skip, plan.box = box;
   plan.top = cmd.alignY < 0   ? box.y
              : cmd.alignY > 0 ? box.y + box.h - blockH
@@ -755,15 +755,15 @@ void Renderer::DrawText(const engine::DrawCmd& cmd) {
   const SDL_Color color{Byte(cmd.color.r), Byte(cmd.color.g), Byte(cmd.color.b), Byte(cmd.color.a)};
   const SDL_Color outlineColor{Byte(cmd.outline.r), Byte(cmd.outline.g), Byte(cmd.outline.b),
                                Byte(cmd.outline.a)};
-  for (size_t i = 0; i < plan.lines.size(); ++i) {
-    TextLine line = _text.Measure(plan.lines[i], plan.px, cmd.bold);
+  for (size_t i = 0; i < plan.lines->size(); ++i) {
+    TextLine line = _text.Measure((*plan.lines)[i], plan.px, cmd.bold);
     if (line.width <= 0) continue;
     float x = plan.X(cmd, line.width);
     float y = plan.top + static_cast<float>(i) * plan.skip;
     if (outline > 0)
-      blit(_text.Line(plan.lines[i], plan.px, cmd.bold, outline, outlineColor), x - outline,
+      blit(_text.Line((*plan.lines)[i], plan.px, cmd.bold, outline, outlineColor), x - outline,
            y - outline);
-    if (color.a > 0) blit(_text.Line(plan.lines[i], plan.px, cmd.bold, 0, color), x, y);
+    if (color.a > 0) blit(_text.Line((*plan.lines)[i], plan.px, cmd.bold, 0, color), x, y);
   }
 }
 

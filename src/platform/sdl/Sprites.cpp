@@ -427,6 +427,45 @@ void AreaTaps(int to, int sourceLength, float scale, std::vector<Tap>& taps,
   }
 }
 
+// ResampleSprite of a sprite that is white wherever it covers: the alpha alone is averaged.
+Image ResampleCoverage(const Image& master, int w, int h, int contentWidth, int contentHeight) {
+  const int masterContent = master.width - 2 * kSpritePad;
+  std::vector<Tap> taps;
+  std::vector<std::pair<int, float>> weights;
+  std::vector<float> rows(static_cast<size_t>(w) * master.height, 0.0f);
+  AreaTaps(w, master.width, static_cast<float>(masterContent) / std::max(contentWidth, 1), taps,
+           weights);
+  for (int y = 0; y < master.height; ++y) {
+    const uint8_t* src = master.At(0, y);
+    float* out = &rows[static_cast<size_t>(y) * w];
+    for (int x = 0; x < w; ++x) {
+      float a = 0;
+      for (int k = 0; k < taps[x].count; ++k) {
+        auto [u, wt] = weights[taps[x].from + k];
+        a += src[u * 4 + 3] * wt;
+      }
+      out[x] = a;
+    }
+  }
+  Image img;
+  img.width = w, img.height = h;
+  img.rgba.assign(static_cast<size_t>(w) * h * 4, 255);
+  AreaTaps(h, master.height, static_cast<float>(masterContent) / std::max(contentHeight, 1), taps,
+           weights);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* px = img.At(0, y);
+    for (int x = 0; x < w; ++x) {
+      float a = 0;
+      for (int k = 0; k < taps[y].count; ++k) {
+        auto [v, wt] = weights[taps[y].from + k];
+        a += rows[static_cast<size_t>(v) * w + x] * wt;
+      }
+      px[x * 4 + 3] = RoundByte(a);
+    }
+  }
+  return img;
+}
+
 }  // namespace
 
 Image ResampleSprite(const Image& master, int contentWidth, int contentHeight) {
@@ -435,6 +474,13 @@ Image ResampleSprite(const Image& master, int contentWidth, int contentHeight) {
   const int h = std::max(contentHeight, 1) + 2 * kSpritePad;
   std::vector<Tap> taps;
   std::vector<std::pair<int, float>> weights;
+  // Most sprites are white wherever they cover (a tint colours them): then only the coverage
+  // is averaged, with the same sums and in the same order as the alpha of a coloured one.
+  bool white = true;
+  for (size_t i = 0; i < master.rgba.size() && white; i += 4)
+    white = master.rgba[i + 3] == 0 ||
+            (master.rgba[i] == 255 && master.rgba[i + 1] == 255 && master.rgba[i + 2] == 255);
+  if (white) return ResampleCoverage(master, w, h, contentWidth, contentHeight);
   // Premultiplied, so that transparent texels lend no colour to the edge.
   std::vector<float> rows(static_cast<size_t>(w) * master.height * 4, 0.0f);
   AreaTaps(w, master.width, static_cast<float>(masterContent) / std::max(contentWidth, 1), taps,

@@ -15,6 +15,9 @@ constexpr size_t kMaxFonts = 24;
 // budgets for its output's size).
 constexpr size_t kMaxCoverageBytes = 1u << 20;
 constexpr size_t kMaxLineBytes = 2u << 20;
+// Measured widths (entries) and laid out texts (bytes of their strings).
+constexpr size_t kMaxWidths = 4096;
+constexpr size_t kMaxLayoutBytes = 256u << 10;
 
 bool FileExists(const std::string& path) {
   return !path.empty() && std::ifstream(path).good();
@@ -93,7 +96,9 @@ TextCache::TextCache(SDL_Renderer* renderer, const FontFiles& files, engine::Log
       _log(log),
       _fonts(kMaxFonts, [](TTF_Font*& f) { TTF_CloseFont(f); }),
       _coverage(kMaxCoverageBytes, [](Coverage&) {}),
-      _lines(kMaxLineBytes, [](TextLine& l) { SDL_DestroyTexture(l.texture); }) {
+      _lines(kMaxLineBytes, [](TextLine& l) { SDL_DestroyTexture(l.texture); }),
+      _widths(kMaxWidths, [](int&) {}),
+      _layouts(kMaxLayoutBytes, [](std::vector<std::string>&) {}) {
   if (TTF_Init() != 0) {
     _log.Info(std::string("text: SDL_ttf failed to start: ") + TTF_GetError());
     return;
@@ -106,6 +111,8 @@ TextCache::TextCache(SDL_Renderer* renderer, const FontFiles& files, engine::Log
 }
 
 TextCache::~TextCache() {
+  _layouts.Clear();
+  _widths.Clear();
   _lines.Clear();
   _coverage.Clear();
   _fonts.Clear();
@@ -203,14 +210,30 @@ TextLine TextCache::Line(const std::string& text, int px, bool bold, int outline
 }
 
 int TextCache::Width(const std::string& text, int px, bool bold) {
+  std::string& key = _widthKey;
+  key.assign(text);
+  key += '\x1f';
+  key += std::to_string(px);
+  key += bold ? 'b' : 'r';
+  if (int* w = _widths.Find(key)) return *w;
   TTF_Font* font = Font(px, bold);
   int w = 0, h = 0;
-  if (!font || text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+  if (!font || text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) w = 0;
+  // A font that could not be opened is not remembered as a width of 0.
+  if (font) _widths.Insert(key, w, 1);
   return w;
 }
 
-std::vector<std::string> TextCache::Layout(const std::string& text, int px, bool bold,
-                                           int maxWidth) {
+const std::vector<std::string>& TextCache::Layout(const std::string& text, int px, bool bold,
+                                                  int maxWidth) {
+  // Built in a kept string, so that a layout found in the cache costs no allocation.
+  std::string& key = _layoutKey;
+  key.assign(text);
+  key += '\x1f';
+  key += std::to_string(px);
+  key += bold ? 'b' : 'r';
+  key += std::to_string(maxWidth);
+  if (std::vector<std::string>* kept = _layouts.Find(key)) return *kept;
   std::vector<std::string> lines;
   size_t start = 0;
   while (true) {
@@ -223,7 +246,9 @@ std::vector<std::string> TextCache::Layout(const std::string& text, int px, bool
     if (nl == std::string::npos) break;
     start = nl + 1;
   }
-  return lines;
+  size_t bytes = key.size();
+  for (const std::string& l : lines) bytes += l.size() + sizeof(std::string);
+  return _layouts.Insert(key, std::move(lines), bytes);
 }
 
 void TextCache::WrapParagraph(const std::string& para, int px, bool bold, int maxWidth,

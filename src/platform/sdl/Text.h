@@ -52,10 +52,12 @@ class TextCache {
   void SetTextureFormat(Uint32 format) { _textureFormat = format; }
   // Budgets in bytes of the coverage and of the coloured textures.
   void SetBudgets(size_t coverageBytes, size_t textureBytes);
+  // Measured once per text and size, as the lines of a layout are.
   int Width(const std::string& text, int px, bool bold);
   // Splits at newlines and, when `maxWidth` > 0, between words so that every line fits (a word
-  // longer than the width is broken between characters).
-  std::vector<std::string> Layout(const std::string& text, int px, bool bold, int maxWidth);
+  // longer than the width is broken between characters). The lines stay valid until the next
+  // call of Layout.
+  const std::vector<std::string>& Layout(const std::string& text, int px, bool bold, int maxWidth);
 
   // Strings rendered (their coverage kept), and coloured textures held.
   size_t CachedLines() const { return _coverage.Size(); }
@@ -81,9 +83,11 @@ class TextCache {
   LruCache<TTF_Font*> _fonts;
   LruCache<Coverage> _coverage;
   LruCache<TextLine> _lines;
+  LruCache<int> _widths;
+  LruCache<std::vector<std::string>> _layouts;
   Uint32 _textureFormat = SDL_PIXELFORMAT_RGBA32;
   std::vector<uint8_t> _pixels;
-  std::string _key, _fontKey;
+  std::string _key, _fontKey, _widthKey, _layoutKey;
   bool _ttfReady = false;
 };
 
