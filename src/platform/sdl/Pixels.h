@@ -19,4 +19,18 @@ bool FillSurface(SDL_Surface* surface, const SDL_Rect& rect, const SDL_Rect* cli
 // layer restored under a repaint.
 bool CopySurface(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& rect);
 
+// Blends texels over a surface exactly as SDL's software renderer blends a texture of them,
+// made as the renderer makes its textures: each texel tinted by `tint` (R, G, B, A, each
+// channel times the tint's over 255) in the surface's channel order, straight alpha. `texels`
+// are R, G, B, A bytes (`channels` 4) or one coverage byte of a white texel (`channels` 1),
+// `pitch` bytes a row; `from` is the part of them drawn with its top left at (x, y), clipped to
+// `clip` (when given) and to the surface. Drawing this way needs no texture per colour.
+//
+// Only for surfaces whose blend SDL does with its plain-alpha path (XRGB, ARGB, and RGBA bytes);
+// false (nothing drawn) for others.
+bool BlendTinted(SDL_Surface* surface, const Uint8* texels, int channels, int pitch,
+                 const SDL_Rect& from, int x, int y, const SDL_Rect* clip, const Uint8 tint[4]);
+// Whether BlendTinted draws into surfaces of this format.
+bool CanBlendInto(const SDL_Surface* surface);
+
 }  // namespace platform::sdl

@@ -15,6 +15,10 @@ namespace {
 // what one screen draws is far less than a frame, and a long session holds its size.
 constexpr double kSpriteFrames = 1, kMasterFrames = 0.5, kShapeFrames = 0.25;
 constexpr double kTextFrames = 0.5, kCoverageFrames = 0.125;
+// Blended straight into the output, sprites and text are drawn from their shapes and coverage
+// at each draw; textures are made only for turned ones.
+constexpr double kDirectSpriteFrames = 0.25, kDirectShapeFrames = 1;
+constexpr double kDirectTextFrames = 0.125, kDirectCoverageFrames = 0.5;
 constexpr size_t kMinBudget = 256u << 10;
 // Until the first frame tells the output's size: a 540 x 960 one.
 constexpr size_t kFirstFrameBytes = 540u * 960 * 4;
@@ -141,6 +145,7 @@ Renderer::Renderer(SDL_Renderer* renderer, engine::Log& log, const FontFiles& fo
                        : SDL_PIXELFORMAT_RGBA32;
   _frameFormat = out;
   _output = output;
+  _blendsDirect = output != nullptr && CanBlendInto(output);
   _inPlace = _retained && output != nullptr;
   _text.SetTextureFormat(_textureFormat);
 }
@@ -208,10 +213,11 @@ void Renderer::FitBudgets(int ow, int oh) {
   auto bytes = [&](double frames) {
     return std::max(kMinBudget, static_cast<size_t>(frames * frame));
   };
-  _sprites.SetMaxCost(bytes(kSpriteFrames));
+  _sprites.SetMaxCost(bytes(_blendsDirect ? kDirectSpriteFrames : kSpriteFrames));
   _masters.SetMaxCost(bytes(kMasterFrames));
-  _shapes.SetMaxCost(bytes(kShapeFrames));
-  _text.SetBudgets(bytes(kCoverageFrames), bytes(kTextFrames));
+  _shapes.SetMaxCost(bytes(_blendsDirect ? kDirectShapeFrames : kShapeFrames));
+  _text.SetBudgets(bytes(_blendsDirect ? kDirectCoverageFrames : kCoverageFrames),
+                   bytes(_blendsDirect ? kDirectTextFrames : kTextFrames));
 }
 
 bool Renderer::Draw(const engine::DrawList& list) {
@@ -581,17 +587,28 @@ SDL_Texture* Renderer::UploadTinted(const Image& shape, engine::Color tint) {
   return tex;
 }
 
-SDL_Texture* Renderer::SpriteTexture(const std::string& name, int w, int h, engine::Color tint) {
+void Renderer::ShapeKey(const std::string& name, int w, int h) {
   _key.assign(name);
   _key += '@';
   _key += std::to_string(w);
   _key += 'x';
   _key += std::to_string(h);
-  const size_t shapeKeyLength = _key.size();
+}
+
+SDL_Texture* Renderer::SpriteTexture(const std::string& name, int w, int h, engine::Color tint) {
+  ShapeKey(name, w, h);
   AppendColorKey(tint);
   if (SDL_Texture** t = _sprites.Find(_key)) return *t;
   const std::string textureKey = _key;
-  _key.resize(shapeKeyLength);
+  const Image* shape = SpriteShape(name, w, h);
+  if (!shape) return nullptr;
+  SDL_Texture* tex = UploadTinted(*shape, tint);
+  if (!tex) return nullptr;
+  return _sprites.Insert(textureKey, tex, shape->rgba.size());
+}
+
+const Image* Renderer::SpriteShape(const std::string& name, int w, int h) {
+  ShapeKey(name, w, h);
   Image* shape = _shapes.Find(_key);
   if (!shape) {
     if (!HasSprite(name) && _warnedUnknown.insert(name).second) {
@@ -614,9 +631,27 @@ SDL_Texture* Renderer::SpriteTexture(const std::string& name, int w, int h, engi
     size_t bytes = img.rgba.size();
     shape = &_shapes.Insert(shapeKey, std::move(img), bytes);
   }
-  SDL_Texture* tex = UploadTinted(*shape, tint);
-  if (!tex) return nullptr;
-  return _sprites.Insert(textureKey, tex, shape->rgba.size());
+  return shape;
+}
+
+bool Renderer::Direct() const {
+  return _blendsDirect && _onOutput;
+}
+
+void Renderer::BlendDirect(const Image& shape, const SDL_Rect& from, int x, int y,
+                           engine::Color tint) {
+  BlendDirect(shape.rgba.data(), 4, shape.width * 4, from, x, y, tint);
+}
+
+void Renderer::BlendDirect(const Uint8* texels, int channels, int pitch, const SDL_Rect& from,
+                           int x, int y, engine::Color tint) {
+  // Queued commands go first, so that the texels land over them.
+  SDL_RenderFlush(_renderer);
+  SDL_Rect clip;
+  const bool clipped = SDL_RenderIsClipEnabled(_renderer);
+  if (clipped) SDL_RenderGetClipRect(_renderer, &clip);
+  const Uint8 t[4] = {Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)};
+  BlendTinted(_output, texels, channels, pitch, from, x, y, clipped ? &clip : nullptr, t);
 }
 
 SDL_Texture* Renderer::RoundRectTexture(int w, int h, int radius, engine::Color tint) {
@@ -651,6 +686,12 @@ void Renderer::DrawSprite(const engine::DrawCmd& cmd) {
   // Texel for pixel at whole pixels: sharp at every size, and a clipped copy gives exactly the
   // pixels of the whole one.
   Snapped at(box);
+  if (!rotated && Direct()) {
+    if (const Image* shape = SpriteShape(cmd.sprite, at.W(), at.H()))
+      BlendDirect(*shape, {0, 0, shape->width, shape->height}, at.x0 - kSpritePad,
+                  at.y0 - kSpritePad, cmd.color);
+    return;
+  }
   SDL_Texture* tex = SpriteTexture(cmd.sprite, at.W(), at.H(), cmd.color);
   if (!tex) return;
   SDL_Rect dst{at.x0 - kSpritePad, at.y0 - kSpritePad, at.W() + 2 * kSpritePad,
@@ -682,15 +723,21 @@ void Renderer::DrawRoundRect(const engine::DrawCmd& cmd, SDL_FRect box) {
     Fill({x0, y0, x1 - x0, y1 - y0}, cmd.color);
     return;
   }
-  SDL_Texture* circle = SpriteTexture("circle", 2 * ri, 2 * ri, cmd.color);
-  if (!circle) return;
   const int q = ri + kSpritePad, p = kSpritePad;
   SDL_Rect srcs[4] = {{0, 0, q, q}, {q, 0, q, q}, {0, q, q, q}, {q, q, q, q}};
   SDL_Rect dsts[4] = {{x0 - p, y0 - p, q, q},
                       {x1 - ri, y0 - p, q, q},
                       {x0 - p, y1 - ri, q, q},
                       {x1 - ri, y1 - ri, q, q}};
-  for (int i = 0; i < 4; ++i) SDL_RenderCopy(_renderer, circle, &srcs[i], &dsts[i]);
+  if (Direct()) {
+    const Image* circle = SpriteShape("circle", 2 * ri, 2 * ri);
+    if (!circle) return;
+    for (int i = 0; i < 4; ++i) BlendDirect(*circle, srcs[i], dsts[i].x, dsts[i].y, cmd.color);
+  } else {
+    SDL_Texture* circle = SpriteTexture("circle", 2 * ri, 2 * ri, cmd.color);
+    if (!circle) return;
+    for (int i = 0; i < 4; ++i) SDL_RenderCopy(_renderer, circle, &srcs[i], &dsts[i]);
+  }
   SDL_Rect rects[3] = {{x0 + ri, y0, x1 - x0 - 2 * ri, ri},
                        {x0, y0 + ri, x1 - x0, y1 - y0 - 2 * ri},
                        {x0 + ri, y1 - ri, x1 - x0 - 2 * ri, ri}};
@@ -760,6 +807,18 @@ void Renderer::DrawText(const engine::DrawCmd& cmd) {
     if (line.width <= 0) continue;
     float x = plan.X(cmd, line.width);
     float y = plan.top + static_cast<float>(i) * plan.skip;
+    if (cmd.rotation == 0 && Direct()) {
+      auto blend = [&](int withOutline, engine::Color c, float at, float top) {
+        const TextCache::Coverage* cov =
+            _text.CoverageOf((*plan.lines)[i], plan.px, cmd.bold, withOutline);
+        if (!cov || cov->width <= 0 || cov->height <= 0) return;
+        BlendDirect(cov->alpha.data(), 1, cov->width, {0, 0, cov->width, cov->height},
+                    static_cast<int>(std::round(at)), static_cast<int>(std::round(top)), c);
+      };
+      if (outline > 0) blend(outline, cmd.outline, x - outline, y - outline);
+      if (color.a > 0) blend(0, cmd.color, x, y);
+      continue;
+    }
     if (outline > 0)
       blit(_text.Line((*plan.lines)[i], plan.px, cmd.bold, outline, outlineColor), x - outline,
            y - outline);

@@ -111,6 +111,14 @@ class Renderer {
   PixelBox ClipBox(const engine::DrawCmd& cmd) const;
   void FitBudgets(int ow, int oh);
   SDL_Texture* SpriteTexture(const std::string& name, int w, int h, engine::Color tint);
+  // The untinted sprite at its drawn size, made from the master of its size step if not kept.
+  const Image* SpriteShape(const std::string& name, int w, int h);
+  void ShapeKey(const std::string& name, int w, int h);
+  // Whether texels are blended straight into the output now (not into a texture target).
+  bool Direct() const;
+  void BlendDirect(const Image& shape, const SDL_Rect& from, int x, int y, engine::Color tint);
+  void BlendDirect(const Uint8* texels, int channels, int pitch, const SDL_Rect& from, int x, int y,
+                   engine::Color tint);
   SDL_Texture* RoundRectTexture(int w, int h, int radius, engine::Color tint);
   SDL_Texture* UploadTinted(const Image& shape, engine::Color tint);
   void AppendColorKey(engine::Color c);
@@ -153,6 +161,7 @@ class Renderer {
   SDL_Surface* _output = nullptr;
   SDL_Surface* _underPixels = nullptr;
   bool _onOutput = true;
+  bool _blendsDirect = false;  // the output's format is one BlendTinted draws into
   std::vector<engine::DrawCmd> _underCmds;
   engine::DrawList _shown;
   int _shownDx = 0, _shownDy = 0;

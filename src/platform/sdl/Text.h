@@ -46,6 +46,15 @@ class TextCache {
   // The line in `color` (straight alpha), or an empty line when the text or the font is
   // missing.
   TextLine Line(const std::string& text, int px, bool bold, int outline, SDL_Color color);
+  // The coverage of a rendered line, one byte a pixel (null when it cannot be rendered); valid
+  // until the next text is rendered.
+  struct Coverage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> alpha;
+  };
+  const Coverage* CoverageOf(const std::string& text, int px, bool bold, int outline) {
+    return Rasterized(text, px, bold, outline);
+  }
   // The size of the rendered line, without making a texture (0 x 0 when it cannot be rendered).
   TextLine Measure(const std::string& text, int px, bool bold, int outline = 0);
   // Textures are made in this format (the output's channel order, for the plain copy path).
@@ -66,11 +75,6 @@ class TextCache {
   size_t Budget() const { return _coverage.MaxCost() + _lines.MaxCost(); }
 
  private:
-  struct Coverage {
-    int width = 0, height = 0;
-    std::vector<uint8_t> alpha;
-  };
-
   // The coverage of the line, rendered if not cached; null when it cannot be rendered. Leaves
   // the coverage key in `_key`.
   const Coverage* Rasterized(const std::string& text, int px, bool bold, int outline);
