@@ -52,8 +52,10 @@ struct PixelBox {
 // that only the changed boxes need presenting. One-shot (screenshots): every list is drawn
 // straight into the output.
 //
-// `output` is the surface a software renderer draws into, where the caller made it so: fills
-// are then written into its pixels directly, and a retained renderer repaints in place.
+// `output` is the surface a software renderer draws into, where the caller made it so: fills,
+// sprites and text are then written into its pixels directly (sprites from their untinted
+// shapes, text from its coverage, with the pixels SDL would draw from the tinted texture; only
+// turned ones go through textures), and a retained renderer repaints in place.
 class Renderer {
  public:
   Renderer(SDL_Renderer* renderer, engine::Log& log, const FontFiles& fonts = FindDejaVu(),
