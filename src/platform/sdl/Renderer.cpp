@@ -17,8 +17,8 @@ constexpr double kSpriteFrames = 1, kMasterFrames = 0.5, kShapeFrames = 0.25;
 constexpr double kTextFrames = 0.5, kCoverageFrames = 0.125;
 // Blended straight into the output, sprites and text are drawn from their shapes and coverage
 // at each draw; textures are made only for turned ones.
-constexpr double kDirectSpriteFrames = 0.25, kDirectShapeFrames = 1;
-constexpr double kDirectTextFrames = 0.125, kDirectCoverageFrames = 0.5;
+constexpr double kDirectSpriteFrames = 0.25, kDirectShapeFrames = 0.5, kDirectMasterFrames = 0.25;
+constexpr double kDirectTextFrames = 0.125, kDirectCoverageFrames = 0.25;
 constexpr size_t kMinBudget = 256u << 10;
 // Until the first frame tells the output's size: a 540 x 960 one.
 constexpr size_t kFirstFrameBytes = 540u * 960 * 4;
@@ -214,7 +214,7 @@ void Renderer::FitBudgets(int ow, int oh) {
     return std::max(kMinBudget, static_cast<size_t>(frames * frame));
   };
   _sprites.SetMaxCost(bytes(_blendsDirect ? kDirectSpriteFrames : kSpriteFrames));
-  _masters.SetMaxCost(bytes(kMasterFrames));
+  _masters.SetMaxCost(bytes(_blendsDirect ? kDirectMasterFrames : kMasterFrames));
   _shapes.SetMaxCost(bytes(_blendsDirect ? kDirectShapeFrames : kShapeFrames));
   _text.SetBudgets(bytes(_blendsDirect ? kDirectCoverageFrames : kCoverageFrames),
                    bytes(_blendsDirect ? kDirectTextFrames : kTextFrames));
@@ -267,19 +267,23 @@ bool Renderer::Draw(const engine::DrawList& list) {
   // Repaints start from the kept start of the list where it still holds: under a panel that
   // fades in, the board and everything before the panel is one copy.
   size_t under = UnderMatches(list, ow, oh) ? _underCmds.size() : 0;
+  bool underShown = false;  // the output already shows the kept layer just built
   if (full && !_full && SameFrame(list, ow, oh)) {
     // Kept longer where more of the start stayed the same since the last frame.
     size_t same = under;
     while (same < list.cmds.size() && same < _shown.cmds.size() &&
            list.cmds[same] == _shown.cmds[same])
       ++same;
-    if (same >= under + kMinUnder && BuildUnder(list, same, ow, oh)) under = same;
+    if (same >= under + kMinUnder && BuildUnder(list, same, ow, oh)) {
+      under = same;
+      underShown = _inPlace && _underPixels;
+    }
   }
   SetTarget(_inPlace ? nullptr : _frame);
   if (full) {
     if (under > 0) {
       SDL_RenderSetClipRect(_renderer, nullptr);
-      CopyUnder(nullptr);
+      if (!underShown) CopyUnder(nullptr);
       _clip = {_view.x, _view.y, _view.w, _view.h};
       SDL_RenderSetClipRect(_renderer, &_clip);
     } else {

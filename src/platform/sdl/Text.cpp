@@ -16,8 +16,8 @@ constexpr size_t kMaxFonts = 24;
 constexpr size_t kMaxCoverageBytes = 1u << 20;
 constexpr size_t kMaxLineBytes = 2u << 20;
 // Measured widths (entries) and laid out texts (bytes of their strings).
-constexpr size_t kMaxWidths = 4096;
-constexpr size_t kMaxLayoutBytes = 256u << 10;
+constexpr size_t kMaxWidths = 256;
+constexpr size_t kMaxLayoutBytes = 16u << 10;
 
 bool FileExists(const std::string& path) {
   return !path.empty() && std::ifstream(path).good();
