@@ -27,10 +27,30 @@ bool PreferenceStore::HasKey(std::string_view key) const {
   return _values.find(key) != _values.end();
 }
 
+namespace {
+// Committed nodes kept for reuse at most; a frame writes a few hundred keys at the very most.
+constexpr size_t kSpareNodes = 1024;
+}  // namespace
+
 void PreferenceStore::Put(std::string_view key, PrefValue value) {
-  std::string k(key);
-  _values[k] = value;
-  _pending[k] = std::move(value);
+  auto v = _values.lower_bound(key);
+  if (v != _values.end() && v->first == key)
+    v->second = value;
+  else
+    v = _values.emplace_hint(v, std::string(key), value);
+
+  auto p = _pending.lower_bound(key);
+  if (p != _pending.end() && p->first == key) {
+    p->second = std::move(value);
+  } else if (!_spare.empty()) {
+    PendingMap::node_type node = std::move(_spare.back());
+    _spare.pop_back();
+    node.key() = key;
+    node.mapped() = std::move(value);
+    _pending.insert(p, std::move(node));
+  } else {
+    _pending.emplace_hint(p, v->first, std::move(value));
+  }
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
@@ -45,6 +65,8 @@ bool PreferenceStore::Commit() {
   writes.reserve(_pending.size());
   for (auto& [k, v] : _pending) writes.push_back({k, v});
   if (!Persist(writes)) return false;
+  while (!_pending.empty() && _spare.size() < kSpareNodes)
+    _spare.push_back(_pending.extract(_pending.begin()));
   _pending.clear();
   ++_commitCount;
   return true;

@@ -55,7 +55,11 @@ class PreferenceStore {
   void Put(std::string_view key, PrefValue value);
 
   std::map<std::string, PrefValue, std::less<>> _values;
-  std::map<std::string, std::optional<PrefValue>, std::less<>> _pending;
+  using PendingMap = std::map<std::string, std::optional<PrefValue>, std::less<>>;
+  PendingMap _pending;
+  // Nodes of committed writes kept for the next ones: a frame writes much the same keys as the
+  // one before, and a reused node keeps its key's storage.
+  std::vector<PendingMap::node_type> _spare;
   int _commitCount = 0;
 };
 

@@ -45,10 +45,34 @@ int PlayerPrefsManager::Read(const savekeys::Key& key) const {
   return repaired;
 }
 void PlayerPrefsManager::WriteCell(const savekeys::Key& key, int x, int y, int value) {
-  if (!Guarded(key)) prefs().SetInt(keys::Name(key, _game, x, y), value);
+  if (!Guarded(key)) prefs().SetInt(CellName(key, x, y), value);
 }
 int PlayerPrefsManager::ReadCell(const savekeys::Key& key, int x, int y) const {
-  return prefs().GetInt(keys::Name(key, _game, x, y), key.intDefault);
+  return prefs().GetInt(CellName(key, x, y), key.intDefault);
+}
+
+std::string_view PlayerPrefsManager::CellName(const savekeys::Key& key, int x, int y) const {
+  if (x < 0 || y < 0 || x >= kNamedSide || y >= kNamedSide) {
+    _cellNameScratch = keys::Name(key, _game, x, y);
+    return _cellNameScratch;
+  }
+  if (_cellNamesPrefix != _game) {
+    _cellNames.clear();
+    _cellNamesPrefix = _game;
+  }
+  CellNames* table = nullptr;
+  for (auto& t : _cellNames)
+    if (t.key == &key) {
+      table = &t;
+      break;
+    }
+  if (!table) {
+    _cellNames.push_back({&key, std::vector<std::string>(kNamedSide * kNamedSide)});
+    table = &_cellNames.back();
+  }
+  std::string& name = table->names[static_cast<size_t>(x * kNamedSide + y)];
+  if (name.empty()) name = keys::Name(key, _game, x, y);
+  return name;
 }
 
 // --- app-wide settings ----------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/PreferenceStore.h"
@@ -112,6 +113,19 @@ class PlayerPrefsManager : public engine::Behaviour {
   int Read(const savekeys::Key& key) const;
   void WriteCell(const savekeys::Key& key, int x, int y, int value);
   int ReadCell(const savekeys::Key& key, int x, int y) const;
+  // The store name of a cell key, made once per key and cell under the current prefix: a move
+  // writes dozens of cells.
+  std::string_view CellName(const savekeys::Key& key, int x, int y) const;
   int64_t ReadScore(const savekeys::Key& score, std::string_view logName) const;
   engine::PreferenceStore& prefs() const;
+
+  struct CellNames {
+    const savekeys::Key* key;
+    std::vector<std::string> names;  // [x * kNamedSide + y]; empty until first asked for
+  };
+  // Cells of both coordinates below this have their names kept; every board is smaller.
+  static constexpr int kNamedSide = 32;
+  mutable std::string _cellNamesPrefix;
+  mutable std::vector<CellNames> _cellNames;
+  mutable std::string _cellNameScratch;
 };

@@ -1,6 +1,16 @@
 #include "framework/SaveKeys.h"
 
+#include <charconv>
+
 namespace savekeys {
+
+namespace {
+void AppendNumber(std::string& out, int n) {
+  char digits[16];
+  auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, end);
+}
+}  // namespace
 
 std::string Name(const Key& key, std::string_view prefix) {
   std::string name(key.scope == Scope::App ? std::string_view() : prefix);
@@ -12,12 +22,23 @@ std::string Name(const Key& key, std::string_view prefix, std::string_view name)
   return Name(key, prefix) + std::string(name);
 }
 
+// Cell keys are built for every cell a move touches: one string, sized once.
 std::string Name(const Key& key, std::string_view prefix, int x, int y) {
-  return Name(key, prefix) + std::to_string(x) + "_" + std::to_string(y) + std::string(key.trailer);
+  std::string name;
+  name.reserve(prefix.size() + key.suffix.size() + key.trailer.size() + 24);
+  if (key.scope != Scope::App) name += prefix;
+  name += key.suffix;
+  AppendNumber(name, x);
+  name += '_';
+  AppendNumber(name, y);
+  name += key.trailer;
+  return name;
 }
 
 std::string Name(const Key& key, std::string_view prefix, int slot) {
-  return Name(key, prefix) + std::to_string(slot);
+  std::string name = Name(key, prefix);
+  AppendNumber(name, slot);
+  return name;
 }
 
 }  // namespace savekeys

@@ -42,6 +42,8 @@ void BlocksController_SlidePuzzle::AllocateGrids() {
   int w = _manager->_board_XMax, h = _manager->_board_YMax;
   _boardBlocks.assign(w, std::vector<engine::Ref<BlockSP>>(h));
   _boardCells.assign(w, std::vector<bool>(h, false));
+  _cellNoted.assign(static_cast<size_t>(w * h), false);
+  _changedCells.clear();
 }
 
 BlockSP* BlocksController_SlidePuzzle::BlockAt(int x, int y) const {
@@ -95,6 +97,24 @@ void BlocksController_SlidePuzzle::SaveCell(BoardPosition at, const BlockSP* blo
     _playerPrefsManager->SaveBlockSP(at, block->_cellCount, block->_blockIndex);
   else
     _playerPrefsManager->SaveBlockSP(at, kNone, kNone);
+}
+
+void BlocksController_SlidePuzzle::NoteChanged(int x, int y) {
+  int h = _manager->_board_YMax;
+  if (x < 0 || y < 0 || y >= h) return;
+  size_t i = static_cast<size_t>(x * h + y);
+  if (i >= _cellNoted.size() || _cellNoted[i]) return;
+  _cellNoted[i] = true;
+  _changedCells.push_back({x, y});
+}
+
+void BlocksController_SlidePuzzle::SaveChangedCells() {
+  int h = _manager->_board_YMax;
+  for (BoardPosition at : _changedCells) {
+    SaveCell(at, BlockAt(at.x, at.y));
+    _cellNoted[static_cast<size_t>(at.x * h + at.y)] = false;
+  }
+  _changedCells.clear();
 }
 
 void BlocksController_SlidePuzzle::RemoveFromBoard(BlockSP& block) {
@@ -217,15 +237,16 @@ bool BlocksController_SlidePuzzle::DropTheBlocks() {
       if (landing == y) continue;
       block->position = {x, landing};
       SetBlockAt(x, landing, block);
-      SaveCell(block->position, block);
       SetBlockAt(x, y, nullptr);
-      SaveCell({x, y}, nullptr);
+      NoteChanged(x, landing);
+      NoteChanged(x, y);
       SetBlockCells(*block, landing, true);
       SetBlockCells(*block, y, false);
       block->MoveBlokToDown(_board->TileWorld(x, landing));
       anyBlockDropped = true;
     }
   }
+  SaveChangedCells();
   return anyBlockDropped;
 }
 
@@ -327,11 +348,11 @@ void BlocksController_SlidePuzzle::RaiseTheBlocks() {
       if (!block) continue;
       if (y >= 1) SetBlockCells(*block, y, false);
       SetBlockCells(*block, y + 1, true);
-      SaveCell({x, y}, nullptr);
       SetBlockAt(x, y, nullptr);
       SetBlockAt(x, y + 1, block);
       block->position.y = y + 1;
-      SaveCell(block->position, block);
+      NoteChanged(x, y);
+      NoteChanged(x, y + 1);
       if (y == 0) {
         block->SetFullHeight(true);
         block->SetTouchable(true);
@@ -339,6 +360,7 @@ void BlocksController_SlidePuzzle::RaiseTheBlocks() {
       block->MoveBlokToUp(_board->TileWorld(x, y + 1));
     }
   }
+  SaveChangedCells();
 }
 
 void BlocksController_SlidePuzzle::CheckForIsGameOverCo() {

@@ -120,7 +120,14 @@ class BlocksController_SlidePuzzle : public engine::Behaviour {
  private:
   void AllocateGrids();
   void SaveCell(BoardPosition at, const BlockSP* block);
+  // A rule step that moves many blocks notes the cells it changes and saves each once, with the
+  // block it holds at the end.
+  void NoteChanged(int x, int y);
+  void SaveChangedCells();
   void SetBlockCells(const BlockSP& block, int row, bool value);
   void RemoveFromBoard(BlockSP& block);
   const std::vector<BlockTemplateSP>* TemplatesOfWidth(int width) const;
+
+  std::vector<BoardPosition> _changedCells;
+  std::vector<bool> _cellNoted;  // [x * rows + y]: in _changedCells
 };
