@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
@@ -60,6 +61,20 @@ void Behaviour::CancelInvoke(const std::string& name) {
 }
 bool Behaviour::IsInvoking(const std::string& name) const {
   return engine().scheduler().IsInvoking(this, name);
+}
+
+// --- Tag ----------------------------------------------------------------------------------
+
+Tag& Tag::operator=(std::string_view value) {
+  if (_value == value) return *this;
+  std::string old(value);
+  old.swap(_value);
+  _owner._scene.Retag(_owner, old);
+  return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const Tag& tag) {
+  return out << tag.str();
 }
 
 // --- GameObject ---------------------------------------------------------------------------

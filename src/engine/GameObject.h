@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -161,6 +163,31 @@ class Behaviour {
   bool _enableSent = false;
 };
 
+// An object's tag: text assigned and compared like a string. The scene keeps an index of its
+// objects by tag, which every assignment updates, so that a search by tag looks only at the
+// objects that carry it.
+class Tag {
+ public:
+  Tag(const Tag&) = delete;
+  Tag& operator=(const Tag& other) { return *this = other.str(); }
+  Tag& operator=(std::string_view value);
+  Tag& operator=(const std::string& value) { return *this = std::string_view(value); }
+  Tag& operator=(const char* value) { return *this = std::string_view(value); }
+
+  const std::string& str() const { return _value; }
+  operator const std::string&() const { return _value; }
+  operator std::string_view() const { return _value; }
+  bool empty() const { return _value.empty(); }
+  friend bool operator==(const Tag& a, std::string_view b) { return a._value == b; }
+  friend std::ostream& operator<<(std::ostream& out, const Tag& tag);
+
+ private:
+  friend class GameObject;
+  explicit Tag(GameObject& owner) : _owner(owner) {}
+  GameObject& _owner;
+  std::string _value;
+};
+
 class GameObject {
  public:
   GameObject(Scene& scene, std::string name, uint64_t serial);
@@ -169,7 +196,7 @@ class GameObject {
   GameObject& operator=(const GameObject&) = delete;
 
   std::string name;
-  std::string tag;
+  Tag tag{*this};
   Transform transform;
   std::unique_ptr<SpriteRenderer> sprite;
   std::unique_ptr<TextPart> text;
@@ -237,6 +264,7 @@ class GameObject {
 
  private:
   friend class Scene;
+  friend class Tag;
   void AttachBehaviour(std::unique_ptr<Behaviour> b);
   void PropagateActive(bool nowActive);
 

@@ -2,29 +2,47 @@
 
 namespace engine {
 
+const PrefValue* PreferenceStore::Find(std::string_view key) const {
+  auto it = _index.find(key);
+  return it == _index.end() ? nullptr : &it->second.value->second;
+}
+
+PreferenceStore::Index::iterator PreferenceStore::Insert(std::string_view key, PrefValue value) {
+  auto v = _values.emplace_hint(_values.lower_bound(key), std::string(key), std::move(value));
+  return _index.emplace(std::string_view(v->first), Indexed{v, {}, 0}).first;
+}
+
 int PreferenceStore::GetInt(std::string_view key, int def) const {
-  auto it = _values.find(key);
-  if (it == _values.end()) return def;
-  if (auto* v = std::get_if<int>(&it->second)) return *v;
+  const PrefValue* value = Find(key);
+  if (!value) return def;
+  if (auto* v = std::get_if<int>(value)) return *v;
   return def;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float def) const {
-  auto it = _values.find(key);
-  if (it == _values.end()) return def;
-  if (auto* v = std::get_if<float>(&it->second)) return *v;
+  const PrefValue* value = Find(key);
+  if (!value) return def;
+  if (auto* v = std::get_if<float>(value)) return *v;
   return def;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view def) const {
-  auto it = _values.find(key);
-  if (it == _values.end()) return std::string(def);
-  if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+  const PrefValue* value = Find(key);
+  if (!value) return std::string(def);
+  if (auto* v = std::get_if<std::string>(value)) return *v;
   return std::string(def);
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
-  return _values.find(key) != _values.end();
+  return Find(key) != nullptr;
+}
+
+void PreferenceStore::Preload(std::string_view key, PrefValue value) {
+  auto it = _index.find(key);
+  if (it != _index.end())
+    it->second.value->second = std::move(value);
+  else
+    Insert(key, std::move(value));
 }
 
 namespace {
@@ -33,11 +51,17 @@ constexpr size_t kSpareNodes = 1024;
 }  // namespace
 
 void PreferenceStore::Put(std::string_view key, PrefValue value) {
-  auto v = _values.lower_bound(key);
-  if (v != _values.end() && v->first == key)
-    v->second = value;
-  else
-    v = _values.emplace_hint(v, std::string(key), value);
+  auto found = _index.find(key);
+  if (found == _index.end()) {
+    found = Insert(key, value);
+  } else {
+    found->second.value->second = value;
+  }
+  Indexed& slot = found->second;
+  if (slot.pendingBatch == _batch) {
+    slot.pending->second = std::move(value);
+    return;
+  }
 
   auto p = _pending.lower_bound(key);
   if (p != _pending.end() && p->first == key) {
@@ -47,15 +71,21 @@ void PreferenceStore::Put(std::string_view key, PrefValue value) {
     _spare.pop_back();
     node.key() = key;
     node.mapped() = std::move(value);
-    _pending.insert(p, std::move(node));
+    p = _pending.insert(p, std::move(node));
   } else {
-    _pending.emplace_hint(p, v->first, std::move(value));
+    p = _pending.emplace_hint(p, std::string(key), std::move(value));
   }
+  slot.pending = p;
+  slot.pendingBatch = _batch;
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
-  auto it = _values.find(key);
-  if (it != _values.end()) _values.erase(it);
+  auto it = _index.find(key);
+  if (it != _index.end()) {
+    auto value = it->second.value;
+    _index.erase(it);
+    _values.erase(value);
+  }
   _pending[std::string(key)] = std::nullopt;
 }
 
@@ -65,6 +95,8 @@ bool PreferenceStore::Commit() {
   writes.reserve(_pending.size());
   for (auto& [k, v] : _pending) writes.push_back({k, v});
   if (!Persist(writes)) return false;
+  // The index's pending entries belong to the batch just persisted.
+  ++_batch;
   while (!_pending.empty() && _spare.size() < kSpareNodes)
     _spare.push_back(_pending.extract(_pending.begin()));
   _pending.clear();

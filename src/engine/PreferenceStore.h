@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -20,7 +21,11 @@ class PreferenceStore {
     std::optional<PrefValue> value;  // none = delete
   };
 
+  PreferenceStore() = default;
   virtual ~PreferenceStore() = default;
+  // The index points into the store's own entries.
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
 
   int GetInt(std::string_view key, int def = 0) const;
   float GetFloat(std::string_view key, float def = 0) const;
@@ -41,9 +46,7 @@ class PreferenceStore {
   const std::map<std::string, PrefValue, std::less<>>& Values() const { return _values; }
 
   // Loads values without marking them as written (preloaded saves, scenario files).
-  void Preload(std::string_view key, PrefValue value) {
-    _values[std::string(key)] = std::move(value);
-  }
+  void Preload(std::string_view key, PrefValue value);
 
  protected:
   virtual bool Persist(const std::vector<Write>& writes) {
@@ -52,14 +55,29 @@ class PreferenceStore {
   }
 
  private:
-  void Put(std::string_view key, PrefValue value);
-
-  std::map<std::string, PrefValue, std::less<>> _values;
+  using ValueMap = std::map<std::string, PrefValue, std::less<>>;
   using PendingMap = std::map<std::string, std::optional<PrefValue>, std::less<>>;
+  // An entry of _values, with the key's pending write while it belongs to the current batch.
+  struct Indexed {
+    ValueMap::iterator value;
+    PendingMap::iterator pending;
+    uint64_t pendingBatch = 0;  // `pending` is valid while this is _batch
+  };
+  // Every entry of _values by key; the views are of the entries' own keys. A key is found
+  // without walking the ordered maps, whose order only the batches and Values() need.
+  using Index = std::unordered_map<std::string_view, Indexed>;
+
+  void Put(std::string_view key, PrefValue value);
+  const PrefValue* Find(std::string_view key) const;
+  Index::iterator Insert(std::string_view key, PrefValue value);
+
+  ValueMap _values;
   PendingMap _pending;
   // Nodes of committed writes kept for the next ones: a frame writes much the same keys as the
   // one before, and a reused node keeps its key's storage.
   std::vector<PendingMap::node_type> _spare;
+  Index _index;
+  uint64_t _batch = 1;
   int _commitCount = 0;
 };
 

@@ -133,22 +133,71 @@ void Scene::DestroyMarked() {
       }
     }
     for (auto* o : marked) Unlink(o);
+    UnindexDestroyed(marked);
     if (_cameraObject && _cameraObject->_destroying) _cameraObject = nullptr;
     std::erase_if(_list, [](const GameObject* o) { return o->_destroying; });
     std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_destroying; });
   }
 }
 
+void Scene::Retag(GameObject& object, std::string_view oldTag) {
+  if (!oldTag.empty()) {
+    auto it = _tagged.find(oldTag);
+    if (it != _tagged.end()) std::erase(it->second, &object);
+  }
+  if (object.tag.empty()) return;
+  auto it = _tagged.find(object.tag.str());
+  if (it == _tagged.end()) it = _tagged.emplace(object.tag.str(), std::vector<GameObject*>()).first;
+  auto& list = it->second;
+  // Objects are mostly tagged right after they are made: the newest goes last.
+  if (list.empty() || list.back()->Serial() < object.Serial()) {
+    list.push_back(&object);
+    return;
+  }
+  auto at =
+      std::lower_bound(list.begin(), list.end(), object.Serial(),
+                       [](const GameObject* o, uint64_t serial) { return o->Serial() < serial; });
+  list.insert(at, &object);
+}
+
+void Scene::UnindexDestroyed(const std::vector<GameObject*>& marked) {
+  _retagScratch.clear();
+  for (auto* o : marked) {
+    if (o->tag.empty()) continue;
+    auto it = _tagged.find(o->tag.str());
+    if (it == _tagged.end()) continue;
+    if (std::find(_retagScratch.begin(), _retagScratch.end(), &it->second) == _retagScratch.end())
+      _retagScratch.push_back(&it->second);
+  }
+  for (auto* list : _retagScratch)
+    std::erase_if(*list, [](const GameObject* o) { return o->_destroying; });
+  _retagScratch.clear();
+}
+
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-  for (auto& o : _objects)
-    if (o->tag == tag && o->ActiveInHierarchy()) return o.get();
+  if (tag.empty()) {
+    for (auto& o : _objects)
+      if (o->tag.empty() && o->ActiveInHierarchy()) return o.get();
+    return nullptr;
+  }
+  auto it = _tagged.find(tag);
+  if (it == _tagged.end()) return nullptr;
+  for (auto* o : it->second)
+    if (o->ActiveInHierarchy()) return o;
   return nullptr;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (auto& o : _objects)
-    if (o->tag == tag && o->ActiveInHierarchy()) out.push_back(o.get());
+  if (tag.empty()) {
+    for (auto& o : _objects)
+      if (o->tag.empty() && o->ActiveInHierarchy()) out.push_back(o.get());
+    return out;
+  }
+  auto it = _tagged.find(tag);
+  if (it == _tagged.end()) return out;
+  for (auto* o : it->second)
+    if (o->ActiveInHierarchy()) out.push_back(o);
   return out;
 }
 

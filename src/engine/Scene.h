@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -84,12 +85,16 @@ class Scene {
  private:
   friend class Engine;
   friend class GameObject;
+  friend class Tag;
   void FinishBuild();
   void Wake(GameObject& object);
   void DestroyMarked();
   void MarkDestroy(GameObject* object);
   void RunDelayedDestroys();
   void Unlink(GameObject* object);
+  // Moves an object in the tag index from its old tag to its current one.
+  void Retag(GameObject& object, std::string_view oldTag);
+  void UnindexDestroyed(const std::vector<GameObject*>& marked);
 
   Engine& _engine;
   std::string _name;
@@ -101,6 +106,13 @@ class Scene {
     int64_t atUs;
   };
   std::vector<PendingDestroy> _delayedDestroys;
+  // The objects of each tag in creation order (the order of _objects); only non-empty tags.
+  struct TagHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> _tagged;
+  std::vector<std::vector<GameObject*>*> _retagScratch;
   GameObject* _cameraObject = nullptr;
   bool _building = true;
   uint64_t _nextSerial = 1;

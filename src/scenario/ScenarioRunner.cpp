@@ -421,9 +421,12 @@ nlohmann::json ScenarioRunner::Dump(engine::Engine& engine) {
       engine::Vec2 p = o->IsUi() ? scene->PlaceOnCanvas(*o).rect.Center() : o->WorldPosition();
       note(o->name, "object name");
       if (o->text) note(o->text->text, "text of " + o->name);
-      nlohmann::json entry = {
-          {"name", o->name}, {"tag", o->tag}, {"active", o->ActiveInHierarchy()},
-          {"x", p.x},        {"y", p.y},      {"text", o->text ? o->text->text : ""}};
+      nlohmann::json entry = {{"name", o->name},
+                              {"tag", o->tag.str()},
+                              {"active", o->ActiveInHierarchy()},
+                              {"x", p.x},
+                              {"y", p.y},
+                              {"text", o->text ? o->text->text : ""}};
       values.clear();
       for (const auto& behaviour : o->Behaviours()) behaviour->DumpValues(values);
       for (const auto& [key, value] : values) entry[key] = value;
