@@ -69,7 +69,8 @@ Tag& Tag::operator=(std::string_view value) {
   if (_value == value) return *this;
   std::string old(value);
   old.swap(_value);
-  _owner._scene.Retag(_owner, old);
+  // An object being deleted has already left the index.
+  if (!_owner._deleting) _owner._scene.Retag(_owner, old);
   return *this;
 }
 
@@ -85,6 +86,7 @@ GameObject::GameObject(Scene& scene, std::string name_, uint64_t serial)
 }
 
 GameObject::~GameObject() {
+  _deleting = true;
   _scene.engine().objects().Remove(_handle);
 }
 

@@ -276,6 +276,7 @@ class GameObject {
   std::vector<std::unique_ptr<Behaviour>> _behaviours;
   bool _activeSelf = true;
   bool _destroying = false;
+  bool _deleting = false;  // in its destructor
 };
 
 template <class T>

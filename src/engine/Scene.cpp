@@ -24,6 +24,8 @@ GameObject& Scene::Create(std::string name, GameObject* parent) {
   _list.push_back(&ref);
   if (parent) {
     ref._parent = parent;
+    // A parent mostly gets several children at once (the parts of a piece, the sparks of a burst).
+    if (parent->_children.capacity() == 0) parent->_children.reserve(4);
     parent->_children.push_back(&ref);
   }
   return ref;
@@ -64,8 +66,13 @@ void Scene::Wake(GameObject& object) {
       b->OnEnable();
     }
   }
-  auto children = object._children;
-  for (auto* c : children) Wake(*c);
+  // The children as they are now: a wake may add or move children. The nested wakes keep their
+  // lists above this one in the same buffer.
+  size_t first = _wakeChildren.size();
+  _wakeChildren.insert(_wakeChildren.end(), object._children.begin(), object._children.end());
+  size_t last = _wakeChildren.size();
+  for (size_t i = first; i < last; ++i) Wake(*_wakeChildren[i]);
+  _wakeChildren.resize(first);
 }
 
 void Scene::FinishBuild() {

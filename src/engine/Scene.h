@@ -113,6 +113,7 @@ class Scene {
   };
   std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> _tagged;
   std::vector<std::vector<GameObject*>*> _retagScratch;
+  std::vector<GameObject*> _wakeChildren;
   GameObject* _cameraObject = nullptr;
   bool _building = true;
   uint64_t _nextSerial = 1;

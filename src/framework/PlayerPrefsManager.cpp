@@ -24,8 +24,19 @@ bool PlayerPrefsManager::Guarded(const savekeys::Key& key) const {
   return _manager->_isTutorialActive || _manager->_isRushModeActive;
 }
 
-std::string PlayerPrefsManager::Key(const savekeys::Key& key) const {
-  return keys::Name(key, _game);
+std::string_view PlayerPrefsManager::Key(const savekeys::Key& key) const {
+  ResetNamesOnNewPrefix();
+  for (auto& [k, name] : _keyNames)
+    if (k == &key) return name;
+  _keyNames.emplace_back(&key, keys::Name(key, _game));
+  return _keyNames.back().second;
+}
+
+void PlayerPrefsManager::ResetNamesOnNewPrefix() const {
+  if (_namesPrefix == _game) return;
+  _cellNames.clear();
+  _keyNames.clear();
+  _namesPrefix = _game;
 }
 
 void PlayerPrefsManager::Write(const savekeys::Key& key, int value) {
@@ -35,7 +46,7 @@ void PlayerPrefsManager::Write(const savekeys::Key& key, int value) {
 // as if the key were absent, and the default is written back at once, unguarded, so that the
 // store and every screen agree from now on.
 int PlayerPrefsManager::Read(const savekeys::Key& key) const {
-  std::string name = Key(key);
+  std::string name(Key(key));
   int stored = prefs().GetInt(name, key.intDefault);
   if (stored >= key.least && stored <= key.most) return stored;
   int repaired = key.intDefault;
@@ -56,10 +67,7 @@ std::string_view PlayerPrefsManager::CellName(const savekeys::Key& key, int x, i
     _cellNameScratch = keys::Name(key, _game, x, y);
     return _cellNameScratch;
   }
-  if (_cellNamesPrefix != _game) {
-    _cellNames.clear();
-    _cellNamesPrefix = _game;
-  }
+  ResetNamesOnNewPrefix();
   CellNames* table = nullptr;
   for (auto& t : _cellNames)
     if (t.key == &key) {
@@ -160,7 +168,7 @@ bool PlayerPrefsManager::ParseScoreText(std::string_view text, int64_t& value) {
 }
 
 int64_t PlayerPrefsManager::ReadScore(const savekeys::Key& score, std::string_view logName) const {
-  std::string key = Key(score);
+  std::string key(Key(score));
   std::string text = prefs().GetString(key, std::string(score.textDefault));
   int64_t value = 0;
   if (!ParseScoreText(text, value)) {

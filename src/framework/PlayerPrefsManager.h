@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,7 +108,8 @@ class PlayerPrefsManager : public engine::Behaviour {
  private:
   // The write of this key is skipped now (its guard holds).
   bool Guarded(const savekeys::Key& key) const;
-  std::string Key(const savekeys::Key& key) const;
+  // The store name of a key of scope App or Game, made once under the current prefix.
+  std::string_view Key(const savekeys::Key& key) const;
   // The integer keys, by the table's slot, default, guard and range.
   void Write(const savekeys::Key& key, int value);
   int Read(const savekeys::Key& key) const;
@@ -125,7 +127,10 @@ class PlayerPrefsManager : public engine::Behaviour {
   };
   // Cells of both coordinates below this have their names kept; every board is smaller.
   static constexpr int kNamedSide = 32;
-  mutable std::string _cellNamesPrefix;
-  mutable std::vector<CellNames> _cellNames;
+  // The names below were made under this prefix; a new one drops them.
+  void ResetNamesOnNewPrefix() const;
+  mutable std::string _namesPrefix;
+  mutable std::deque<std::pair<const savekeys::Key*, std::string>> _keyNames;
+  mutable std::deque<CellNames> _cellNames;
   mutable std::string _cellNameScratch;
 };

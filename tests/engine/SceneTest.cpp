@@ -77,6 +77,40 @@ TEST_F(SceneTest, DelayedDestroyWaitsForTheGameClock) {
   EXPECT_FALSE(ref);
 }
 
+// The search by tag answers from the scene's index of tags: it must follow every new tag, keep
+// the order in which the objects were made whatever the order of tagging, skip inactive objects
+// and lose destroyed ones at the end of the frame.
+TEST_F(SceneTest, SearchByTagFollowsRetagsInCreationOrder) {
+  h.Load("Two");
+  auto& s = h.scene();
+  auto& a = *h.Find("A");
+  auto& x = s.Create("X");
+  auto& hidden = s.Create("Hidden");
+  auto& y = s.Create("Y", &hidden);
+  auto& z = s.Create("Z");
+  hidden.SetActive(false);
+  z.tag = "Ball";
+  y.tag = "Ball";
+  x.tag = std::string("Ball");
+  using List = std::vector<engine::GameObject*>;
+  EXPECT_EQ(s.FindGameObjectsWithTag("Ball"), (List{&a, &x, &z}));
+
+  a.tag = "Gem";
+  EXPECT_EQ(s.FindWithTag("Ball"), &x);
+  EXPECT_EQ(s.FindGameObjectsWithTag("Gem"), (List{&a}));
+  hidden.SetActive(true);
+  EXPECT_EQ(s.FindGameObjectsWithTag("Ball"), (List{&x, &y, &z}));
+
+  s.Destroy(&x);
+  y.tag = "";
+  EXPECT_EQ(s.FindWithTag("Ball"), &x) << "found until the frame ends";
+  h.Frames(1);
+  EXPECT_EQ(s.FindGameObjectsWithTag("Ball"), (List{&z}));
+  EXPECT_EQ(s.FindWithTag("Gem"), &a);
+  EXPECT_EQ(s.FindWithTag("Nothing"), nullptr);
+  EXPECT_TRUE(y.tag.empty());
+}
+
 TEST_F(SceneTest, SceneLoadReplacesTheSceneAtTheEndOfTheFrame) {
   h.Load("Two");
   engine::Ref<engine::GameObject> old(h.Find("A"));
