@@ -43,9 +43,29 @@ void BM_CommitFrameWith70Writes(benchmark::State& state) {
   for (auto _ : state) {
     ++value;
     for (auto& key : keys) store.SetInt(key, value);
-    if (!store.Commit()) state.SkipWithError("commit failed");
+    // A commit that meets the checkpoint thread restarting the journal is put off (in the game
+    // its writes join the next frame's). Frames come far faster here than in the game, so the
+    // checkpoint is waited for outside the timing and the commit made again: each iteration
+    // times one commit that went through. Anything else is a failure.
+    int64_t deferred = store.DeferredCommits();
+    bool failed = false;
+    while (!store.Commit()) {
+      if (store.DeferredCommits() == deferred) {
+        failed = true;
+        break;
+      }
+      deferred = store.DeferredCommits();
+      state.PauseTiming();
+      store.WaitForCheckpoints();
+      state.ResumeTiming();
+    }
+    if (failed) {
+      state.SkipWithError("commit failed");
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
+  state.counters["put_off"] = static_cast<double>(store.DeferredCommits());
 }
 BENCHMARK(BM_CommitFrameWith70Writes);
 

@@ -25,7 +25,9 @@ void WalCheckpointer::WaitIdle() const {
 }
 
 void WalCheckpointer::Run() {
-  for (;;) {
+  // The stop is looked at before every wait: a checkpoint that took its request after the stop
+  // was asked for clears the flag the stop raised, and the thread must not sleep on it again.
+  while (!_stop) {
     _requested.wait(false);
     if (_stop) break;
     _busy = true;

@@ -6,17 +6,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "platform/store/FaultVfs.h"
 #include "platform/store/TempFolder.h"
+#include "platform/store/WalCheckpointer.h"
 
 namespace {
 
@@ -361,6 +365,36 @@ TEST_F(SqliteStoreTest, CommitsNeverSyncAndTheJournalIsFoldedOnAThreadOfItsOwn) 
   auto reopened = Open();
   EXPECT_EQ(reopened->GetInt("cell69"), frames);
   EXPECT_EQ(reopened->GetString("big"), std::string(3000, static_cast<char>('a' + frames % 26)));
+}
+
+// A store closed (at quit, or mid-game when its file is set aside) while its checkpoint thread
+// waits for the writer's turn ends that thread: the checkpoint it then runs cannot swallow the
+// request to stop.
+TEST_F(SqliteStoreTest, ClosingWhileACheckpointWaitsForItsTurnEndsTheThread) {
+  {
+    auto store = Open();
+    store->SetInt("cell", 1);
+    ASSERT_TRUE(store->Commit());
+  }
+  auto checkpointer = std::make_unique<platform::WalCheckpointer>(DbPath(), nullptr);
+  auto turn = checkpointer->TakeWriterTurn();  // a commit under way
+  checkpointer->Request();
+  // The thread opens its connection and waits for the turn; the store then closes it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::atomic<bool> closed{false};
+  std::thread closer([&] {
+    checkpointer.reset();
+    closed = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  turn.unlock();  // the commit ends: the checkpoint runs, and the thread must end after it
+  for (int waited = 0; !closed && waited < 20000; waited += 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!closed) {
+    ADD_FAILURE() << "the checkpoint thread never ended: closing the store hangs";
+    std::_Exit(1);  // the thread cannot be joined
+  }
+  closer.join();
 }
 
 // A frame's commit put off while the journal restarts is harmless; CommitNow, made when a run
