@@ -5,42 +5,19 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
-#include "games/orbfall/Ball.h"
-#include "games/orbfall/Board_Orbfall.h"
-#include "games/orbfall/Manager_Orbfall.h"
+#include "OrbfallBoard.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/Sprites.h"
-#include "scenes/OrbfallScene.h"
-#include "scenes/SceneData.h"
 
 namespace {
 
 // The draw list of an Orbfall game whose rows 0 to 7 are full, as the window draws it.
 engine::DrawList FullOrbfallBoard() {
-  engine::Engine engine;
-  engine.log().KeepLines(false);
-  engine.clips().Set(scenes::SoundClips());
-  engine.RegisterScene("OrbfallGame", [](engine::Scene& scene) {
-    scenes::OrbfallSceneOptions options;
-    options.gameFlow = false;
-    scenes::BuildOrbfallScene(scene, options);
-  });
-  engine.SetScreenSize(540, 960);
-  engine.LoadScene("OrbfallGame");
-  engine.Step();
-  auto* orbfall = engine.scene()->FindObjectOfType<Manager_Orbfall>();
-  auto* board = engine.scene()->FindObjectOfType<Board_Orbfall>();
-  for (int x = 0; x < board->width; ++x)
-    for (int y = 0; y < board->height - 1; ++y) {
-      engine::GameObject& object = engine.scene()->Instantiate(
-          orbfall->balls[(x * 3 + y) % 7], board->TilePosition(x, y), &board->gameObject());
-      Ball* ball = object.GetBehaviour<Ball>();
-      ball->boardX = x, ball->boardY = y;
-      orbfall->boardBalls[x][y] = ball;
-    }
-  for (int i = 0; i < 120; ++i) engine.Step();
-  return engine.drawList();
+  bench::OrbfallBoard b;
+  b.engine.SetScreenSize(540, 960);
+  b.Fill([](int x, int y) { return (x * 3 + y) % 7; });
+  for (int i = 0; i < 120; ++i) b.engine.Step();
+  return b.engine.drawList();
 }
 
 // The window's framebuffer: a 540 x 960 XRGB surface drawn in place.
@@ -55,10 +32,8 @@ struct WindowSurface {
   }
 };
 
-// A whole frame repainted (the board under a panel that fades, a resized window), the
-// sprites and texts already cached.
-void BM_Render_FullRepaint(benchmark::State& state) {
-  engine::DrawList list = FullOrbfallBoard();
+// Draws `list` once, then times it repainted in full, again and again.
+void RepaintInFull(benchmark::State& state, const engine::DrawList& list) {
   WindowSurface out;
   out.renderer.Draw(list);
   for (auto _ : state) {
@@ -66,6 +41,13 @@ void BM_Render_FullRepaint(benchmark::State& state) {
     out.renderer.Draw(list);
     SDL_RenderFlush(out.sdl);
   }
+}
+
+// A whole frame repainted (the board under a panel that fades, a resized window), the
+// sprites and texts already cached.
+void BM_Render_FullRepaint(benchmark::State& state) {
+  engine::DrawList list = FullOrbfallBoard();
+  RepaintInFull(state, list);
   state.counters["cmds"] = static_cast<double>(list.cmds.size());
 }
 BENCHMARK(BM_Render_FullRepaint)->Unit(benchmark::kMicrosecond);
@@ -80,13 +62,7 @@ void BM_Render_FullRepaintUnderBackdrop(benchmark::State& state) {
   dim.size = {1080, 1920};
   dim.color = engine::Color{0, 0, 0, 0.6f};
   list.cmds.push_back(dim);
-  WindowSurface out;
-  out.renderer.Draw(list);
-  for (auto _ : state) {
-    out.renderer.Invalidate();
-    out.renderer.Draw(list);
-    SDL_RenderFlush(out.sdl);
-  }
+  RepaintInFull(state, list);
 }
 BENCHMARK(BM_Render_FullRepaintUnderBackdrop)->Unit(benchmark::kMicrosecond);
 
