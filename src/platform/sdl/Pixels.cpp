@@ -22,15 +22,20 @@ int ByteOf(int shift) {
   return SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift / 8 : 3 - shift / 8;
 }
 
+// The part of `rect` inside the surface and `clip` (when given); false when nothing is left.
+bool Clipped(const SDL_Surface* s, const SDL_Rect& rect, const SDL_Rect* clip, SDL_Rect& area) {
+  const SDL_Rect bounds{0, 0, s->w, s->h};
+  return SDL_IntersectRect(&rect, &bounds, &area) &&
+         (!clip || SDL_IntersectRect(&area, clip, &area));
+}
+
 }  // namespace
 
 bool FillSurface(SDL_Surface* s, const SDL_Rect& rect, const SDL_Rect* clip, Uint8 r, Uint8 g,
                  Uint8 b, Uint8 a) {
   if (!Writable(s)) return false;
-  SDL_Rect area = rect;
-  const SDL_Rect bounds{0, 0, s->w, s->h};
-  if (!SDL_IntersectRect(&area, &bounds, &area)) return true;
-  if (clip && !SDL_IntersectRect(&area, clip, &area)) return true;
+  SDL_Rect area;
+  if (!Clipped(s, rect, clip, area)) return true;
   auto* first = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(area.y) * s->pitch +
                 static_cast<size_t>(area.x) * 4;
   if (a == 255) {
@@ -76,9 +81,8 @@ bool CopySurface(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& rect)
   if (!Writable(to) || !from || !from->pixels || SDL_MUSTLOCK(from) || from->w != to->w ||
       from->h != to->h || from->format->format != to->format->format)
     return false;
-  SDL_Rect area = rect;
-  const SDL_Rect bounds{0, 0, to->w, to->h};
-  if (!SDL_IntersectRect(&area, &bounds, &area)) return true;
+  SDL_Rect area;
+  if (!Clipped(to, rect, nullptr, area)) return true;
   const size_t bytes = static_cast<size_t>(area.w) * 4;
   for (int y = area.y; y < area.y + area.h; ++y)
     std::memcpy(static_cast<uint8_t*>(to->pixels) + static_cast<size_t>(y) * to->pitch +
@@ -156,10 +160,8 @@ inline __m128i Blend2(__m128i t, __m128i d) {
 bool BlendTinted(SDL_Surface* s, const Uint8* texels, int channels, int pitch, const SDL_Rect& from,
                  int x, int y, const SDL_Rect* clip, const Uint8 tint[4]) {
   if (!CanBlendInto(s) || (channels != 1 && channels != 4)) return false;
-  SDL_Rect to{x, y, from.w, from.h}, area;
-  const SDL_Rect bounds{0, 0, s->w, s->h};
-  if (!SDL_IntersectRect(&to, &bounds, &area)) return true;
-  if (clip && !SDL_IntersectRect(&area, clip, &area)) return true;
+  SDL_Rect area;
+  if (!Clipped(s, {x, y, from.w, from.h}, clip, area)) return true;
   const SDL_PixelFormat* f = s->format;
   const int ir = ByteOf(f->Rshift), ig = ByteOf(f->Gshift), ib = ByteOf(f->Bshift);
   const int ia = 6 - ir - ig - ib;  // the alpha byte, or the unused one

@@ -276,7 +276,7 @@ bool Renderer::Draw(const engine::DrawList& list) {
       ++same;
     if (same >= under + kMinUnder && BuildUnder(list, same, ow, oh)) {
       under = same;
-      underShown = _inPlace && _underPixels;
+      underShown = _inPlace;
     }
   }
   SetTarget(_inPlace ? nullptr : _frame);
@@ -348,16 +348,19 @@ void Renderer::SetTarget(SDL_Texture* target) {
   _onOutput = target == nullptr;
 }
 
+const SDL_Rect* Renderer::BeforeWritingOutput(SDL_Rect& clip) {
+  // Queued commands go first, so that what is written lands over them.
+  SDL_RenderFlush(_renderer);
+  if (!SDL_RenderIsClipEnabled(_renderer)) return nullptr;
+  SDL_RenderGetClipRect(_renderer, &clip);
+  return &clip;
+}
+
 void Renderer::Fill(const SDL_Rect& r, engine::Color c) {
   if (_output && _onOutput) {
-    // Queued commands go first, so that the fill lands over them.
-    SDL_RenderFlush(_renderer);
     SDL_Rect clip;
-    const bool clipped = SDL_RenderIsClipEnabled(_renderer);
-    if (clipped) SDL_RenderGetClipRect(_renderer, &clip);
-    if (FillSurface(_output, r, clipped ? &clip : nullptr, Byte(c.r), Byte(c.g), Byte(c.b),
-                    Byte(c.a)))
-      return;
+    const SDL_Rect* within = BeforeWritingOutput(clip);
+    if (FillSurface(_output, r, within, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a))) return;
   }
   SetFill(_renderer, c);
   SDL_RenderFillRect(_renderer, &r);
@@ -379,7 +382,7 @@ bool Renderer::UnderMatches(const engine::DrawList& list, int ow, int oh) const 
 }
 
 bool Renderer::BuildUnder(const engine::DrawList& list, size_t count, int ow, int oh) {
-  if (_inPlace && _output) {
+  if (_inPlace) {
     // Drawn where it is shown, and its pixels kept in a surface of the output's own format.
     if (!_underPixels || _underPixels->w != _output->w || _underPixels->h != _output->h) {
       if (_underPixels) SDL_FreeSurface(_underPixels);
@@ -649,13 +652,10 @@ void Renderer::BlendDirect(const Image& shape, const SDL_Rect& from, int x, int 
 
 void Renderer::BlendDirect(const Uint8* texels, int channels, int pitch, const SDL_Rect& from,
                            int x, int y, engine::Color tint) {
-  // Queued commands go first, so that the texels land over them.
-  SDL_RenderFlush(_renderer);
   SDL_Rect clip;
-  const bool clipped = SDL_RenderIsClipEnabled(_renderer);
-  if (clipped) SDL_RenderGetClipRect(_renderer, &clip);
+  const SDL_Rect* within = BeforeWritingOutput(clip);
   const Uint8 t[4] = {Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)};
-  BlendTinted(_output, texels, channels, pitch, from, x, y, clipped ? &clip : nullptr, t);
+  BlendTinted(_output, texels, channels, pitch, from, x, y, within, t);
 }
 
 SDL_Texture* Renderer::RoundRectTexture(int w, int h, int radius, engine::Color tint) {

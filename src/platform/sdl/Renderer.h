@@ -100,6 +100,9 @@ class Renderer {
   bool BuildUnder(const engine::DrawList& list, size_t count, int ow, int oh);
   void DrawBackdrop(const engine::DrawList& list);
   void SetTarget(SDL_Texture* target);
+  // Runs what SDL has queued, before the output's pixels are written directly; the clip to
+  // keep to (null: none), filled into `clip`.
+  const SDL_Rect* BeforeWritingOutput(SDL_Rect& clip);
   // Fills a rectangle (blended where `c` is translucent) within the current clip.
   void Fill(const SDL_Rect& r, engine::Color c);
   // Restores the kept layer under `r` (all of it for null).

@@ -19,6 +19,14 @@ constexpr size_t kMaxLineBytes = 2u << 20;
 constexpr size_t kMaxWidths = 256;
 constexpr size_t kMaxLayoutBytes = 16u << 10;
 
+// A cache key of a text at a size: the text, then its size and face.
+void SizedKey(std::string& key, const std::string& text, int px, bool bold) {
+  key.assign(text);
+  key += '\x1f';
+  key += std::to_string(px);
+  key += bold ? 'b' : 'r';
+}
+
 bool FileExists(const std::string& path) {
   return !path.empty() && std::ifstream(path).good();
 }
@@ -148,10 +156,7 @@ const TextCache::Coverage* TextCache::Rasterized(const std::string& text, int px
   if (text.empty()) return nullptr;
   // Built in a kept string, so that a line found in the cache costs no allocation.
   std::string& key = _key;
-  key.assign(text);
-  key += '\x1f';
-  key += std::to_string(px);
-  key += bold ? 'b' : 'r';
+  SizedKey(key, text, px, bold);
   key += std::to_string(outline);
   if (Coverage* c = _coverage.Find(key)) return c;
   TTF_Font* font = Font(px, bold, outline);
@@ -211,10 +216,7 @@ TextLine TextCache::Line(const std::string& text, int px, bool bold, int outline
 
 int TextCache::Width(const std::string& text, int px, bool bold) {
   std::string& key = _widthKey;
-  key.assign(text);
-  key += '\x1f';
-  key += std::to_string(px);
-  key += bold ? 'b' : 'r';
+  SizedKey(key, text, px, bold);
   if (int* w = _widths.Find(key)) return *w;
   TTF_Font* font = Font(px, bold);
   int w = 0, h = 0;
@@ -228,10 +230,7 @@ const std::vector<std::string>& TextCache::Layout(const std::string& text, int p
                                                   int maxWidth) {
   // Built in a kept string, so that a layout found in the cache costs no allocation.
   std::string& key = _layoutKey;
-  key.assign(text);
-  key += '\x1f';
-  key += std::to_string(px);
-  key += bold ? 'b' : 'r';
+  SizedKey(key, text, px, bold);
   key += std::to_string(maxWidth);
   if (std::vector<std::string>* kept = _layouts.Find(key)) return *kept;
   std::vector<std::string> lines;
