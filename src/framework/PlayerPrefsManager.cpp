@@ -307,6 +307,14 @@ int PlayerPrefsManager::LoadBlock(int spawnPoint) const {
   return prefs().GetInt(keys::Name(keys::Block, _game, spawnPoint), keys::Block.intDefault);
 }
 
+void PlayerPrefsManager::SaveBlockTurn(int spawnPoint, int turn) {
+  if (!Guarded(keys::BlockTurn))
+    prefs().SetInt(keys::Name(keys::BlockTurn, _game, spawnPoint), turn);
+}
+int PlayerPrefsManager::LoadBlockTurn(int spawnPoint) const {
+  return prefs().GetInt(keys::Name(keys::BlockTurn, _game, spawnPoint), keys::BlockTurn.intDefault);
+}
+
 void PlayerPrefsManager::SaveBlockSP(BoardPosition _pos, int _blockCellCount, int _blockIndex) {
   WriteCell(keys::BlockSPCellCount, _pos.x, _pos.y, _blockCellCount);
   WriteCell(keys::BlockSPIndex, _pos.x, _pos.y, _blockIndex);

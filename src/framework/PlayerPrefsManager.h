@@ -86,6 +86,9 @@ class PlayerPrefsManager : public engine::Behaviour {
   int LoadBoardTile(int boardX, int boardY) const;
   void SaveBlock(int spawnPoint, int number);
   int LoadBlock(int spawnPoint) const;
+  // The turn of the piece waiting in a slot; 99 when none was saved.
+  void SaveBlockTurn(int spawnPoint, int turn);
+  int LoadBlockTurn(int spawnPoint) const;
   // Writes the cell count, then the block index, of the block whose left cell is at _pos.
   void SaveBlockSP(BoardPosition _pos, int _blockCellCount, int _blockIndex);
   // (cell count, block index) packed as (x, y); each 99 when absent.

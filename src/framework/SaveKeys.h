@@ -134,6 +134,10 @@ inline constexpr Key BoardTile{
     .scope = Scope::Cell, .suffix = "sbrdt", .intDefault = kNone, .guard = Guard::Tutorial};
 inline constexpr Key Block{
     .scope = Scope::Slot, .suffix = "bspbg", .intDefault = kNone, .guard = Guard::Tutorial};
+// The turn (0..3) a waiting piece was offered in, beside its slot: a continued game shows the
+// pieces as they were. A save from before it has none, and its pieces draw a turn as they appear.
+inline constexpr Key BlockTurn{
+    .scope = Scope::Slot, .suffix = "bsptrn", .intDefault = kNone, .guard = Guard::Tutorial};
 inline constexpr Key BlockSPCellCount{.scope = Scope::Cell,
                                       .suffix = "sblckSPS_",
                                       .intDefault = kNone,
@@ -163,13 +167,13 @@ inline constexpr Key BestRushScore{.scope = Scope::Game,
 
 // Every key above, in this order.
 inline constexpr const Key* kAll[] = {
-    &Sound,           &Vibration,         &Language,       &RateCount,    &RateOdul,
-    &GameTime,        &CheckUpdateToggle, &IsGameContinue, &Level,        &BestLevel,
-    &Score,           &BestScore,         &BombCoin,       &Tutorial,     &Theme,
-    &LevelBallsCount, &RotateCoin,        &HammerCoin,     &ZorlukLevel,  &AchievementSent,
-    &BallNumber,      &BallCrack,         &TopBall,        &DiceNumber,   &BoardTile,
-    &Block,           &BlockSPCellCount,  &BlockSPIndex,   &OldScore,     &OldRushScore,
-    &OldBestScore,    &OldBestRushScore,  &RushScore,      &BestRushScore};
+    &Sound,           &Vibration,         &Language,         &RateCount,    &RateOdul,
+    &GameTime,        &CheckUpdateToggle, &IsGameContinue,   &Level,        &BestLevel,
+    &Score,           &BestScore,         &BombCoin,         &Tutorial,     &Theme,
+    &LevelBallsCount, &RotateCoin,        &HammerCoin,       &ZorlukLevel,  &AchievementSent,
+    &BallNumber,      &BallCrack,         &TopBall,          &DiceNumber,   &BoardTile,
+    &Block,           &BlockTurn,         &BlockSPCellCount, &BlockSPIndex, &OldScore,
+    &OldRushScore,    &OldBestScore,      &OldBestRushScore, &RushScore,    &BestRushScore};
 
 // The store key of a key of scope App or Game under a game's prefix.
 std::string Name(const Key& key, std::string_view prefix);

@@ -52,10 +52,13 @@ void Block::Awake() {
 void Block::Start() {
   if (!isBlockRotatable) return;
   if (!_manager->_isTutorialActive) {
-    int r = engine().random().Range(0, 3);
+    bool restored = _savedRotation >= 0 && _savedRotation <= 3;
+    int r = restored ? _savedRotation : engine().random().Range(0, 3);
     _rotationIlkDeger = r;
     _rotation = r;
     RotateBlock(r);
+    if (_manager_BlockGame && _manager_BlockGame->SavesBoard())
+      _playerPrefsManager->SaveBlockTurn(_spawnPoint, r);
   }
   CheckRotateButton();
 }

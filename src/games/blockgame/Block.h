@@ -31,6 +31,8 @@ class Block : public engine::Behaviour {
   engine::Template _popEffectPrefab;
   engine::Template _popEffectPrefabDefaultForBoardTile;
   int _rotationIlkDeger = 0;
+  // The turn a continued game saved for this piece (0..3); any other value draws one.
+  int _savedRotation = 99;
   int _rotation = 0;
   float rotationZ = 0;
   engine::GameObject* _rotateButton = nullptr;

@@ -248,7 +248,11 @@ void Manager_BlockGame::LoadLastGame() {
                " geçersiz; yuva boş");
       continue;
     }
-    if (_blocksController->CreateBlockInSlot(v - 1, s)) any = true;
+    if (Block* block = _blocksController->CreateBlockInSlot(v - 1, s)) {
+      // A save from before turns were kept has none: the piece draws one as it appears.
+      block->_savedRotation = _playerPrefsManager->LoadBlockTurn(s);
+      any = true;
+    }
   }
   if (!any) _blocksController->SpawnBlocksOnBoard();
 

@@ -140,9 +140,9 @@ void BlockSP::MoveBlockToNearCell(float value) {
     _blocksController->SetBlockAt(x, y, nullptr);
     ShowColumns(position, false);
     SetCells(position, false);
-    _playerPrefsManager->SaveBlockSP(position, kNone, kNone);
+    _blocksController->SaveCell(position, nullptr);
     position = {target, y};
-    _playerPrefsManager->SaveBlockSP(position, _cellCount, _blockIndex);
+    _blocksController->SaveCell(position, this);
     ShowColumns(position, true);
     SetCells(position, true);
     SnapTo(position);

@@ -92,7 +92,12 @@ bool BlocksController_SlidePuzzle::IsAnyBlokOnBoard() const {
   return false;
 }
 
+bool BlocksController_SlidePuzzle::SavesBoard() const {
+  return !_manager->_isRushModeActive;
+}
+
 void BlocksController_SlidePuzzle::SaveCell(BoardPosition at, const BlockSP* block) {
+  if (!SavesBoard()) return;
   if (block)
     _playerPrefsManager->SaveBlockSP(at, block->_cellCount, block->_blockIndex);
   else
@@ -177,7 +182,7 @@ void BlocksController_SlidePuzzle::StartNewGame() {
   _playerPrefsManager->SetLevel(_manager->Level);
   _spawnRowCount = SpawnRowCountForNewGame(_manager->Level);
   _zorlukLevel = _manager->Level;
-  _playerPrefsManager->SetZorlukLevel(_zorlukLevel);
+  if (SavesBoard()) _playerPrefsManager->SetZorlukLevel(_zorlukLevel);
   _isBlocksReadyForMoving = false;
   MoveBlocksToUp();
 }

@@ -117,9 +117,13 @@ class BlocksController_SlidePuzzle : public engine::Behaviour {
   // names its blocks, entered in _boardBlocks; the caller marks cells and saves.
   BlockSP* CreateBlock(const BlockTemplateSP& tpl, int x, int y);
 
+  // A rush run is never continued: the cells and the difficulty step it would write are those of
+  // the saved game that the settings panel still offers to continue, and they stay as it left them.
+  bool SavesBoard() const;
+  void SaveCell(BoardPosition at, const BlockSP* block);
+
  private:
   void AllocateGrids();
-  void SaveCell(BoardPosition at, const BlockSP* block);
   // A rule step that moves many blocks notes the cells it changes and saves each once, with the
   // block it holds at the end.
   void NoteChanged(int x, int y);

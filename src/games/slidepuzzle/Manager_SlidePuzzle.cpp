@@ -162,7 +162,7 @@ void Manager_SlidePuzzle::SetFirstValues() {
 
 void Manager_SlidePuzzle::SetZorluk(int z) {
   _blocksController->_zorlukLevel = z;
-  _playerPrefsManager->SetZorlukLevel(z);
+  if (_blocksController->SavesBoard()) _playerPrefsManager->SetZorlukLevel(z);
 }
 
 void Manager_SlidePuzzle::StartNewGame() {

@@ -3,6 +3,7 @@
 // binary with a scenario each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,8 @@ namespace {
 struct GameView {
   std::vector<std::string> tiles;
   std::vector<int> slots;
+  // The turn each waiting piece was offered in, by slot (99: no piece).
+  std::vector<int> turns;
   int level = 0, bestLevel = 0, bombCoin = 0, rotateCoins = 0;
   int64_t score = 0, bestScore = 0;
   bool operator==(const GameView&) const = default;
@@ -43,6 +46,8 @@ std::ostream& operator<<(std::ostream& out, const GameView& v) {
   for (const auto& row : v.tiles) out << row << "\n";
   out << "slots";
   for (int s : v.slots) out << " " << s;
+  out << " turns";
+  for (int t : v.turns) out << " " << t;
   return out << " level " << v.level << " best " << v.bestLevel << " score " << v.score << " best "
              << v.bestScore << " bombs " << v.bombCoin << " rotate coins " << v.rotateCoins;
 }
@@ -99,7 +104,11 @@ struct AppRun {
       v.tiles.push_back(row);
     }
     v.slots.assign(controller->_blockSpawnLocations.size(), 99);
-    for (Block* b : Pieces()) v.slots[static_cast<size_t>(b->_spawnPoint)] = b->_blockId;
+    v.turns = v.slots;
+    for (Block* b : Pieces()) {
+      v.slots[static_cast<size_t>(b->_spawnPoint)] = b->_blockId;
+      v.turns[static_cast<size_t>(b->_spawnPoint)] = b->isBlockRotatable ? b->_rotationIlkDeger : 0;
+    }
     v.level = manager->Level;
     v.bestLevel = manager->bestLevel;
     v.bombCoin = manager->bombCoin;
@@ -173,6 +182,64 @@ TEST(BlockGameSaveRestart, AContinuedGameIsTheGameThatWasLeft) {
   int64_t score = again.manager->score;
   ASSERT_TRUE(again.DropLow());
   EXPECT_GT(again.manager->score, score);
+}
+
+// A saved board on which the one waiting piece, a domino, fits only lying flat, in the one
+// two-tile gap at the bottom left: every other empty tile stands alone, and no line is full.
+void WriteDominoOnlyFitsFlat(engine::PreferenceStore& store) {
+  const std::pair<int, int> empty[] = {{0, 0}, {1, 0}, {3, 1}, {5, 2}, {7, 3},
+                                       {2, 4}, {4, 5}, {6, 6}, {0, 7}};
+  for (int x = 0; x < 8; ++x)
+    for (int y = 0; y < 8; ++y) {
+      bool gap = std::find(std::begin(empty), std::end(empty), std::pair{x, y}) != std::end(empty);
+      store.SetInt("blockgame_sbrdt" + std::to_string(x) + "_" + std::to_string(y), gap ? 99 : 4);
+    }
+  store.SetInt("blockgame_bspbg0", 1);  // the domino
+  store.SetInt("blockgame_stut", 1);
+  store.SetInt("blockgame_igcnt", 1);
+  store.SetInt("blockgame_slvl", 3);
+  store.SetInt("blockgame_sbmbc", 0);
+  store.SetInt("blockgame_srttcn", 0);  // no rotate coin: the piece cannot be turned to fit
+}
+
+TEST(BlockGameSaveRestart, AWaitingPieceKeepsItsSavedTurnSoAContinueNeverEndsTheGame) {
+  for (int turn : {0, 1, 2, 3})
+    for (uint64_t seed = 1; seed <= 4; ++seed) {
+      SCOPED_TRACE("turn " + std::to_string(turn) + ", seed " + std::to_string(seed));
+      testing_support::SceneHarness h(seed);
+      WriteDominoOnlyFitsFlat(h.prefs());
+      h.prefs().SetInt("blockgame_bsptrn0", turn);
+      h.Load("BlockGame");
+      h.Frames(2);
+      h.Press("continueGameButton");
+      h.Tick(2);
+      std::vector<Block*> pieces;
+      for (auto* o : h.scene().FindGameObjectsWithTag("Block"))
+        pieces.push_back(o->GetBehaviour<Block>());
+      ASSERT_EQ(pieces.size(), 1u);
+      EXPECT_EQ(pieces[0]->_rotation, turn);
+      // Flat (0, 2) it fits and play goes on; standing (1, 3) it never fitted: the game was lost
+      // when it was saved.
+      bool flat = turn % 2 == 0;
+      EXPECT_EQ(h.Get<Manager>()->_isGameOver, !flat);
+      EXPECT_EQ(h.Find("gameOverPanel")->ActiveInHierarchy(), !flat);
+    }
+}
+
+TEST(BlockGameSaveRestart, ASaveWithoutTurnsLoadsAsBeforeAndKeepsTheTurnsDrawn) {
+  testing_support::SceneHarness h(5);
+  WriteDominoOnlyFitsFlat(h.prefs());
+  h.prefs().SetInt("blockgame_srttcn", 3);  // with coins the domino can be turned to fit
+  h.Load("BlockGame");
+  h.Frames(2);
+  h.Press("continueGameButton");
+  h.Tick(2);
+  auto objects = h.scene().FindGameObjectsWithTag("Block");
+  ASSERT_EQ(objects.size(), 1u);
+  Block* piece = objects[0]->GetBehaviour<Block>();
+  EXPECT_FALSE(h.Get<Manager>()->_isGameOver);
+  EXPECT_EQ(h.prefs().GetInt("blockgame_bsptrn0", -1), piece->_rotationIlkDeger)
+      << "the turn drawn on load is kept from now on";
 }
 
 std::string ScenarioPath(const std::string& name) {
