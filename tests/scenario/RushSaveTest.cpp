@@ -72,7 +72,7 @@ TEST(RushSaveTest, ARushGameNeverWritesOverTheSavedNormalGame) {
     h.Tick(2);
     EXPECT_GT(moves, 0) << "the rush game was played";
     auto afterRush = SavedGame(h.prefs(), prefix);
-    EXPECT_EQ(afterRush, normal) << Diff(normal, afterRush);
+    EXPECT_TRUE(afterRush == normal) << Diff(normal, afterRush);
     ++checked;
   }
   EXPECT_GE(checked, 4);

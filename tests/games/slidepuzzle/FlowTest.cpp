@@ -256,10 +256,12 @@ class RushMode : public FlowTest {
   }
 };
 
-// A rush run writes its board, its hammers and its difficulty step, but no score, level, bomb
-// coin or continue mark: the saved game and the coins of the normal game stay as they were.
-TEST_F(RushMode, WritesItsBoardButNotTheSessionValues) {
+// A rush run writes its hammers, but no cell, difficulty step, score, level, bomb coin or
+// continue mark: the saved game and the coins of the normal game stay as they were.
+TEST_F(RushMode, WritesItsHammersButNotTheBoardOrTheSessionValues) {
   h.Tick(0.3);
+  const auto saved = SavedGrid(11, 0);
+  const int zorluk = prefs->GetZorlukLevel();
   h.Press("Settings_NewGameButton");
   h.Tick(0.3);
   h.Press("Settings_RushModeButton");
@@ -281,8 +283,9 @@ TEST_F(RushMode, WritesItsBoardButNotTheSessionValues) {
     Slide(at.x, at.y, dir);
     ASSERT_TRUE(Settle());
   }
-  EXPECT_EQ(SavedGrid(11, 0), Grid(11, 0));
-  EXPECT_EQ(prefs->GetZorlukLevel(), controller->_zorlukLevel);
+  EXPECT_NE(Grid(11, 0), saved) << "the rush board was played";
+  EXPECT_EQ(SavedGrid(11, 0), saved);
+  EXPECT_EQ(prefs->GetZorlukLevel(), zorluk);
   EXPECT_EQ(prefs->GetHammerCoin(), game->hammerCoin);
   EXPECT_EQ(prefs->GetLevel(), 7);
   EXPECT_EQ(prefs->GetBombCoin(), 2);
