@@ -21,7 +21,9 @@
 #include "platform/sdl/Sound.h"
 #include "platform/store/SqlitePreferenceStore.h"
 #include "platform/store/SqliteServiceState.h"
+#include "rules/Registry.h"
 #include "scenario/GameCatalogue.h"
+#include "scenario/GameRules.h"
 #include "scenario/ScenarioRunner.h"
 #include "scenario/bots/BotCli.h"
 #include "scenes/Scenes.h"
@@ -51,7 +53,9 @@ struct Options {
   std::string botStyle = "random";
   std::string botJournal;
   bool watch = false;
+  std::string records;
   bool listGames = false;
+  std::string checkRecord;
 };
 
 // The short names of the catalogue's games, for the help text.
@@ -229,6 +233,7 @@ bots::BotCliOptions BotOptionsOf(const Options& opt) {
   bot.seed = static_cast<uint64_t>(opt.seed >= 0 ? opt.seed : 1);
   bot.style = opt.botStyle;
   bot.journal = opt.botJournal;
+  bot.records = opt.records;
   bot.draw = opt.watch;
   return bot;
 }
@@ -390,6 +395,33 @@ int RunWindow(const Options& opt) {
   return code;
 }
 
+constexpr std::uintmax_t kMaxRecordBytes = 64u << 20;
+
+// `--check-record FILE`: plays the record through its game's rules and says what it came to.
+int CheckRecordFile(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(path, ec))
+    return Fail("cannot read the record " + path + ": it is a folder", 1);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return Fail("cannot read the record " + path + ": " + std::strerror(errno), 1);
+  std::string bytes;
+  char buffer[1 << 16];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && bytes.size() <= kMaxRecordBytes)
+    bytes.append(buffer, n);
+  const bool failed = std::ferror(file);
+  std::fclose(file);
+  if (failed) return Fail("cannot read the record " + path + ": a read failed", 1);
+  if (bytes.size() > kMaxRecordBytes)
+    return Fail("the record " + path + " is too large to be a game record (over 64 MiB)", 1);
+  catalogue::RegisterRules();
+  rules::CheckResult result = rules::CheckRecord(bytes);
+  std::fputs(result.out.c_str(), stdout);
+  if (!result.error.empty()) return Fail(path + ": " + result.error, 1);
+  return result.code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -430,6 +462,11 @@ int main(int argc, char** argv) {
   cli.add_flag("--watch", opt.watch, "Bot: play in a window, every frame shown");
   cli.add_option("--bot-journal", opt.botJournal,
                  "Bot: check the store against this commit journal, then keep it");
+  cli.add_option("--records", opt.records,
+                 "Bot: write each finished game's record into this folder");
+  cli.add_option(
+      "--check-record", opt.checkRecord,
+      "Replay a game record through the game's rules and print its score, level and moves");
   cli.add_flag("--list-games", opt.listGames,
                "Print the games, one a line: short name, scene, built or planned, bot or nobot");
   try {
@@ -444,6 +481,11 @@ int main(int argc, char** argv) {
     std::fputs(catalogue::ListText().c_str(), stdout);
     return 0;
   }
+  if (!opt.checkRecord.empty()) {
+    if (argc != 3 && !(argc == 2 && std::strncmp(argv[1], "--check-record=", 15) == 0))
+      return Fail("--check-record FILE goes alone", 2);
+    return CheckRecordFile(opt.checkRecord);
+  }
   if (!opt.headless && opt.frames > 0) return Fail("--frames needs --headless", 2);
   if ((opt.headless || !opt.screenshot.empty()) &&
       (opt.benchFrames > 0 || opt.quitAfter > 0 || opt.software))
@@ -455,9 +497,9 @@ int main(int argc, char** argv) {
   if (!opt.bot.empty() &&
       ((!opt.headless && !opt.watch) || !opt.script.empty() || !opt.ads.empty()))
     return Fail("--bot needs --headless or --watch and plays without --script or --ads", 2);
-  if (opt.bot.empty() &&
-      (opt.games != 1 || opt.moves != 0 || !opt.botJournal.empty() || opt.botStyle != "random"))
-    return Fail("--games, --moves, --bot-style and --bot-journal go with --bot", 2);
+  if (opt.bot.empty() && (opt.games != 1 || opt.moves != 0 || !opt.botJournal.empty() ||
+                          opt.botStyle != "random" || !opt.records.empty()))
+    return Fail("--games, --moves, --bot-style, --bot-journal and --records go with --bot", 2);
   if (opt.watch) return RunWatch(opt);
   if (opt.headless || !opt.screenshot.empty()) return RunHeadless(opt);
   return RunWindow(opt);

@@ -1,6 +1,7 @@
-# orbfall_layer(NAME [NO_PCH] FOLDERS folder... LINKS target...)
-#   A static library orbfall_NAME of the sources under src/<folder>/ (recursive), with an include
-#   root of its own: <build>/layers/NAME/<folder> links to src/<folder>. The root is PUBLIC, so a
+# orbfall_layer(NAME [NO_PCH] FOLDERS folder... [SKIP name...] LINKS target...)
+#   A static library orbfall_NAME of the sources under src/<folder>/ (recursive, leaving out the
+#   subfolders named by SKIP, which belong to another layer), with an include root of its own:
+#   <build>/layers/NAME/<folder> links to src/<folder>. The root is PUBLIC, so a
 #   layer sees its own headers and those of the layers it links (transitively), and no others.
 #   The layers share the engine's precompiled headers; NO_PCH for one whose packages define
 #   macros (SDL's _REENTRANT) that the shared one was not built with.
@@ -22,7 +23,7 @@ function(_orbfall_layer_pch target)
 endfunction()
 
 function(orbfall_layer name)
-  cmake_parse_arguments(PARSE_ARGV 1 L "NO_PCH" "" "FOLDERS;LINKS")
+  cmake_parse_arguments(PARSE_ARGV 1 L "NO_PCH" "" "FOLDERS;SKIP;LINKS")
   set(target orbfall_${name})
   set(root "${ORBFALL_LAYER_ROOT}/${name}")
   set(sources "")
@@ -33,6 +34,9 @@ function(orbfall_layer name)
       message(FATAL_ERROR "layer ${name}: no folder src/${folder}")
     endif()
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
+    foreach(skip IN LISTS L_SKIP)
+      list(FILTER found EXCLUDE REGEX "/${skip}/")
+    endforeach()
     list(APPEND sources ${found})
     get_filename_component(parent "${root}/${folder}" DIRECTORY)
     file(MAKE_DIRECTORY "${parent}")
@@ -41,6 +45,9 @@ function(orbfall_layer name)
     endif()
     # One header of the folder stands for the folder in the checks of the other layers.
     file(GLOB_RECURSE headers "${dir}/*.h")
+    foreach(skip IN LISTS L_SKIP)
+      list(FILTER headers EXCLUDE REGEX "/${skip}/")
+    endforeach()
     list(SORT headers)
     list(GET headers 0 probe)
     file(RELATIVE_PATH probe "${PROJECT_SOURCE_DIR}/src" "${probe}")

@@ -25,11 +25,16 @@ target_link_options(orbfall_web_toolchain INTERFACE -fexceptions)
 
 include(cmake/Layers.cmake)
 
+file(GLOB ORBFALL_RULES_FOLDERS LIST_DIRECTORIES true CONFIGURE_DEPENDS
+     RELATIVE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/src/games/*/rules")
+list(SORT ORBFALL_RULES_FOLDERS)
+
 #            layer          folders under src/       links
-orbfall_layer(engine        FOLDERS engine            LINKS orbfall_web_toolchain)
+orbfall_layer(rules         NO_PCH FOLDERS rules ${ORBFALL_RULES_FOLDERS} LINKS orbfall_web_toolchain)
+orbfall_layer(engine        FOLDERS engine            LINKS orbfall_rules orbfall_web_toolchain)
 orbfall_layer(services      FOLDERS services          LINKS orbfall_engine)
 orbfall_layer(framework     FOLDERS framework         LINKS orbfall_services)
-orbfall_layer(games         FOLDERS games             LINKS orbfall_framework)
+orbfall_layer(games         FOLDERS games SKIP rules  LINKS orbfall_framework)
 orbfall_layer(shell         FOLDERS shell             LINKS orbfall_games)
 orbfall_layer(scenes        FOLDERS scenes            LINKS orbfall_shell)
 orbfall_layer(scenario      FOLDERS scenario          LINKS orbfall_scenes)

@@ -3,11 +3,14 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include <sys/resource.h>
 
+#include "rules/Registry.h"
 #include "scenario/GameCatalogue.h"
+#include "scenario/GameRules.h"
 #include "scenario/bots/BotRunner.h"
 #include "scenario/bots/CommitJournal.h"
 #include "services/ScriptedServices.h"
@@ -114,6 +117,23 @@ int RunBotCli(engine::Engine& engine, scenario::Driver& driver,
   const catalogue::Game* game = Playable(engine, options.game);
   if (!game) return 2;
 
+  if (!options.records.empty()) {
+    catalogue::RegisterRules();
+    if (!rules::FindRules(game->name())) {
+      std::string kept;
+      for (auto& name : rules::RulesGames()) kept += (kept.empty() ? "" : ", ") + name;
+      std::fprintf(stderr, "orbfall: %s keeps no game record yet (games with records: %s)\n",
+                   game->name().c_str(), kept.empty() ? "none" : kept.c_str());
+      return 2;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(options.records, ec);
+    if (!std::filesystem::is_directory(options.records, ec)) {
+      std::fprintf(stderr, "orbfall: cannot make the records folder %s\n", options.records.c_str());
+      return 2;
+    }
+  }
+
   engine::PreferenceStore& store = engine.prefs();
   const bool resuming = !options.journal.empty();
   if (resuming && !CheckStoreAgainstJournal(store, options.journal)) return 1;
@@ -146,6 +166,7 @@ int RunBotCli(engine::Engine& engine, scenario::Driver& driver,
   // A resumed run stops at its first failure, so that a kill cannot hide it.
   run.stopOnFailure = resuming;
   run.draw = options.draw;
+  run.records = options.records;
   int started = 0, finished = 0;
   bool resumeSaid = false;
   run.progress = [&](const BotSummary& s) {

@@ -20,6 +20,8 @@ struct BotCliOptions {
   std::string style = "random";  // random or short
   // Crash-resume: checks the store against this journal first, then notes every commit in it.
   std::string journal;
+  // Each finished game's record is written into this folder (none when empty).
+  std::string records;
   // Keeps the draw list (the run is shown in a window).
   bool draw = false;
 };

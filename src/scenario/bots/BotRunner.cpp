@@ -1,6 +1,10 @@
 #include "scenario/bots/BotRunner.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <sstream>
 
 namespace bots {
@@ -27,6 +31,7 @@ std::string BotSummary::Text() const {
         << f.game << (style == BotStyle::Short ? " --bot-style short" : "") << "\n";
   if (failureCount > static_cast<long>(failures.size()))
     out << "  (" << failureCount - static_cast<long>(failures.size()) << " more not shown)\n";
+  for (auto& r : records) out << "record: " << r.path << " score " << r.score << "\n";
   if (!error.empty()) out << "stopped: " << error << "\n";
   if (quit) out << "stopped: the app was asked to quit\n";
   return out.str();
@@ -42,6 +47,25 @@ void BotRunner::Record(BotSummary& summary) {
   summary.highestLevel = std::max(summary.highestLevel, _bot.Level(_ctx));
   summary.highestScore = std::max(summary.highestScore, _bot.Score(_ctx));
   if (_options.progress) _options.progress(summary);
+}
+
+// The finished game's record, as a file of the records folder named after the run and the game.
+void BotRunner::WriteRecord(BotSummary& summary, long move) {
+  if (_options.records.empty()) return;
+  std::string bytes = _bot.RecordBytes(_ctx);
+  if (bytes.empty()) return Fail(summary, move, "the game kept no record");
+  const std::string name = _options.game + "-seed" + std::to_string(_options.seed) + "-game" +
+                           std::to_string(summary.gamesFinished) + ".record";
+  const std::string path = (std::filesystem::path(_options.records) / name).string();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int writeError = errno;
+  if (file && std::fclose(file) != 0) written = false;
+  if (!written)
+    return Fail(
+        summary, move,
+        "cannot write the record " + path + ": " + std::strerror(writeError ? writeError : EIO));
+  summary.records.push_back({path, _bot.Score(_ctx)});
 }
 
 bool BotRunner::StartGame(BotSummary& summary, bool first) {
@@ -104,6 +128,7 @@ BotSummary BotRunner::Run() {
     }
     if (outcome == GameBot::Outcome::GameOver) {
       ++summary.gamesFinished;
+      WriteRecord(summary, moveInGame + 1);
       moveInGame = 0;
       Record(summary);
       if (summary.gamesFinished >= _options.games) break;

@@ -32,6 +32,12 @@ struct BotSummary {
   std::string error;
   // The app was asked to quit (its window closed) before the run was through.
   bool quit = false;
+  // The record files written (--records), with the final score of each game.
+  struct RecordFile {
+    std::string path;
+    int64_t score = 0;
+  };
+  std::vector<RecordFile> records;
 
   bool Ok() const { return failureCount == 0 && error.empty(); }
   // The printed summary, with the command that replays each failure.
@@ -50,6 +56,8 @@ struct BotOptions {
   bool stopOnFailure = false;
   // Keeps building the draw list (someone watches the bot play in a window).
   bool draw = false;
+  // The folder each finished game's record is written into (none when empty).
+  std::string records;
   // Called after every move, game start and game over.
   std::function<void(const BotSummary&)> progress;
 };
@@ -68,6 +76,7 @@ class BotRunner {
   void Fail(BotSummary& summary, long move, const std::string& what);
   void Record(BotSummary& summary);
   bool StartGame(BotSummary& summary, bool first);
+  void WriteRecord(BotSummary& summary, long move);
 
   BotContext& _ctx;
   GameBot& _bot;

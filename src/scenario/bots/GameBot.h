@@ -70,6 +70,13 @@ class GameBot {
   // Why the last Play() reported Stuck.
   virtual std::string StuckReason() const { return "the game stopped answering"; }
 
+  // The record of the game being played, as bytes (rules::Record); empty for a game that keeps
+  // none.
+  virtual std::string RecordBytes(BotContext& ctx) const {
+    (void)ctx;
+    return {};
+  }
+
   virtual int Level(BotContext& ctx) const = 0;
   virtual int64_t Score(BotContext& ctx) const = 0;
 };
