@@ -15,7 +15,7 @@
 
 #include "engine/Engine.h"
 #include "framework/ConstantValues.h"
-#include "platform/headless/SoftwareRaster.h"
+#include "platform/shared/SoftwareRaster.h"
 #include "platform/sdl/Desktop.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/Sound.h"
@@ -155,8 +155,8 @@ bool WriteScreenshot(engine::Engine& engine, const std::string& path) {
   if (platform::sdl::RenderToPng(list, path, width, height, engine.log())) return true;
   std::fprintf(stderr, "orbfall: the desktop renderer is not available; writing a plain raster\n");
   std::string error;
-  auto image = platform::headless::Rasterize(list, width, height);
-  if (platform::headless::WritePng(image, path, &error)) return true;
+  auto image = platform::shared::Rasterize(list, width, height);
+  if (platform::shared::WritePng(image, path, &error)) return true;
   Fail(error, 1);
   return false;
 }

@@ -7,7 +7,7 @@
 
 #include "OrbfallBoard.h"
 #include "platform/sdl/Renderer.h"
-#include "platform/sdl/Sprites.h"
+#include "platform/shared/Sprites.h"
 
 namespace {
 
@@ -90,16 +90,16 @@ BENCHMARK(BM_Render_GrowingBalls)->Unit(benchmark::kMicrosecond);
 
 void BM_ResampleSprite(benchmark::State& state) {
   const int px = static_cast<int>(state.range(0));
-  const platform::sdl::Image master =
-      platform::sdl::RasterizeSprite("circle", platform::sdl::Renderer::SpriteStep(px));
-  for (auto _ : state) benchmark::DoNotOptimize(platform::sdl::ResampleSprite(master, px, px));
+  const platform::shared::Image master =
+      platform::shared::RasterizeSprite("circle", platform::sdl::Renderer::SpriteStep(px));
+  for (auto _ : state) benchmark::DoNotOptimize(platform::shared::ResampleSprite(master, px, px));
   state.SetItemsProcessed(state.iterations() * px * px);
 }
 BENCHMARK(BM_ResampleSprite)->Arg(30)->Arg(60)->Arg(120);
 
 void BM_RasterizeSprite(benchmark::State& state) {
   const int px = static_cast<int>(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(platform::sdl::RasterizeSprite("circle", px));
+  for (auto _ : state) benchmark::DoNotOptimize(platform::shared::RasterizeSprite("circle", px));
   state.SetItemsProcessed(state.iterations() * px * px);
 }
 BENCHMARK(BM_RasterizeSprite)->Arg(64);

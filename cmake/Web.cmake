@@ -39,14 +39,14 @@ orbfall_layer(shell         FOLDERS shell             LINKS orbfall_games)
 orbfall_layer(scenes        FOLDERS scenes            LINKS orbfall_shell)
 orbfall_layer(scenario      FOLDERS scenario          LINKS orbfall_scenes)
 # The browser backend, with the plain parts of the other backends it shares: the preference
-# store over text storage, and the procedural sprites and sounds. Those files are reached
-# one by one (not their folders, whose other files need SQLite, zlib or SDL).
+# store over text storage, and the procedural sprites and sounds of platform/shared. Those files
+# are reached one by one (not their folders, whose other files need SQLite or zlib).
 orbfall_layer(platform_web  FOLDERS platform/web      LINKS orbfall_services)
 orbfall_layer_checks()
 
 set(WEB_SHARED_ROOT ${ORBFALL_LAYER_ROOT}/platform_web_shared)
-foreach(header platform/store/TextStore.h platform/sdl/Sprites.h platform/sdl/Synth.h platform/sdl/Lru.h
-               platform/headless/PngWriter.h)
+foreach(header platform/store/TextStore.h platform/shared/Sprites.h platform/shared/Synth.h
+               platform/shared/Lru.h platform/shared/PngWriter.h)
   get_filename_component(dir ${WEB_SHARED_ROOT}/${header} DIRECTORY)
   file(MAKE_DIRECTORY ${dir})
   if(NOT IS_SYMLINK ${WEB_SHARED_ROOT}/${header})
@@ -54,7 +54,7 @@ foreach(header platform/store/TextStore.h platform/sdl/Sprites.h platform/sdl/Sy
   endif()
 endforeach()
 target_sources(orbfall_platform_web PRIVATE src/platform/store/TextStore.cpp
-  src/platform/sdl/Sprites.cpp src/platform/sdl/Synth.cpp)
+  src/platform/shared/Sprites.cpp src/platform/shared/Synth.cpp)
 target_include_directories(orbfall_platform_web PUBLIC ${WEB_SHARED_ROOT})
 
 target_compile_definitions(orbfall_engine PUBLIC

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "SessionFixture.h"
-#include "platform/headless/SoftwareRaster.h"
+#include "platform/shared/SoftwareRaster.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST(SessionSceneTest, DemoSceneShowsTheHudInEverySavedPalette) {
     EXPECT_EQ(h.Find("scoreText")->Text().text, "12,840");
     EXPECT_EQ(h.Find("levelText")->Text().text, "27");
 
-    auto image = platform::headless::Rasterize(h.engine.drawList(), 540, 960);
+    auto image = platform::shared::Rasterize(h.engine.drawList(), 540, 960);
     auto near = [&](int x, int y, engine::Color c) {
       const uint8_t* p = image.At(x, y);
       return std::abs(p[0] - c.r * 255) < 3 && std::abs(p[1] - c.g * 255) < 3 &&

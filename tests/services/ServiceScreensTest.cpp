@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/headless/PngWriter.h"
+#include "platform/shared/PngWriter.h"
 #include "platform/sdl/Offscreen.h"
 #include "services/DesktopServices.h"
 #include "support/SceneHarness.h"
@@ -36,9 +36,9 @@ class ServiceScreensTest : public ::testing::Test {
   }
 
   // Renders the frame; writes it when screenshots are asked for.
-  platform::sdl::Image Render(const std::string& name) {
+  platform::shared::Image Render(const std::string& name) {
     h.Frames(1);
-    platform::sdl::Image image;
+    platform::shared::Image image;
     EXPECT_TRUE(platform::sdl::RenderToImage(h.engine.drawList(), 540, 960, &image, h.log()));
     if (const char* dir = std::getenv("ORBFALL_SCREENSHOT_DIR"))
       platform::sdl::RenderToPng(h.engine.drawList(), std::string(dir) + "/" + name + ".png", 540,

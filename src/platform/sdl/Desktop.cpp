@@ -11,6 +11,10 @@
 
 namespace platform::sdl {
 
+using shared::kSpritePad;
+using shared::RasterizeRoundRect;
+using shared::RasterizeSprite;
+
 namespace {
 
 constexpr int64_t kFrameClampUs = 100'000;

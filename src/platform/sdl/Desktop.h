@@ -11,9 +11,11 @@
 #include "engine/Engine.h"
 #include "engine/InputFrame.h"
 #include "platform/sdl/Renderer.h"
-#include "platform/sdl/Sprites.h"
+#include "platform/shared/Sprites.h"
 
 namespace platform::sdl {
+
+using shared::Image;
 
 struct DesktopOptions {
   int width = 540, height = 960;  // window size in screen points

@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "platform/headless/PngWriter.h"
 #include "platform/sdl/Renderer.h"
+#include "platform/shared/PngWriter.h"
 
 namespace platform::sdl {
 
@@ -49,7 +49,7 @@ bool RenderToPng(const engine::DrawList& list, const std::string& path, int widt
   Image image;
   if (!RenderToImage(list, width, height, &image, log)) return false;
   std::string error;
-  if (!platform::headless::WritePng(image, path, &error)) {
+  if (!platform::shared::WritePng(image, path, &error)) {
     log.Info("screenshot: cannot write " + path + ": " + error);
     return false;
   }

@@ -4,9 +4,11 @@
 
 #include "engine/DrawList.h"
 #include "engine/Log.h"
-#include "platform/sdl/Sprites.h"
+#include "platform/shared/Sprites.h"
 
 namespace platform::sdl {
+
+using shared::Image;
 
 // Draws the list with the same renderer the window uses, but SDL's software renderer on a memory
 // surface: no display, no video driver needed. The canvas is letterboxed into width x height.

@@ -4,9 +4,15 @@
 #include <cmath>
 
 #include "platform/sdl/Pixels.h"
-#include "platform/sdl/Sprites.h"
+#include "platform/shared/Sprites.h"
 
 namespace platform::sdl {
+
+using shared::HasSprite;
+using shared::kSpritePad;
+using shared::RasterizeRoundRect;
+using shared::RasterizeSprite;
+using shared::ResampleSprite;
 
 namespace {
 

@@ -9,11 +9,14 @@
 
 #include "engine/DrawList.h"
 #include "engine/Log.h"
-#include "platform/sdl/Lru.h"
-#include "platform/sdl/Sprites.h"
 #include "platform/sdl/Text.h"
+#include "platform/shared/Lru.h"
+#include "platform/shared/Sprites.h"
 
 namespace platform::sdl {
+
+using shared::Image;
+using shared::LruCache;
 
 // Where the canvas sits in the output: the largest rectangle of the canvas's aspect, centred,
 // with bars on the other sides. All in output (device) pixels.

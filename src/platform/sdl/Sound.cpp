@@ -6,6 +6,8 @@
 
 namespace platform::sdl {
 
+using shared::SynthesizeClip;
+
 const std::vector<float>* ClipCache::Get(const engine::ClipInfo& clip) const {
   if (clip.seconds <= 0) return nullptr;
   Entry* e;

@@ -13,9 +13,11 @@
 
 #include "engine/Audio.h"
 #include "engine/Log.h"
-#include "platform/sdl/Synth.h"
+#include "platform/shared/Synth.h"
 
 namespace platform::sdl {
+
+using shared::kSampleRate;
 
 // The samples of the scenes' clips, each synthesized once per name and length: by whichever
 // thread asks first, the others waiting for it. Thread-safe.

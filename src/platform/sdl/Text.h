@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "platform/sdl/Lru.h"
+#include "platform/shared/Lru.h"
 
 namespace platform::sdl {
+
+using shared::LruCache;
 
 struct FontFiles {
   std::string regular, bold;

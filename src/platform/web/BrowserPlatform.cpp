@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/sdl/Synth.h"
+#include "platform/shared/Synth.h"
 
 // clang-format off
 // Each answers a heap string (freed by the caller): "0" + text, "1" + error, or "" when absent.
@@ -138,9 +138,9 @@ void WebSoundSource::PlayOneShot(std::string_view clip) {
   // Each clip is synthesized when it is first asked for, so the start costs nothing.
   std::string name(clip);
   if (_synthesized.insert(name).second) {
-    std::vector<float> samples = platform::sdl::SynthesizeClip({name, seconds});
+    std::vector<float> samples = platform::shared::SynthesizeClip({name, seconds});
     web_audio_clip(name.c_str(), samples.data(), static_cast<int>(samples.size()),
-                   platform::sdl::kSampleRate);
+                   platform::shared::kSampleRate);
   }
   web_audio_play(std::string(clip).c_str());
 }

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/sdl/Sprites.h"
+#include "platform/shared/Sprites.h"
 
 // clang-format off
 EM_JS(void, web_upload_sprite, (const char* key, const uint8_t* rgba, int w, int h), {
@@ -46,9 +46,9 @@ int CanvasPainter::StringIndex(const std::string& s) {
 void CanvasPainter::EnsureSprite(const std::string& name, int step) {
   std::string key = name + "@" + std::to_string(step);
   if (_uploaded.Find(key)) return;
-  if (!platform::sdl::HasSprite(name) && _warnedUnknown.insert(name).second)
+  if (!platform::shared::HasSprite(name) && _warnedUnknown.insert(name).second)
     _log.Info("renderer: unknown sprite \"" + name + "\" (drawn magenta)");
-  platform::sdl::Image img = platform::sdl::RasterizeSprite(name, step);
+  platform::shared::Image img = platform::shared::RasterizeSprite(name, step);
   web_upload_sprite(key.c_str(), img.rgba.data(), img.width, img.height);
   _uploaded.Insert(key, key, img.rgba.size());
 }

@@ -7,7 +7,7 @@
 
 #include "engine/DrawList.h"
 #include "engine/Log.h"
-#include "platform/sdl/Lru.h"
+#include "platform/shared/Lru.h"
 #include "platform/web/View.h"
 
 namespace platform::web {
@@ -32,7 +32,7 @@ class CanvasPainter {
   std::vector<float> _cmds;
   std::vector<const char*> _strings;
   std::unordered_map<std::string, int> _stringIndex;
-  platform::sdl::LruCache<std::string> _uploaded;  // key of each bitmap the page holds
+  platform::shared::LruCache<std::string> _uploaded;  // key of each bitmap the page holds
   std::set<std::string> _warnedUnknown;
 };
 

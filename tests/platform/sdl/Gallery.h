@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/DrawList.h"
-#include "platform/sdl/Sprites.h"
+#include "platform/shared/Sprites.h"
 
 namespace sdltest {
 
@@ -28,7 +28,7 @@ inline engine::DrawList Gallery() {
   list.background = Color::Hex(0x1d2330);
   const Color palette[] = {Color::Hex(0xff6b6b), Color::Hex(0xffd93d), Color::Hex(0x6bcb77),
                            Color::Hex(0x4d96ff), Color::Hex(0xc77dff), Color::Hex(0xff9f45)};
-  auto& names = platform::sdl::SpriteNames();
+  auto& names = platform::shared::SpriteNames();
   const float cell = 150;
   for (size_t i = 0; i < names.size(); ++i) {
     float x = 90 + (i % 7) * cell, y = 420 + (i / 7) * cell;

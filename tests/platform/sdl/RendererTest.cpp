@@ -10,15 +10,15 @@
 #include <set>
 
 #include "Gallery.h"
-#include "platform/headless/PngWriter.h"
-#include "platform/sdl/Lru.h"
+#include "platform/shared/PngWriter.h"
+#include "platform/shared/Lru.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/Renderer.h"
 
 namespace {
 
 using engine::Color;
-using platform::sdl::Image;
+using platform::shared::Image;
 using sdltest::Sprite;
 using sdltest::Text;
 
@@ -131,10 +131,10 @@ TEST(Sprites, DrawnTexelForPixelAtTheirSize) {
 }
 
 TEST(Sprites, EveryNameHasAShapeWithSoftEdges) {
-  for (auto& name : platform::sdl::SpriteNames()) {
+  for (auto& name : platform::shared::SpriteNames()) {
     SCOPED_TRACE(name);
-    Image img = platform::sdl::RasterizeSprite(name, 96);
-    ASSERT_EQ(img.width, 96 + 2 * platform::sdl::kSpritePad);
+    Image img = platform::shared::RasterizeSprite(name, 96);
+    ASSERT_EQ(img.width, 96 + 2 * platform::shared::kSpritePad);
     int clear = 0, solid = 0, soft = 0, magenta = 0;
     for (size_t i = 0; i < img.rgba.size(); i += 4) {
       int a = img.rgba[i + 3];
@@ -149,7 +149,7 @@ TEST(Sprites, EveryNameHasAShapeWithSoftEdges) {
     }
     EXPECT_EQ(magenta, 0);
   }
-  Image unknown = platform::sdl::RasterizeSprite("no_such_sprite", 16);
+  Image unknown = platform::shared::RasterizeSprite("no_such_sprite", 16);
   const uint8_t* mid = unknown.At(unknown.width / 2, unknown.height / 2);
   EXPECT_EQ(mid[0], 255);
   EXPECT_EQ(mid[1], 0);
@@ -187,12 +187,12 @@ int CountPips(const Image& img) {
 
 TEST(Sprites, DiceShowTheirNumberOfPips) {
   for (int n = 1; n <= 7; ++n)
-    EXPECT_EQ(CountPips(platform::sdl::RasterizeSprite("dice" + std::to_string(n), 128)), n) << n;
+    EXPECT_EQ(CountPips(platform::shared::RasterizeSprite("dice" + std::to_string(n), 128)), n) << n;
 }
 
 TEST(Sprites, RoundRectCornersFollowTheRadius) {
-  const int p = platform::sdl::kSpritePad;
-  Image img = platform::sdl::RasterizeRoundRect(100, 60, 20);
+  const int p = platform::shared::kSpritePad;
+  Image img = platform::shared::RasterizeRoundRect(100, 60, 20);
   ASSERT_EQ(img.width, 100 + 2 * p);
   ASSERT_EQ(img.height, 60 + 2 * p);
   EXPECT_EQ(img.At(p + 1, p + 1)[3], 0);      // cut corner
@@ -626,7 +626,7 @@ TEST(RendererCaches, HoldTheirBudgetThroughALongSession) {
 
 TEST(LruCache, EvictsTheLeastRecentlyUsedOverBudget) {
   std::vector<int> released;
-  platform::sdl::LruCache<int> cache(10, [&](int& v) { released.push_back(v); });
+  platform::shared::LruCache<int> cache(10, [&](int& v) { released.push_back(v); });
   cache.Insert("a", 1, 4);
   cache.Insert("b", 2, 4);
   ASSERT_NE(cache.Find("a"), nullptr);  // a is now newer than b
@@ -649,11 +649,11 @@ TEST(Png, FileDecodesToTheRenderedPixels) {
   Image img;
   ASSERT_TRUE(platform::sdl::RenderToImage(sdltest::Gallery(), 540, 960, &img, log));
   std::string path = ::testing::TempDir() + "/orbfall_gallery.png";
-  ASSERT_TRUE(platform::headless::WritePng(img, path));
+  ASSERT_TRUE(platform::shared::WritePng(img, path));
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
   Image back;
-  ASSERT_TRUE(platform::headless::ReadPng(path, back));
+  ASSERT_TRUE(platform::shared::ReadPng(path, back));
   EXPECT_EQ(back.width, 540);
   EXPECT_EQ(back.height, 960);
   EXPECT_TRUE(back.rgba == img.rgba);

@@ -12,9 +12,9 @@
 
 namespace {
 
-using platform::sdl::kSampleRate;
+using platform::shared::kSampleRate;
 using platform::sdl::Mixer;
-using platform::sdl::SynthesizeClip;
+using platform::shared::SynthesizeClip;
 
 // The clips of the scenes' data, as the app hands them to its sound source.
 const engine::ClipBank& SceneClips() {

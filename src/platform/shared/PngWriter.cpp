@@ -1,4 +1,4 @@
-#include "platform/headless/PngWriter.h"
+#include "platform/shared/PngWriter.h"
 
 #include <zlib.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace platform::headless {
+namespace platform::shared {
 
 namespace {
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
@@ -113,4 +113,4 @@ bool ReadPng(const std::string& path, Image& image, std::string* error) {
   return true;
 }
 
-}  // namespace platform::headless
+}  // namespace platform::shared

@@ -1,4 +1,4 @@
-#include "platform/sdl/Synth.h"
+#include "platform/shared/Synth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "engine/Audio.h"
 
-namespace platform::sdl {
+namespace platform::shared {
 
 namespace {
 
@@ -159,4 +159,4 @@ std::vector<float> SynthesizeClip(const engine::ClipInfo& clip, int sampleRate) 
   return synth.Finish(clip.name == "menuButton" ? 0.45f : 0.55f);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::shared

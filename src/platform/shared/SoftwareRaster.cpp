@@ -1,9 +1,9 @@
-#include "platform/headless/SoftwareRaster.h"
+#include "platform/shared/SoftwareRaster.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace platform::headless {
+namespace platform::shared {
 
 namespace {
 void Blend(Image& img, int x, int y, const engine::Color& c, float coverage) {
@@ -86,4 +86,4 @@ Image Rasterize(const engine::DrawList& list, int width, int height) {
   return img;
 }
 
-}  // namespace platform::headless
+}  // namespace platform::shared

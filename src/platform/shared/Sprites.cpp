@@ -1,4 +1,4 @@
-#include "platform/sdl/Sprites.h"
+#include "platform/shared/Sprites.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "engine/Math.h"
 
-namespace platform::sdl {
+namespace platform::shared {
 
 namespace {
 
@@ -527,4 +527,4 @@ Image RasterizeRoundRect(int width, int height, float radius) {
                {width / 2.0f + kSpritePad, height / 2.0f + kSpritePad});
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::shared

@@ -1,17 +1,13 @@
 #pragma once
 
-#include "platform/headless/PngWriter.h"
+#include "platform/shared/PngWriter.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace platform::sdl {
-
-// A straight-alpha RGBA image, rows top to bottom, one uint8_t per channel in R, G, B, A order.
-// RGBA pixels, rows from the top.
-using Image = platform::headless::Image;
+namespace platform::shared {
 
 // The procedural sprites. Each is a set of signed-distance shapes in a unit box, so it rasterizes
 // with anti-aliased edges at any size: "square", "circle", "ring", "roundrect", "dice1".."dice7",
@@ -38,4 +34,4 @@ Image ResampleSprite(const Image& master, int contentWidth, int contentHeight);
 // A rounded rectangle of exactly `width` x `height` texels (plus the pad) with corner `radius`.
 Image RasterizeRoundRect(int width, int height, float radius);
 
-}  // namespace platform::sdl
+}  // namespace platform::shared

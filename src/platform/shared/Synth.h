@@ -4,7 +4,7 @@
 
 #include "engine/Audio.h"
 
-namespace platform::sdl {
+namespace platform::shared {
 
 constexpr int kSampleRate = 44100;
 
@@ -13,4 +13,4 @@ constexpr int kSampleRate = 44100;
 // sound here. Plain code, shared by every backend that plays sound.
 std::vector<float> SynthesizeClip(const engine::ClipInfo& clip, int sampleRate = kSampleRate);
 
-}  // namespace platform::sdl
+}  // namespace platform::shared

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::headless {
+namespace platform::shared {
 
 // An RGBA image, rows from the top.
 struct Image {
@@ -21,4 +21,4 @@ bool WritePng(const Image& image, const std::string& path, std::string* error = 
 // Reads back a PNG written by WritePng (tests look at pixels).
 bool ReadPng(const std::string& path, Image& image, std::string* error = nullptr);
 
-}  // namespace platform::headless
+}  // namespace platform::shared

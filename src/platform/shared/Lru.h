@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
-namespace platform::sdl {
+namespace platform::shared {
 
 // A least-recently-used cache of owned values, bounded by a total cost (bytes of texture memory).
 // `release` frees a value when it is evicted or the cache is cleared.
@@ -83,4 +83,4 @@ class LruCache {
   std::unordered_map<std::string, typename std::list<Entry>::iterator> _index;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::shared
