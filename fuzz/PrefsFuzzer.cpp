@@ -22,7 +22,6 @@
 namespace {
 
 // Achievement identifiers for the Named keys: one of the games' and a foreign one.
-const char* const kAchievementNames[] = {"achievement_stack_blocks__score_10000", "CgkI_unknown"};
 
 const char* const kNumberTexts[] = {"0",
                                     "-0",
@@ -51,6 +50,14 @@ struct Target {
 struct Shared {
   engine::Localization localization;
   std::vector<Target> targets;
+  // Every key of the store (the shared table and each game's own) and every achievement of the
+  // catalogue, with one no game reports.
+  std::vector<const savekeys::Key*> keys = catalogue::SaveKeys();
+  std::vector<std::string> achievements = [] {
+    std::vector<std::string> ids = catalogue::Achievements();
+    ids.push_back("CgkI_unknown");
+    return ids;
+  }();
 };
 
 // Built once: the locales, and each scene's key prefix as its scene data sets it.
@@ -131,10 +138,14 @@ std::string AnyKey(FuzzedDataProvider& in, const Shared& shared, const Target& t
           ? shared.targets[in.ConsumeIntegralInRange<size_t>(0, shared.targets.size() - 1)].prefix
           : target.prefix;
   if (in.ConsumeIntegralInRange(0, 9) == 0) return in.ConsumeRandomLengthString(64);
-  const savekeys::Key& key = *in.PickValueInArray(savekeys::kAll);
+  const savekeys::Key& key =
+      *shared.keys[in.ConsumeIntegralInRange<size_t>(0, shared.keys.size() - 1)];
   switch (key.scope) {
     case savekeys::Scope::Named:
-      return savekeys::Name(key, prefix, in.PickValueInArray(kAchievementNames));
+      return savekeys::Name(
+          key, prefix,
+          shared
+              .achievements[in.ConsumeIntegralInRange<size_t>(0, shared.achievements.size() - 1)]);
     case savekeys::Scope::Cell: {
       int x = number();
       return savekeys::Name(key, prefix, x, number());

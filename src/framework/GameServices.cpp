@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "engine/Engine.h"
-#include "framework/GPGSIds.h"
 #include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/UI_Manager.h"
@@ -183,60 +182,3 @@ void GameServices::LeaderBoardGoster() {
   if (_ui_Manager) SetActiveIfPresent(_ui_Manager->cantAccessToRankPanel, true);
   ConnectToGoogleServices();
 }
-
-namespace gameservices {
-
-GameServices::Config Orbfall() {
-  GameServices::Config c;
-  c.highScore = GPGSIds::leaderboard_orbfall__high_score;
-  c.highLevel = GPGSIds::leaderboard_orbfall__high_level;
-  c.highScoreRush = GPGSIds::leaderboard_orbfall__high_score__rush;
-  c.highLevelRush = GPGSIds::leaderboard_orbfall__high_level__rush;
-  c.scoreTiers = {{10'000'000, GPGSIds::achievement_orbfall__score_10000000},
-                  {1'000'000, GPGSIds::achievement_orbfall__score_1000000},
-                  {250'000, GPGSIds::achievement_orbfall__score_250000},
-                  {100'000, GPGSIds::achievement_orbfall__score_100000}};
-  c.tiersOnEveryReport = true;
-  return c;
-}
-
-GameServices::Config BlockGame() {
-  GameServices::Config c;
-  c.highScore = GPGSIds::leaderboard_block_game__high_score;
-  c.highLevel = GPGSIds::leaderboard_block_game__high_level;
-  c.scoreTiers = {{10'000'000, GPGSIds::achievement_block_game___score_10000000},
-                  {1'000'000, GPGSIds::achievement_block_game__score_1000000},
-                  {250'000, GPGSIds::achievement_block_game__score_250000},
-                  {100'000, GPGSIds::achievement_block_game__score_100000}};
-  return c;
-}
-
-GameServices::Config DiceMerge() {
-  GameServices::Config c;
-  c.highScore = GPGSIds::leaderboard_dice_merge__high_score;
-  c.highLevel = GPGSIds::leaderboard_dice_merge__high_level;
-  // One million, although the achievement's name says 100,000.
-  c.scoreTiers = {{1'000'000, GPGSIds::achievement_dice_merge__score_100000}};
-  return c;
-}
-
-GameServices::Config SlidePuzzle() {
-  GameServices::Config c;
-  c.highScore = GPGSIds::leaderboard_slide_puzzle__high_score;
-  c.highLevel = GPGSIds::leaderboard_slide_puzzle__high_level;
-  c.scoreTiers = {{1'000'000, GPGSIds::achievement_slide_puzzle__score_1000000},
-                  {100'000, GPGSIds::achievement_slide_puzzle__score_100000}};
-  return c;
-}
-
-GameServices::Config BlockStack() {
-  GameServices::Config c;
-  c.highScore = GPGSIds::leaderboard_stack_blocks__high_score;
-  c.highLevel = GPGSIds::leaderboard_stack_blocks__high_level;
-  c.scoreTiers = {{100'000, GPGSIds::achievement_stack_blocks__score_100000},
-                  {50'000, GPGSIds::achievement_stack_blocks__score_50000},
-                  {10'000, GPGSIds::achievement_stack_blocks__score_10000}};
-  return c;
-}
-
-}  // namespace gameservices

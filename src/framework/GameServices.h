@@ -16,9 +16,10 @@ class GamesService;
 }
 
 // The leaderboards and achievements of one game, as every game manager reports them. Each game
-// manager holds one, configured with its identifiers and thresholds, binds it when it wakes and
-// keeps the operations of the family (ConnectToGoogleServices, GetGoogleHighScores,
-// GooglePlayServiseGonder, GooglePlayAchievementGonder, LeaderBoardGoster) as one-line calls.
+// manager holds one, configured with its identifiers and thresholds
+// (games/<game>/GPGSIds_<Game>.h), binds it when it wakes and keeps the operations of the family
+// (ConnectToGoogleServices, GetGoogleHighScores, GooglePlayServiseGonder,
+// GooglePlayAchievementGonder, LeaderBoardGoster) as one-line calls.
 class GameServices {
  public:
   // A score achievement, reported when the score is at least `minimumScore`.
@@ -76,12 +77,3 @@ class GameServices {
   PlayerPrefsManager* _playerPrefsManager = nullptr;
   services::GamesService* _service = nullptr;
 };
-
-// The identifiers and thresholds of each game.
-namespace gameservices {
-GameServices::Config Orbfall();
-GameServices::Config BlockGame();
-GameServices::Config DiceMerge();
-GameServices::Config SlidePuzzle();
-GameServices::Config BlockStack();
-}  // namespace gameservices

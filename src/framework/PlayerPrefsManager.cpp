@@ -227,101 +227,12 @@ int PlayerPrefsManager::GetTheme() const {
   return Read(keys::Theme);
 }
 
-void PlayerPrefsManager::SetLevelBallsCount(int value) {
-  Write(keys::LevelBallsCount, value);
-}
-int PlayerPrefsManager::GetLevelBallsCount() const {
-  return Read(keys::LevelBallsCount);
-}
-
-void PlayerPrefsManager::SetRotateCoin(int value) {
-  Write(keys::RotateCoin, value);
-}
-int PlayerPrefsManager::GetRotateCoin() const {
-  return Read(keys::RotateCoin);
-}
-
-void PlayerPrefsManager::SetHammerCoin(int value) {
-  Write(keys::HammerCoin, value);
-}
-int PlayerPrefsManager::GetHammerCoin() const {
-  return Read(keys::HammerCoin);
-}
-
-void PlayerPrefsManager::SetZorlukLevel(int value) {
-  Write(keys::ZorlukLevel, value);
-}
-int PlayerPrefsManager::GetZorlukLevel() const {
-  return Read(keys::ZorlukLevel);
-}
-
 void PlayerPrefsManager::SetPlayGamesAchievementIsSended(const std::string& achievement) {
   prefs().SetInt(keys::Name(keys::AchievementSent, _game, achievement), 1);
 }
 int PlayerPrefsManager::GetPlayGamesAchievementIsSended(const std::string& achievement) const {
   return prefs().GetInt(keys::Name(keys::AchievementSent, _game, achievement),
                         keys::AchievementSent.intDefault);
-}
-
-// --- board cells ----------------------------------------------------------------------------
-
-void PlayerPrefsManager::SaveBallNumber(int boardX, int boardY, int number) {
-  WriteCell(keys::BallNumber, boardX, boardY, number);
-}
-int PlayerPrefsManager::LoadBallNumber(int boardX, int boardY) const {
-  return ReadCell(keys::BallNumber, boardX, boardY);
-}
-
-void PlayerPrefsManager::SaveBallCrack(int boardX, int boardY, int crack) {
-  WriteCell(keys::BallCrack, boardX, boardY, crack);
-}
-int PlayerPrefsManager::LoadBallCrack(int boardX, int boardY) const {
-  return ReadCell(keys::BallCrack, boardX, boardY);
-}
-
-void PlayerPrefsManager::SaveTopBall(int boardX, int boardY, int number) {
-  WriteCell(keys::TopBall, boardX, boardY, number);
-}
-int PlayerPrefsManager::LoadTopBall(int boardX, int boardY) const {
-  return ReadCell(keys::TopBall, boardX, boardY);
-}
-
-void PlayerPrefsManager::SaveDiceNumber(int boardX, int boardY, int number) {
-  WriteCell(keys::DiceNumber, boardX, boardY, number);
-}
-int PlayerPrefsManager::LoadDiceNumber(int boardX, int boardY) const {
-  return ReadCell(keys::DiceNumber, boardX, boardY);
-}
-
-void PlayerPrefsManager::SaveBoardTile(int boardX, int boardY, int number) {
-  WriteCell(keys::BoardTile, boardX, boardY, number);
-}
-int PlayerPrefsManager::LoadBoardTile(int boardX, int boardY) const {
-  return ReadCell(keys::BoardTile, boardX, boardY);
-}
-
-void PlayerPrefsManager::SaveBlock(int spawnPoint, int number) {
-  if (!Guarded(keys::Block)) prefs().SetInt(keys::Name(keys::Block, _game, spawnPoint), number);
-}
-int PlayerPrefsManager::LoadBlock(int spawnPoint) const {
-  return prefs().GetInt(keys::Name(keys::Block, _game, spawnPoint), keys::Block.intDefault);
-}
-
-void PlayerPrefsManager::SaveBlockTurn(int spawnPoint, int turn) {
-  if (!Guarded(keys::BlockTurn))
-    prefs().SetInt(keys::Name(keys::BlockTurn, _game, spawnPoint), turn);
-}
-int PlayerPrefsManager::LoadBlockTurn(int spawnPoint) const {
-  return prefs().GetInt(keys::Name(keys::BlockTurn, _game, spawnPoint), keys::BlockTurn.intDefault);
-}
-
-void PlayerPrefsManager::SaveBlockSP(BoardPosition _pos, int _blockCellCount, int _blockIndex) {
-  WriteCell(keys::BlockSPCellCount, _pos.x, _pos.y, _blockCellCount);
-  WriteCell(keys::BlockSPIndex, _pos.x, _pos.y, _blockIndex);
-}
-BoardPosition PlayerPrefsManager::LoadBlockSP(BoardPosition _pos) const {
-  return {ReadCell(keys::BlockSPCellCount, _pos.x, _pos.y),
-          ReadCell(keys::BlockSPIndex, _pos.x, _pos.y)};
 }
 
 // --- migration ------------------------------------------------------------------------------

@@ -17,8 +17,9 @@ struct Key;
 
 // The only component that knows the names and encodings of the saved data: the app-wide settings
 // and, under the key prefix of its scene's game, the running game cell by cell. The keys, their
-// slots, defaults and guards are the table of framework/SaveKeys.h. Holds no cached values;
-// every read goes to the preference store.
+// slots, defaults and guards are the tables of framework/SaveKeys.h (the keys all games share)
+// and of each game's folder (`games/<game>/SaveKeys_<Game>.h`, its own keys). Holds no cached
+// values; every read goes to the preference store.
 class PlayerPrefsManager : public engine::Behaviour {
  public:
   // Key prefix of this scene's game (scene data).
@@ -56,12 +57,24 @@ class PlayerPrefsManager : public engine::Behaviour {
   void SetBombCoin(int value);
   int GetBombCoin() const;
 
-  // --- per-game extras ----------------------------------------------------------------------
+  // --- every game's extras ------------------------------------------------------------------
   void SetTutorial(int deger);
   int GetTutorial() const;
   bool CheckTutorial() const;
   void SetTheme(int value);
   int GetTheme() const;
+  void SetPlayGamesAchievementIsSended(const std::string& achievement);
+  int GetPlayGamesAchievementIsSended(const std::string& achievement) const;
+
+  // --- a game's own keys, by its table's slot, default, guard and range ------------------------
+  // A game whose keys have no named accessor reads and writes them with these.
+  void Write(const savekeys::Key& key, int value);
+  int Read(const savekeys::Key& key) const;
+  void WriteCell(const savekeys::Key& key, int x, int y, int value);
+  int ReadCell(const savekeys::Key& key, int x, int y) const;
+
+  // --- the named accessors of the five games' own keys, each defined beside its game's table
+  // (games/<game>/SaveKeys_<Game>.cpp) ------------------------------------------------------
   void SetLevelBallsCount(int value);
   int GetLevelBallsCount() const;
   void SetRotateCoin(int value);
@@ -70,10 +83,6 @@ class PlayerPrefsManager : public engine::Behaviour {
   int GetHammerCoin() const;
   void SetZorlukLevel(int value);
   int GetZorlukLevel() const;
-  void SetPlayGamesAchievementIsSended(const std::string& achievement);
-  int GetPlayGamesAchievementIsSended(const std::string& achievement) const;
-
-  // --- board cells --------------------------------------------------------------------------
   void SaveBallNumber(int boardX, int boardY, int number);
   int LoadBallNumber(int boardX, int boardY) const;
   void SaveBallCrack(int boardX, int boardY, int crack);
@@ -113,11 +122,6 @@ class PlayerPrefsManager : public engine::Behaviour {
   bool Guarded(const savekeys::Key& key) const;
   // The store name of a key of scope App or Game, made once under the current prefix.
   std::string_view Key(const savekeys::Key& key) const;
-  // The integer keys, by the table's slot, default, guard and range.
-  void Write(const savekeys::Key& key, int value);
-  int Read(const savekeys::Key& key) const;
-  void WriteCell(const savekeys::Key& key, int x, int y, int value);
-  int ReadCell(const savekeys::Key& key, int x, int y) const;
   // The store name of a cell key, made once per key and cell under the current prefix: a move
   // writes dozens of cells.
   std::string_view CellName(const savekeys::Key& key, int x, int y) const;

@@ -4,9 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "framework/BoardPosition.h"
+
 // Every key of the save store, its value slot, its default and the rule that decides whether a
-// write is made: one table that PlayerPrefsManager's accessors read and that the preference
-// fuzzer and the scenario board lines iterate. These keys are the saved data's interface
+// write is made: the table that PlayerPrefsManager's accessors read and that the preference
+// fuzzer and the scenario board lines iterate (here the keys all games share; each game's own
+// keys in its folder). These keys are the saved data's interface
 // between versions: change a suffix, a slot or a default only with a migration.
 namespace savekeys {
 
@@ -39,9 +42,6 @@ struct Key {
   int least = INT_MIN;
   int most = INT_MAX;
 };
-
-// 99 means "none" in every cell, spawn slot and waiting piece.
-inline constexpr int kNone = 99;
 
 // No level, difficulty step or coin count a player reaches comes near it, and a level times the
 // points of a move still fits 32 bits with room to spare: a saved value above is damage, and the
@@ -89,65 +89,10 @@ inline constexpr Key BombCoin{.scope = Scope::Game,
                               .least = 0,
                               .most = kMostCount};
 
-// --- per-game extras -------------------------------------------------------------------------
+// --- every game's extras ----------------------------------------------------------------------
 inline constexpr Key Tutorial{.scope = Scope::Game, .suffix = "stut"};
 inline constexpr Key Theme{.scope = Scope::Game, .suffix = "sthm"};
-inline constexpr Key LevelBallsCount{
-    .scope = Scope::Game, .suffix = "sbcnt", .guard = Guard::TutorialOrRush};
-inline constexpr Key RotateCoin{.scope = Scope::Game,
-                                .suffix = "srttcn",
-                                .guard = Guard::Tutorial,
-                                .least = 0,
-                                .most = kMostCount};
-inline constexpr Key HammerCoin{.scope = Scope::Game,
-                                .suffix = "sbmhc",
-                                .guard = Guard::Tutorial,
-                                .least = 0,
-                                .most = kMostCount};
-inline constexpr Key ZorlukLevel{.scope = Scope::Game,
-                                 .suffix = "sbmzhz",
-                                 .intDefault = 1,
-                                 .guard = Guard::Tutorial,
-                                 .least = 1,
-                                 .most = kMostCount};
 inline constexpr Key AchievementSent{.scope = Scope::Named, .suffix = "_"};
-
-// --- board cells -----------------------------------------------------------------------------
-inline constexpr Key BallNumber{.scope = Scope::Cell,
-                                .suffix = "sbnbr",
-                                .intDefault = kNone,
-                                .guard = Guard::TutorialOrRush,
-                                .trailer = "g"};
-inline constexpr Key BallCrack{
-    .scope = Scope::Cell, .suffix = "sbcrck", .guard = Guard::TutorialOrRush, .trailer = "c"};
-inline constexpr Key TopBall{.scope = Scope::Cell,
-                             .suffix = "stbll",
-                             .intDefault = kNone,
-                             .guard = Guard::TutorialOrRush,
-                             .trailer = "g"};
-inline constexpr Key DiceNumber{.scope = Scope::Cell,
-                                .suffix = "sdnbr",
-                                .intDefault = kNone,
-                                .guard = Guard::Tutorial,
-                                .trailer = "g"};
-inline constexpr Key BoardTile{
-    .scope = Scope::Cell, .suffix = "sbrdt", .intDefault = kNone, .guard = Guard::Tutorial};
-inline constexpr Key Block{
-    .scope = Scope::Slot, .suffix = "bspbg", .intDefault = kNone, .guard = Guard::Tutorial};
-// The turn (0..3) a waiting piece was offered in, beside its slot: a continued game shows the
-// pieces as they were. A save from before it has none, and its pieces draw a turn as they appear.
-inline constexpr Key BlockTurn{
-    .scope = Scope::Slot, .suffix = "bsptrn", .intDefault = kNone, .guard = Guard::Tutorial};
-inline constexpr Key BlockSPCellCount{.scope = Scope::Cell,
-                                      .suffix = "sblckSPS_",
-                                      .intDefault = kNone,
-                                      .guard = Guard::Tutorial,
-                                      .trailer = "cc_"};
-inline constexpr Key BlockSPIndex{.scope = Scope::Cell,
-                                  .suffix = "sblckSPS_",
-                                  .intDefault = kNone,
-                                  .guard = Guard::Tutorial,
-                                  .trailer = "ci_"};
 
 // --- the older save format (integer scores), converted by CheckForNewKeys ----------------------
 inline constexpr Key OldScore{.scope = Scope::Game, .suffix = "sscr", .legacy = true};
@@ -165,15 +110,15 @@ inline constexpr Key BestRushScore{.scope = Scope::Game,
                                    .textDefault = "0",
                                    .legacy = true};
 
-// Every key above, in this order.
-inline constexpr const Key* kAll[] = {
-    &Sound,           &Vibration,         &Language,         &RateCount,    &RateOdul,
-    &GameTime,        &CheckUpdateToggle, &IsGameContinue,   &Level,        &BestLevel,
-    &Score,           &BestScore,         &BombCoin,         &Tutorial,     &Theme,
-    &LevelBallsCount, &RotateCoin,        &HammerCoin,       &ZorlukLevel,  &AchievementSent,
-    &BallNumber,      &BallCrack,         &TopBall,          &DiceNumber,   &BoardTile,
-    &Block,           &BlockTurn,         &BlockSPCellCount, &BlockSPIndex, &OldScore,
-    &OldRushScore,    &OldBestScore,      &OldBestRushScore, &RushScore,    &BestRushScore};
+// Every key above, in this order: the keys all games share. A game's own keys (its board cells,
+// its extra coins) are a table of its own folder, `src/games/<game>/SaveKeys_<Game>.h`, named by
+// its catalogue entry; catalogue::SaveKeys() lists both.
+inline constexpr const Key* kShared[] = {
+    &Sound,           &Vibration,         &Language,       &RateCount,    &RateOdul,
+    &GameTime,        &CheckUpdateToggle, &IsGameContinue, &Level,        &BestLevel,
+    &Score,           &BestScore,         &BombCoin,       &Tutorial,     &Theme,
+    &AchievementSent, &OldScore,          &OldRushScore,   &OldBestScore, &OldBestRushScore,
+    &RushScore,       &BestRushScore};
 
 // The store key of a key of scope App or Game under a game's prefix.
 std::string Name(const Key& key, std::string_view prefix);

@@ -1,8 +1,17 @@
 #include "scenario/GameCatalogue.h"
 
+#include "games/blockgame/GPGSIds_BlockGame.h"
+#include "games/blockgame/SaveKeys_BlockGame.h"
 #include "games/blockgame/SavedBoardText.h"
+#include "games/blockstack/GPGSIds_BlockStack.h"
+#include "games/dicemerge/GPGSIds_DiceMerge.h"
+#include "games/dicemerge/SaveKeys_DiceMerge.h"
 #include "games/dicemerge/SavedBoardText.h"
+#include "games/orbfall/GPGSIds_Orbfall.h"
+#include "games/orbfall/SaveKeys_Orbfall.h"
 #include "games/orbfall/SavedBoardText.h"
+#include "games/slidepuzzle/GPGSIds_SlidePuzzle.h"
+#include "games/slidepuzzle/SaveKeys_SlidePuzzle.h"
 #include "games/slidepuzzle/SavedBoardText.h"
 #include "scenario/bots/BlockGameBot.h"
 #include "scenario/bots/BlockStackBot.h"
@@ -36,33 +45,28 @@ std::vector<Game> MakeGames() {
                 .accent = Color::Hex(0x6c63ff),
                 .menuButton = "OrbfallButton",
                 .menuHandler = &Menu::Settings_OrbfallButton,
-                .preview = {{". . . . . . .", ". . . . . . .", ". . . . 4 . .", ". 2 . . g . .",
-                             ". g 5 . 3 . 1", "3 6 g 1 g 2 g", "g 4 2 g 7 5 3"},
-                            true,
-                            scenes::PaintOrbPreview},
+                .preview = scenes::OrbfallPreview(),
                 .build = scenes::BuildOrbfallGameScene},
-       BotOf<bots::OrbfallBot>(), WriteOrbfallSavedBoard},
-      {GameInfo{
-           .name = "blockgame",
-           .scene = "BlockGame",
-           .displayName = "Block Game",
-           .titleEntry = "GameBlockGame",
-           .taglineEntry = "TaglineBlockGame",
-           .prefix = "blockgame_",
-           .accent = Color::Hex(0x3bb2d0),
-           .menuButton = "BlockGameButton",
-           .menuHandler = &Menu::Settings_BlockGameButton,
-           .preview = {{". . . . . . . .", ". . . . . . . .", ". . b b . . . .", ". . b . . . e e",
-                        "a . . . . c e e", "a a . d d c . .", "a f f d d c c .", "f f . g g g g ."},
-                       true,
-                       scenes::PaintPiecePreview},
-           .build = scenes::BuildBlockGameScene},
+       BotOf<bots::OrbfallBot>(), WriteOrbfallSavedBoard, savekeys::kOrbfall, gameservices::Orbfall,
+       gameservices::kOrbfallAchievements},
+      {GameInfo{.name = "blockgame",
+                .scene = "BlockGame",
+                .displayName = "Block Game",
+                .titleEntry = "GameBlockGame",
+                .taglineEntry = "TaglineBlockGame",
+                .prefix = "blockgame_",
+                .accent = Color::Hex(0x3bb2d0),
+                .menuButton = "BlockGameButton",
+                .menuHandler = &Menu::Settings_BlockGameButton,
+                .preview = scenes::BlockGamePreview(),
+                .build = scenes::BuildBlockGameScene},
        BotOf<bots::BlockGameBot>(),
        [](engine::PreferenceStore& store, const std::string& prefix,
           const std::vector<std::string>& rows, std::string& error) {
          int pieces = static_cast<int>(scenes::BlockGamePieceShapes().size());
          return WriteBlockGameSavedBoard(store, prefix, rows, pieces, error);
-       }},
+       },
+       savekeys::kBlockGame, gameservices::BlockGame, gameservices::kBlockGameAchievements},
       {GameInfo{.name = "dicemerge",
                 .scene = "DiceMerge",
                 .displayName = "Dice Merge",
@@ -72,27 +76,23 @@ std::vector<Game> MakeGames() {
                 .accent = Color::Hex(0xf7a23b),
                 .menuButton = "DiceMergeButton",
                 .menuHandler = &Menu::Settings_DiceMergeButton,
-                .preview = {{". . . . .", ". . 6 . .", ". 2 . . 4", "1 2 3 . 5", "3 3 4 1 2"},
-                            true,
-                            scenes::PaintDiePreview},
+                .preview = scenes::DiceMergePreview(),
                 .build = scenes::BuildDiceMergeGameScene},
-       BotOf<bots::DiceMergeBot>(), WriteDiceMergeSavedBoard},
-      {GameInfo{
-           .name = "slidepuzzle",
-           .scene = "SlidePuzzle",
-           .displayName = "Slide Puzzle",
-           .titleEntry = "GameSlidePuzzle",
-           .taglineEntry = "TaglineSlidePuzzle",
-           .prefix = "slidepuzzle_",
-           .accent = Color::Hex(0x4cc764),
-           .menuButton = "SlideBlockButton",
-           .menuHandler = &Menu::Settings_SlideBlockButton,
-           .preview = {{". . . . . . . .", ". . . . . . . .", ". . . . . . . .", "a a . . b b b .",
-                        ". c c c c . d .", "e . f f . g g g", "h h h . i i . j", "k l l . m m m m"},
-                       true,
-                       scenes::PaintSlideBlockPreview},
-           .build = scenes::BuildSlidePuzzleGameScene},
-       BotOf<bots::SlidePuzzleBot>(), WriteSlidePuzzleSavedBoard},
+       BotOf<bots::DiceMergeBot>(), WriteDiceMergeSavedBoard, savekeys::kDiceMerge,
+       gameservices::DiceMerge, gameservices::kDiceMergeAchievements},
+      {GameInfo{.name = "slidepuzzle",
+                .scene = "SlidePuzzle",
+                .displayName = "Slide Puzzle",
+                .titleEntry = "GameSlidePuzzle",
+                .taglineEntry = "TaglineSlidePuzzle",
+                .prefix = "slidepuzzle_",
+                .accent = Color::Hex(0x4cc764),
+                .menuButton = "SlideBlockButton",
+                .menuHandler = &Menu::Settings_SlideBlockButton,
+                .preview = scenes::SlidePuzzlePreview(),
+                .build = scenes::BuildSlidePuzzleGameScene},
+       BotOf<bots::SlidePuzzleBot>(), WriteSlidePuzzleSavedBoard, savekeys::kSlidePuzzle,
+       gameservices::SlidePuzzle, gameservices::kSlidePuzzleAchievements},
       {GameInfo{.name = "blockstack",
                 .scene = "BlockStack",
                 .displayName = "Block Stack",
@@ -102,12 +102,13 @@ std::vector<Game> MakeGames() {
                 .accent = Color::Hex(0xf25c54),
                 .menuButton = "BlockStackButton",
                 .menuHandler = &Menu::Settings_BlockStackButton,
-                .preview = {{". . . . . . .", ". . . a a a .", ". . . . . . .", ". . b b b . .",
-                             ". . c c c . .", ". d d d d . .", ". e e e e e .", "f f f f f f f"},
-                            false,
-                            scenes::PaintStackBlockPreview},
+                .preview = scenes::BlockStackPreview(),
                 .build = scenes::BuildBlockStackScene},
-       BotOf<bots::BlockStackBot>(), nullptr},
+       BotOf<bots::BlockStackBot>(),
+       nullptr,
+       {},
+       gameservices::BlockStack,
+       gameservices::kBlockStackAchievements},
   };
 }
 }  // namespace
@@ -127,6 +128,21 @@ const Game* FindByScene(const std::string& scene) {
   for (const Game& game : Games())
     if (game.scene() == scene) return &game;
   return nullptr;
+}
+
+std::vector<const savekeys::Key*> SaveKeys() {
+  std::vector<const savekeys::Key*> keys(std::begin(savekeys::kShared),
+                                         std::end(savekeys::kShared));
+  for (const Game& game : Games())
+    keys.insert(keys.end(), game.saveKeys.begin(), game.saveKeys.end());
+  return keys;
+}
+
+std::vector<std::string> Achievements() {
+  std::vector<std::string> ids;
+  for (const Game& game : Games())
+    ids.insert(ids.end(), game.achievements.begin(), game.achievements.end());
+  return ids;
 }
 
 std::vector<scenes::GameInfo> Infos() {

@@ -2,10 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "framework/GameServices.h"
+#include "framework/SaveKeys.h"
 #include "scenario/bots/GameBot.h"
 #include "scenes/GameInfo.h"
 
@@ -33,6 +36,13 @@ struct Game {
   BotFactory bot;
   // Null for a game without a saved board (Block Stack) and while the game is not built.
   BoardWriter board;
+  // The game's own save keys (its table in games/<game>/SaveKeys_<Game>.h), beside the keys all
+  // games share: the preference fuzzer and the save tests iterate both.
+  std::span<const savekeys::Key* const> saveKeys;
+  // Its leaderboards and score achievements, and every achievement it reports
+  // (games/<game>/GPGSIds_<Game>.h). Null while the game is not built.
+  GameServices::Config (*services)() = nullptr;
+  std::span<const char* const> achievements;
 
   const std::string& name() const { return info.name; }
   const std::string& scene() const { return info.scene; }
@@ -45,6 +55,11 @@ const std::vector<Game>& Games();
 const Game* Find(const std::string& name);
 // The game whose scene this is ("OrbfallGame"), or null.
 const Game* FindByScene(const std::string& scene);
+
+// Every key of the save store: the shared table, then each game's own keys in menu order.
+std::vector<const savekeys::Key*> SaveKeys();
+// Every achievement of every game.
+std::vector<std::string> Achievements();
 
 // The plain part of every entry, for the scenes and the shell.
 std::vector<scenes::GameInfo> Infos();

@@ -437,4 +437,21 @@ void BuildBlockGameScene(Scene& scene) {
   BuildBlockGameSceneWith(scene, {});
 }
 
+// --- the menu card's preview -----------------------------------------------------------------
+
+namespace {
+void PaintPreview(Scene&, GameObject& cell, const std::string& token, const MenuPreview&,
+                  const std::vector<std::string>&, size_t) {
+  PaintPreviewCell(cell, "roundrect", kPieceColors[static_cast<size_t>((token[0] - 'a') % 7)], 5);
+  cell.transform.localScale = {0.9f, 0.9f};
+}
+}  // namespace
+
+MenuPreview BlockGamePreview() {
+  return {{". . . . . . . .", ". . . . . . . .", ". . b b . . . .", ". . b . . . e e",
+           "a . . . . c e e", "a a . d d c . .", "a f f d d c c .", "f f . g g g g ."},
+          true,
+          PaintPreview};
+}
+
 }  // namespace scenes

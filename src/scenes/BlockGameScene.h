@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Scene.h"
+#include "scenes/MenuPreview.h"
 
 namespace scenes {
 
@@ -26,5 +27,8 @@ struct PieceShape {
   bool rotatable;
 };
 const std::vector<PieceShape>& BlockGamePieceShapes();
+
+// The board pictured on the game's menu card.
+MenuPreview BlockGamePreview();
 
 }  // namespace scenes

@@ -432,4 +432,22 @@ void BuildBlockStackScene(Scene& scene) {
   BuildGame(scene, shared);
 }
 
+// --- the menu card's preview -----------------------------------------------------------------
+
+namespace {
+
+void PaintPreview(Scene&, GameObject& cell, const std::string& token, const MenuPreview&,
+                  const std::vector<std::string>&, size_t) {
+  PaintPreviewCell(cell, "roundrect", kPreviewColors[(token[0] - 'a') % 7], 4);
+  cell.transform.localScale = {0.92f, 0.92f};
+}
+}  // namespace
+
+MenuPreview BlockStackPreview() {
+  return {{". . . . . . .", ". . . a a a .", ". . . . . . .", ". . b b b . .", ". . c c c . .",
+           ". d d d d . .", ". e e e e e .", "f f f f f f f"},
+          false,
+          PaintPreview};
+}
+
 }  // namespace scenes

@@ -476,4 +476,25 @@ void BuildDiceMergeGameScene(Scene& scene) {
   BuildDiceMergeScene(scene, {});
 }
 
+// --- the menu card's preview -----------------------------------------------------------------
+
+namespace {
+// The card's pale faces.
+const Color kPreviewDiceColors[] = {
+    Color::Hex(0xffffff), Color::Hex(0xffe8a3), Color::Hex(0xffc9a3), Color::Hex(0xffb3c1),
+    Color::Hex(0xd7b8ff), Color::Hex(0xa9d8ff), Color::Hex(0xb6f0c2)};
+
+void PaintPreview(Scene&, GameObject& cell, const std::string& token, const MenuPreview&,
+                  const std::vector<std::string>&, size_t) {
+  int value = token[0] - '0';
+  PaintPreviewCell(cell, "square", kPreviewDiceColors[(value - 1) % 7]);
+  cell.Sprite().sprite = "dice" + std::to_string(value);
+  cell.transform.localScale = {0.86f, 0.86f};
+}
+}  // namespace
+
+MenuPreview DiceMergePreview() {
+  return {{". . . . .", ". . 6 . .", ". 2 . . 4", "1 2 3 . 5", "3 3 4 1 2"}, true, PaintPreview};
+}
+
 }  // namespace scenes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Scene.h"
+#include "scenes/MenuPreview.h"
 
 namespace scenes {
 
@@ -15,5 +16,8 @@ struct DiceMergeSceneOptions {
 // 7, the bomb die), the spawner under the board with its turn marker, the effects and pop-ups.
 void BuildDiceMergeScene(engine::Scene& scene, const DiceMergeSceneOptions& options);
 void BuildDiceMergeGameScene(engine::Scene& scene);
+
+// The board pictured on the game's menu card.
+MenuPreview DiceMergePreview();
 
 }  // namespace scenes

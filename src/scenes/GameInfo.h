@@ -6,35 +6,11 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "scenes/MenuPreview.h"
 
 class Menu;
 
 namespace scenes {
-
-// A small picture of a game's board on its menu card, written as text rows from the top: "." is
-// an empty tile, any other token a piece that the painter draws.
-struct MenuPreview {
-  using Painter =
-      std::function<void(engine::Scene&, engine::GameObject& cell, const std::string& token,
-                         const MenuPreview&, const std::vector<std::string>& row, size_t x)>;
-  std::vector<std::string> rows;
-  bool tiles = true;  // draw the empty board tiles
-  Painter paint;
-};
-
-// The painters of the menu previews (scenes/MenuScene.cpp): numbered orbs ("1".."7", "g" gray),
-// piece cells ("a".."g"), dice ("1".."6"), slide blocks (runs of one letter form one block) and
-// stacked blocks ("a".."g").
-void PaintOrbPreview(engine::Scene&, engine::GameObject& cell, const std::string& token,
-                     const MenuPreview&, const std::vector<std::string>& row, size_t x);
-void PaintPiecePreview(engine::Scene&, engine::GameObject& cell, const std::string& token,
-                       const MenuPreview&, const std::vector<std::string>& row, size_t x);
-void PaintDiePreview(engine::Scene&, engine::GameObject& cell, const std::string& token,
-                     const MenuPreview&, const std::vector<std::string>& row, size_t x);
-void PaintSlideBlockPreview(engine::Scene&, engine::GameObject& cell, const std::string& token,
-                            const MenuPreview&, const std::vector<std::string>& row, size_t x);
-void PaintStackBlockPreview(engine::Scene&, engine::GameObject& cell, const std::string& token,
-                            const MenuPreview&, const std::vector<std::string>& row, size_t x);
 
 // What the scenes and the shell know of one game of the catalogue (scenario/GameCatalogue.h
 // holds the list and hands it down): its scene, its menu card and its save prefix.

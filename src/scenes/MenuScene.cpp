@@ -94,18 +94,6 @@ GameObject& Icon(Scene& scene, const std::string& name, GameObject* parent, cons
 
 // --- colours -------------------------------------------------------------------------------
 
-const Color kOrbColors[] = {Color::Hex(0xf25c54), Color::Hex(0xf7b267), Color::Hex(0xf4d35e),
-                            Color::Hex(0x6bd425), Color::Hex(0x3bb2d0), Color::Hex(0x6c63ff),
-                            Color::Hex(0xd16ba5)};
-const Color kGrayOrb = Color::Hex(0x9aa3b5);
-const Color kPieceColors[] = {Color::Hex(0xff6b6b), Color::Hex(0xffa94d), Color::Hex(0xffd43b),
-                              Color::Hex(0x69db7c), Color::Hex(0x4dabf7), Color::Hex(0x9775fa),
-                              Color::Hex(0xf783ac)};
-const Color kDiceColors[] = {Color::Hex(0xffffff), Color::Hex(0xffe8a3), Color::Hex(0xffc9a3),
-                             Color::Hex(0xffb3c1), Color::Hex(0xd7b8ff), Color::Hex(0xa9d8ff),
-                             Color::Hex(0xb6f0c2)};
-const Color kWidthColors[] = {Color::Hex(0xff6b6b), Color::Hex(0xffa94d), Color::Hex(0x4dabf7),
-                              Color::Hex(0x9775fa)};
 const Color kBackdrop = Color::Hex(0x05070c, 0.62f);
 const Color kBadge = Color::Hex(0xffc247);
 const Color kBadgeText = Color::Hex(0x1b2233);
@@ -166,7 +154,7 @@ void BuildBackground(Scene& scene, Themes& themes) {
   for (const Orb& o : {Orb{-160, -120, 520, 5}, Orb{820, 140, 360, 0}, Orb{-120, 1180, 300, 3},
                        Orb{860, 1420, 440, 6}})
     Shape(Box(scene, "BackgroundOrb", &background, o.x, o.y, o.d, o.d), "circle",
-          kOrbColors[o.color].WithAlpha(0.10f));
+          kPreviewColors[o.color].WithAlpha(0.10f));
 }
 
 void BuildHeader(Scene& scene, Themes& themes) {
@@ -177,7 +165,7 @@ void BuildHeader(Scene& scene, Themes& themes) {
   for (int i = 0; i < 7; ++i) {
     auto& o = Box(scene, "TitleOrb" + std::to_string(i + 1), nullptr,
                   (1080 - width) / 2 + i * (orb + gap), 192, orb, orb);
-    Shape(o, "circle", kOrbColors[i]);
+    Shape(o, "circle", kPreviewColors[i]);
     Label(o, 36, true).text = std::to_string(i + 1);
   }
 }
@@ -463,52 +451,6 @@ void BuildToast(Scene& scene, Built& built) {
 }
 
 }  // namespace
-
-// --- board previews of the catalogue -----------------------------------------------------
-
-void PaintOrbPreview(Scene&, GameObject& cell, const std::string& token, const MenuPreview&,
-                     const std::vector<std::string>&, size_t) {
-  Shape(cell, "circle", token == "g" ? kGrayOrb : kOrbColors[(token[0] - '1') % 7]);
-  cell.transform.localScale = {0.88f, 0.88f};
-}
-
-void PaintPiecePreview(Scene&, GameObject& cell, const std::string& token, const MenuPreview&,
-                       const std::vector<std::string>&, size_t) {
-  Shape(cell, "roundrect", kPieceColors[(token[0] - 'a') % 7], 5);
-  cell.transform.localScale = {0.9f, 0.9f};
-}
-
-void PaintDiePreview(Scene&, GameObject& cell, const std::string& token, const MenuPreview&,
-                     const std::vector<std::string>&, size_t) {
-  int value = token[0] - '0';
-  Shape(cell, "square", kDiceColors[(value - 1) % 7]);
-  cell.Sprite().sprite = "dice" + std::to_string(value);
-  cell.transform.localScale = {0.86f, 0.86f};
-}
-
-// A slide-puzzle block: the cells of one letter that run together form one block, coloured by
-// its width.
-void PaintSlideBlockPreview(Scene&, GameObject& cell, const std::string& token, const MenuPreview&,
-                            const std::vector<std::string>& row, size_t x) {
-  size_t begin = x, end = x;
-  while (begin > 0 && row[begin - 1] == token) --begin;
-  while (end + 1 < row.size() && row[end + 1] == token) ++end;
-  size_t width = end - begin + 1;
-  Shape(cell, "roundrect", kWidthColors[(width - 1) % 4], 4);
-  // Cells of one block touch; the block's ends keep a gap to their neighbours.
-  float cellW = cell.Rect().sizeDelta.x;
-  float leftGap = x == begin ? 2.0f : -1.0f, rightGap = x == end ? 2.0f : -1.0f;
-  cell.Rect().anchoredPosition.x += leftGap;
-  cell.Rect().sizeDelta.x = cellW - leftGap - rightGap;
-  cell.Rect().anchoredPosition.y += 2;
-  cell.Rect().sizeDelta.y -= 4;
-}
-
-void PaintStackBlockPreview(Scene&, GameObject& cell, const std::string& token, const MenuPreview&,
-                            const std::vector<std::string>&, size_t) {
-  Shape(cell, "roundrect", kOrbColors[(token[0] - 'a') % 7], 4);
-  cell.transform.localScale = {0.92f, 0.92f};
-}
 
 void BuildMenuScene(Scene& scene, const std::vector<GameInfo>& games) {
   scene.MainCamera().background = Color::Hex(0x14171f);

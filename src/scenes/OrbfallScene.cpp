@@ -524,4 +524,23 @@ void BuildOrbfallGameScene(Scene& scene) {
   BuildOrbfallScene(scene, {});
 }
 
+// --- the menu card's preview -----------------------------------------------------------------
+
+namespace {
+const Color kGrayOrb = Color::Hex(0x9aa3b5);
+
+void PaintPreview(Scene&, GameObject& cell, const std::string& token, const MenuPreview&,
+                  const std::vector<std::string>&, size_t) {
+  PaintPreviewCell(cell, "circle", token == "g" ? kGrayOrb : kPreviewColors[(token[0] - '1') % 7]);
+  cell.transform.localScale = {0.88f, 0.88f};
+}
+}  // namespace
+
+MenuPreview OrbfallPreview() {
+  return {{". . . . . . .", ". . . . . . .", ". . . . 4 . .", ". 2 . . g . .", ". g 5 . 3 . 1",
+           "3 6 g 1 g 2 g", "g 4 2 g 7 5 3"},
+          true,
+          PaintPreview};
+}
+
 }  // namespace scenes

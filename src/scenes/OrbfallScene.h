@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Scene.h"
+#include "scenes/MenuPreview.h"
 
 namespace scenes {
 
@@ -15,5 +16,8 @@ struct OrbfallSceneOptions {
 // level-ball markers and the tutorial with its panel, markers and highlights.
 void BuildOrbfallScene(engine::Scene& scene, const OrbfallSceneOptions& options);
 void BuildOrbfallGameScene(engine::Scene& scene);
+
+// The board pictured on the game's menu card.
+MenuPreview OrbfallPreview();
 
 }  // namespace scenes

@@ -293,4 +293,36 @@ void BuildSlidePuzzleGameScene(Scene& scene) {
   BuildSlidePuzzleScene(scene, {});
 }
 
+// --- the menu card's preview -----------------------------------------------------------------
+
+namespace {
+const Color kWidthColors[] = {Color::Hex(0xff6b6b), Color::Hex(0xffa94d), Color::Hex(0x4dabf7),
+                              Color::Hex(0x9775fa)};
+
+// A slide-puzzle block: the cells of one letter that run together form one block, coloured by
+// its width.
+void PaintPreview(Scene&, GameObject& cell, const std::string& token, const MenuPreview&,
+                  const std::vector<std::string>& row, size_t x) {
+  size_t begin = x, end = x;
+  while (begin > 0 && row[begin - 1] == token) --begin;
+  while (end + 1 < row.size() && row[end + 1] == token) ++end;
+  size_t width = end - begin + 1;
+  PaintPreviewCell(cell, "roundrect", kWidthColors[(width - 1) % 4], 4);
+  // Cells of one block touch; the block's ends keep a gap to their neighbours.
+  float cellW = cell.Rect().sizeDelta.x;
+  float leftGap = x == begin ? 2.0f : -1.0f, rightGap = x == end ? 2.0f : -1.0f;
+  cell.Rect().anchoredPosition.x += leftGap;
+  cell.Rect().sizeDelta.x = cellW - leftGap - rightGap;
+  cell.Rect().anchoredPosition.y += 2;
+  cell.Rect().sizeDelta.y -= 4;
+}
+}  // namespace
+
+MenuPreview SlidePuzzlePreview() {
+  return {{". . . . . . . .", ". . . . . . . .", ". . . . . . . .", "a a . . b b b .",
+           ". c c c c . d .", "e . f f . g g g", "h h h . i i . j", "k l l . m m m m"},
+          true,
+          PaintPreview};
+}
+
 }  // namespace scenes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Scene.h"
+#include "scenes/MenuPreview.h"
 
 namespace scenes {
 
@@ -16,5 +17,8 @@ struct SlidePuzzleSceneOptions {
 // panel, step list, arrows and highlights.
 void BuildSlidePuzzleScene(engine::Scene& scene, const SlidePuzzleSceneOptions& options);
 void BuildSlidePuzzleGameScene(engine::Scene& scene);
+
+// The board pictured on the game's menu card.
+MenuPreview SlidePuzzlePreview();
 
 }  // namespace scenes

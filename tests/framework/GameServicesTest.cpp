@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/GPGSIds.h"
+#include "games/blockgame/GPGSIds_BlockGame.h"
+#include "games/blockstack/GPGSIds_BlockStack.h"
+#include "games/dicemerge/GPGSIds_DiceMerge.h"
+#include "games/orbfall/GPGSIds_Orbfall.h"
+#include "games/slidepuzzle/GPGSIds_SlidePuzzle.h"
 #include "panels/PanelsFixture.h"
 
 namespace {

@@ -6,6 +6,10 @@
 #include <string>
 
 #include "framework/SaveKeys.h"
+#include "games/blockgame/SaveKeys_BlockGame.h"
+#include "games/orbfall/SaveKeys_Orbfall.h"
+#include "games/slidepuzzle/SaveKeys_SlidePuzzle.h"
+#include "scenario/GameCatalogue.h"
 
 namespace {
 
@@ -29,7 +33,7 @@ TEST(SaveKeysTest, NamesAreBuiltByPlainConcatenation) {
 
 TEST(SaveKeysTest, NoTwoKeysOfTheTableShareAName) {
   std::set<std::string> names;
-  for (const savekeys::Key* key : savekeys::kAll) {
+  for (const savekeys::Key* key : catalogue::SaveKeys()) {
     std::string name = std::string(key->suffix) + "|" + std::string(key->trailer);
     EXPECT_TRUE(names.insert(name).second) << name;
     // Only scores live in the string slot, and only the game time in the float slot.

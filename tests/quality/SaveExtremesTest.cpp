@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "framework/PlayerPrefsManager.h"
 #include "framework/SaveKeys.h"
@@ -31,9 +32,14 @@ const Extreme kExtremes[] = {
 };
 
 TEST(SaveExtremesTest, EveryGameContinuesASaveAtTheEndsOfItsRanges) {
-  const savekeys::Key* counts[] = {&savekeys::Level,      &savekeys::BestLevel,
-                                   &savekeys::BombCoin,   &savekeys::RotateCoin,
-                                   &savekeys::HammerCoin, &savekeys::ZorlukLevel};
+  // Every level, difficulty step and coin count: the game keys of the store with a range.
+  std::vector<const savekeys::Key*> counts;
+  for (const savekeys::Key* key : catalogue::SaveKeys())
+    if (key->scope == savekeys::Scope::Game && key->value == savekeys::Value::Int &&
+        key->most != INT_MAX)
+      counts.push_back(key);
+  // At least the five games' levels, best levels and coins.
+  ASSERT_GE(counts.size(), 6u);
   for (const catalogue::Game& game : catalogue::Games()) {
     if (!game.Built() || !game.bot) continue;
     for (const Extreme& e : kExtremes) {

@@ -58,6 +58,25 @@ TEST(GameCatalogueTest, EveryBuiltGameHasABotForItsSceneAndFuzzCoverage) {
   }
 }
 
+// The achievement-sent flags of the save are keyed by the ids, and the games service tells the
+// games apart by them: no id is used by two games, and the score tiers a game reports are among
+// the achievements its entry lists.
+TEST(GameCatalogueTest, LeaderboardAndAchievementIdsAreEachGamesOwn) {
+  std::set<std::string> seen;
+  for (const auto& game : catalogue::Games()) {
+    if (!game.Built()) continue;
+    SCOPED_TRACE(game.name());
+    ASSERT_NE(game.services, nullptr);
+    GameServices::Config config = game.services();
+    std::set<std::string> own(game.achievements.begin(), game.achievements.end());
+    for (const std::string& id : {config.highScore, config.highLevel})
+      EXPECT_TRUE(seen.insert(id).second) << id;
+    for (const auto& tier : config.scoreTiers)
+      EXPECT_TRUE(own.count(tier.achievement)) << tier.achievement;
+    for (const std::string& id : own) EXPECT_TRUE(seen.insert(id).second) << id;
+  }
+}
+
 TEST(GameCatalogueTest, ABuiltSceneSavesUnderItsPrefixAndBackReturnsToTheMenu) {
   for (const auto& game : catalogue::Games()) {
     if (!game.Built()) continue;

@@ -6,7 +6,6 @@
 #include "engine/Engine.h"
 #include "framework/AudioManager.h"
 #include "framework/ConstantValues.h"
-#include "framework/GPGSIds.h"
 #include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/Themes.h"
@@ -16,6 +15,7 @@
 #include "games/blockgame/Block.h"
 #include "games/blockgame/BoardTile.h"
 #include "games/blockgame/Board_BlockGame.h"
+#include "games/blockgame/GPGSIds_BlockGame.h"
 #include "games/blockgame/Manager_BlockGame.h"
 #include "games/blockgame/TutorialManager_BlockGame.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "framework/AudioManager.h"
+#include "framework/BoardPosition.h"
 #include "framework/ConstantValues.h"
 #include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
@@ -20,11 +21,11 @@
 #include "games/blockgame/BlocksController_BlockGame.h"
 #include "games/blockgame/BoardTile.h"
 #include "games/blockgame/Board_BlockGame.h"
+#include "games/blockgame/GPGSIds_BlockGame.h"
 #include "games/blockgame/SpawnedBlocksController.h"
 #include "games/blockgame/TutorialManager_BlockGame.h"
 
 namespace {
-constexpr int kNone = 99;
 const engine::Color kRotateOn{1, 235 / 255.0f, 4 / 255.0f, 1};
 }  // namespace
 

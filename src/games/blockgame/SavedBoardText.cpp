@@ -4,6 +4,7 @@
 
 #include "framework/BoardText.h"
 #include "framework/SaveKeys.h"
+#include "games/blockgame/SaveKeys_BlockGame.h"
 
 namespace {
 constexpr int kSize = 8;
@@ -11,7 +12,7 @@ constexpr int kSlots = 3;
 
 // The number of a piece (1 to `pieces`), kNone for ".", -1 for anything else.
 int PieceNumber(const std::string& token, int pieces) {
-  if (token == ".") return savekeys::kNone;
+  if (token == ".") return kNone;
   if (token.empty() || token.size() > 3 || token.find_first_not_of("0123456789") != token.npos)
     return -1;
   int number = std::stoi(token);
@@ -51,10 +52,10 @@ bool WriteBlockGameSavedBoard(engine::PreferenceStore& store, std::string_view p
     }
   for (int y = 0; y < text.Rows(); ++y)
     for (int x = 0; x < kSize; ++x)
-      if (int number = PieceNumber(text.At(x, y), pieces); number != savekeys::kNone)
+      if (int number = PieceNumber(text.At(x, y), pieces); number != kNone)
         store.Preload(savekeys::Name(savekeys::BoardTile, prefix, x, y), number);
   for (int slot = 0; slot < static_cast<int>(offer.size()); ++slot)
-    if (int number = PieceNumber(offer[slot], pieces); number != savekeys::kNone)
+    if (int number = PieceNumber(offer[slot], pieces); number != kNone)
       store.Preload(savekeys::Name(savekeys::Block, prefix, slot), number);
   return true;
 }

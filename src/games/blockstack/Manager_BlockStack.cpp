@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 #include "framework/AudioManager.h"
 #include "framework/ConstantValues.h"
-#include "framework/GPGSIds.h"
 #include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/Themes.h"
@@ -15,6 +14,7 @@
 #include "games/blockstack/BlockBS.h"
 #include "games/blockstack/BlocksController_BlockStack.h"
 #include "games/blockstack/Board_BlockStack.h"
+#include "games/blockstack/GPGSIds_BlockStack.h"
 
 namespace {
 constexpr float kReadyImageX = 0.49f;

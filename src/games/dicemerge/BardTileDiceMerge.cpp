@@ -29,6 +29,6 @@ void BardTileDiceMerge::Touched(engine::Collider2D& other) {
 void BardTileDiceMerge::OnTriggerExit2D(engine::Collider2D& other) {
   Dice* dice = SpawnedDiceOf(other);
   if (!dice) return;
-  dice->_boardPosition = {Dice::kNone, Dice::kNone};
+  dice->_boardPosition = {kNone, kNone};
   if (gameObject().sprite) gameObject().sprite->color = _theme->colorBoardTile;
 }

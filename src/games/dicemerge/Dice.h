@@ -13,7 +13,6 @@ class Board_DiceMerge;
 // die shows a value from 1 to the top value; the bomb die has the value 11.
 class Dice : public engine::Behaviour {
  public:
-  static constexpr int kNone = 99;
   static constexpr int kBombValue = 11;
 
   // Place in the offer: 0 single die; for a pair 1 left, 2 top, 3 right, 4 bottom of its centre.

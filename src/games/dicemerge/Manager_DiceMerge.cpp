@@ -7,8 +7,8 @@
 #include "engine/Engine.h"
 #include "engine/Math.h"
 #include "framework/AudioManager.h"
+#include "framework/BoardPosition.h"
 #include "framework/ConstantValues.h"
-#include "framework/GPGSIds.h"
 #include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/Themes.h"
@@ -16,11 +16,11 @@
 #include "framework/UiParts.h"
 #include "games/dicemerge/Board_DiceMerge.h"
 #include "games/dicemerge/Dice.h"
+#include "games/dicemerge/GPGSIds_DiceMerge.h"
 #include "games/dicemerge/SpawnController_DiceMerge.h"
 #include "games/dicemerge/TutorialManager_DiceMerge.h"
 
 namespace {
-constexpr int kEmpty = 99;
 
 // A die that is still on the board: not removed, and not on its way out at the end of the frame.
 bool Alive(const engine::Ref<Dice>& dice) {
@@ -138,7 +138,7 @@ void Manager_DiceMerge::StartNewGame() {
 
   for (int x = 0; x < _manager->_board_XMax; ++x)
     for (int y = 0; y < _manager->_board_YMax; ++y) {
-      SaveCell(x, y, kEmpty);
+      SaveCell(x, y, kNone);
       _boardDices[x][y] = nullptr;
     }
 
@@ -202,14 +202,14 @@ void Manager_DiceMerge::LoadLastGame() {
   for (int x = 0; x < _manager->_board_XMax; ++x) {
     for (int y = 0; y < _manager->_board_YMax; ++y) {
       int value = _playerPrefsManager->LoadDiceNumber(x, y);
-      if (value == kEmpty) continue;
+      if (value == kNone) continue;
       // A bomb die that was waiting to blow, or a value no die shows: the cell reads as empty,
       // and so must the store and the next load.
       if (value == Dice::kBombValue || value < 1 || value > TopValue()) {
         if (value != Dice::kBombValue)
           log.Info("Kayıtlı zar değeri " + std::to_string(value) + " geçersiz (hücre " +
                    std::to_string(x) + "," + std::to_string(y) + "): hücre boş kalıyor");
-        _playerPrefsManager->SaveDiceNumber(x, y, kEmpty);
+        _playerPrefsManager->SaveDiceNumber(x, y, kNone);
         continue;
       }
       Dice* dice = CreateBoardDice(value, x, y);
@@ -319,7 +319,7 @@ void Manager_DiceMerge::SaveCell(int x, int y, int value) {
 
 void Manager_DiceMerge::ClearCell(int x, int y) {
   _boardDices[x][y] = nullptr;
-  SaveCell(x, y, kEmpty);
+  SaveCell(x, y, kNone);
 }
 
 // --- the resolution of a drop -----------------------------------------------------------------
@@ -459,7 +459,7 @@ void Manager_DiceMerge::RemoveMergedDice(Dice* dice) {
 }
 
 void Manager_DiceMerge::SaveSlidDice(std::vector<BoardPosition>& slid, int won) {
-  for (BoardPosition cell : slid) SaveCell(cell.x, cell.y, kEmpty);
+  for (BoardPosition cell : slid) SaveCell(cell.x, cell.y, kNone);
   slid.clear();
   if (won > 0) _manager->RefreshScore(won);
 }
@@ -555,7 +555,7 @@ engine::Routine Manager_DiceMerge::MergeFoundDicesCo() {
     Neighbours block = GetNeighbours(cell.x, cell.y);
     for (int xx = block.xMin; xx <= block.xMax; ++xx)
       for (int yy = block.yMin; yy <= block.yMax; ++yy)
-        if (DiceAt(xx, yy)) SaveCell(xx, yy, kEmpty);
+        if (DiceAt(xx, yy)) SaveCell(xx, yy, kNone);
     bonus = _manager->Level * n * _extraPuan;
     _manager->RefreshScore(bonus);
   }
@@ -613,7 +613,7 @@ engine::Routine Manager_DiceMerge::PopNeighbourDices(int x, int y) {
   // while its dice pop one by one finds the whole blast done, not a part of it.
   for (int xx = block.xMin; xx <= block.xMax; ++xx)
     for (int yy = block.yMin; yy <= block.yMax; ++yy)
-      if (DiceAt(xx, yy)) SaveCell(xx, yy, kEmpty);
+      if (DiceAt(xx, yy)) SaveCell(xx, yy, kNone);
   for (int xx = block.xMin; xx <= block.xMax; ++xx) {
     for (int yy = block.yMin; yy <= block.yMax; ++yy) {
       Dice* dice = DiceAt(xx, yy);

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "framework/SaveKeys.h"
+#include "games/dicemerge/SaveKeys_DiceMerge.h"
 
 namespace {
 constexpr int kSize = 5;
@@ -10,7 +11,7 @@ constexpr int kTopValue = 7;
 constexpr int kBomb = 11;
 
 bool ParseCell(const std::string& token, int& value) {
-  if (token == ".") return value = savekeys::kNone, true;
+  if (token == ".") return value = kNone, true;
   if (token == "11") return value = kBomb, true;
   if (token.size() == 1 && token[0] >= '1' && token[0] <= '0' + kTopValue)
     return value = token[0] - '0', true;
@@ -31,7 +32,7 @@ bool WriteDiceMergeSavedBoard(engine::PreferenceStore& store, std::string_view p
     std::istringstream in(row);
     std::vector<int> line;
     for (std::string token; in >> token;) {
-      int value = savekeys::kNone;
+      int value = kNone;
       if (!ParseCell(token, value)) {
         error = "'" + token + "' is not a Dice Merge cell (., 1 .. 7, 11)";
         return false;
@@ -49,8 +50,7 @@ bool WriteDiceMergeSavedBoard(engine::PreferenceStore& store, std::string_view p
     int y = kSize - 1 - i;
     for (int x = 0; x < kSize; ++x) {
       int value = cells[i][x];
-      if (value != savekeys::kNone)
-        store.Preload(savekeys::Name(savekeys::DiceNumber, prefix, x, y), value);
+      if (value != kNone) store.Preload(savekeys::Name(savekeys::DiceNumber, prefix, x, y), value);
     }
   }
   return true;

@@ -141,7 +141,7 @@ Dice* SpawnController_DiceMerge::CreateOfferDice(const engine::Template& tpl, in
   object.tag = "DiceSpawned";
   Dice* dice = object.GetBehaviour<Dice>();
   dice->_spawnController = this;
-  dice->_boardPosition = {Dice::kNone, Dice::kNone};
+  dice->_boardPosition = {kNone, kNone};
   object.name = "Dice - " + std::to_string(dice->_value);
   object.Collider().size = {1, 1};
   _spawnedDices.push_back(dice);
@@ -297,7 +297,7 @@ void SpawnController_DiceMerge::ReturnToSpawner() {
   _velocity = {0, 0};
   SetColliderSizes(1);
   for (auto& ref : _spawnedDices)
-    if (Dice* dice = ref.get()) dice->_boardPosition.x = Dice::kNone;
+    if (Dice* dice = ref.get()) dice->_boardPosition.x = kNone;
 }
 
 void SpawnController_DiceMerge::DicesDropped() {

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Math.h"
 #include "framework/AudioManager.h"
+#include "framework/BoardPosition.h"
 #include "framework/ConstantValues.h"
 #include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
@@ -15,11 +16,11 @@
 #include "framework/UiParts.h"
 #include "games/orbfall/Ball.h"
 #include "games/orbfall/Board_Orbfall.h"
+#include "games/orbfall/GPGSIds_Orbfall.h"
 #include "games/orbfall/MatchFinderOrbfall.h"
 #include "games/orbfall/TutorialManagerOrbfall.h"
 
 namespace {
-constexpr int kNoBall = 99;
 // Where the waiting ball is created and saved.
 constexpr int kTopBallX = 3;
 // Best level from which rush mode is open.
@@ -149,7 +150,7 @@ void Manager_Orbfall::StartNewGame() {
   _manager->CheckBombButton();
 
   for (int x = 0; x < _board->width; ++x)
-    for (int y = 0; y < _board->height; ++y) _playerPrefsManager->SaveBallNumber(x, y, kNoBall);
+    for (int y = 0; y < _board->height; ++y) _playerPrefsManager->SaveBallNumber(x, y, kNone);
   AllocateBoardBalls();
 
   _levelBallsCount = GetLevelBallsCount();
@@ -166,10 +167,10 @@ void Manager_Orbfall::StartNewGame() {
   _playerPrefsManager->SetBombCoin(_manager->bombCoin);
 
   if (!_manager->_isRushModeActive) {
-    SpawnLevelBalls(true, kNoBall);
+    SpawnLevelBalls(true, kNone);
     return;
   }
-  SpawnLevelBalls(false, kNoBall);
+  SpawnLevelBalls(false, kNone);
   SpawnRushLEvelFirstBalls();
   _matchFinder->OyunDevamEdiliyorKalanToplariAsagiIndir();
 }
@@ -314,7 +315,7 @@ void Manager_Orbfall::SpawnBottomBallsToBoard() {
     boardBalls[x][0] = CreateBall(number, x, 0);
     _playerPrefsManager->SaveBallNumber(x, 0, number);
   }
-  if (!tutorial) SpawnBallOnTop(kNoBall);
+  if (!tutorial) SpawnBallOnTop(kNone);
 }
 
 int Manager_Orbfall::BallsInRowZero() const {
@@ -344,7 +345,7 @@ engine::Routine Manager_Orbfall::MoveTheBottomBallsToBoardCo() {
       ball->boardY = y + 1;
       boardBalls[x][y + 1] = ball;
       boardBalls[x][y] = nullptr;
-      _playerPrefsManager->SaveBallNumber(x, y, kNoBall);
+      _playerPrefsManager->SaveBallNumber(x, y, kNone);
       _playerPrefsManager->SaveBallNumber(x, y + 1, ball->number);
       _playerPrefsManager->SaveBallCrack(x, y + 1, ball->crack);
     }
@@ -369,7 +370,7 @@ void Manager_Orbfall::LevelUp() {
   if (level % 50 == 0 && !_manager->_isRushModeActive) _ui_Manager->LevelUpPanelGoster(true);
 
   _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(false));
-  SpawnLevelBalls(true, kNoBall);
+  SpawnLevelBalls(true, kNone);
 }
 
 // --- the end of a chain -----------------------------------------------------------------------
@@ -453,7 +454,7 @@ void Manager_Orbfall::CountTheDrop() {
   else if (_levelBallsCount == 1)
     SpawnBottomBallsToBoard();
   else
-    SpawnBallOnTop(kNoBall);
+    SpawnBallOnTop(kNone);
 }
 
 // --- bonus ------------------------------------------------------------------------------------
@@ -505,11 +506,11 @@ void Manager_Orbfall::LoadLastGame() {
   for (int x = 0; x < _board->width; ++x) {
     for (int y = 0; y < _board->height; ++y) {
       int number = _playerPrefsManager->LoadBallNumber(x, y);
-      if (number == kNoBall) continue;
+      if (number == kNone) continue;
       std::string cell = "cell " + std::to_string(x) + "," + std::to_string(y);
       if (!IsBallNumber(number, cell)) {
         // The cell reads as empty; so must the store, and so must the next load.
-        _playerPrefsManager->SaveBallNumber(x, y, kNoBall);
+        _playerPrefsManager->SaveBallNumber(x, y, kNone);
         continue;
       }
       Ball* ball = CreateBall(number, x, y);
@@ -524,14 +525,14 @@ void Manager_Orbfall::LoadLastGame() {
   }
 
   int top = _playerPrefsManager->LoadTopBall(kTopBallX, 8);
-  if (top != kNoBall && IsBallNumber(top, "waiting ball"))
+  if (top != kNone && IsBallNumber(top, "waiting ball"))
     topBall = CreateBall(top, kTopBallX, _board->height - 1);
-  else if (top != kNoBall)
-    _playerPrefsManager->SaveTopBall(kTopBallX, 8, kNoBall);
+  else if (top != kNone)
+    _playerPrefsManager->SaveTopBall(kTopBallX, 8, kNone);
 
   _manager->bombCoin = _playerPrefsManager->GetBombCoin();
   _manager->CheckBombButton();
-  SpawnLevelBalls(false, kNoBall);
+  SpawnLevelBalls(false, kNone);
 }
 
 void Manager_Orbfall::ContinueLastGame() {

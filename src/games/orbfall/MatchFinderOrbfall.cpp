@@ -5,12 +5,12 @@
 
 #include "engine/Engine.h"
 #include "framework/ConstantValues.h"
-#include "framework/GPGSIds.h"
 #include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/UI_Manager.h"
 #include "games/orbfall/Ball.h"
 #include "games/orbfall/Board_Orbfall.h"
+#include "games/orbfall/GPGSIds_Orbfall.h"
 #include "games/orbfall/Manager_Orbfall.h"
 #include "services/GamesService.h"
 

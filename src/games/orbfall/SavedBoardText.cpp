@@ -2,6 +2,7 @@
 
 #include "framework/BoardText.h"
 #include "framework/SaveKeys.h"
+#include "games/orbfall/SaveKeys_Orbfall.h"
 
 namespace {
 // The saved grid: seven columns, rows 0 (rising balls) to 8 (the waiting ball's row).
@@ -9,7 +10,7 @@ constexpr int kColumns = 7;
 constexpr int kRows = 9;
 
 struct Cell {
-  int number = savekeys::kNone;
+  int number = kNone;
   int crack = 0;
 };
 
@@ -44,7 +45,7 @@ bool WriteOrbfallSavedBoard(engine::PreferenceStore& store, std::string_view pre
   for (int y = 0; y < text.Rows(); ++y)
     for (int x = 0; x < kColumns; ++x) {
       const Cell& cell = cells[y][x];
-      if (cell.number == savekeys::kNone) continue;
+      if (cell.number == kNone) continue;
       store.Preload(savekeys::Name(savekeys::BallNumber, prefix, x, y), cell.number);
       if (cell.crack > 0)
         store.Preload(savekeys::Name(savekeys::BallCrack, prefix, x, y), cell.crack);

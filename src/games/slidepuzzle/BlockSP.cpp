@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "framework/AudioManager.h"
+#include "framework/BoardPosition.h"
 #include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
 #include "games/slidepuzzle/BlocksController_SlidePuzzle.h"
@@ -11,7 +12,6 @@
 #include "games/slidepuzzle/TutorialManager_SlidePuzzle.h"
 
 namespace {
-constexpr int kNone = 99;
 constexpr float kPreviewHeight = 0.4f;
 }  // namespace
 

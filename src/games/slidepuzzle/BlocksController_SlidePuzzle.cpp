@@ -6,18 +6,18 @@
 
 #include "engine/Engine.h"
 #include "framework/AudioManager.h"
-#include "framework/GPGSIds.h"
+#include "framework/BoardPosition.h"
 #include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/UI_Manager.h"
 #include "framework/popups/ComboAndPointPopupBGPrefab.h"
 #include "games/slidepuzzle/BlockSP.h"
 #include "games/slidepuzzle/Board_SlidePuzzle.h"
+#include "games/slidepuzzle/GPGSIds_SlidePuzzle.h"
 #include "games/slidepuzzle/Manager_SlidePuzzle.h"
 #include "games/slidepuzzle/TutorialManager_SlidePuzzle.h"
 
 namespace {
-constexpr int kNone = 99;
 // The row generator fills this many cells; the board has as many columns.
 constexpr int kRowCells = 8;
 // Moves a game needs before an emptied board earns its bonus.

@@ -6,8 +6,8 @@
 #include "engine/Engine.h"
 #include "engine/Math.h"
 #include "framework/AudioManager.h"
+#include "framework/BoardPosition.h"
 #include "framework/ConstantValues.h"
-#include "framework/GPGSIds.h"
 #include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/Themes.h"
@@ -21,10 +21,10 @@
 #include "games/slidepuzzle/BlockSP.h"
 #include "games/slidepuzzle/BlocksController_SlidePuzzle.h"
 #include "games/slidepuzzle/Board_SlidePuzzle.h"
+#include "games/slidepuzzle/GPGSIds_SlidePuzzle.h"
 #include "games/slidepuzzle/TutorialManager_SlidePuzzle.h"
 
 namespace {
-constexpr int kNone = 99;
 constexpr float kTutorialDelay = 0.2f;
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "framework/BoardText.h"
 #include "framework/SaveKeys.h"
+#include "games/slidepuzzle/SaveKeys_SlidePuzzle.h"
 
 namespace {
 constexpr int kColumns = 8;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "framework/BoardPosition.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/UI_Manager.h"
 #include "games/blockgame/Block.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr double kSettleSeconds = 240;
 constexpr int kStartFrames = 30;
-constexpr int kEmpty = 99;
 // Frames a carried piece is held still over its place, so that the carry settles on it (the
 // carry's smoothing closes all but a thousandth of the way within a fifth of a second).
 constexpr int kHoldFrames = 12;
@@ -376,8 +376,8 @@ void BlockGameBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
         failures.push_back(name + " is marked under a cell, no piece moves");
       if (!saves) continue;
       int saved = p.prefs->LoadBoardTile(x, y);
-      if (t->isTileEmpty != (saved == kEmpty) ||
-          (saved != kEmpty && (saved < 1 || saved > catalogue)))
+      if (t->isTileEmpty != (saved == kNone) ||
+          (saved != kNone && (saved < 1 || saved > catalogue)))
         failures.push_back(name + " is " + (t->isTileEmpty ? "empty" : "filled") + ", saved " +
                            std::to_string(saved));
     }
@@ -385,7 +385,7 @@ void BlockGameBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
   if (pieces.size() > p.controller->_blockSpawnLocations.size())
     failures.push_back(std::to_string(pieces.size()) + " pieces are offered in " +
                        std::to_string(p.controller->_blockSpawnLocations.size()) + " slots");
-  std::vector<int> held(p.controller->_blockSpawnLocations.size(), kEmpty);
+  std::vector<int> held(p.controller->_blockSpawnLocations.size(), kNone);
   for (Block* block : pieces) {
     std::string name = "piece '" + block->gameObject().name + "'";
     engine::Vec2 at = block->gameObject().WorldPosition();
@@ -396,7 +396,7 @@ void BlockGameBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
       failures.push_back(name + " names slot " + std::to_string(block->_spawnPoint));
       continue;
     }
-    if (held[static_cast<size_t>(block->_spawnPoint)] != kEmpty)
+    if (held[static_cast<size_t>(block->_spawnPoint)] != kNone)
       failures.push_back("slot " + std::to_string(block->_spawnPoint) + " holds two pieces");
     held[static_cast<size_t>(block->_spawnPoint)] = block->_blockId;
   }

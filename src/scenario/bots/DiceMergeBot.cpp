@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "framework/BoardPosition.h"
 #include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/UI_Manager.h"
@@ -20,7 +21,6 @@ namespace {
 // The longest a resolution, a blast or a panel may keep the game from asking for a move.
 constexpr double kSettleSeconds = 240;
 constexpr int kStartFrames = 30;
-constexpr int kEmpty = 99;
 // A carried offer is held this long before the release, so that it has come to rest.
 constexpr double kCarrySeconds = 0.35;
 
@@ -457,7 +457,7 @@ void DiceMergeBot::CheckSaved(const Parts& p, std::vector<std::string>& failures
   for (int x = 0; x < width; ++x)
     for (int y = 0; y < height; ++y) {
       const Dice* dice = p.game->DiceAt(x, y);
-      int saved = p.prefs->LoadDiceNumber(x, y), holds = dice ? dice->_value : kEmpty;
+      int saved = p.prefs->LoadDiceNumber(x, y), holds = dice ? dice->_value : kNone;
       if (saved != holds)
         failures.push_back("cell " + CellName(x, y) + " is saved as " + std::to_string(saved) +
                            " but holds " + std::to_string(holds));

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "framework/BoardPosition.h"
 #include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/UI_Manager.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr double kSettleSeconds = 240;
 // Frames given to the scene's start (its components wake and start, delayed start steps).
 constexpr int kStartFrames = 30;
-constexpr int kEmpty = 99;
 
 std::string Where(engine::Vec2 v) {
   std::ostringstream out;
@@ -380,7 +380,7 @@ void OrbfallBot::CheckSaved(const Parts& p, std::vector<std::string>& failures) 
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) {
       const Ball* ball = p.orbfall->BallAt(x, y);
-      int saved = p.prefs->LoadBallNumber(x, y), holds = ball ? ball->number : kEmpty;
+      int saved = p.prefs->LoadBallNumber(x, y), holds = ball ? ball->number : kNone;
       if (saved != holds) {
         failures.push_back("cell " + CellName(x, y) + " is saved as " + std::to_string(saved) +
                            " but holds " + std::to_string(holds));
@@ -393,7 +393,7 @@ void OrbfallBot::CheckSaved(const Parts& p, std::vector<std::string>& failures) 
     }
   }
   const Ball* waiting = p.orbfall->topBall.get();
-  int saved = p.prefs->LoadTopBall(3, 8), holds = waiting ? waiting->number : kEmpty;
+  int saved = p.prefs->LoadTopBall(3, 8), holds = waiting ? waiting->number : kNone;
   if (saved != holds)
     failures.push_back("the waiting ball is saved as " + std::to_string(saved) + " but is " +
                        std::to_string(holds));

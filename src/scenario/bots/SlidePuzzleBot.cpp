@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "framework/BoardPosition.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/UI_Manager.h"
 #include "framework/popups/ComboAndPointPopupBGPrefab.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr double kSettleSeconds = 240;
 constexpr int kStartFrames = 30;
-constexpr int kEmpty = 99;
 constexpr float kCell = 0.58f;
 // Every cleared-board bonus (10000, 25000, 50000) is a multiple of this.
 constexpr int64_t kBonusStep = 5000;
@@ -364,7 +364,7 @@ void SlidePuzzleBot::CheckSaved(const Parts& p, std::vector<std::string>& failur
       const BlockSP* b = c.BlockAt(x, y);
       BoardPosition saved = p.prefs->LoadBlockSP({x, y});
       BoardPosition holds =
-          b ? BoardPosition{b->_cellCount, b->_blockIndex} : BoardPosition{kEmpty, kEmpty};
+          b ? BoardPosition{b->_cellCount, b->_blockIndex} : BoardPosition{kNone, kNone};
       if (!(saved == holds))
         failures.push_back("cell " + CellName(x, y) + " is saved as (" + std::to_string(saved.x) +
                            ", " + std::to_string(saved.y) + ") but holds (" +

@@ -2,9 +2,9 @@
 // and its offer rule, the bomb-for-an-ad button, the level-up slider's reward, the combo rewards
 // and the leaderboards and achievements, a rush game's saves, the hint after a bomb and the best
 // marks of a continued game.
-#include "framework/GPGSIds.h"
 #include "framework/UiParts.h"
 #include "games/blockgame/BlockGameFixture.h"
+#include "games/blockgame/GPGSIds_BlockGame.h"
 
 namespace blockgame_test {
 namespace {

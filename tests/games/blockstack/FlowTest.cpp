@@ -2,9 +2,9 @@
 // the interstitial before a new game.
 #include <gtest/gtest.h>
 
-#include "framework/GPGSIds.h"
 #include "framework/Themes.h"
 #include "games/blockstack/BlockStackFixture.h"
+#include "games/blockstack/GPGSIds_BlockStack.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <iostream>
 
 #include "framework/AudioManager.h"
-#include "framework/GPGSIds.h"
 #include "framework/UI_Manager.h"
 #include "framework/gift_Bomb.h"
 #include "framework/popups/ComboPrefab.h"
+#include "games/orbfall/GPGSIds_Orbfall.h"
 #include "games/orbfall/OrbfallFixture.h"
 
 namespace orbfall_test {

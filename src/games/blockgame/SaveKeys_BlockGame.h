@@ -1,0 +1,27 @@
+#pragma once
+
+#include "framework/SaveKeys.h"
+
+// Block Game's own keys: the rotate coins, the board's tiles (the 1-based piece type covering a
+// tile) and the pieces waiting in the spawn slots.
+// Registered through the game's catalogue entry, so the fuzzer and the save tests see them.
+namespace savekeys {
+
+inline constexpr Key RotateCoin{.scope = Scope::Game,
+                                .suffix = "srttcn",
+                                .guard = Guard::Tutorial,
+                                .least = 0,
+                                .most = kMostCount};
+inline constexpr Key BoardTile{
+    .scope = Scope::Cell, .suffix = "sbrdt", .intDefault = kNone, .guard = Guard::Tutorial};
+inline constexpr Key Block{
+    .scope = Scope::Slot, .suffix = "bspbg", .intDefault = kNone, .guard = Guard::Tutorial};
+
+// The turn (0..3) a waiting piece was offered in, beside its slot: a continued game shows the
+// pieces as they were. A save from before it has none, and its pieces draw a turn as they appear.
+inline constexpr Key BlockTurn{
+    .scope = Scope::Slot, .suffix = "bsptrn", .intDefault = kNone, .guard = Guard::Tutorial};
+
+inline constexpr const Key* kBlockGame[] = {&RotateCoin, &BoardTile, &Block, &BlockTurn};
+
+}  // namespace savekeys

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "framework/SaveKeys.h"
+
+// Orbfall's own keys: the balls left before the next level, the board's balls and cracks, the
+// waiting ball (always under the cell 3, 8).
+// Registered through the game's catalogue entry, so the fuzzer and the save tests see them.
+namespace savekeys {
+
+inline constexpr Key LevelBallsCount{
+    .scope = Scope::Game, .suffix = "sbcnt", .guard = Guard::TutorialOrRush};
+inline constexpr Key BallNumber{.scope = Scope::Cell,
+                                .suffix = "sbnbr",
+                                .intDefault = kNone,
+                                .guard = Guard::TutorialOrRush,
+                                .trailer = "g"};
+inline constexpr Key BallCrack{
+    .scope = Scope::Cell, .suffix = "sbcrck", .guard = Guard::TutorialOrRush, .trailer = "c"};
+inline constexpr Key TopBall{.scope = Scope::Cell,
+                             .suffix = "stbll",
+                             .intDefault = kNone,
+                             .guard = Guard::TutorialOrRush,
+                             .trailer = "g"};
+
+inline constexpr const Key* kOrbfall[] = {&LevelBallsCount, &BallNumber, &BallCrack, &TopBall};
+
+}  // namespace savekeys
