@@ -12,7 +12,9 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "Icon.h"
 #include "engine/Engine.h"
 #include "framework/ConstantValues.h"
 #include "platform/shared/SoftwareRaster.h"
@@ -56,6 +58,9 @@ struct Options {
   std::string records;
   bool listGames = false;
   std::string checkRecord;
+  // --- the app's icon ---
+  std::vector<std::string> icon;  // SIZE FILE
+  bool maskable = false;
 };
 
 // The short names of the catalogue's games, for the help text.
@@ -422,6 +427,22 @@ int CheckRecordFile(const std::string& path) {
   return result.code;
 }
 
+// Draws the icon and does nothing else: no store, no scene.
+int RunIcon(const Options& opt) {
+  if (!opt.headless) return Fail("--icon needs --headless", 2);
+  int size = 0;
+  const std::string& text = opt.icon[0];
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), size);
+  if (ec != std::errc() || end != text.data() + text.size() || size < appicon::kMinSize ||
+      size > appicon::kMaxSize)
+    return Fail("--icon: '" + scenario::ScenarioRunner::Shortened(text) + "' is not a size from " +
+                    std::to_string(appicon::kMinSize) + " to " + std::to_string(appicon::kMaxSize),
+                2);
+  std::string error;
+  if (!appicon::WriteIcon(size, opt.maskable, opt.icon[1], &error)) return Fail(error, 1);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -469,6 +490,12 @@ int main(int argc, char** argv) {
       "Replay a game record through the game's rules and print its score, level and moves");
   cli.add_flag("--list-games", opt.listGames,
                "Print the games, one a line: short name, scene, built or planned, bot or nobot");
+  cli.add_option("--icon", opt.icon,
+                 "Headless: draw the app's icon, SIZE pixels wide, into FILE.png")
+      ->expected(2)
+      ->type_name("SIZE FILE");
+  cli.add_flag("--maskable", opt.maskable,
+               "Icon: fill the whole square, orbs inside the circle a launcher's mask keeps");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -486,6 +513,8 @@ int main(int argc, char** argv) {
       return Fail("--check-record FILE goes alone", 2);
     return CheckRecordFile(opt.checkRecord);
   }
+  if (!opt.icon.empty()) return RunIcon(opt);
+  if (opt.maskable) return Fail("--maskable goes with --icon", 2);
   if (!opt.headless && opt.frames > 0) return Fail("--frames needs --headless", 2);
   if ((opt.headless || !opt.screenshot.empty()) &&
       (opt.benchFrames > 0 || opt.quitAfter > 0 || opt.software))

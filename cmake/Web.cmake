@@ -65,7 +65,7 @@ set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web/page)
 add_executable(orbfall_web app/web/main.cpp)
 target_link_libraries(orbfall_web PRIVATE orbfall_scenario orbfall_platform_web)
 set_target_properties(orbfall_web PROPERTIES OUTPUT_NAME orbfall SUFFIX .js
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
 # The locales and themes are packed into the .wasm (read from /data at start).
 target_link_options(orbfall_web PRIVATE
   -sENVIRONMENT=web
@@ -76,12 +76,32 @@ target_link_options(orbfall_web PRIVATE
   --embed-file ${CMAKE_SOURCE_DIR}/data@/data)
 set_property(TARGET orbfall_web APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE_DIR}/platform.js)
 
-# The page folder: index.html and the two faces beside the .js and .wasm.
+# The site (build/web/site): the page, the .js and .wasm, the fonts cut down to the glyphs of
+# the app's texts, the icons, the manifest and the service worker, each file with its .br and
+# .gz beside it (scripts/make-site.py). The icons are drawn by the desktop build of the app.
 find_file(WEB_FONT_REGULAR DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH
           NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_file(WEB_FONT_BOLD DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH
           NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-add_custom_command(TARGET orbfall_web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_PAGE_DIR}/index.html
-          ${WEB_FONT_REGULAR} ${WEB_FONT_BOLD} $<TARGET_FILE_DIR:orbfall_web>
+# Debian's own Python, which has the font tools and brotli.
+find_program(WEB_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(ORBFALL_ICON_TOOL ${CMAKE_SOURCE_DIR}/build/release/orbfall CACHE FILEPATH
+    "The desktop orbfall that draws the web app's icons (--icon)")
+file(GLOB_RECURSE WEB_LOCALES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/locales/*.json)
+if(EXISTS ${ORBFALL_ICON_TOOL})
+  set(ORBFALL_ICON_TOOL_EXISTS ON)
+endif()
+set(WEB_SITE_STAMP ${CMAKE_BINARY_DIR}/site.stamp)
+add_custom_command(OUTPUT ${WEB_SITE_STAMP}
+  COMMAND ${WEB_PYTHON} ${CMAKE_SOURCE_DIR}/scripts/make-site.py
+          --app ${CMAKE_BINARY_DIR}/app --page ${WEB_PAGE_DIR} --data ${CMAKE_SOURCE_DIR}/data
+          --src ${CMAKE_SOURCE_DIR}/src --font ${WEB_FONT_REGULAR} --font ${WEB_FONT_BOLD}
+          --icon-tool ${ORBFALL_ICON_TOOL} --version ${PROJECT_VERSION}
+          --out ${CMAKE_BINARY_DIR}/site
+  COMMAND ${CMAKE_COMMAND} -E touch ${WEB_SITE_STAMP}
+  DEPENDS orbfall_web ${CMAKE_SOURCE_DIR}/scripts/make-site.py ${WEB_PAGE_DIR}/index.html
+          ${WEB_PAGE_DIR}/sw.js ${WEB_LOCALES} ${WEB_FONT_REGULAR} ${WEB_FONT_BOLD}
+          $<$<BOOL:${ORBFALL_ICON_TOOL_EXISTS}>:${ORBFALL_ICON_TOOL}>
+  COMMENT "Assembling the web app in build/web/site"
   VERBATIM)
+add_custom_target(orbfall_site ALL DEPENDS ${WEB_SITE_STAMP})

@@ -13,6 +13,7 @@
 #include "platform/web/BrowserLoop.h"
 #include "platform/web/BrowserPlatform.h"
 #include "platform/web/CanvasPainter.h"
+#include "platform/web/WebUpdates.h"
 #include "scenario/GameCatalogue.h"
 #include "scenes/SceneData.h"
 #include "scenes/Scenes.h"
@@ -38,6 +39,7 @@ struct WebApp {
   platform::web::LocalStorage storage;
   std::unique_ptr<platform::StoredPreferenceStore> prefs;
   std::unique_ptr<services::DesktopServices> services;
+  std::unique_ptr<platform::web::WebUpdateService> updates;
   platform::web::WebSoundSource sound{engine.clips()};
   std::unique_ptr<platform::web::WebVibrator> vibrator;
   std::unique_ptr<platform::web::BrowserApp> app;
@@ -69,6 +71,9 @@ struct WebApp {
     o.copyToClipboard = platform::web::CopyToClipboard;
     services = std::make_unique<services::DesktopServices>(engine, std::move(o));
     services->AttachTo(engine);
+    // Updates come from the page's offline copy of the site, not from a file beside the app.
+    updates = std::make_unique<platform::web::WebUpdateService>(services->queue, &log);
+    engine.Provide<services::UpdateService>(updates.get());
     services->SetNoticeSource([this]() -> std::optional<std::string> {
       auto notice = prefs->TakeNotice();
       if (!notice) return std::nullopt;
@@ -174,6 +179,12 @@ EMSCRIPTEN_KEEPALIVE const char* orbfall_probe(const char* request) {
   static std::string answer;
   answer = g_app ? Probe(request) : "{}";
   return answer.c_str();
+}
+EMSCRIPTEN_KEEPALIVE void orbfall_update_answer(int id, int state, const char* detail) {
+  if (g_app) g_app->updates->Answered(id, state, detail ? detail : "");
+}
+EMSCRIPTEN_KEEPALIVE void orbfall_update_started(int id, int switching) {
+  if (g_app) g_app->updates->Started(id, switching != 0);
 }
 EMSCRIPTEN_KEEPALIVE void orbfall_redraw() {
   if (g_app) g_app->loop->Redraw();

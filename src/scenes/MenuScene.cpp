@@ -384,6 +384,9 @@ void BuildPrivacyPanel(Scene& scene, Built& built) {
 }
 
 void BuildUpdatePanel(Scene& scene, Built& built, InAppUpdates& updates) {
+  // An update already downloaded is offered as a reload, one still to fetch as an update.
+  auto* service = scene.engine().Get<services::UpdateService>();
+  const bool ready = service && service->InstallsInBackground();
   auto& panel = PanelRoot(scene, "InAppUpdatesPanel", 60);
   auto& card = scene.CreateUi("InAppUpdatesCard", &panel);
   card.Rect().sizeDelta = {920, 900};
@@ -396,23 +399,23 @@ void BuildUpdatePanel(Scene& scene, Built& built, InAppUpdates& updates) {
 
   auto& title = Box(scene, "InAppUpdatesTitle", &card, 40, 218, 840, 90);
   Label(title, 60, true);
-  Bind(title, "UpdateTitle");
+  Bind(title, ready ? "UpdateReadyTitle" : "UpdateTitle");
   built.themes->panelTitle.push_back(&title);
 
   auto& text = Box(scene, "InAppUpdatesText", &card, 60, 318, 800, 170);
   Label(text, 40, false).wrap = true;
-  Bind(text, "UpdateText");
+  Bind(text, ready ? "UpdateReadyText" : "UpdateText");
   built.themes->panelTexts.push_back(&text);
 
   auto& update = Box(scene, "UpdateButton", &card, 110, 508, 700, 130);
   Shape(update, "roundrect", kUpdateGreen, 65);
   Label(update, 48, true);
-  Bind(update, "UpdateNow");
+  Bind(update, ready ? "UpdateReload" : "UpdateNow");
   update.Btn().onClick = [&updates] { updates.UpdateButton(); };
 
   auto& close = Box(scene, "CloseButton", &card, 210, 654, 500, 96);
   Label(close, 42, true);
-  Bind(close, "UpdateLater");
+  Bind(close, ready ? "UpdateReadyLater" : "UpdateLater");
   close.Btn().onClick = [&updates] { updates.CloseButton(); };
   built.themes->panelTitle.push_back(&close);
 

@@ -29,6 +29,9 @@ class UpdateService {
   // Starts the update; completes when the store's operation ends (true when it ran).
   virtual void StartUpdate(const UpdateInfo& info, const UpdateOptions& options,
                            std::function<void(bool)> done) = 0;
+  // True where an update is fetched while the app runs and starting it only reloads into it
+  // (the web app's offline copy): the prompt then says the update is ready.
+  virtual bool InstallsInBackground() const { return false; }
 };
 
 }  // namespace services
