@@ -6,7 +6,9 @@ packages=(build-essential cmake ninja-build pkg-config clang clang-format libcla
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libsqlite3-dev zlib1g-dev
   libcli11-dev nlohmann-json3-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  emscripten node-acorn chromium python3)
+  emscripten node-acorn chromium python3
+  python3-fonttools python3-brotli
+  desktop-file-utils appstream dpkg-dev)
 # Node.js and npm come with the machine (a newer Node.js than Debian's); Debian's stand in where
 # the machine has none.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

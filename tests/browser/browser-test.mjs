@@ -1,15 +1,21 @@
-// The web build in the system's headless Chromium at a phone's size: the menu comes up, a tap
-// opens Orbfall, a dragged ball drops, the game continues from its save after a reload, after the
-// tab was closed and after the browser was closed, every game of the catalogue starts a game and
-// takes a touch, Block Stack plays, and a damaged stored value does not stop the app.
+// The web build in the system's headless Chromium at a phone's size, served by
+// scripts/serve-site.py: the loading screen shows first, the menu comes up, the browser finds the
+// app installable, a tap opens Orbfall, a dragged ball drops, the game continues from its save
+// after a reload, after the tab was closed and after the browser was closed; with the server gone
+// and the network cut a reload still plays from the offline copy and keeps its save; a new
+// version of the site served while the tab is open reaches the update prompt ("later" keeps
+// playing, "reload" switches to it and the save stays); every game of the catalogue starts a game
+// and takes a touch, Block Stack plays, and a damaged stored value does not stop the app.
 // Any console error or page error fails the run. Screenshots and figures go to the out folder.
 //
 //   node tests/browser/browser-test.mjs SITE_DIR OUT_DIR
 import { chromium } from "playwright-core";
+import { spawn } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
+import zlib from "node:zlib";
 
 const site = path.resolve(process.argv[2] ?? "build/web/site");
 const out = path.resolve(process.argv[3] ?? "build/web/browser-test");
@@ -22,28 +28,37 @@ function findChromium() {
   throw new Error("no Chromium found (apt-get install chromium)");
 }
 
-const types = {
-  ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".ttf": "font/ttf",
-};
+const repo = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
 
-function serve(root) {
-  const server = http.createServer((req, res) => {
-    const file = path.join(root, decodeURIComponent(new URL(req.url, "http://x").pathname));
-    const target = file.endsWith("/") ? path.join(file, "index.html") : file;
-    if (!target.startsWith(root) || !fs.existsSync(target) || fs.statSync(target).isDirectory()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { "Content-Type": types[path.extname(target)] ?? "application/octet-stream",
-                         "Cache-Control": "no-store" });
-    fs.createReadStream(target).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+// The site's own server on a link to the site folder (pointed at a new version for the update),
+// on a free port or on the one given (the same origin again after the server was stopped).
+async function serve(root, port = 0) {
+  const portFile = path.join(os.tmpdir(), `orbfall-port-${process.pid}-${Date.now()}`);
+  const child = spawn("/usr/bin/python3", [path.join(repo, "scripts/serve-site.py"), root,
+                                           String(port), "--port-file", portFile],
+                      { stdio: ["ignore", "ignore", "inherit"] });
+  const until = Date.now() + 10000;
+  while (!fs.existsSync(portFile) || fs.readFileSync(portFile, "utf8") === "") {
+    if (child.exitCode !== null || Date.now() > until) fail("the site's server did not start");
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  const taken = Number(fs.readFileSync(portFile, "utf8"));
+  fs.rmSync(portFile);
+  return {
+    port: taken,
+    close: () => new Promise((resolve) => {
+      if (child.exitCode !== null) return resolve();
+      child.once("exit", resolve);
+      child.kill("SIGTERM");
+    }),
+  };
 }
 
 const problems = [];
 let current = null;  // the page a failure is shown from
+// While the network is cut, the requests that fail and what the browser says of them are expected.
+let offline = false;
+const offlineNoise = /Failed to load resource|ERR_INTERNET_DISCONNECTED|ERR_CONNECTION_REFUSED|Failed to update a ServiceWorker|fetching the script/;
 const figures = {};
 function fail(message) { throw new Error(message); }
 function check(condition, message) { if (!condition) fail(message); }
@@ -51,10 +66,11 @@ function check(condition, message) { if (!condition) fail(message); }
 function watch(page) {
   page.on("console", (msg) => {
     if (process.env.ORBFALL_BROWSER_VERBOSE) console.log(`  [page ${msg.type()}] ${msg.text()}`);
-    if (msg.type() === "error") problems.push(`console error: ${msg.text()}`);
+    if (msg.type() === "error" && !(offline && offlineNoise.test(msg.text())))
+      problems.push(`console error: ${msg.text()}`);
   });
   page.on("pageerror", (err) => problems.push(`page error: ${err.message}`));
-  page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()}`));
+  page.on("requestfailed", (r) => { if (!offline) problems.push(`request failed: ${r.url()}`); });
 }
 
 async function open(page, url) {
@@ -103,11 +119,39 @@ async function acceptConsent(page) {
   return false;
 }
 
+// A new version of the site: the same files under another version (the worker and the page say
+// it), compressed again beside them.
+function newVersion(from, to) {
+  fs.cpSync(from, to, { recursive: true });
+  const old = fs.readFileSync(path.join(from, "sw.js"), "utf8").match(/const VERSION = "([^"]+)"/)[1];
+  const next = `${old}-next`;
+  for (const name of ["sw.js", "index.html"]) {
+    const file = path.join(to, name);
+    const text = fs.readFileSync(file, "utf8").replaceAll(old, next);
+    fs.writeFileSync(file, text);
+    fs.writeFileSync(`${file}.br`, zlib.brotliCompressSync(text));
+    fs.writeFileSync(`${file}.gz`, zlib.gzipSync(text));
+  }
+  return { old, next };
+}
+
+// Back from a game to the menu, as the player does it.
+async function backToMenu(page) {
+  await page.keyboard.press("Escape");
+  await pause(page, 300);
+  await tapIfShown(page, "BackMenuButton");
+  await waitFor(page, "the menu", async () => (await sceneOf(page)) === "Menu");
+}
+
 const stored = (page) => page.evaluate(() => JSON.parse(localStorage.getItem("orbfall.prefs") ?? "null"));
 
 async function main() {
-  const server = await serve(site);
-  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "orbfall-site-"));
+  const link = path.join(work, "site");
+  fs.symlinkSync(site, link);
+  let server = await serve(link);
+  const origin = `http://127.0.0.1:${server.port}/`;
+  const url = `${origin}index.html`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "orbfall-chromium-"));
   // The browser on one profile folder, which keeps the page's storage when the browser closes.
   const launch = async () => {
@@ -124,7 +168,7 @@ async function main() {
     });
     // Nothing leaves the machine: other addresses (the links the app opens) get a plain answer.
     await browser.route("**/*", (route) =>
-      route.request().url().startsWith(`http://127.0.0.1:${server.address().port}/`)
+      route.request().url().startsWith(origin)
         ? route.continue()
         : route.fulfill({ status: 200, contentType: "text/plain", body: "elsewhere" }));
     return browser;
@@ -135,8 +179,44 @@ async function main() {
     watch(page);
     current = page;
 
-    // --- the menu -------------------------------------------------------------------------
-    figures.firstMenuFrameMs = await open(page, url);
+    // --- the first visit: the loading screen from the first paint, then the menu ----------------
+    // The wasm is held back a moment so that the loading screen can be looked at.
+    let releaseWasm;
+    const wasmHeld = new Promise((resolve) => (releaseWasm = resolve));
+    await page.route("**/orbfall.wasm", async (route) => { await wasmHeld; await route.continue(); });
+    await page.goto(url, { waitUntil: "commit" });
+    await page.waitForFunction(() => document.fonts.check('bold 40px "DejaVu Sans"') &&
+                               getComputedStyle(document.getElementById("loading")).display !== "none",
+                               null, { timeout: 10000 });
+    await pause(page, 300);
+    await page.screenshot({ path: path.join(out, "loading.png") });
+    figures.loadingFirstPaintMs = await page.evaluate(() =>
+      performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? -1);
+    check(figures.loadingFirstPaintMs > 0, "the loading screen is painted before the app runs");
+    check(await page.evaluate(() => window.orbfallFirstFrameMs === undefined),
+          "the loading screen shows while the wasm loads");
+    releaseWasm();
+    await page.waitForFunction(() => window.orbfallFirstFrameMs !== undefined, null, { timeout: 20000 });
+    await page.unroute("**/orbfall.wasm");
+    figures.firstMenuFrameMs = await page.evaluate(() => window.orbfallFirstFrameMs);
+    await waitFor(page, "the loading screen to go", () => page.evaluate(() =>
+      getComputedStyle(document.getElementById("loading")).display === "none"), 3000);
+
+    // --- installable: a manifest, icons and a service worker that keeps the site ---------------
+    await waitFor(page, "the page under its service worker", () =>
+      page.evaluate(() => !!navigator.serviceWorker.controller), 20000);
+    const site0 = await context.newCDPSession(page);
+    let installErrors = [];
+    for (let i = 0; i < 40; ++i) {
+      installErrors = (await site0.send("Page.getInstallabilityErrors")).installabilityErrors;
+      if (installErrors.length === 0) break;
+      await pause(page, 250);
+    }
+    check(installErrors.length === 0,
+          `the browser finds the app installable (${JSON.stringify(installErrors)})`);
+    const manifest = await site0.send("Page.getAppManifest");
+    check(manifest.errors.length === 0, `the manifest has no errors (${JSON.stringify(manifest.errors)})`);
+    await site0.detach();
     check(await sceneOf(page) === "Menu", "the page opens on the menu");
     check((await probe(page, "locate ExitGameButton")).x === undefined, "a page has no exit button");
     check(await page.evaluate(() => OrbfallPage.audio.state()) === "none",
@@ -194,7 +274,7 @@ async function main() {
     await pause(page, 2500);
     await tapIfShown(page, "ConsentAccept");
     await pause(page, 500);
-    const ballsAfter = (await probe(page, "count Ball")).count;
+    let ballsAfter = (await probe(page, "count Ball")).count;
     check(ballsAfter > 0, "balls are on the field");
     // Painting what changed gives the pixels of a full paint, but for edges that a painted
     // box's border cuts (anti-aliased a little differently, tens of bytes); one stale ball
@@ -231,6 +311,62 @@ async function main() {
     watch(page);
     current = page;
     await open(page, url);
+    await continueFromSave(page);
+
+    // --- the network cut: the offline copy starts, plays and keeps the save ------------------------
+    check(await page.evaluate(() => !!navigator.serviceWorker.controller),
+          "the page runs under its service worker");
+    await server.close();
+    offline = true;
+    await context.setOffline(true);
+    figures.offlineFirstMenuFrameMs = await open(page, url);
+    check(await sceneOf(page) === "Menu", "offline, the page opens on the menu");
+    await continueFromSave(page);
+    const savedBefore = JSON.stringify((await stored(page)).values);
+    for (const x of [-2.1, 2.1]) {
+      await tapIfShown(page, "ConsentAccept");
+      const at = await probe(page, `world ${x} 0`);
+      await page.touchscreen.tap(at.x, at.y);
+      await pause(page, 700);
+    }
+    await pause(page, 2500);
+    await tapIfShown(page, "ConsentAccept");
+    await pause(page, 500);
+    check(JSON.stringify((await stored(page)).values) !== savedBefore, "offline, the drops are saved");
+    ballsAfter = (await probe(page, "count Ball")).count;
+    await open(page, url);
+    await continueFromSave(page);
+    await context.setOffline(false);
+    server = await serve(link, server.port);
+    offline = false;
+
+    // --- a new version served while the tab is open reaches the update prompt -----------------------
+    const versions = newVersion(site, path.join(work, "site-next"));
+    fs.rmSync(link);
+    fs.symlinkSync(path.join(work, "site-next"), link);
+    const showsPrompt = async () => (await probe(page, "locate UpdateButton")).x !== undefined;
+    await backToMenu(page);
+    await waitFor(page, "the update prompt", showsPrompt, 30000);
+    check((await probe(page, "text InAppUpdatesTitle")).text === "An update is ready",
+          "the prompt says the update is ready");
+    await pause(page, 400);
+    await page.screenshot({ path: path.join(out, "update-prompt.png") });
+    // "Later": the prompt goes, the game goes on in the version running.
+    await tap(page, "CloseButton");
+    check(!(await showsPrompt()), "later closes the prompt");
+    check(await page.evaluate(() => OrbfallSite.version) === versions.old, "later keeps the version running");
+    await continueFromSave(page);
+    await backToMenu(page);
+    await waitFor(page, "the update prompt at the next start of the menu", showsPrompt, 15000);
+    // "Reload": the page comes back in the new version, with its saves.
+    await tap(page, "UpdateButton");
+    await waitFor(page, "the page in the new version", async () =>
+      (await page.evaluate(() => window.orbfallFirstFrameMs !== undefined &&
+                                  window.OrbfallSite?.version).catch(() => null)) === versions.next, 20000);
+    const kept = await page.evaluate(() => caches.keys());
+    check(kept.length === 1 && kept[0] === `orbfall-${versions.next}`,
+          `the old version's copy is gone (${kept})`);
+    check(!(await showsPrompt()), "the new version offers no update");
     await continueFromSave(page);
 
     // --- the back gesture leaves the game for the menu ----------------------------------------
@@ -359,8 +495,9 @@ async function main() {
     throw err;
   } finally {
     await context.close();
-    server.close();
+    await server.close();
     fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(work, { recursive: true, force: true });
   }
   fs.writeFileSync(path.join(out, "figures.json"), JSON.stringify(figures, null, 2) + "\n");
   console.log("browser-test: " + JSON.stringify(figures));
