@@ -28,6 +28,7 @@
 #include "scenario/GameRules.h"
 #include "scenario/ScenarioRunner.h"
 #include "scenario/bots/BotCli.h"
+#include "scenes/SceneData.h"
 #include "scenes/Scenes.h"
 #include "services/DesktopServices.h"
 #include "services/ScriptedServices.h"
@@ -70,9 +71,18 @@ std::string GameNames() {
   return names;
 }
 
+// An installed orbfall finds its data beside it, wherever the prefix is:
+// <prefix>/bin/orbfall reads <prefix>/share/orbfall. A build's binary has none there and reads
+// the source tree's; $ORBFALL_DATA overrides both.
 std::string FindDataDir() {
-  if (const char* env = std::getenv("ORBFALL_DATA")) return env;
-  return ORBFALL_DATA_DIR;
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    std::filesystem::path installed =
+        (exe.parent_path() / ORBFALL_INSTALLED_DATA).lexically_normal();
+    if (std::filesystem::is_directory(installed / "locales", ec)) scenes::SetDataDir(installed);
+  }
+  return scenes::DataDir();
 }
 
 constexpr size_t kWindowLogLines = 256;

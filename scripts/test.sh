@@ -3,7 +3,8 @@
 # info, for speed), then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then a fixed number of runs of the two fuzzers (preferences, scenario scripts), and last the
 # optimized game and benchmarks that scripts/run.sh and bench/ use, with a short headless smoke
-# run, and the web build with its browser test in headless Chromium.
+# run, its desktop package (installed, started and removed), and the web build with its browser
+# test in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -21,5 +22,8 @@ cmake --preset release >/dev/null
 cmake --build --preset release-app
 build/release/orbfall --headless --frames 120
 build/release/orbfall --headless --bot orbfall --moves 200 --seed 1 >/dev/null
+# The desktop package: installed into a prefix and validated, then the .deb installed, started
+# and removed.
+bash scripts/package-test.sh
 bash scripts/web-test.sh
 echo "test.sh: all tests passed"

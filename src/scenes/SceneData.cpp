@@ -6,10 +6,20 @@
 
 namespace scenes {
 
+namespace {
+std::string& ChosenDataDir() {
+  static std::string dir;
+  return dir;
+}
+}  // namespace
+
 std::string DataDir() {
   if (const char* env = std::getenv("ORBFALL_DATA")) return env;
+  if (!ChosenDataDir().empty()) return ChosenDataDir();
   return ORBFALL_DATA_DIR;
 }
+
+void SetDataDir(std::string dir) { ChosenDataDir() = std::move(dir); }
 
 Theme BuiltInPalette() {
   using engine::Color;

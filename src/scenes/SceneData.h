@@ -11,8 +11,10 @@ class AudioManager;
 
 namespace scenes {
 
-// The data folder: $ORBFALL_DATA when set, else the source tree's data folder.
+// The data folder: $ORBFALL_DATA when set, else the folder the app chose at start
+// (SetDataDir: an installed app's own), else the source tree's data folder.
 std::string DataDir();
+void SetDataDir(std::string dir);
 
 // The colour palettes of the game scenes, from <data>/themes in file-name order. When none can
 // be read the log says so and the scenes get the built-in bright palette, so a scene always has
