@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the web app and runs the browser test on it in the system's headless Chromium (at a
-# phone's size, 390 x 844 at ratio 3). Fails when the test fails. Screenshots (the menu, upright
-# and turned, Orbfall, Block Stack, every game of the catalogue as it opens) and figures (first
-# menu frame, CPU per frame, sizes) go to build/web/browser-test.
+# phone's size, 390 x 844 at ratio 3). Fails when the test fails. Screenshots (the loading
+# screen, the menu, upright and turned, the update prompt, Orbfall, Block Stack, every game of the
+# catalogue as it opens) and figures (first menu frame, offline start, CPU per frame, sizes) go to
+# build/web/browser-test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/web.sh --build-only
@@ -10,9 +11,15 @@ out=build/web/browser-test
 mkdir -p "$out"
 site=build/web/site
 size() { stat -c %s "$1"; }
-gz() { gzip -9 -c "$1" | wc -c; }
-printf '{"wasmBytes":%s,"jsBytes":%s,"wasmGzipBytes":%s,"jsGzipBytes":%s}\n' \
-  "$(size $site/orbfall.wasm)" "$(size $site/orbfall.js)" "$(gz $site/orbfall.wasm)" \
-  "$(gz $site/orbfall.js)" >"$out/sizes.json"
+# What a first visit transfers: each file as the server sends it to a browser that takes
+# brotli (its .br copy where it has one).
+sent=0
+for f in "$site"/*; do
+  case "$f" in *.br|*.gz) continue ;; esac
+  if [ -f "$f.br" ]; then sent=$((sent + $(size "$f.br"))); else sent=$((sent + $(size "$f"))); fi
+done
+printf '{"wasmBytes":%s,"jsBytes":%s,"wasmBrotliBytes":%s,"jsBrotliBytes":%s,"siteBrotliBytes":%s}\n' \
+  "$(size $site/orbfall.wasm)" "$(size $site/orbfall.js)" "$(size $site/orbfall.wasm.br)" \
+  "$(size $site/orbfall.js.br)" "$sent" >"$out/sizes.json"
 echo "web-test: sizes $(cat "$out/sizes.json")"
 node tests/browser/browser-test.mjs "$site" "$out"

@@ -74,6 +74,8 @@ struct HeldUpdates : services::UpdateService {
   std::function<void(const services::UpdateInfoResult&)> infoDone;
   std::function<void(bool)> updateDone;
   int starts = 0;
+  bool background = false;
+  bool InstallsInBackground() const override { return background; }
   void RequestUpdateInfo(std::function<void(const services::UpdateInfoResult&)> done) override {
     infoDone = std::move(done);
   }
@@ -174,6 +176,37 @@ TEST(InAppUpdatesTest, BackClosesThePanelAndLeavingBeforeTheAnswerIsSafe) {
   held.infoDone({true, {true, 4}, ""});
   leaving.h->Frames(2);
   EXPECT_FALSE(leaving.h->log().Contains("Update Availabile (v4)"));
+}
+
+// Where the update was fetched while the app ran (the web app's offline copy), the prompt says
+// it is ready and offers a reload; elsewhere it offers to update.
+TEST(InAppUpdatesTest, AnUpdateFetchedInTheBackgroundIsOfferedAsAReload) {
+  struct Case {
+    bool background;
+    const char* title;
+    const char* update;
+    const char* later;
+  };
+  for (const Case& c : {Case{false, "Update available", "Update now", "Not now"},
+                        Case{true, "An update is ready", "Reload", "Later"}}) {
+    SCOPED_TRACE(c.title);
+    Start start;
+    HeldUpdates held;
+    held.background = c.background;
+    start.h->engine.Provide<services::UpdateService>(&held);
+    start.Open();
+    ASSERT_TRUE(held.infoDone);
+    held.infoDone({true, {true, 100}, ""});
+    start.h->Frames(1);
+    ASSERT_TRUE(start.PanelShown());
+    EXPECT_EQ(start.h->Find("InAppUpdatesTitle")->Text().text, c.title);
+    EXPECT_EQ(start.h->Find("UpdateButton")->Text().text, c.update);
+    EXPECT_EQ(start.h->Find("CloseButton")->Text().text, c.later);
+    // "Later" keeps playing; the reload is the service's to do.
+    start.h->Press("CloseButton");
+    EXPECT_FALSE(start.PanelShown());
+    EXPECT_EQ(held.starts, 0);
+  }
 }
 
 }  // namespace
