@@ -19,7 +19,9 @@ std::string DataDir() {
   return ORBFALL_DATA_DIR;
 }
 
-void SetDataDir(std::string dir) { ChosenDataDir() = std::move(dir); }
+void SetDataDir(std::string dir) {
+  ChosenDataDir() = std::move(dir);
+}
 
 Theme BuiltInPalette() {
   using engine::Color;
