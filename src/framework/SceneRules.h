@@ -31,6 +31,8 @@ struct SceneRules {
   // Closing the settings panel over a finished game starts a new one at once; otherwise the
   // finished board stays with the clock stopped.
   bool restartWhenSettingsCloseAfterGameOver = false;
+  // The board is not saved: the back key asks before it ends a running game.
+  bool asksBeforeLeaving = false;
   // Closing the settings panel schedules the banner again.
   bool bannerAfterSettingsClose = true;
   // Losing or regaining the focus schedules the banner again after the old one is dropped.

@@ -380,6 +380,7 @@ void BuildBlockGameSceneWith(Scene& scene, const BlockGameSceneOptions& options)
   shared.rules.emptyCount = SceneRules::EmptyCount::BoardTiles;
   shared.rules.tilesKeepPieceColour = true;
   shared.tools = kTools;
+  shared.titleEntry = "GameBlockGame";
   SharedUi ui = BuildSharedUi(scene, shared);
   Tools tools = BuildTools(scene, ui);
 

@@ -427,6 +427,7 @@ void BuildBlockStackScene(Scene& scene) {
   rules.restartWhenSettingsCloseAfterGameOver = true;
   rules.bannerAfterSettingsClose = false;
   rules.bannerAfterFocusChange = false;
+  rules.asksBeforeLeaving = true;
   rules.bannerStaysHiddenAfterClick = true;
   SharedUi shared = BuildSharedUi(scene, options);
   BuildGame(scene, shared);

@@ -17,6 +17,8 @@
 #include "framework/ads/RewardedAdController.h"
 #include "framework/ads/RewardedInterstitialAdController.h"
 #include "framework/gift_Bomb.h"
+#include "framework/panels/IdlePrompt.h"
+#include "framework/panels/LeavePrompt.h"
 #include "framework/panels/ScoreSummary.h"
 #include "framework/panels/StackLayout.h"
 #include "framework/popups/ComboAndPointPopupBGPrefab.h"
@@ -38,7 +40,9 @@ using engine::Scene;
 using engine::Vec2;
 using namespace widgets;
 
-// Canvas orders: the HUD at 0, panels above it, the panels opened over other panels on top.
+// Canvas orders: the HUD at 0, the idle board's card over the board, panels above it, the
+// panels opened over other panels on top.
+constexpr int kIdlePromptOrder = 90;
 constexpr int kPanelOrder = 100;
 constexpr int kOverPanelOrder = 120;
 constexpr int kTopPanelOrder = 130;
@@ -558,6 +562,66 @@ void BuildNoticePanels(Scene& scene, UI_Manager& ui, Themes& themes) {
           [&ui] { ui.CantAccessToRankPanel_ContinueButton(); });
 }
 
+// The card of a board that waits for the player (IdlePrompt): the game's name, continue and new
+// game. It dims nothing and takes no touch outside the card, so the finished board stays in view.
+void BuildIdlePrompt(Scene& scene, UI_Manager& ui, Themes& themes, const std::string& titleEntry) {
+  auto& root = scene.CreateUi("idlePrompt");
+  auto& r = root.Rect();
+  r.anchorMin = {0, 0};
+  r.anchorMax = {1, 1};
+  r.sizeDelta = {0, 0};
+  r.canvasOrder = kIdlePromptOrder;
+  auto& prompt = root.AddBehaviour<IdlePrompt>();
+
+  constexpr float kWidth = kContentWidth + 96, kPadding = 48;
+  auto& card = UiBox(scene, "idlePromptCard", &root, {kWidth, 400});
+  card.Sprite().sprite = "roundrect";
+  card.Sprite().radius = 56;
+  card.Sprite().color = Color::White();
+  card.Sprite().raycastTarget = true;
+  themes.icPanels.push_back(&card);
+  auto& content = UiBox(scene, "Content", &card, {kWidth - 2 * kPadding, 0});
+  auto& stack = content.AddBehaviour<StackLayout>();
+  stack.card = &card;
+  stack.cardPaddingTop = kPadding;
+  stack.cardPaddingBottom = kPadding;
+  stack.spacing = 28;
+  auto& title = MakeText(scene, "Title", &content, "", TextKind::Title, 90, &themes);
+  title.Rect().sizeDelta.x = kWidth - 2 * kPadding;
+  title.Text().wrap = false;
+  title.Text().shrinkToFit = true;
+  title.Text().table = "Strings";
+  title.Text().entry = titleEntry;
+  if (titleEntry.empty()) title.SetActive(false);
+  auto& cont = MakeButton(scene, "idlePrompt_ContinueButton", &content,
+                          {"Continue", "icon_play", Tone::Green, kWidth - 2 * kPadding}, &themes);
+  OnClick(cont, [&prompt] { prompt.ContinueButton(); });
+  cont.SetActive(false);
+  OnClick(MakeButton(scene, "idlePrompt_NewGameButton", &content,
+                     {"New Game", "icon_rotate", Tone::Theme, kWidth - 2 * kPadding}, &themes),
+          [&prompt] { prompt.NewGameButton(); });
+  LayoutMember::AttachUnder(card);
+  prompt.card = &card;
+  prompt.continueButton = &cont;
+  card.SetActive(false);
+  (void)ui;
+}
+
+// The question the back key asks in a game whose board is not saved (LeavePrompt).
+void BuildLeavePanel(Scene& scene, Themes& themes) {
+  Panel p = MakePanel(scene, "leaveGamePanel", "Leave Title", kOverPanelOrder, &themes);
+  auto& prompt = p.root->AddBehaviour<LeavePrompt>();
+  prompt.panel = p.root;
+  MakeText(scene, "Text", p.content, "Leave Text", TextKind::Body, 120, &themes);
+  auto& row = MakeRow(scene, "Buttons", p.content, kButtonHeight, 24);
+  OnClick(MakeButton(scene, "leaveGamePanel_StayButton", &row,
+                     {"Stay", "icon_play", Tone::Green, 378}, &themes),
+          [&prompt] { prompt.Stay(); });
+  OnClick(MakeButton(scene, "leaveGamePanel_LeaveButton", &row,
+                     {"Leave", "icon_back", Tone::Secondary, 378}, &themes),
+          [&prompt] { prompt.Leave(); });
+}
+
 // --- pop-up templates ---------------------------------------------------------------------
 
 GameObject& PopUpText(Scene& scene, const std::string& name, GameObject* parent, float size,
@@ -686,6 +750,7 @@ SharedUi BuildSharedUi(Scene& scene, const SharedUiOptions& options) {
   OnClick(*out.hud.bombAdBtn, [&ui] { ui.AdButtonClicked(); });
   BuildBombFocus(scene, ui, *out.themes, options.tools);
 
+  BuildIdlePrompt(scene, ui, *out.themes, options.titleEntry);
   BuildSettingsPanel(scene, ui, *out.themes, *out.hud.menuBtn, options.titleEntry);
   BuildDifficultyPanel(scene, ui, *out.themes, options);
   BuildLevelUpPanel(scene, ui, *out.themes, out, options);
@@ -693,6 +758,7 @@ SharedUi BuildSharedUi(Scene& scene, const SharedUiOptions& options) {
   BuildSliderGameOverPanel(scene, ui, *out.themes, out, options);
   BuildRatePanel(scene, ui, *out.themes);
   BuildNoticePanels(scene, ui, *out.themes);
+  if (options.rules.asksBeforeLeaving) BuildLeavePanel(scene, *out.themes);
 
   for (auto* panel :
        {ui.settingsPanel, ui.chooseDifficultyPanel, ui.levelUpPanel, ui.gameOverPanel,

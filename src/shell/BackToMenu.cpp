@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/panels/LeavePrompt.h"
+
 namespace shell {
 
 namespace {
@@ -17,6 +19,11 @@ bool ServiceCardShows(const engine::Scene& scene) {
 
 void BackToMenu::Update() {
   if (!engine().input().BackPressed() || ServiceCardShows(scene())) return;
+  // A game whose board is not saved asks first; back again answers "Stay".
+  if (auto* prompt = scene().FindObjectOfType<LeavePrompt>()) {
+    if (prompt->Showing()) return prompt->Stay();
+    if (prompt->Asks()) return prompt->Ask();
+  }
   engine().LoadScene("Menu");
 }
 

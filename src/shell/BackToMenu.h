@@ -9,8 +9,9 @@
 namespace shell {
 
 // The back button of the phone (Escape on the desktop) in a game: returns to the menu. The games
-// save every change as it happens, so leaving loses nothing. A full-screen card of a platform
-// service (an ad, the consent form, the games screen) keeps the key for itself.
+// save every change as it happens, so leaving loses nothing; a game that saves no board asks
+// first while a game runs (LeavePrompt). A full-screen card of a platform service (an ad, the
+// consent form, the games screen) keeps the key for itself.
 class BackToMenu : public engine::Behaviour {
  public:
   void Update() override;

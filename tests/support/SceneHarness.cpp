@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/panels/IdlePrompt.h"
 #include "scenario/GameCatalogue.h"
 
 namespace testing_support {
@@ -15,6 +16,10 @@ SceneHarness::SceneHarness(uint64_t seed) {
 
 std::string SceneHarness::DataDir() {
   return ORBFALL_DATA_DIR;
+}
+
+void SceneHarness::HideIdlePrompt() {
+  if (auto* prompt = Get<IdlePrompt>()) prompt->gameObject().SetActive(false);
 }
 
 void SceneHarness::Load(const std::string& name) {

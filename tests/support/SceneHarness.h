@@ -47,6 +47,10 @@ class SceneHarness {
   // error.
   void Script(const std::string& text);
 
+  // For a fixture that sets a game running by hand, past the panels' new game: the card that an
+  // idle board shows stays away.
+  void HideIdlePrompt();
+
   engine::PreferenceStore& prefs() { return engine.prefs(); }
   engine::Log& log() { return engine.log(); }
   engine::RecordingSoundSource& sound() { return engine.recordingSound(); }

@@ -56,6 +56,7 @@ class BlockGameFixture : public ::testing::Test {
     manager->Level = 1;
     manager->_isGamePlaying = true;
     manager->_isGameOver = false;
+    h.HideIdlePrompt();
     // No best score is beaten here, so no "Best Score" message takes the pop-up's place.
     manager->bestScore = std::numeric_limits<int64_t>::max();
     h.Get<AudioManager>()->isSoundOn = true;

@@ -53,6 +53,7 @@ class DiceMergeFixture : public ::testing::Test {
     manager->Level = 1;
     manager->_isGamePlaying = true;
     manager->_isGameOver = false;
+    h.HideIdlePrompt();
     // No best score is beaten here, so no "Best Score" message comes between the pop-ups.
     manager->bestScore = std::numeric_limits<int64_t>::max();
   }

@@ -55,6 +55,7 @@ class OrbfallFixture : public ::testing::Test {
     manager->Level = 1;
     manager->_isGamePlaying = true;
     manager->_isGameOver = false;
+    h.HideIdlePrompt();
     // No best score is beaten here, so no "Best Score" message takes the place of the combo
     // pop-ups these tests look at.
     manager->bestScore = std::numeric_limits<int64_t>::max();

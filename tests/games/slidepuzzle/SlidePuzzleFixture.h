@@ -64,6 +64,7 @@ class SlidePuzzleFixture : public ::testing::Test {
     manager->Level = 1;
     manager->_isGamePlaying = true;
     manager->_isGameOver = false;
+    h.HideIdlePrompt();
     // No best score is beaten here, so no "Best Score" message pops up over the combo pop-ups.
     manager->bestScore = std::numeric_limits<int64_t>::max();
     controller->ResetAllElements();
