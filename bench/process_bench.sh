@@ -237,36 +237,39 @@ window_start() {
     "${floor_start_ms:+$floor_start_ms ms (trivial SDL window)}" "$(ratio "$m" "$floor_start_ms")"
 }
 
+# CPU per frame of one game at its busiest: a game saved mid-play by the headless bot (150 moves,
+# seed 1), continued in a window by the watched bot, every one of 900 frames presented.
 busy_frames() {
-  local p50s=() p99s=() e50s=() e99s=() levels=() log="$work/busy.log"
-  # A high-level Orbfall game, saved mid-play by the headless bot; each run continues it.
-  local saved="$work/busy-save"
+  local game="$1" p50s=() p99s=() e50s=() e99s=() firsts=() levels=() log="$work/busy.log"
+  local saved="$work/busy-save-$game"
   rm -rf "$saved"
   mkdir -p "$saved"
-  "$bin" --headless --bot orbfall --moves 150 --seed 1 --data-dir "$saved" >"$log" 2>&1 ||
-    fail "could not prepare the busy game" "$log"
+  "$bin" --headless --bot "$game" --moves 150 --seed 1 --data-dir "$saved" >"$log" 2>&1 ||
+    fail "could not prepare the busy $game game" "$log"
   for r in $(seq "$runs"); do
-    local dir="$work/busy-$r"
+    local dir="$work/busy-$game-$r"
     rm -rf "$dir"
     cp -r "$saved" "$dir"
-    "$bin" --bot orbfall --watch --software-renderer --bench-frames 900 --seed "$r" \
-      --data-dir "$dir" >"$log" 2>&1 || fail "the watched bot run failed" "$log"
+    "$bin" --bot "$game" --watch --software-renderer --games 1000000 --bench-frames 900 \
+      --seed "$r" --data-dir "$dir" >"$log" 2>&1 || fail "the watched $game bot run failed" "$log"
     local bench
     bench=$(grep -o 'bench: frames=.*' "$log") || fail "no bench line" "$log"
     p50s+=("$(sed 's/.*cpu_per_frame_us p50=\([0-9]*\).*/\1/' <<<"$bench")")
     p99s+=("$(sed 's/.*cpu_per_frame_us p50=[0-9]* p99=\([0-9]*\).*/\1/' <<<"$bench")")
     e50s+=("$(sed 's/.*engine_us p50=\([0-9]*\).*/\1/' <<<"$bench")")
     e99s+=("$(sed 's/.*engine_us p50=[0-9]* p99=\([0-9]*\).*/\1/' <<<"$bench")")
+    firsts+=("$(sed 's/.*first_second_max_us=\([0-9]*\).*/\1/' <<<"$bench")")
     levels+=("$(grep -o 'highest level [0-9]*' "$log" | grep -o '[0-9]*$')")
   done
-  local ms='{printf "%.2f", $1 / 1000}' a b c d lv
+  local ms='{printf "%.2f", $1 / 1000}' a b c d f lv
   a=$(printf '%s\n' "${p50s[@]}") b=$(printf '%s\n' "${p99s[@]}")
   c=$(printf '%s\n' "${e50s[@]}") d=$(printf '%s\n' "${e99s[@]}")
+  f=$(printf '%s\n' "${firsts[@]}")
   lv=$(printf '%s\n' "${levels[@]}" | joined)
-  local cmd="\`orbfall --bot orbfall --watch --software-renderer --bench-frames 900 --seed N --data-dir COPY_OF_SAVE\`"
-  local m50 m99
-  m50=$(median <<<"$a") m99=$(median <<<"$b")
-  row "CPU per frame p50 / p99, Orbfall bot playing (levels $lv), window (a frame that changed nothing presents nothing)" \
+  local cmd="\`orbfall --bot $game --watch --software-renderer --games 1000000 --bench-frames 900 --seed N --data-dir COPY_OF_SAVE\` (the save: \`--headless --bot $game --moves 150 --seed 1\`)"
+  local m50 m99 mf
+  m50=$(median <<<"$a") m99=$(median <<<"$b") mf=$(median <<<"$f")
+  row "CPU per frame p50 / p99, $game bot playing (levels $lv), window" \
     "$(awk "$ms" <<<"$m50") / $(awk "$ms" <<<"$m99") ms" "$cmd" \
     "p50 $(awk "$ms"' {printf " "}' <<<"$a" | sed 's/ $//'); p99 $(awk "$ms"' {printf " "}' <<<"$b" | sed 's/ $//')" \
     "${floor_frame_p50:+$(awk "$ms" <<<"$floor_frame_p50") / $(awk "$ms" <<<"$floor_frame_p99") ms (clear and present)}" \
@@ -274,6 +277,10 @@ busy_frames() {
   row "... of which the engine's frame (logic and draw list) p50 / p99" \
     "$(median <<<"$c" | awk "$ms") / $(median <<<"$d" | awk "$ms") ms" "(same runs)" \
     "p50 $(awk "$ms"' {printf " "}' <<<"$c" | sed 's/ $//'); p99 $(awk "$ms"' {printf " "}' <<<"$d" | sed 's/ $//')"
+  row "... worst frame of the continued game's first second (60 frames)" \
+    "$(awk "$ms" <<<"$mf") ms" "(same runs)" "$(awk "$ms"' {printf " "}' <<<"$f" | sed 's/ $//')" \
+    "${floor_frame_p99:+$(awk "$ms" <<<"$floor_frame_p99") ms (clear and present, p99)}" \
+    "$(ratio "$mf" "$floor_frame_p99")"
 }
 
 # CPU per frame of a screen where nothing moves: the Orbfall game waiting for the next drop,
@@ -353,6 +360,7 @@ idle_cpu() {
   row "Peak memory, window process, idle $label" "$(median <<<"$all") MiB" "(same runs)" "$(joined <<<"$all")"
 }
 
+load_before=$(cut -d' ' -f1 /proc/loadavg)
 want() { [ -z "$only" ] || [[ "$only" == *",$1,"* ]]; }
 if want start; then
   headless_start Menu
@@ -371,7 +379,7 @@ if [ "$headless_only" = 0 ] && { want window-start || want frames || want memory
     window_start "default (no OpenGL probe without a GPU render device)"
   fi
   if want frames; then
-    busy_frames
+    for game in $("$bin" --list-games | awk '$4 == "bot" { print $1 }'); do busy_frames "$game"; done
     still_frames
   fi
   want memory && memory_rows
@@ -381,7 +389,7 @@ if [ "$headless_only" = 0 ] && { want window-start || want frames || want memory
   fi
 fi
 
-echo "Measured $(date -u +%Y-%m-%d) on $(nproc) CPUs ($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')), medians of $runs runs:"
+echo "Measured $(date -u +%Y-%m-%d) on $(nproc) CPUs ($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')), medians of $runs runs, load average $load_before at the start and $(cut -d' ' -f1 /proc/loadavg) at the end:"
 echo
 echo "| figure | median | floor | ratio | command | runs |"
 echo "|---|---|---|---|---|---|"

@@ -64,15 +64,18 @@ double QuantileUs(std::vector<double> samples, double q) {
   return samples[std::min(samples.size() - 1, static_cast<size_t>(q * samples.size()))] * 1e6;
 }
 
-// `engineCpu` (the engine's part of each frame, without drawing and presenting) may be empty.
+// `engineCpu` (the engine's part of each frame, without drawing and presenting) may be empty. The
+// worst of the first 60 frames is the cost of the first second of a scene just opened.
 void LogBench(engine::Log& log, const std::vector<double>& cpu,
               const std::vector<double>& engineCpu, double processCpu) {
   if (cpu.empty()) return;
   char line[300];
   int n = std::snprintf(
       line, sizeof line,
-      "bench: frames=%zu cpu_per_frame_us p50=%.0f p99=%.0f process_cpu_per_frame_us=%.0f",
-      cpu.size(), QuantileUs(cpu, 0.5), QuantileUs(cpu, 0.99), processCpu / cpu.size() * 1e6);
+      "bench: frames=%zu cpu_per_frame_us p50=%.0f p99=%.0f process_cpu_per_frame_us=%.0f "
+      "first_second_max_us=%.0f",
+      cpu.size(), QuantileUs(cpu, 0.5), QuantileUs(cpu, 0.99), processCpu / cpu.size() * 1e6,
+      *std::max_element(cpu.begin(), cpu.begin() + std::min<size_t>(cpu.size(), 60)) * 1e6);
   if (!engineCpu.empty() && n > 0 && n < static_cast<int>(sizeof line))
     std::snprintf(line + n, sizeof line - n, " engine_us p50=%.0f p99=%.0f",
                   QuantileUs(engineCpu, 0.5), QuantileUs(engineCpu, 0.99));
