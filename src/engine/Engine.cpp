@@ -132,7 +132,7 @@ void Engine::RunBehaviours(bool late) {
   objects.assign(_scene->ObjectList().begin(), _scene->ObjectList().end());
   if (!late) {
     for (auto* o : objects) {
-      if (!o->ActiveInHierarchy()) continue;
+      if (o->Behaviours().empty() || !o->ActiveInHierarchy()) continue;
       for (size_t i = 0; i < o->Behaviours().size(); ++i) {
         Behaviour* b = o->Behaviours()[i].get();
         if (b->_started || !b->_awoken || !b->enabled()) continue;
@@ -143,7 +143,7 @@ void Engine::RunBehaviours(bool late) {
     }
   }
   for (auto* o : objects) {
-    if (!o->ActiveInHierarchy()) continue;
+    if (o->Behaviours().empty() || !o->ActiveInHierarchy()) continue;
     for (size_t i = 0; i < o->Behaviours().size(); ++i) {
       Behaviour* b = o->Behaviours()[i].get();
       if (!b->_started || !b->enabled()) continue;

@@ -81,7 +81,10 @@ std::ostream& operator<<(std::ostream& out, const Tag& tag) {
 // --- GameObject ---------------------------------------------------------------------------
 
 GameObject::GameObject(Scene& scene, std::string name_, uint64_t serial)
-    : name(std::move(name_)), _scene(scene), _serial(serial) {
+    : name(std::move(name_)),
+      _scene(scene),
+      _serial(serial),
+      _hierarchyEpoch(&scene._hierarchyEpoch) {
   _handle = scene.engine().objects().Add(this);
 }
 
@@ -142,6 +145,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
   bool wasActive = ActiveInHierarchy();
   if (_parent) std::erase(_parent->_children, this);
   _parent = parent;
+  ++_scene._hierarchyEpoch;
   if (_parent) _parent->_children.push_back(this);
   if (keepWorldPosition) SetWorldPosition(world);
   bool nowActive = ActiveInHierarchy();
@@ -159,16 +163,19 @@ GameObject* GameObject::Find(std::string_view path) const {
   return nullptr;
 }
 
-bool GameObject::ActiveInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->_parent)
-    if (!o->_activeSelf) return false;
-  return true;
+bool GameObject::WorkOutActive() const {
+  // Asked for every object several times a frame and changed seldom, the answer is kept until an
+  // object of the scene is switched on or off or moved to another parent.
+  _activeCached = _activeSelf && (!_parent || _parent->ActiveInHierarchy());
+  _activeEpoch = *_hierarchyEpoch;
+  return _activeCached;
 }
 
 void GameObject::SetActive(bool active) {
   if (active == _activeSelf) return;
   bool was = ActiveInHierarchy();
   _activeSelf = active;
+  ++_scene._hierarchyEpoch;
   bool now = ActiveInHierarchy();
   if (was != now && !_scene._building) PropagateActive(now);
 }

@@ -246,7 +246,9 @@ class GameObject {
   GameObject* Find(std::string_view path) const;
 
   bool activeSelf() const { return _activeSelf; }
-  bool ActiveInHierarchy() const;
+  bool ActiveInHierarchy() const {
+    return _activeEpoch == *_hierarchyEpoch ? _activeCached : WorkOutActive();
+  }
   void SetActive(bool active);
   bool IsDestroying() const { return _destroying; }
 
@@ -267,6 +269,7 @@ class GameObject {
   friend class Tag;
   void AttachBehaviour(std::unique_ptr<Behaviour> b);
   void PropagateActive(bool nowActive);
+  bool WorkOutActive() const;
 
   Scene& _scene;
   uint64_t _serial;
@@ -275,6 +278,11 @@ class GameObject {
   std::vector<GameObject*> _children;
   std::vector<std::unique_ptr<Behaviour>> _behaviours;
   bool _activeSelf = true;
+  // ActiveInHierarchy as last worked out, valid while the scene's hierarchy epoch (which counts
+  // the objects switched on or off or moved to another parent) is this one.
+  const uint64_t* _hierarchyEpoch;
+  mutable uint64_t _activeEpoch = 0;
+  mutable bool _activeCached = false;
   bool _destroying = false;
   bool _deleting = false;  // in its destructor
 };

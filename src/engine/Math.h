@@ -44,6 +44,9 @@ inline float Distance(Vec2 a, Vec2 b) {
   return (a - b).Length();
 }
 inline Vec2 Rotate(Vec2 v, float degrees) {
+  // Most things are not turned: the same sums with cos 0 = 1 and sin 0 = 0, without the maths
+  // library (the same bits, signed zeros and NaNs included).
+  if (degrees == 0) return {v.x - v.y * 0.0f, v.x * 0.0f + v.y};
   float r = degrees * 3.14159265358979f / 180.0f;
   float c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};

@@ -124,6 +124,7 @@ void Scene::Unlink(GameObject* object) {
   if (object->_parent) std::erase(object->_parent->_children, object);
   object->_parent = nullptr;
   for (auto* c : object->_children) c->_parent = nullptr;
+  ++_hierarchyEpoch;
   object->_children.clear();
 }
 

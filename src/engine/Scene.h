@@ -117,6 +117,8 @@ class Scene {
   GameObject* _cameraObject = nullptr;
   bool _building = true;
   uint64_t _nextSerial = 1;
+  // Counts the changes of which objects are active or parented where (see ActiveInHierarchy).
+  uint64_t _hierarchyEpoch = 1;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -31,12 +33,19 @@ class TriggerContacts {
     GameObject* object;
     WorldShape shape;
     Rect bounds;
+    bool ui;
   };
   using Pairs = std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>>;
+  // The pairs of `_placed` (indices, the lower first) whose bounds overlap, sorted.
+  void FindCandidates();
   std::vector<Contact> _contacts;
   // Scratch of every run, kept so that a frame in steady state allocates nothing.
   std::vector<Placed> _placed;
   Pairs _entered, _stayed, _exited;
+  std::vector<std::pair<std::pair<const GameObject*, const GameObject*>, size_t>> _known;
+  std::vector<uint32_t> _byLeft;
+  // Pairs as (lower index << 32 | higher index).
+  std::vector<uint64_t> _candidates;
 };
 
 }  // namespace engine

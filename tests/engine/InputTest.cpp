@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/Physics.h"
 #include "support/SceneHarness.h"
 
 namespace {
@@ -140,6 +145,99 @@ TEST_F(InputTest, RotatedBoxesAndCirclesOverlapByShape) {
   right->transform.localPosition = {1.55f, 0};
   h.Frames(1);
   EXPECT_EQ(probe("Left").Count("exit"), 1);
+}
+
+// Writes every contact callback of its object into one shared list, in the order they come.
+class ContactLog : public engine::Behaviour {
+ public:
+  std::vector<std::string>* log = nullptr;
+  const std::map<const engine::Collider2D*, std::string>* names = nullptr;
+  void OnTriggerEnter2D(engine::Collider2D& c) override { Note("enter", c); }
+  void OnTriggerStay2D(engine::Collider2D& c) override { Note("stay", c); }
+  void OnTriggerExit2D(engine::Collider2D& c) override { Note("exit", c); }
+
+ private:
+  void Note(const char* kind, engine::Collider2D& other) {
+    if (!names) return;  // the scene's first frame, before the names are known
+    log->push_back(std::string(kind) + " " + gameObject().name + " " + names->at(&other));
+  }
+};
+
+TEST(TriggerContactsTest, ACrowdMeetsInTheOrderOfEveryPairInTurn) {
+  // A crowd of boxes (some turned), circles and a row of tiles that only share edges, moved at
+  // random for a while: the callbacks are those of looking at every pair in scene order,
+  // ends first (oldest contact first), then begins, then stays.
+  testing_support::SceneHarness h;
+  std::vector<std::string> log;
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> place(-3, 3), turn(0, 90), step(-0.3f, 0.3f);
+  std::vector<engine::GameObject*> crowd;
+  h.Register("Crowd", [&](engine::Scene& s) {
+    for (int i = 0; i < 60; ++i) {
+      auto& o = s.Create("o" + std::to_string(i));
+      bool tile = i < 8;
+      o.transform.localPosition =
+          tile ? engine::Vec2{i - 4.0f, -4} : engine::Vec2{place(rng), place(rng)};
+      if (i % 3 == 1) {
+        o.Collider().shape = engine::Collider2D::Shape::Circle;
+        o.Collider().radius = 0.3f + 0.1f * (i % 4);
+      } else {
+        o.Collider().size = tile ? engine::Vec2{1, 1} : engine::Vec2{0.4f + 0.1f * (i % 5), 0.6f};
+        if (!tile && i % 4 == 0) o.transform.localRotation = turn(rng);
+      }
+      o.AddBehaviour<ContactLog>().log = &log;
+      crowd.push_back(&o);
+    }
+  });
+  h.Load("Crowd");
+  std::map<const engine::Collider2D*, std::string> names;
+  for (auto* o : crowd) {
+    names[&*o->collider] = o->name;
+    o->GetBehaviour<ContactLog>()->names = &names;
+  }
+
+  using Pairs = std::vector<std::pair<engine::GameObject*, engine::GameObject*>>;
+  Pairs contacts;
+  std::vector<std::string> expected;
+  // What looking at every pair in scene order calls, for the places the crowd is in now.
+  auto expect = [&] {
+    Pairs now, entered, stayed, ended;
+    for (size_t i = 0; i < crowd.size(); ++i)
+      for (size_t j = i + 1; j < crowd.size(); ++j)
+        if (crowd[i]->collider->enabled && crowd[j]->collider->enabled &&
+            engine::Overlaps(engine::PlaceCollider(*crowd[i]), engine::PlaceCollider(*crowd[j])))
+          now.emplace_back(crowd[i], crowd[j]);
+    auto in = [](const Pairs& pairs, const auto& p) {
+      return std::find(pairs.begin(), pairs.end(), p) != pairs.end();
+    };
+    for (auto& c : contacts)
+      if (!in(now, c)) ended.push_back(c);
+    for (auto& p : now) (in(contacts, p) ? stayed : entered).push_back(p);
+    std::erase_if(contacts, [&](auto& c) { return !in(now, c); });
+    contacts.insert(contacts.end(), entered.begin(), entered.end());
+    expected.clear();
+    for (auto [kind, pairs] :
+         {std::pair{"exit", &ended}, std::pair{"enter", &entered}, std::pair{"stay", &stayed}})
+      for (auto& [a, b] : *pairs) {
+        expected.push_back(std::string(kind) + " " + a->name + " " + b->name);
+        expected.push_back(std::string(kind) + " " + b->name + " " + a->name);
+      }
+  };
+  expect();  // the contacts of the scene's first frame
+  size_t met = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    for (size_t i = 8; i < crowd.size(); ++i)
+      crowd[i]->transform.localPosition += engine::Vec2{step(rng), step(rng)};
+    crowd[20]->collider->enabled = frame % 7 != 3;
+    expect();
+    log.clear();
+    h.Frames(1);
+    ASSERT_EQ(log, expected) << "frame " << frame;
+    met += contacts.size();
+  }
+  EXPECT_GT(met, 40u);  // the crowd did meet
+  // The row of tiles that only share edges never met.
+  for (const auto& [a, b] : contacts) EXPECT_FALSE(a == crowd[0] && b == crowd[1]);
 }
 
 }  // namespace

@@ -161,6 +161,34 @@ TEST_F(SceneTest, WorldPlacementFollowsParentScaleAndRotation) {
   EXPECT_NEAR(child.transform.localPosition.y, -1, 1e-5);
 }
 
+TEST_F(SceneTest, ActiveInHierarchyFollowsEveryAncestorThroughMoves) {
+  h.Load("Two");
+  engine::Scene& s = h.scene();
+  auto& root = s.Create("Root");
+  auto& mid = s.Create("Mid", &root);
+  auto& leaf = s.Create("Leaf", &mid);
+  auto& other = s.Create("Other");
+  EXPECT_TRUE(leaf.ActiveInHierarchy());
+  root.SetActive(false);
+  EXPECT_FALSE(leaf.ActiveInHierarchy());
+  EXPECT_FALSE(mid.ActiveInHierarchy());
+  leaf.SetParent(&other);  // out from under the switched-off root
+  EXPECT_TRUE(leaf.ActiveInHierarchy());
+  other.SetActive(false);
+  EXPECT_FALSE(leaf.ActiveInHierarchy());
+  leaf.SetParent(&mid);
+  other.SetActive(true);
+  EXPECT_FALSE(leaf.ActiveInHierarchy());
+  root.SetActive(true);
+  EXPECT_TRUE(leaf.ActiveInHierarchy());
+  mid.SetActive(false);
+  auto& late = s.Create("Late", &mid);  // made under a switched-off parent
+  EXPECT_FALSE(late.ActiveInHierarchy());
+  late.SetParent(nullptr);
+  EXPECT_TRUE(late.ActiveInHierarchy());
+  EXPECT_FALSE(leaf.ActiveInHierarchy());
+}
+
 TEST(CameraTest, ScreenAndWorldConvertBothWays) {
   engine::Camera cam;
   cam.orthographicSize = 5.756f;

@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <vector>
 
+#if defined(__linux__)
+#include <unistd.h>
+#endif
+
 namespace platform::sdl {
 
 using shared::kSpritePad;
@@ -57,32 +61,68 @@ void BlendOver(Image& dst, const Image& src, int ox, int oy, engine::Color tint)
     }
 }
 
-// The value at quantile q of the samples (seconds), in microseconds.
-double QuantileUs(std::vector<double> samples, double q) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, static_cast<size_t>(q * samples.size()))] * 1e6;
+// Resident memory of the process now, in MiB (0 where the system does not tell).
+double ResidentMiB() {
+  double mib = 0;
+#if defined(__linux__)
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    unsigned long size = 0, resident = 0;
+    if (std::fscanf(f, "%lu %lu", &size, &resident) == 2)
+      mib = resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    std::fclose(f);
+  }
+#endif
+  return mib;
 }
 
-// `engineCpu` (the engine's part of each frame, without drawing and presenting) may be empty. The
-// worst of the first 60 frames is the cost of the first second of a scene just opened.
-void LogBench(engine::Log& log, const std::vector<double>& cpu,
-              const std::vector<double>& engineCpu, double processCpu) {
-  if (cpu.empty()) return;
+// A long benchmark logs its resident memory every 10,000 frames: a flat session shows the same
+// figure from the first of these lines to the last.
+void LogResident(engine::Log& log, size_t frames) {
+  if (frames % 10'000 != 0) return;
+  char line[96];
+  std::snprintf(line, sizeof line, "bench: at frame %zu resident %.2f MiB", frames, ResidentMiB());
+  log.Info(line);
+}
+
+// `engineCpu` (the engine's part of each frame, without drawing and presenting) may be empty.
+void LogBench(engine::Log& log, const FrameTimes& cpu, const FrameTimes& engineCpu,
+              double processCpu) {
+  if (cpu.Count() == 0) return;
   char line[300];
   int n = std::snprintf(
       line, sizeof line,
       "bench: frames=%zu cpu_per_frame_us p50=%.0f p99=%.0f process_cpu_per_frame_us=%.0f "
       "first_second_max_us=%.0f",
-      cpu.size(), QuantileUs(cpu, 0.5), QuantileUs(cpu, 0.99), processCpu / cpu.size() * 1e6,
-      *std::max_element(cpu.begin(), cpu.begin() + std::min<size_t>(cpu.size(), 60)) * 1e6);
-  if (!engineCpu.empty() && n > 0 && n < static_cast<int>(sizeof line))
+      cpu.Count(), cpu.QuantileUs(0.5), cpu.QuantileUs(0.99), processCpu / cpu.Count() * 1e6,
+      cpu.FirstSecondMaxUs());
+  if (engineCpu.Count() > 0 && n > 0 && n < static_cast<int>(sizeof line))
     std::snprintf(line + n, sizeof line - n, " engine_us p50=%.0f p99=%.0f",
-                  QuantileUs(engineCpu, 0.5), QuantileUs(engineCpu, 0.99));
+                  engineCpu.QuantileUs(0.5), engineCpu.QuantileUs(0.99));
   log.Info(line);
 }
 
 }  // namespace
+
+// --- benchmark frames ---------------------------------------------------------------------
+
+void FrameTimes::Add(double seconds) {
+  double us = std::max(0.0, seconds * 1e6);
+  auto step = std::min(kSteps - 1, static_cast<size_t>(std::lround(us)));
+  ++_counts[step];
+  if (_count < kFirstFrames) _firstMaxUs = std::max(_firstMaxUs, us);
+  _maxUs = std::max(_maxUs, us);
+  ++_count;
+}
+
+double FrameTimes::QuantileUs(double q) const {
+  if (_count == 0) return 0;
+  size_t rank = std::min(_count - 1, static_cast<size_t>(q * _count)), seen = 0;
+  for (size_t step = 0; step < kSteps; ++step) {
+    seen += _counts[step];
+    if (seen > rank) return step == kSteps - 1 ? _maxUs : static_cast<double>(step);
+  }
+  return _maxUs;
+}
 
 // --- window -----------------------------------------------------------------------------------
 
@@ -455,7 +495,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
   const uint64_t start = SDL_GetPerformanceCounter();
   uint64_t last = start;
   bool redraw = true, slept = false, presentedOnce = false;
-  std::vector<double> benchCpu;
+  FrameTimes benchCpu;
   const double benchProcessStart = ProcessCpuSeconds();
 
   while (true) {
@@ -497,8 +537,9 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     }
     if (options.afterFrame) options.afterFrame();
     if (options.benchFrames > 0) {
-      benchCpu.push_back(ThreadCpuSeconds() - cpuBefore);
-      if (static_cast<int>(benchCpu.size()) >= options.benchFrames) {
+      benchCpu.Add(ThreadCpuSeconds() - cpuBefore);
+      LogResident(log, benchCpu.Count());
+      if (static_cast<int>(benchCpu.Count()) >= options.benchFrames) {
         LogBench(log, benchCpu, {}, ProcessCpuSeconds() - benchProcessStart);
         break;
       }
@@ -571,9 +612,10 @@ void FrameWatcher::AfterFrame() {
   _window->Present(_engine.drawList(), _input.TakeRedraw());
 
   if (_options.benchFrames > 0) {
-    _frameCpu.push_back(ThreadCpuSeconds() - _cpuBefore);
-    _engineCpu.push_back(engineDone - _cpuBefore);
-    if (static_cast<int>(_frameCpu.size()) == _options.benchFrames) {
+    _frameCpu.Add(ThreadCpuSeconds() - _cpuBefore);
+    _engineCpu.Add(engineDone - _cpuBefore);
+    LogResident(_engine.log(), _frameCpu.Count());
+    if (static_cast<int>(_frameCpu.Count()) == _options.benchFrames) {
       LogBench(_engine.log(), _frameCpu, _engineCpu, ProcessCpuSeconds() - _processStart);
       _engine.RequestQuit();
     }

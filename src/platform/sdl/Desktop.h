@@ -146,6 +146,27 @@ bool CopyToClipboard(const std::string& text);
 // (0 on a clean quit, 1 when no window could be opened).
 int RunDesktop(engine::Engine& engine, const DesktopOptions& options);
 
+// The CPU times of a benchmark's frames, in whole microseconds, kept as counts per microsecond:
+// its memory is the same after a million frames as after ten. Quantiles are exact to the
+// microsecond; times past the last step count in it (the worst frame is kept as it was).
+class FrameTimes {
+ public:
+  void Add(double seconds);
+  size_t Count() const { return _count; }
+  // The time at quantile q (0..1) in microseconds, as the sorted samples' element q * count.
+  double QuantileUs(double q) const;
+  // The worst of the first `kFirstFrames` frames (the first second at 60 Hz), in microseconds.
+  double FirstSecondMaxUs() const { return _firstMaxUs; }
+
+  static constexpr int kFirstFrames = 60;
+  static constexpr size_t kSteps = 100'000;  // 0.1 s
+
+ private:
+  std::vector<uint32_t> _counts = std::vector<uint32_t>(kSteps);
+  size_t _count = 0;
+  double _firstMaxUs = 0, _maxUs = 0;
+};
+
 // Shows a run that something else drives frame by frame (a bot through the scenario driver) in the
 // portrait window: every frame is presented, paced to the display, or back to back for
 // `benchFrames` frames with the CPU time per frame logged after them. Closing the window or
@@ -168,7 +189,7 @@ class FrameWatcher {
   InputTranslator _input;
   uint64_t _frameStart = 0;
   double _cpuBefore = 0, _processStart = 0;
-  std::vector<double> _frameCpu, _engineCpu;
+  FrameTimes _frameCpu, _engineCpu;
 };
 
 // How long the loop may sleep (seconds) before the next frame, given the engine's next timer.
