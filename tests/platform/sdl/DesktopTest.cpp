@@ -162,6 +162,19 @@ TEST(IdleWait, FollowsTheNextTimerUpToTheCap) {
   EXPECT_DOUBLE_EQ(platform::sdl::IdleWait(-1), 0);
 }
 
+TEST(FrameTimes, QuantilesOfTheSortedSamplesToTheMicrosecond) {
+  platform::sdl::FrameTimes times;
+  EXPECT_EQ(times.QuantileUs(0.5), 0);
+  // 200 frames: the first second's worst is frame 10 (5 ms); 1..200 us after it, one of 0.3 s.
+  for (int i = 0; i < 200; ++i) times.Add(i == 10 ? 0.005 : i == 150 ? 0.3 : (i + 1) * 1e-6);
+  EXPECT_EQ(times.Count(), 200u);
+  EXPECT_EQ(times.FirstSecondMaxUs(), 5000);
+  // Sorted: 1..200 without 11 and 151, then 5000 and 300000; element 100 is 102.
+  EXPECT_EQ(times.QuantileUs(0.5), 102);
+  EXPECT_EQ(times.QuantileUs(0.99), 5000);
+  EXPECT_EQ(times.QuantileUs(1.0), 300000);  // past the last step: the worst frame as it was
+}
+
 TEST(WindowIcon, IsARoundedTileWithColouredOrbs) {
   auto icon = platform::sdl::WindowIcon(64);
   ASSERT_EQ(icon.width, 64);
