@@ -5,8 +5,8 @@
 
 #include "engine/DrawList.h"
 #include "engine/Log.h"
-#include "platform/headless/PngWriter.h"
 #include "platform/sdl/Offscreen.h"
+#include "platform/shared/PngWriter.h"
 
 namespace appicon {
 namespace {
@@ -62,7 +62,7 @@ engine::DrawList IconList(bool maskable) {
 
 // Clears the corners outside a rounded tile, with an anti-aliased edge. The renderer filled them
 // with the tile's own colour, so the edge pixels need only their alpha.
-void RoundCorners(platform::headless::Image& image) {
+void RoundCorners(platform::shared::Image& image) {
   const float side = static_cast<float>(image.width);
   const float radius = side * kCornerShare;
   for (int y = 0; y < image.height; ++y)
@@ -87,7 +87,7 @@ bool WriteIcon(int size, bool maskable, const std::string& path, std::string* er
     return false;
   }
   engine::Log log;
-  platform::headless::Image image;
+  platform::shared::Image image;
   if (!platform::sdl::RenderToImage(IconList(maskable), size, size, &image, log)) {
     if (error)
       *error =
@@ -96,7 +96,7 @@ bool WriteIcon(int size, bool maskable, const std::string& path, std::string* er
   }
   if (!maskable) RoundCorners(image);
   std::string why;
-  if (!platform::headless::WritePng(image, path, &why)) {
+  if (!platform::shared::WritePng(image, path, &why)) {
     if (error) *error = "cannot write the icon " + path + ": " + why;
     return false;
   }

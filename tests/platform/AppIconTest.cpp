@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/headless/PngWriter.h"
+#include "platform/shared/PngWriter.h"
 #include "support/Process.h"
 
 namespace {
@@ -11,10 +11,10 @@ using testing_support::Has;
 using testing_support::RunOrbfall;
 using testing_support::TempPath;
 
-platform::headless::Image Read(const std::filesystem::path& path) {
-  platform::headless::Image image;
+platform::shared::Image Read(const std::filesystem::path& path) {
+  platform::shared::Image image;
   std::string error;
-  EXPECT_TRUE(platform::headless::ReadPng(path.string(), image, &error)) << error;
+  EXPECT_TRUE(platform::shared::ReadPng(path.string(), image, &error)) << error;
   return image;
 }
 
