@@ -9,6 +9,7 @@
 #include "framework/Manager.h"
 #include "framework/Themes.h"
 #include "framework/UI_Manager.h"
+#include "framework/popups/KeepInsideView.h"
 #include "framework/popups/PopupMotion.h"
 #include "games/blockstack/BlockBS.h"
 #include "games/blockstack/BlocksController_BlockStack.h"
@@ -135,6 +136,7 @@ engine::Template PuanTextTemplate() {
     auto& motion = popup.AddBehaviour<PopupMotion>();
     motion.rise = 0.5f;
     motion.duration = 0.8f;
+    popup.AddBehaviour<KeepInsideView>();
     scene.Destroy(&popup, 0.8f);
     return popup;
   };
@@ -449,6 +451,10 @@ MenuPreview BlockStackPreview() {
            ". d d d d . .", ". e e e e e .", "f f f f f f f"},
           false,
           PaintPreview};
+}
+
+engine::Template BlockStackPointsPopup() {
+  return PuanTextTemplate();
 }
 
 }  // namespace scenes

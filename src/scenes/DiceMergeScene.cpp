@@ -13,6 +13,7 @@
 #include "framework/ads/RewardedAdController.h"
 #include "framework/ads/RewardedInterstitialAdController.h"
 #include "framework/focusObj.h"
+#include "framework/popups/KeepInsideView.h"
 #include "games/dicemerge/BardTileDiceMerge.h"
 #include "games/dicemerge/Board_DiceMerge.h"
 #include "games/dicemerge/Dice.h"
@@ -283,6 +284,7 @@ engine::Template PuanTextTemplate() {
     text.outlineWidth = 0.3f;
     text.layer = kLayerPopups;
     popup.AddBehaviour<RiseAndFade>();
+    popup.AddBehaviour<KeepInsideView>();
     scene.Destroy(&popup, 0.8f);
     return popup;
   };

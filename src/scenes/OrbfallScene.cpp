@@ -11,6 +11,7 @@
 #include "framework/Themes.h"
 #include "framework/UI_Manager.h"
 #include "framework/focusObj.h"
+#include "framework/popups/KeepInsideView.h"
 #include "games/orbfall/Ball.h"
 #include "games/orbfall/BoardColumn.h"
 #include "games/orbfall/Board_Orbfall.h"
@@ -159,6 +160,7 @@ engine::Template PuanTextTemplate() {
     text.outlineWidth = 0.3f;
     text.layer = kLayerPopups;
     popup.AddBehaviour<RiseAndFade>();
+    popup.AddBehaviour<KeepInsideView>();
     scene.Destroy(&popup, 0.8f);
     return popup;
   };

@@ -23,6 +23,7 @@
 #include "framework/panels/StackLayout.h"
 #include "framework/popups/ComboAndPointPopupBGPrefab.h"
 #include "framework/popups/ComboPrefab.h"
+#include "framework/popups/KeepInsideView.h"
 #include "framework/popups/MesajPopup.h"
 #include "framework/popups/PopupMotion.h"
 #include "framework/xSlider/XSlider.h"
@@ -647,6 +648,7 @@ engine::Template MesajPopupTemplate() {
     root.Anim().AddRule({"Show", true, Animator::Motion::Zoom, 0.35f, 0.6f});
     root.AddBehaviour<MesajPopup>().mesajText = &text;
     root.AddBehaviour<PopupMotion>().duration = 1.4f;
+    root.AddBehaviour<KeepInsideView>();
     root.AddBehaviour<DestroyItem>().destoryTime = 1.4f;
     return root;
   };
@@ -662,6 +664,7 @@ engine::Template ComboPopupTemplate() {
     auto& motion = root.AddBehaviour<PopupMotion>();
     motion.duration = 1.0f;
     motion.rise = 0.4f;
+    root.AddBehaviour<KeepInsideView>();
     root.AddBehaviour<DestroyItem>().destoryTime = 1.0f;
     return root;
   };
@@ -810,6 +813,7 @@ engine::Template ComboAndPointPopupTemplate(Color color) {
     auto& motion = root.AddBehaviour<PopupMotion>();
     motion.duration = 1.0f;
     motion.rise = 0.5f;
+    root.AddBehaviour<KeepInsideView>();
     root.AddBehaviour<DestroyItem>().destoryTime = 1.0f;
     return root;
   };
