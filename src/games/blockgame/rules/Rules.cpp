@@ -1,0 +1,497 @@
+#include "games/blockgame/rules/Rules.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace blockgame::rules {
+
+namespace {
+
+const std::vector<PieceShape> kShapes = {
+    {{{0, 0}, {1, 0}}, true},                                  // 1 domino
+    {{{0, 0}, {1, 0}, {2, 0}}, true},                          // 2 line of three
+    {{{0, 0}, {1, 0}, {0, 1}}, true},                          // 3 corner
+    {{{0, 0}, {1, 0}, {0, 1}, {1, 1}}, false},                 // 4 square
+    {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}, true},                  // 5 line of four
+    {{{0, 0}, {1, 0}, {2, 0}, {1, 1}}, true},                  // 6 T
+    {{{0, 0}, {0, 1}, {0, 2}, {1, 0}}, true},                  // 7 L
+    {{{1, 0}, {1, 1}, {1, 2}, {0, 0}}, true},                  // 8 J
+    {{{0, 0}, {1, 0}, {1, 1}, {2, 1}}, true},                  // 9 S
+    {{{0, 1}, {1, 1}, {1, 0}, {2, 0}}, true},                  // 10 Z
+    {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, true},          // 11 line of five
+    {{{1, 1}, {1, 0}, {0, 1}, {2, 1}, {1, 2}}, false},         // 12 plus
+    {{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}}, true},          // 13 big corner
+    {{{0, 0}, {0, 1}, {1, 0}, {2, 0}, {2, 1}}, true},          // 14 U
+    {{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}, true},  // 15 block of six
+    {{{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}}, true},          // 16 stairs
+    {{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}, false},  // 17
+    {{{1, 0}, {1, 1}, {0, 2}, {1, 2}, {2, 2}}, true},                                   // 18 tall T
+};
+
+// The bomb's patterns, in the order their tiles pop: the middle square from the centre outwards,
+// then one of the two hooks.
+const std::array<std::pair<int, int>, 16> kBombSquare = {{{4, 3},
+                                                          {3, 3},
+                                                          {3, 4},
+                                                          {4, 4},
+                                                          {5, 4},
+                                                          {5, 3},
+                                                          {5, 2},
+                                                          {4, 2},
+                                                          {3, 2},
+                                                          {2, 2},
+                                                          {2, 3},
+                                                          {2, 4},
+                                                          {2, 5},
+                                                          {3, 5},
+                                                          {4, 5},
+                                                          {5, 5}}};
+const std::array<std::pair<int, int>, 9> kBombHookRight = {
+    {{6, 5}, {6, 4}, {6, 3}, {6, 2}, {6, 1}, {5, 1}, {4, 1}, {3, 1}, {2, 1}}};
+const std::array<std::pair<int, int>, 9> kBombHookLeft = {
+    {{5, 6}, {4, 6}, {3, 6}, {2, 6}, {1, 6}, {1, 5}, {1, 4}, {1, 3}, {1, 2}}};
+
+// A quarter turn clockwise: (x, y) -> (y, -x).
+std::pair<int, int> Turn(std::pair<int, int> c, int quarterTurns) {
+  for (int i = 0; i < quarterTurns; ++i) c = {c.second, -c.first};
+  return c;
+}
+
+const std::vector<std::array<Offsets, 4>>& AllOffsets() {
+  static const std::vector<std::array<Offsets, 4>> all = [] {
+    std::vector<std::array<Offsets, 4>> out;
+    for (const PieceShape& shape : kShapes) {
+      std::array<Offsets, 4> turns;
+      auto anchor = shape.cells.front();
+      for (int r = 0; r < 4; ++r)
+        for (size_t j = 1; j < shape.cells.size(); ++j) {
+          auto d =
+              Turn({shape.cells[j].first - anchor.first, shape.cells[j].second - anchor.second}, r);
+          turns[r].x.push_back(d.first);
+          turns[r].y.push_back(d.second);
+        }
+      out.push_back(turns);
+    }
+    return out;
+  }();
+  return all;
+}
+
+bool Inside(int x, int y) {
+  return x >= 0 && y >= 0 && x < kWidth && y < kHeight;
+}
+
+bool ValidPiece(int id) {
+  return id >= 1 && id <= static_cast<int>(kShapes.size());
+}
+
+int SaturatingAdd(int a, int b) {
+  int64_t sum = static_cast<int64_t>(a) + b;
+  return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+int LinePuan(int combo, int level, int lines) {
+  // Wraps like 32-bit arithmetic.
+  uint32_t p = 8u * static_cast<uint32_t>(combo) * static_cast<uint32_t>(level) *
+               static_cast<uint32_t>(kCellPoint) * static_cast<uint32_t>(lines);
+  return static_cast<int32_t>(p);
+}
+
+std::pair<int, int> PopupTileForRows(int lastRow, int b) {
+  return {b, lastRow <= 6 ? lastRow : lastRow - 1};
+}
+
+std::pair<int, int> PopupTileForColumns(int c, int combo, int b) {
+  int x;
+  if (c <= 2)
+    x = 2;
+  else if (c <= 4)
+    x = c;
+  else if (c == 5)
+    x = combo < 2 ? 5 : 4;
+  else
+    x = combo < 2 ? c - 1 : c - 2;
+  return {x, b};
+}
+
+void AddPoints(State& s, int64_t points, std::vector<Step>& steps) {
+  if (points == 0) return;
+  s.score += points;
+  steps.push_back({StepKind::Points, 0, 0, 0, points});
+}
+
+void EarnBombCoins(State& s, int amount, std::vector<Step>& steps) {
+  if (s.rush && amount != kRushRewardBombCoins) return;
+  s.bombCoins = SaturatingAdd(s.bombCoins, amount);
+  steps.push_back({StepKind::BombCoins, 0, 0, amount});
+}
+
+void EarnRotateCoins(State& s, int amount, std::vector<Step>& steps) {
+  s.rotateCoins = SaturatingAdd(s.rotateCoins, amount);
+  steps.push_back({StepKind::RotateCoins, 0, 0, amount});
+}
+
+void CreateBlocksSelectedList(State& s) {
+  s.blocksLevelIndex = LevelIndexFor(s.level);
+  s.blockSelector = 0;
+}
+
+// The offer of every slot; each piece that turns takes its turn when it appears, after the
+// whole offer is drawn.
+void SpawnBlocks(State& s, std::vector<Step>& steps) {
+  for (int slot = 0; slot < kSlots; ++slot) {
+    int index;
+    if (s.level <= 24) {
+      index = s.random.Range(0, s.blocksLevelIndex - 1);
+    } else if (s.level <= 40) {
+      if (s.blockSelector == 0) {
+        index = s.random.Range(0, kBlocksEasyIndex - 1);
+        s.blockSelector += 1;
+      } else {
+        index = s.random.Range(0, s.blocksLevelIndex - 1);
+        s.blockSelector = 0;
+      }
+    } else if (s.blockSelector > 1) {
+      index = s.random.Range(0, s.blocksLevelIndex - 1);
+      s.blockSelector = 0;
+    } else {
+      index = s.random.Range(0, kBlocksEasyIndex - 1);
+      s.blockSelector += 1;
+    }
+    s.slots[slot] = {index + 1, 0};
+    steps.push_back({StepKind::Offer, 0, 0, slot});
+  }
+}
+
+void DrawTurns(State& s, const std::array<bool, kSlots>& fresh) {
+  for (int slot = 0; slot < kSlots; ++slot)
+    if (fresh[slot] && s.slots[slot].piece != kNone && kShapes[s.slots[slot].piece - 1].rotatable)
+      s.slots[slot].rotation = s.random.Range(0, 3);
+}
+
+// Full rows and columns clear and score; the combo grows with them or ends.
+void ClearLines(State& s, std::vector<Step>& steps) {
+  std::vector<int> rows, columns;
+  for (int y = 0; y < kHeight; ++y) {
+    bool full = true;
+    for (int x = 0; x < kWidth && full; ++x) full = !s.Empty(x, y);
+    if (full) rows.push_back(y);
+  }
+  for (int x = 0; x < kWidth; ++x) {
+    bool full = true;
+    for (int y = 0; y < kHeight && full; ++y) full = !s.Empty(x, y);
+    if (full) columns.push_back(x);
+  }
+  if (rows.empty() && columns.empty()) {
+    s.combo = 0;
+    return;
+  }
+  int r = static_cast<int>(rows.size()), c = static_cast<int>(columns.size());
+  s.combo = SaturatingAdd(s.combo, r + c);
+  int puan = LinePuan(s.combo, s.level, r + c);
+  for (int y : rows)
+    for (int x = 0; x < kWidth; ++x) {
+      s.tiles[x][y] = kNone;
+      steps.push_back({StepKind::Clear, x, y});
+    }
+  std::pair<int, int> popup;
+  if (r > 0) popup = PopupTileForRows(rows.back(), s.random.Range(2, 5));
+  for (int x : columns)
+    for (int y = 0; y < kHeight; ++y) {
+      s.tiles[x][y] = kNone;
+      steps.push_back({StepKind::Clear, x, y});
+    }
+  if (r == 0) popup = PopupTileForColumns(columns.front(), s.combo, s.random.Range(2, 5));
+  steps.push_back({StepKind::Combo, popup.first, popup.second, s.combo});
+  if (s.combo >= kComboForRotateCoin) EarnRotateCoins(s, 1, steps);
+  if (s.combo >= kComboForBombCoin) EarnBombCoins(s, 1, steps);
+  AddPoints(s, puan, steps);
+  s.lines = SaturatingAdd(s.lines, r + c);
+}
+
+// After a move: the slots refilled when all are placed, then the fit search; a fit lets the
+// level rise, none ends the game or waits for the bomb.
+void EndOfMove(State& s, std::vector<Step>& steps) {
+  bool none = std::all_of(s.slots.begin(), s.slots.end(),
+                          [](const Slot& slot) { return slot.piece == kNone; });
+  if (none) {
+    SpawnBlocks(s, steps);
+    DrawTurns(s, {true, true, true});
+  }
+  bool fits = false;
+  for (int slot = 0; slot < kSlots && !fits; ++slot) fits = Fits(s, slot);
+  if (!fits) {
+    if (s.bombCoins <= 0) {
+      s.over = true;
+      steps.push_back({StepKind::GameOver});
+    } else {
+      s.waitingForBomb = true;
+      steps.push_back({StepKind::BombWait});
+    }
+    return;
+  }
+  if (s.lines < kLinesForNextLevel) return;
+  s.lines = 0;
+  s.level = SaturatingAdd(s.level, 1);
+  CreateBlocksSelectedList(s);
+  steps.push_back({StepKind::LevelUp, 0, 0, s.level});
+}
+
+void Bomb(State& s, std::vector<Step>& steps) {
+  std::vector<std::pair<int, int>> order(kBombSquare.begin(), kBombSquare.end());
+  if (s.random.Range(0, 1) == 0)
+    order.insert(order.end(), kBombHookRight.begin(), kBombHookRight.end());
+  else
+    order.insert(order.end(), kBombHookLeft.begin(), kBombHookLeft.end());
+  for (auto [x, y] : order) {
+    bool filled = !s.Empty(x, y);
+    s.tiles[x][y] = kNone;
+    steps.push_back({StepKind::Pop, x, y, filled ? 1 : 0});
+    if (filled) AddPoints(s, kCellPoint, steps);
+  }
+}
+
+}  // namespace
+
+const std::vector<PieceShape>& Pieces() {
+  return kShapes;
+}
+
+const Offsets& OffsetsOf(int pieceId, int rotation) {
+  return AllOffsets()[static_cast<size_t>(pieceId - 1)][static_cast<size_t>(rotation & 3)];
+}
+
+int LevelIndexFor(int level) {
+  if (level <= 3) return 5;
+  if (level <= 6) return 6;
+  if (level <= 9) return 7;
+  if (level <= 12) return 8;
+  if (level <= 15) return 9;
+  if (level <= 24) return 10;
+  if (level <= 30) return 11;
+  if (level <= 35) return 12;
+  if (level <= 40) return 13;
+  if (level <= 49) return 14;
+  if (level <= 59) return 15;
+  if (level <= 69) return 16;
+  if (level <= 79) return 17;
+  return 18;
+}
+
+bool State::Empty(int x, int y) const {
+  return tiles[x][y] == kNone;
+}
+
+std::vector<std::pair<int, int>> PlacedCells(const Move& move, int pieceId) {
+  std::vector<std::pair<int, int>> cells{{move.x, move.y}};
+  const Offsets& o = OffsetsOf(pieceId, move.rotation);
+  for (size_t j = 0; j < o.x.size(); ++j) cells.push_back({move.x + o.x[j], move.y + o.y[j]});
+  return cells;
+}
+
+bool Fits(const State& s, int slot) {
+  const Slot& held = s.slots[slot];
+  if (held.piece == kNone) return false;
+  auto fitsIn = [&](int rotation) {
+    const Offsets& o = OffsetsOf(held.piece, rotation);
+    if (o.x.empty()) return false;
+    for (int ax = 0; ax < kWidth; ++ax)
+      for (int ay = 0; ay < kHeight; ++ay) {
+        if (!s.Empty(ax, ay)) continue;
+        bool ok = true;
+        for (size_t j = 0; j < o.x.size() && ok; ++j) {
+          int x = ax + o.x[j], y = ay + o.y[j];
+          ok = Inside(x, y) && s.Empty(x, y);
+        }
+        if (ok) return true;
+      }
+    return false;
+  };
+  if (fitsIn(held.rotation)) return true;
+  if (!kShapes[held.piece - 1].rotatable || s.rotateCoins <= 0) return false;
+  for (int r = 0; r < 4; ++r)
+    if (fitsIn(r)) return true;
+  return false;
+}
+
+State NewState(const Start& start, std::vector<Step>& steps) {
+  State s;
+  for (auto& column : s.tiles) column.fill(kNone);
+  s.random.Seed(start.seed);
+  s.level = std::max(start.level, 1);
+  s.rush = start.rush;
+  s.score = start.score;
+  CreateBlocksSelectedList(s);
+  if (!start.continued) {
+    s.bombCoins = s.rush ? 0 : std::max(start.bombCoins, 1);
+    s.rotateCoins = start.rotateCoins <= 4 ? 5 : start.rotateCoins;
+    SpawnBlocks(s, steps);
+    DrawTurns(s, {true, true, true});
+    return s;
+  }
+  s.bombCoins = s.rush ? 0 : start.bombCoins;
+  s.rotateCoins = start.rotateCoins;
+  for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < kHeight; ++y)
+      s.tiles[x][y] = ValidPiece(start.tiles[x][y]) ? start.tiles[x][y] : kNone;
+  std::array<bool, kSlots> fresh{};
+  bool any = false;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    if (!ValidPiece(start.slots[slot])) continue;
+    s.slots[slot].piece = start.slots[slot];
+    int turn = start.rotations[slot];
+    if (turn >= 0 && turn <= 3 && kShapes[start.slots[slot] - 1].rotatable)
+      s.slots[slot].rotation = turn;
+    else
+      fresh[slot] = true;
+    any = true;
+  }
+  if (!any) {
+    SpawnBlocks(s, steps);
+    fresh = {true, true, true};
+  }
+  // Lines left full in the saved board clear first; the pieces take their turns when they
+  // appear, a frame later.
+  ClearLines(s, steps);
+  DrawTurns(s, fresh);
+  EndOfMove(s, steps);
+  return s;
+}
+
+bool Legal(const State& s, const Move& move, std::string* why) {
+  auto no = [&](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  if (s.over) return no("the game is over");
+  if (move.kind == MoveKind::Bomb) {
+    if (s.bombCoins <= 0) return no("no bomb coin is held");
+    return true;
+  }
+  if (move.slot < 0 || move.slot >= kSlots) return no("there are 3 slots, 0 to 2");
+  const Slot& held = s.slots[move.slot];
+  if (held.piece == kNone) return no("slot " + std::to_string(move.slot) + " is free");
+  if (move.rotation < 0 || move.rotation > 3) return no("a turn is 0 to 3");
+  if (move.rotation != held.rotation) {
+    if (!kShapes[held.piece - 1].rotatable) return no("this piece does not turn");
+    if (s.rotateCoins <= 0) return no("turning the piece needs a rotate coin");
+  }
+  for (auto [x, y] : PlacedCells(move, held.piece)) {
+    if (!Inside(x, y))
+      return no("tile " + std::to_string(x) + "," + std::to_string(y) + " is off the board");
+    if (!s.Empty(x, y))
+      return no("tile " + std::to_string(x) + "," + std::to_string(y) + " is filled");
+  }
+  return true;
+}
+
+bool Legal(const State& s, const Event& event, std::string* why) {
+  auto no = [&](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  if (event.kind == EventKind::Continue) {
+    if (!s.over) return no("a continue comes only at game over");
+    return true;
+  }
+  if (event.bomb < 0 || event.rotate < 0 || event.bomb + event.rotate == 0)
+    return no("a reward brings at least one coin");
+  return true;
+}
+
+void Apply(State& s, const Move& move, std::vector<Step>& steps) {
+  if (!Legal(s, move, nullptr)) return;
+  s.moves += 1;
+  if (move.kind == MoveKind::Bomb) {
+    s.bombCoins -= 1;
+    s.waitingForBomb = false;
+    steps.push_back({StepKind::BombCoins, 0, 0, -1});
+    Bomb(s, steps);
+    return;
+  }
+  Slot held = s.slots[move.slot];
+  std::vector<std::pair<int, int>> cells = PlacedCells(move, held.piece);
+  for (auto [x, y] : cells) {
+    s.tiles[x][y] = held.piece;
+    steps.push_back({StepKind::Land, x, y, held.piece});
+  }
+  AddPoints(s, static_cast<int64_t>(kCellPoint) * static_cast<int64_t>(cells.size()), steps);
+  if (kShapes[held.piece - 1].rotatable && move.rotation != held.rotation) {
+    s.rotateCoins -= 1;
+    steps.push_back({StepKind::RotateCoins, 0, 0, -1});
+  }
+  s.slots[move.slot] = {};
+  ClearLines(s, steps);
+  EndOfMove(s, steps);
+}
+
+void Apply(State& s, const Event& event, std::vector<Step>& steps) {
+  if (!Legal(s, event, nullptr)) return;
+  if (event.kind == EventKind::Continue) {
+    s.over = false;
+    Bomb(s, steps);
+    EarnRotateCoins(s, kContinueRotateCoins, steps);
+    return;
+  }
+  if (event.bomb > 0) EarnBombCoins(s, event.bomb, steps);
+  if (event.rotate > 0) EarnRotateCoins(s, event.rotate, steps);
+}
+
+std::string BoardText(const State& s) {
+  std::string text;
+  for (int y = kHeight - 1; y >= 0; --y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (x) text += ' ';
+      text += s.Empty(x, y) ? "." : std::to_string(s.tiles[x][y]);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+bool ParseBoard(const std::string& text, State& s, std::string* why) {
+  std::istringstream in(text);
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::vector<std::string> row;
+    for (std::string w; words >> w;) row.push_back(w);
+    if (!row.empty()) rows.push_back(row);
+  }
+  if (rows.size() != kHeight) {
+    if (why) *why = "a board has " + std::to_string(kHeight) + " rows";
+    return false;
+  }
+  for (int r = 0; r < kHeight; ++r) {
+    if (rows[r].size() != kWidth) {
+      if (why)
+        *why = "row " + std::to_string(r + 1) + " has not " + std::to_string(kWidth) + " tiles";
+      return false;
+    }
+    for (int x = 0; x < kWidth; ++x) {
+      const std::string& w = rows[r][x];
+      int y = kHeight - 1 - r;
+      if (w == ".") {
+        s.tiles[x][y] = kNone;
+        continue;
+      }
+      int id = 0;
+      for (char c : w) {
+        if (c < '0' || c > '9' || id >= 100) {
+          id = -1;
+          break;
+        }
+        id = id * 10 + (c - '0');
+      }
+      if (!ValidPiece(id)) {
+        if (why) *why = "tile '" + w + "' is not '.' or a piece id";
+        return false;
+      }
+      s.tiles[x][y] = id;
+    }
+  }
+  return true;
+}
+
+}  // namespace blockgame::rules

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rules/Random.h"
+
+// The rules of Block Game as plain code: the board, the three offered pieces and their turns, the
+// placement, full rows and columns, the combo and its points and coins, the fit search that
+// decides game over, the level, the rotate and bomb coins and the bomb. Nothing here draws,
+// animates or saves; the scene plays the steps that Apply returns.
+namespace blockgame::rules {
+
+constexpr int kWidth = 8;
+constexpr int kHeight = 8;
+constexpr int kSlots = 3;
+constexpr int kNone = 99;
+// Points per placed cell, a factor of line points, and the points of a filled tile a bomb clears.
+constexpr int kCellPoint = 2;
+// Lines to clear for the next level.
+constexpr int kLinesForNextLevel = 5;
+// The first pieces of the catalogue are the easy ones.
+constexpr int kBlocksEasyIndex = 10;
+// Combo from which a clearing earns a rotate coin, and from which also a bomb coin.
+constexpr int kComboForRotateCoin = 5;
+constexpr int kComboForBombCoin = 7;
+// Rotate coins of the game-over continue.
+constexpr int kContinueRotateCoins = 3;
+// The one bomb reward a rush run still takes (the rating reward).
+constexpr int kRushRewardBombCoins = 10;
+
+// A piece of the catalogue: its cells in rotation 0, in tiles from the bottom-left of its box,
+// the anchor cell first.
+struct PieceShape {
+  std::vector<std::pair<int, int>> cells;
+  bool rotatable;
+};
+// The catalogue, easy pieces first; entry i is the piece with id i + 1.
+const std::vector<PieceShape>& Pieces();
+// The offsets of a piece's other cells from its anchor in rotation r (a quarter turn clockwise a
+// step), X and Y read pairwise.
+struct Offsets {
+  std::vector<int> x, y;
+};
+const Offsets& OffsetsOf(int pieceId, int rotation);
+// The catalogue prefix a level draws from.
+int LevelIndexFor(int level);
+
+struct Slot {
+  // kNone for a free slot.
+  int piece = kNone;
+  // The turn the piece appeared with; placing it in another turn costs a rotate coin.
+  int rotation = 0;
+  bool operator==(const Slot&) const = default;
+};
+
+struct State {
+  // [x][y], x from the left, y from the bottom: kNone empty, else the id of the piece that filled
+  // the tile.
+  std::array<std::array<int, kHeight>, kWidth> tiles{};
+  std::array<Slot, kSlots> slots{};
+  int64_t score = 0;
+  int level = 1;
+  int combo = 0;
+  // Lines cleared since the last level-up.
+  int lines = 0;
+  int blocksLevelIndex = 5;
+  int blockSelector = 0;
+  int rotateCoins = 5;
+  int bombCoins = 1;
+  bool rush = false;
+  // No piece fits and no bomb coin is held: only a rewarded continue goes on.
+  bool over = false;
+  // No piece fits and a bomb coin is held: the game waits for the bomb.
+  bool waitingForBomb = false;
+  int moves = 0;
+  ::rules::Random random;
+
+  bool Empty(int x, int y) const;
+  bool operator==(const State&) const = default;
+};
+
+// How a game starts: a new game at a level, or a saved game continued.
+struct Start {
+  int level = 1;
+  bool rush = false;
+  uint64_t seed = 1;
+  int bombCoins = 0;
+  int rotateCoins = 0;
+  int64_t score = 0;
+  bool continued = false;
+  // Continued games only: the saved tiles and slots (kNone empty or free). A slot's rotation is
+  // drawn anew unless `rotations` gives it (0 to 3; any other value draws).
+  std::array<std::array<int, kHeight>, kWidth> tiles{};
+  std::array<int, kSlots> slots{kNone, kNone, kNone};
+  std::array<int, kSlots> rotations{-1, -1, -1};
+};
+
+enum class MoveKind : uint8_t { Place, Bomb };
+
+// Place: the piece of `slot` in `rotation`, its anchor cell on (x, y).
+struct Move {
+  MoveKind kind = MoveKind::Place;
+  int slot = 0;
+  int x = 0, y = 0;
+  int rotation = 0;
+  bool operator==(const Move&) const = default;
+};
+
+enum class EventKind : uint8_t {
+  // A rewarded ad watched at game over: the bomb patterns clear and 3 rotate coins come.
+  Continue,
+  // Coins from an ad or a reward: `bomb` bomb coins and `rotate` rotate coins.
+  Coins,
+};
+
+struct Event {
+  EventKind kind = EventKind::Coins;
+  int bomb = 0;
+  int rotate = 0;
+  bool operator==(const Event&) const = default;
+};
+
+enum class StepKind : uint8_t {
+  Land,         // a cell of the placed piece fills (x, y) with piece `value`
+  Clear,        // tile (x, y) of a full row or column empties
+  Pop,          // the bomb empties tile (x, y) (`value` 1 when it was filled)
+  Points,       // `points` added to the score
+  Combo,        // the combo is now `value`; the pop-up stands on tile (x, y)
+  RotateCoins,  // `value` rotate coins added (negative: spent)
+  BombCoins,    // `value` bomb coins added (negative: spent)
+  LevelUp,      // the level is now `value`
+  Offer,        // slot `value` offers a new piece, shown in the state
+  GameOver,     // no piece fits and no bomb coin is held
+  BombWait,     // no piece fits; a held bomb may clear room
+};
+
+struct Step {
+  StepKind kind;
+  int x = 0, y = 0;
+  int value = 0;
+  int64_t points = 0;
+  bool operator==(const Step&) const = default;
+};
+
+constexpr int kRulesVersion = 1;
+
+State NewState(const Start& start, std::vector<Step>& steps);
+bool Legal(const State& state, const Move& move, std::string* why);
+bool Legal(const State& state, const Event& event, std::string* why);
+void Apply(State& state, const Move& move, std::vector<Step>& steps);
+void Apply(State& state, const Event& event, std::vector<Step>& steps);
+
+// The tiles a placement fills, the anchor first.
+std::vector<std::pair<int, int>> PlacedCells(const Move& move, int pieceId);
+// Whether the piece of a slot fits somewhere: in its turn, or, while rotate coins are held and it
+// turns, in any turn.
+bool Fits(const State& state, int slot);
+
+// The tiles as rows of text, top row first, cells apart by a space: "." empty, else the piece id
+// that filled it; and the reverse.
+std::string BoardText(const State& state);
+bool ParseBoard(const std::string& text, State& state, std::string* why);
+
+}  // namespace blockgame::rules

@@ -1,0 +1,477 @@
+#include "games/dicemerge/rules/Rules.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace dicemerge::rules {
+
+namespace {
+
+// The second die's place beside the first after `turns` quarter turns of a pair offered
+// first-left, second-right.
+Cell SecondFromFirst(int turns) {
+  switch (turns & 3) {
+    case 0:
+      return {1, 0};
+    case 1:
+      return {0, -1};
+    case 2:
+      return {-1, 0};
+    default:
+      return {0, 1};
+  }
+}
+
+bool Inside(int x, int y) {
+  return x >= 0 && y >= 0 && x < kWidth && y < kHeight;
+}
+
+int PairBonus(int level) {
+  if (level < 25) return 10;
+  if (level < 35) return 20;
+  if (level < 50) return 25;
+  if (level < 75) return 30;
+  if (level < 100) return 35;
+  return 40;
+}
+
+int TopDiceChance(int level) {
+  if (level < 10) return 5;
+  if (level < 25) return 4;
+  if (level < 50) return 3;
+  if (level < 75) return 2;
+  return 1;
+}
+
+int BombDiceChance(int level) {
+  if (level < 10) return 6;
+  if (level < 25) return 5;
+  if (level < 50) return 4;
+  if (level < 75) return 3;
+  if (level < 100) return 2;
+  return 1;
+}
+
+int SaturatingAdd(int a, int b) {
+  int64_t sum = static_cast<int64_t>(a) + b;
+  return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+// The resolution of one drop: the state, and an id per die so that the dice still to be looked
+// at are told apart from dice that came into their cells later.
+class Resolution {
+ public:
+  Resolution(State& state, std::vector<Step>& steps) : s(state), out(steps) {}
+
+  void Put(int x, int y, int value) {
+    s.cells[x][y] = value;
+    ids[x][y] = ++lastId;
+  }
+
+  void AddPoints(int64_t points) {
+    if (points == 0) return;
+    s.score += points;
+    out.push_back({StepKind::Points, 0, 0, 0, 0, 0, points});
+  }
+
+  void Blast(int x, int y) {
+    for (int xx = std::max(0, x - 1); xx <= std::min(kWidth - 1, x + 1); ++xx)
+      for (int yy = std::max(0, y - 1); yy <= std::min(kHeight - 1, y + 1); ++yy) {
+        if (s.cells[xx][yy] == kNone) continue;
+        s.cells[xx][yy] = kNone;
+        ids[xx][yy] = 0;
+        out.push_back({StepKind::Pop, xx, yy});
+      }
+  }
+
+  struct Die {
+    int x, y, id;
+  };
+  bool Alive(const Die& d) const { return ids[d.x][d.y] == d.id; }
+  int ValueOf(const Die& d) const { return s.cells[d.x][d.y]; }
+
+  // Depth first, left, right, below, above; the start die first.
+  void Fill(int x, int y, int value, std::vector<Die>& group) const {
+    const int around[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+    for (auto& a : around) {
+      if (s.At(a[0], a[1]) != value) continue;
+      int id = ids[a[0]][a[1]];
+      if (std::any_of(group.begin(), group.end(), [&](const Die& d) { return d.id == id; }))
+        continue;
+      group.push_back({a[0], a[1], id});
+      Fill(a[0], a[1], value, group);
+    }
+  }
+
+  // Dice of value + 1 around the die, each counted once: the sides, then each corner either
+  // through its side neighbour or through the neighbour above or below.
+  int Upper(const Die& d, int value) const {
+    auto up = [&](int dx, int dy) { return s.At(d.x + dx, d.y + dy) == value + 1; };
+    bool corner[3][3] = {};
+    int count = 0;
+    for (int dx : {-1, 1}) {
+      if (!up(dx, 0)) continue;
+      ++count;
+      for (int dy : {1, -1})
+        if (up(dx, dy)) ++count, corner[dx + 1][dy + 1] = true;
+    }
+    for (int dy : {1, -1}) {
+      if (!up(0, dy)) continue;
+      ++count;
+      for (int dx : {-1, 1})
+        if (!corner[dx + 1][dy + 1] && up(dx, dy)) ++count;
+    }
+    return count;
+  }
+
+  // Merges while a die still to be looked at lies in a group of three or more.
+  void Chain(std::vector<Die> dropped) {
+    for (;;) {
+      std::erase_if(dropped, [&](const Die& d) { return !Alive(d); });
+      if (dropped.size() == 2 && ValueOf(dropped[1]) < ValueOf(dropped[0]))
+        std::swap(dropped[0], dropped[1]);
+      std::vector<Die> group;
+      size_t at = 0;
+      for (; at < dropped.size(); ++at) {
+        group = {dropped[at]};
+        Fill(dropped[at].x, dropped[at].y, ValueOf(dropped[at]), group);
+        if (group.size() > 2) break;
+      }
+      if (at == dropped.size()) return;
+      dropped.erase(dropped.begin() + static_cast<long>(at));
+      int value = ValueOf(group[0]);
+      int n = static_cast<int>(group.size());
+      size_t target = 0;
+      if (value < kTop) {
+        int best = 0;
+        for (size_t i = 0; i < group.size(); ++i) {
+          int count = Upper(group[i], value);
+          if (count > best) best = count, target = i;
+        }
+      }
+      Die t = group[target];
+      s.combo += 1;
+      int level = s.level;
+      for (size_t i = 0; i < group.size(); ++i) {
+        if (i == target) continue;
+        s.cells[group[i].x][group[i].y] = kNone;
+        ids[group[i].x][group[i].y] = 0;
+        out.push_back({StepKind::Slide, group[i].x, group[i].y, t.x, t.y, value});
+        AddPoints(static_cast<int64_t>(value) * level);
+      }
+      s.maxMerged = std::max(s.maxMerged, value + 1);
+      if (value < kTop) {
+        Put(t.x, t.y, value + 1);
+        out.push_back({StepKind::Merge, t.x, t.y, 0, 0, value + 1});
+        AddPoints(static_cast<int64_t>(value) * level);
+        dropped.push_back({t.x, t.y, ids[t.x][t.y]});
+        continue;
+      }
+      s.level = SaturatingAdd(s.level, 1);
+      out.push_back({StepKind::TopMerge, t.x, t.y, 0, 0, value});
+      out.push_back({StepKind::LevelUp, 0, 0, 0, 0, s.level});
+      Blast(t.x, t.y);
+      AddPoints(static_cast<int64_t>(s.level) * n * kExtraPuan);
+    }
+  }
+
+  State& s;
+  std::vector<Step>& out;
+  std::array<std::array<int, kHeight>, kWidth> ids{};
+  int lastId = 0;
+};
+
+void IdsOfBoard(Resolution& r) {
+  for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < kHeight; ++y)
+      if (r.s.cells[x][y] != kNone) r.ids[x][y] = ++r.lastId;
+}
+
+int TemplateIndex(State& s, int i, int firstIndex) {
+  int m = s.maxMerged;
+  int k;
+  if (m < kTop - 1) {
+    k = s.random.Range(0, m - 1);
+  } else {
+    int draw = s.random.Range(0, 99);
+    k = draw < TopDiceChance(s.level) ? 6 : s.random.Range(0, kTop - 2);
+  }
+  if (i == 1)
+    while (k == firstIndex) k = s.random.Range(0, kTop - 1);
+  return k;
+}
+
+void EarnCoins(State& s, int amount, std::vector<Step>& steps) {
+  if (s.rush && amount != kRushRewardBombCoins) return;
+  s.bombCoins = SaturatingAdd(s.bombCoins, amount);
+  steps.push_back({StepKind::Coins, 0, 0, 0, 0, amount});
+}
+
+// The spawner's offer; on a full board the game ends or waits for a bomb, and the offer is made
+// all the same (it waits through the game-over panel).
+void MakeOffer(State& s, std::vector<Step>& steps) {
+  auto [empty, pairCells] = EmptyCounts(s);
+  if (empty == 0) {
+    if (s.bombCoins <= 0) {
+      s.over = true;
+      steps.push_back({StepKind::GameOver});
+    } else {
+      s.waitingForBomb = true;
+      steps.push_back({StepKind::BombWait});
+    }
+  }
+  int count = 1;
+  if (s.droppedItemCount >= kDiceCountForFirstSix && pairCells >= 3) {
+    int r = s.random.Range(0, empty + pairCells + PairBonus(s.level) - 1);
+    count = r < empty ? 1 : 2;
+  }
+  s.offer = {count, {kNone, kNone}};
+  int firstIndex = -1;
+  for (int i = 0; i < count; ++i) {
+    int k = TemplateIndex(s, i, firstIndex);
+    if (i == 0) firstIndex = k;
+    int t = s.random.Range(0, 99);
+    bool bomb =
+        s.droppedItemCount > kDiceCountForFirstSix && count == 1 && t < BombDiceChance(s.level);
+    s.offer.values[i] = bomb ? kBomb : std::clamp(k, 0, kTop - 1) + 1;
+    if (bomb) steps.push_back({StepKind::BombDie});
+    if (!bomb && s.bombCoins == 0 && !s.giftTaken && s.random.Range(0, 149) == 100) {
+      s.giftTaken = true;
+      steps.push_back({StepKind::Gift});
+    }
+  }
+  steps.push_back({StepKind::Offer, 0, 0, 0, 0, count});
+}
+
+void FinishDrop(State& s, std::vector<Step>& steps) {
+  steps.push_back({StepKind::Combo, 0, 0, 0, 0, s.combo});
+  MakeOffer(s, steps);
+}
+
+void PopCenter(State& s, std::vector<Step>& steps) {
+  int x = s.random.Range(1, 3);
+  int y = s.random.Range(1, 3);
+  Resolution r(s, steps);
+  r.Blast(x, y);
+}
+
+}  // namespace
+
+int State::At(int x, int y) const {
+  return Inside(x, y) ? cells[x][y] : kNone;
+}
+
+std::pair<int, int> EmptyCounts(const State& s) {
+  int empty = 0, pairs = 0;
+  for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < kHeight; ++y) {
+      if (s.cells[x][y] != kNone) continue;
+      ++empty;
+      bool beside = false;
+      for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+        beside = beside || (Inside(x + dx, y + dy) && s.cells[x + dx][y + dy] == kNone);
+      if (beside) ++pairs;
+    }
+  return {empty, pairs};
+}
+
+State NewState(const Start& start, std::vector<Step>& steps) {
+  State s;
+  for (auto& column : s.cells) column.fill(kNone);
+  s.random.Seed(start.seed);
+  s.level = std::max(start.level, 1);
+  s.rush = start.rush;
+  s.score = start.score;
+  if (!start.continued) {
+    // A game started at a higher level may bring pairs and bomb dice from its first offer.
+    s.droppedItemCount = s.level > 1 ? kDroppedAtHigherStart : 0;
+    s.bombCoins = s.rush ? 0 : std::max(start.bombCoins, 1);
+    MakeOffer(s, steps);
+    return s;
+  }
+  s.bombCoins = s.rush ? 0 : start.bombCoins;
+  s.droppedItemCount = kDroppedAtHigherStart;
+  Resolution r(s, steps);
+  for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < kHeight; ++y) {
+      int v = start.cells[x][y];
+      if (v >= 1 && v <= kTop) r.Put(x, y, v);
+    }
+  // A game saved in the middle of a chain holds a merged die whose group was not looked at yet:
+  // the first die of every such group (x outer, y inner) is looked at now.
+  std::vector<Resolution::Die> dropped, grouped;
+  for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < kHeight; ++y) {
+      if (s.cells[x][y] == kNone) continue;
+      int id = r.ids[x][y];
+      if (std::any_of(grouped.begin(), grouped.end(), [&](auto& d) { return d.id == id; }))
+        continue;
+      std::vector<Resolution::Die> group{{x, y, id}};
+      r.Fill(x, y, s.cells[x][y], group);
+      if (group.size() < 3) continue;
+      grouped.insert(grouped.end(), group.begin(), group.end());
+      dropped.push_back({x, y, id});
+    }
+  r.Chain(dropped);
+  FinishDrop(s, steps);
+  return s;
+}
+
+std::vector<Cell> DropCells(const State& s, const Move& move) {
+  std::vector<Cell> cells{{move.x, move.y}};
+  if (s.offer.count == 2) {
+    Cell d = SecondFromFirst(move.turns);
+    cells.push_back({move.x + d.x, move.y + d.y});
+  }
+  return cells;
+}
+
+bool Legal(const State& s, const Move& move, std::string* why) {
+  auto no = [&](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  if (move.kind == MoveKind::Bomb) {
+    if (s.over) return no("the game is over");
+    if (s.bombCoins <= 0) return no("no bomb coin is held");
+    return true;
+  }
+  if (s.over) return no("the game is over");
+  if (s.offer.count < 1) return no("no offer waits");
+  if (move.turns < 0 || move.turns > 3) return no("a pair turns 0 to 3 quarter turns");
+  if (s.offer.count == 1 && move.turns != 0) return no("a single die does not turn");
+  std::vector<Cell> cells = DropCells(s, move);
+  for (Cell c : cells) {
+    if (!Inside(c.x, c.y))
+      return no("cell " + std::to_string(c.x) + "," + std::to_string(c.y) + " is off the board");
+    if (s.cells[c.x][c.y] != kNone)
+      return no("cell " + std::to_string(c.x) + "," + std::to_string(c.y) + " holds a die");
+  }
+  return true;
+}
+
+bool Legal(const State& s, const Event& event, std::string* why) {
+  auto no = [&](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  switch (event.kind) {
+    case EventKind::Continue:
+      if (!s.over) return no("a continue comes only at game over");
+      return true;
+    case EventKind::Coins:
+      if (event.amount <= 0) return no("a reward brings at least one coin");
+      return true;
+    case EventKind::GiftBomb:
+      if (!s.giftTaken) return no("no gift bomb came in this game");
+      return true;
+  }
+  return no("unknown event");
+}
+
+void Apply(State& s, const Move& move, std::vector<Step>& steps) {
+  if (!Legal(s, move, nullptr)) return;
+  s.moves += 1;
+  if (move.kind == MoveKind::Bomb) {
+    s.bombCoins -= 1;
+    steps.push_back({StepKind::Coins, 0, 0, 0, 0, -1});
+    s.waitingForBomb = false;
+    PopCenter(s, steps);
+    return;
+  }
+  Resolution r(s, steps);
+  IdsOfBoard(r);
+  std::vector<Cell> cells = DropCells(s, move);
+  std::vector<Resolution::Die> dropped;
+  bool bomb = false;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    int v = s.offer.values[i];
+    r.Put(cells[i].x, cells[i].y, v);
+    steps.push_back({StepKind::Land, cells[i].x, cells[i].y, 0, 0, v});
+    dropped.push_back({cells[i].x, cells[i].y, r.ids[cells[i].x][cells[i].y]});
+    if (v == kBomb)
+      bomb = true;
+    else
+      r.AddPoints(v);
+  }
+  s.offer = {};
+  s.combo = 0;
+  s.droppedItemCount = SaturatingAdd(s.droppedItemCount, 1);
+  if (bomb) {
+    // The bomb die goes with its block; no merge follows.
+    r.Blast(cells[0].x, cells[0].y);
+    MakeOffer(s, steps);
+    return;
+  }
+  r.Chain(dropped);
+  FinishDrop(s, steps);
+}
+
+void Apply(State& s, const Event& event, std::vector<Step>& steps) {
+  if (!Legal(s, event, nullptr)) return;
+  switch (event.kind) {
+    case EventKind::Continue:
+      s.over = false;
+      PopCenter(s, steps);
+      return;
+    case EventKind::Coins:
+      EarnCoins(s, event.amount, steps);
+      return;
+    case EventKind::GiftBomb:
+      EarnCoins(s, 1, steps);
+      return;
+  }
+}
+
+std::string BoardText(const State& s) {
+  std::string text;
+  for (int y = kHeight - 1; y >= 0; --y) {
+    for (int x = 0; x < kWidth; ++x) {
+      int v = s.cells[x][y];
+      if (x) text += ' ';
+      text += v == kNone ? "." : v == kBomb ? "B" : std::to_string(v);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+bool ParseBoard(const std::string& text, State& s, std::string* why) {
+  std::istringstream in(text);
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::vector<std::string> row;
+    for (std::string w; words >> w;) row.push_back(w);
+    if (!row.empty()) rows.push_back(row);
+  }
+  if (rows.size() != kHeight) {
+    if (why) *why = "a board has " + std::to_string(kHeight) + " rows";
+    return false;
+  }
+  for (int r = 0; r < kHeight; ++r) {
+    if (rows[r].size() != kWidth) {
+      if (why)
+        *why = "row " + std::to_string(r + 1) + " has not " + std::to_string(kWidth) + " cells";
+      return false;
+    }
+    int y = kHeight - 1 - r;
+    for (int x = 0; x < kWidth; ++x) {
+      const std::string& w = rows[r][x];
+      if (w == ".") {
+        s.cells[x][y] = kNone;
+      } else if (w == "B") {
+        s.cells[x][y] = kBomb;
+      } else if (w.size() == 1 && w[0] >= '1' && w[0] <= '0' + kTop) {
+        s.cells[x][y] = w[0] - '0';
+      } else {
+        if (why) *why = "cell '" + w + "' is not '.', 'B' or 1 to " + std::to_string(kTop);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace dicemerge::rules

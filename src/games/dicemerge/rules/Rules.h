@@ -1,0 +1,153 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rules/Random.h"
+
+// The rules of Dice Merge as plain code: the board, the offer, the drop, merges and their chains,
+// the blasts of top-value groups, bomb dice and the bomb button, the score, the level and the
+// bomb coins. Nothing here draws, animates or saves; the scene plays the steps that Apply returns.
+namespace dicemerge::rules {
+
+constexpr int kWidth = 5;
+constexpr int kHeight = 5;
+// The top value: three or more of it blast instead of merging.
+constexpr int kTop = 7;
+constexpr int kBomb = 11;
+constexpr int kNone = 99;
+// Offers dropped before pairs and bomb dice may come.
+constexpr int kDiceCountForFirstSix = 10;
+// The drop count a game started above level 1, or continued, begins with.
+constexpr int kDroppedAtHigherStart = 20;
+// Bonus factor of a top-value merge.
+constexpr int kExtraPuan = 100;
+// Bomb coins of a rewarded ad.
+constexpr int kRewardBombCoins = 2;
+// The one bomb reward a rush run still takes (the rating reward).
+constexpr int kRushRewardBombCoins = 10;
+
+struct Cell {
+  int x = 0, y = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+// The dice waiting in the spawner: one die, or a pair (first left, second right as offered).
+struct Offer {
+  int count = 0;
+  std::array<int, 2> values{kNone, kNone};
+  bool operator==(const Offer&) const = default;
+};
+
+struct State {
+  // [x][y], x from the left, y from the bottom; kNone is an empty cell.
+  std::array<std::array<int, kHeight>, kWidth> cells{};
+  Offer offer;
+  int64_t score = 0;
+  int level = 1;
+  int combo = 0;
+  int bombCoins = 0;
+  // One more than the highest value merged in this game; bounds the offered values.
+  int maxMerged = 1;
+  int droppedItemCount = 0;
+  bool giftTaken = false;
+  bool rush = false;
+  // The board is full and no bomb coin is held: only a rewarded continue goes on.
+  bool over = false;
+  // The board is full and a bomb coin is held: only the bomb goes on.
+  bool waitingForBomb = false;
+  // Moves applied, bombs included.
+  int moves = 0;
+  ::rules::Random random;
+
+  int At(int x, int y) const;
+  bool operator==(const State&) const = default;
+};
+
+// How a game starts: a new game at a level, or a saved game continued from its board.
+struct Start {
+  int level = 1;
+  bool rush = false;
+  uint64_t seed = 1;
+  int bombCoins = 0;
+  int64_t score = 0;
+  // Continued games only: the saved board, [x][y] (kNone empty; a saved bomb die is dropped).
+  bool continued = false;
+  std::array<std::array<int, kHeight>, kWidth> cells{};
+};
+
+enum class MoveKind : uint8_t { Drop, Bomb };
+
+// A drop puts the first die of the offer on (x, y); a pair's second die goes beside it after
+// `turns` quarter turns clockwise: right of it (0), below (1), left (2), above (3).
+struct Move {
+  MoveKind kind = MoveKind::Drop;
+  int x = 0, y = 0;
+  int turns = 0;
+  bool operator==(const Move&) const = default;
+};
+
+enum class EventKind : uint8_t {
+  // A rewarded ad watched at game over: a blast at a random centre, and play goes on.
+  Continue,
+  // Bomb coins from an ad or a reward (the level-up slider, the rating).
+  Coins,
+  // The gift bomb reached the bomb button: one coin.
+  GiftBomb,
+};
+
+struct Event {
+  EventKind kind = EventKind::Coins;
+  int amount = 0;
+  bool operator==(const Event&) const = default;
+};
+
+enum class StepKind : uint8_t {
+  Land,      // a die of the offer lands on (x, y)
+  Slide,     // a group die at (x, y) slides into the target at (x2, y2) and goes
+  Merge,     // the target at (x, y) becomes a die of `value`
+  TopMerge,  // the top-value group merged at (x, y): the level rises and the block blasts
+  Pop,       // the die at (x, y) is blown away
+  Points,    // `points` added to the score
+  LevelUp,   // the level is now `value`
+  Combo,     // the drop ended with `value` merges
+  Offer,     // a new offer: `value` dice, shown in the state
+  BombDie,   // the offer is a bomb die
+  Gift,      // the gift bomb appeared with this offer
+  Coins,     // `value` bomb coins added (negative: spent)
+  GameOver,  // the board is full and no coin is held
+  BombWait,  // the board is full; a held bomb coin may clear it
+};
+
+struct Step {
+  StepKind kind;
+  int x = 0, y = 0, x2 = 0, y2 = 0;
+  int value = 0;
+  int64_t points = 0;
+  bool operator==(const Step&) const = default;
+};
+
+// The rules version of Dice Merge; a record made under another version does not replay.
+constexpr int kRulesVersion = 1;
+
+// A game as the start says, with its first offer made.
+State NewState(const Start& start, std::vector<Step>& steps);
+bool Legal(const State& state, const Move& move, std::string* why);
+bool Legal(const State& state, const Event& event, std::string* why);
+// Applies a legal move or event (an illegal one changes nothing and returns no step).
+void Apply(State& state, const Move& move, std::vector<Step>& steps);
+void Apply(State& state, const Event& event, std::vector<Step>& steps);
+
+// The cells of the offer's dice for a drop, in the offer's order.
+std::vector<Cell> DropCells(const State& state, const Move& move);
+// (E, P): the empty cells, and those of them with an empty orthogonal neighbour.
+std::pair<int, int> EmptyCounts(const State& state);
+
+// The board as rows of text, top row first, cells apart by a space: "." empty, else the value
+// ("B" a bomb die); and the reverse, for tests and scenario boards.
+std::string BoardText(const State& state);
+bool ParseBoard(const std::string& text, State& state, std::string* why);
+
+}  // namespace dicemerge::rules
