@@ -9,6 +9,7 @@
 #include "framework/PlayerPrefsManager.h"
 #include "framework/UI_Manager.h"
 #include "framework/UiParts.h"
+#include "framework/gift_Bomb.h"
 #include "games/dicemerge/Board_DiceMerge.h"
 #include "games/dicemerge/Dice.h"
 #include "games/dicemerge/Manager_DiceMerge.h"
@@ -119,7 +120,10 @@ bool DiceMergeBot::Settle(BotContext& ctx, PanelPilot::Want want) {
     if (state == State::Waiting || state == State::BombWait || state == State::GameOverPanel ||
         state == State::Over)
       return true;
-    if (state == State::Interrupted && _pilot.Step(ctx, *p.ui, want)) continue;
+    if (state == State::Interrupted && _pilot.Step(ctx, *p.ui, want)) {
+      _panelAnswered = true;
+      continue;
+    }
     Frames(ctx, 1);
   }
   Parts p = Find(ctx);
@@ -178,7 +182,7 @@ bool DiceMergeBot::Turn(BotContext& ctx, SpawnController_DiceMerge& spawner) {
   return ref && !ref->_isDicesRotating;
 }
 
-bool DiceMergeBot::DropOffer(BotContext& ctx, const Parts& p) {
+bool DiceMergeBot::DropOffer(BotContext& ctx, const Parts& p, dicemerge::rules::Move& done) {
   SpawnController_DiceMerge* spawner = Spawner(ctx);
   if (!spawner) return false;
   engine::Ref<SpawnController_DiceMerge> offer(spawner);
@@ -242,6 +246,7 @@ bool DiceMergeBot::DropOffer(BotContext& ctx, const Parts& p) {
     chosen = pick[ctx.Range(0, static_cast<int>(pick.size()) - 1)];
   }
   turns = chosen.turns;
+  done = {dicemerge::rules::MoveKind::Drop, chosen.cells[0].x, chosen.cells[0].y, turns};
   for (int i = 0; i < turns; ++i)
     if (!offer || !Turn(ctx, *offer)) {
       _stuck = "a pair did not finish its turn";
@@ -297,6 +302,10 @@ bool DiceMergeBot::Begin(BotContext& ctx, std::vector<std::string>& failures, st
   // A new game set the score to 0 on the way.
   p = Find(ctx);
   if (!p.manager->_isLastGameLoaded && _popupPoints == 0) _scoreAtStart = p.manager->score;
+  _rules = Mirror(ctx, p);
+  _giftPaid = _rules->giftTaken;
+  _panelAnswered = false;
+  _continueSeen = p.manager->isRewardedAdWatchedEndOfTheGame;
   Check(ctx, failures);
   return true;
 }
@@ -308,6 +317,10 @@ bool DiceMergeBot::Restart(BotContext& ctx, std::string& error) {
     State state = StateOf(ctx, p);
     if (state == State::Waiting && p.manager->score == 0) {
       StartCounting(p);
+      _rules = Mirror(ctx, p);
+      _giftPaid = _rules->giftTaken;
+      _panelAnswered = false;
+      _continueSeen = p.manager->isRewardedAdWatchedEndOfTheGame;
       return true;
     }
     bool pressed = false;
@@ -324,6 +337,9 @@ bool DiceMergeBot::Restart(BotContext& ctx, std::string& error) {
 GameBot::Outcome DiceMergeBot::Play(BotContext& ctx) {
   if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
   Parts p = Find(ctx);
+  using dicemerge::rules::MoveKind;
+  std::optional<dicemerge::rules::Move> move;
+  std::optional<dicemerge::rules::Event> event;
   switch (StateOf(ctx, p)) {
     case State::GameOverPanel:
       if (!PanelPilot::AdContinueOffered(*p.ui) || !ctx.Chance(_odds.panels.adContinue))
@@ -338,16 +354,27 @@ GameBot::Outcome DiceMergeBot::Play(BotContext& ctx) {
         _stuck = "the full board waits for a bomb but the bomb button takes no press";
         return Outcome::Stuck;
       }
+      move = dicemerge::rules::Move{MoveKind::Bomb};
       break;
-    case State::Waiting:
-      if (ctx.Chance(_odds.bombForAd) && TakeBombForAd(ctx, p)) break;
-      if (p.manager->bombCoin > 0 && ctx.Chance(_odds.bomb) && PressBomb(ctx, p)) break;
-      if (!DropOffer(ctx, p)) return Outcome::Stuck;
+    case State::Waiting: {
+      if (ctx.Chance(_odds.bombForAd) && TakeBombForAd(ctx, p)) {
+        _panelAnswered = true;
+        break;
+      }
+      if (p.manager->bombCoin > 0 && ctx.Chance(_odds.bomb) && PressBomb(ctx, p)) {
+        move = dicemerge::rules::Move{MoveKind::Bomb};
+        break;
+      }
+      dicemerge::rules::Move drop;
+      if (!DropOffer(ctx, p, drop)) return Outcome::Stuck;
+      move = drop;
       break;
+    }
     default:
       break;
   }
   if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
+  FollowRules(ctx, move, event);
   return Outcome::Moved;
 }
 
@@ -468,6 +495,111 @@ void DiceMergeBot::CheckSaved(const Parts& p, std::vector<std::string>& failures
   if (p.prefs->GetLevel() != p.manager->Level)
     failures.push_back("the level is " + std::to_string(p.manager->Level) + ", saved " +
                        std::to_string(p.prefs->GetLevel()));
+}
+
+dicemerge::rules::State DiceMergeBot::Mirror(BotContext& ctx, const Parts& p) const {
+  namespace r = dicemerge::rules;
+  r::State s;
+  for (int x = 0; x < r::kWidth; ++x)
+    for (int y = 0; y < r::kHeight; ++y) {
+      const Dice* dice = p.game->DiceAt(x, y);
+      s.cells[x][y] = dice ? dice->_value : r::kNone;
+    }
+  if (SpawnController_DiceMerge* spawner = Spawner(ctx)) {
+    s.offer.count = static_cast<int>(spawner->_spawnedDices.size());
+    for (size_t i = 0; i < spawner->_spawnedDices.size() && i < 2; ++i)
+      if (const Dice* dice = spawner->_spawnedDices[i].get()) s.offer.values[i] = dice->_value;
+  }
+  s.score = p.manager->score;
+  s.level = p.manager->Level;
+  s.combo = p.manager->_comboCount;
+  s.bombCoins = p.manager->bombCoin;
+  s.maxMerged = p.game->_maxMergedDiceNumber;
+  s.droppedItemCount = p.manager->_droppedItemCount;
+  s.giftTaken = p.manager->isGet_gift_BombChance;
+  s.rush = p.manager->_isRushModeActive;
+  s.over = p.manager->_isGameOver;
+  s.waitingForBomb = !s.over && p.game->GetOddAndEvenEmtyTileCount().first == 0;
+  s.moves = _rules ? _rules->moves : 0;
+  s.random.SetGenerator(ctx.engine.random().Generator());
+  return s;
+}
+
+void DiceMergeBot::FollowRules(BotContext& ctx, const std::optional<dicemerge::rules::Move>& move,
+                               const std::optional<dicemerge::rules::Event>& event) {
+  namespace r = dicemerge::rules;
+  Parts p = Find(ctx);
+  if (!_rules || !p || p.manager->_isTutorialActive) return;
+  std::vector<r::Step> steps;
+  std::string why;
+  // A continue for an ad, taken here or by the panels on the way.
+  if (p.manager->isRewardedAdWatchedEndOfTheGame && !_continueSeen) {
+    if (r::Legal(*_rules, r::Event{r::EventKind::Continue}, &why))
+      r::Apply(*_rules, r::Event{r::EventKind::Continue}, steps);
+    else
+      _moveFailures.push_back("the rules refuse the continue the scene took: " + why);
+  }
+  _continueSeen = p.manager->isRewardedAdWatchedEndOfTheGame;
+  if (move) {
+    if (r::Legal(*_rules, *move, &why))
+      r::Apply(*_rules, *move, steps);
+    else
+      _moveFailures.push_back("the rules refuse a move the scene took: " + why);
+  }
+  if (event) {
+    if (r::Legal(*_rules, *event, &why))
+      r::Apply(*_rules, *event, steps);
+    else
+      _moveFailures.push_back("the rules refuse an event the scene took: " + why);
+  }
+  // The gift bomb pays its coin as it goes.
+  gift_Bomb* gift = p.manager->scene().FindObjectOfType<gift_Bomb>();
+  if (_rules->giftTaken && !_giftPaid && (!gift || gift->gameObject().IsDestroying())) {
+    r::Apply(*_rules, r::Event{r::EventKind::GiftBomb}, steps);
+    _giftPaid = true;
+  }
+  int more = p.manager->bombCoin - _rules->bombCoins;
+  if (more > 0 && _panelAnswered) r::Apply(*_rules, r::Event{r::EventKind::Coins, more}, steps);
+  _panelAnswered = false;
+
+  r::State seen = Mirror(ctx, p);
+  const r::State& want = *_rules;
+  std::vector<std::string> differ;
+  if (seen.cells != want.cells)
+    differ.push_back("the board shows\n" + r::BoardText(seen) + "the rules give\n" +
+                     r::BoardText(want));
+  if (seen.offer != want.offer)
+    differ.push_back(
+        "the offer shows " + std::to_string(seen.offer.count) + " dice (" +
+        std::to_string(seen.offer.values[0]) + ", " + std::to_string(seen.offer.values[1]) +
+        "), the rules " + std::to_string(want.offer.count) + " (" +
+        std::to_string(want.offer.values[0]) + ", " + std::to_string(want.offer.values[1]) + ")");
+  auto field = [&](const char* name, int64_t shown, int64_t ruled) {
+    if (shown != ruled)
+      differ.push_back(std::string(name) + " shows " + std::to_string(shown) + ", the rules give " +
+                       std::to_string(ruled));
+  };
+  field("the score", seen.score, want.score);
+  field("the level", seen.level, want.level);
+  field("the combo", seen.combo, want.combo);
+  field("the bomb coins", seen.bombCoins, want.bombCoins);
+  field("the highest merge", seen.maxMerged, want.maxMerged);
+  field("the drop count", seen.droppedItemCount, want.droppedItemCount);
+  field("the gift bomb", seen.giftTaken, want.giftTaken);
+  field("game over", seen.over, want.over);
+  field("the wait for a bomb", seen.waitingForBomb, want.waitingForBomb);
+  if (differ.empty() && !(seen.random == want.random))
+    differ.push_back("the scene took other draws than the rules");
+  if (differ.empty()) return;
+  std::string what = "after ";
+  if (move)
+    what += move->kind == r::MoveKind::Bomb ? std::string("a bomb")
+                                            : "a drop at " + CellName(move->x, move->y) +
+                                                  " turned " + std::to_string(move->turns);
+  else
+    what += event ? "a continue" : "an outside event";
+  for (const std::string& d : differ) _moveFailures.push_back(what + ": " + d);
+  _rules = seen;
 }
 
 }  // namespace bots

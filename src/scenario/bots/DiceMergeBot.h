@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "engine/Ref.h"
 #include "framework/BoardPosition.h"
 #include "framework/Manager.h"
+#include "games/dicemerge/rules/Rules.h"
 #include "scenario/bots/BoardBot.h"
 #include "scenario/bots/GameBot.h"
 #include "scenario/bots/PanelPilot.h"
@@ -26,6 +29,8 @@ namespace bots {
 // declines the continue-for-an-ad at game over. After every move it checks that no two dice
 // share a cell, no die is off the board, no group of three equal dice is left once a drop is
 // resolved, the saves match the board and the score equals the sum of the points pop-ups shown.
+// Every move is also played through the game's rules, and after it the scene must show what the
+// rules say: the board, the offer, the score, the level, the combo, the coins and the draws taken.
 class DiceMergeBot : public GameBot {
  public:
   struct Odds {
@@ -80,13 +85,19 @@ class DiceMergeBot : public GameBot {
   std::vector<Placement> Placements(const Parts& p, int dice) const;
   bool Carry(BotContext& ctx, const Parts& p, engine::Vec2 centre);
   bool Turn(BotContext& ctx, SpawnController_DiceMerge& spawner);
-  bool DropOffer(BotContext& ctx, const Parts& p);
+  bool DropOffer(BotContext& ctx, const Parts& p, dicemerge::rules::Move& done);
   bool PressBomb(BotContext& ctx, const Parts& p);
   bool TakeBombForAd(BotContext& ctx, const Parts& p);
   void StartCounting(const Parts& p);
   void CheckBoard(const Parts& p, std::vector<std::string>& failures) const;
   void CheckResolved(const Parts& p, std::vector<std::string>& failures) const;
   void CheckSaved(const Parts& p, std::vector<std::string>& failures) const;
+  // The rules' state as the scene shows it now, the gameplay draws included.
+  dicemerge::rules::State Mirror(BotContext& ctx, const Parts& p) const;
+  // Plays the move or event through the rules and compares the scene with them; coins that came
+  // from outside (a panel's reward, the gift bomb) are taken as the events they were.
+  void FollowRules(BotContext& ctx, const std::optional<dicemerge::rules::Move>& move,
+                   const std::optional<dicemerge::rules::Event>& event);
 
   Odds _odds;
   PanelPilot _pilot;
@@ -99,6 +110,11 @@ class DiceMergeBot : public GameBot {
   std::set<uint64_t> _popupsSeen;
   engine::Scene* _countingScene = nullptr;
   PartsCache<Parts> _parts;
+  std::optional<dicemerge::rules::State> _rules;
+  // A panel was answered since the last look: a reward may have brought coins.
+  bool _panelAnswered = false;
+  bool _giftPaid = false;
+  bool _continueSeen = false;
 };
 
 }  // namespace bots

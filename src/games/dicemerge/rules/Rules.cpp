@@ -74,13 +74,19 @@ class Resolution {
     out.push_back({StepKind::Points, 0, 0, 0, 0, 0, points});
   }
 
+  // Blows away the 3 x 3 block around (x, y). Its dice pop one by one, 0.1 s apart, the first at
+  // once: those after the first are still standing when the next offer is made.
   void Blast(int x, int y) {
+    blasting.clear();
+    bool first = true;
     for (int xx = std::max(0, x - 1); xx <= std::min(kWidth - 1, x + 1); ++xx)
       for (int yy = std::max(0, y - 1); yy <= std::min(kHeight - 1, y + 1); ++yy) {
         if (s.cells[xx][yy] == kNone) continue;
         s.cells[xx][yy] = kNone;
         ids[xx][yy] = 0;
         out.push_back({StepKind::Pop, xx, yy});
+        if (!first) blasting.push_back({xx, yy});
+        first = false;
       }
   }
 
@@ -179,6 +185,8 @@ class Resolution {
   std::vector<Step>& out;
   std::array<std::array<int, kHeight>, kWidth> ids{};
   int lastId = 0;
+  // The cells of the last blast whose dice have not popped yet when the next offer is made.
+  std::vector<Cell> blasting;
 };
 
 void IdsOfBoard(Resolution& r) {
@@ -209,8 +217,13 @@ void EarnCoins(State& s, int amount, std::vector<Step>& steps) {
 
 // The spawner's offer; on a full board the game ends or waits for a bomb, and the offer is made
 // all the same (it waits through the game-over panel).
-void MakeOffer(State& s, std::vector<Step>& steps) {
-  auto [empty, pairCells] = EmptyCounts(s);
+// The offer counts the board as it stands when it is made: a blast that began just before has
+// taken only its first die.
+void MakeOffer(State& s, std::vector<Step>& steps, const std::vector<Cell>& blasting = {}) {
+  State counted;
+  counted.cells = s.cells;
+  for (Cell c : blasting) counted.cells[c.x][c.y] = kBomb;
+  auto [empty, pairCells] = EmptyCounts(counted);
   if (empty == 0) {
     if (s.bombCoins <= 0) {
       s.over = true;
@@ -243,9 +256,9 @@ void MakeOffer(State& s, std::vector<Step>& steps) {
   steps.push_back({StepKind::Offer, 0, 0, 0, 0, count});
 }
 
-void FinishDrop(State& s, std::vector<Step>& steps) {
+void FinishDrop(State& s, std::vector<Step>& steps, const std::vector<Cell>& blasting) {
   steps.push_back({StepKind::Combo, 0, 0, 0, 0, s.combo});
-  MakeOffer(s, steps);
+  MakeOffer(s, steps, blasting);
 }
 
 void PopCenter(State& s, std::vector<Step>& steps) {
@@ -313,7 +326,7 @@ State NewState(const Start& start, std::vector<Step>& steps) {
       dropped.push_back({x, y, id});
     }
   r.Chain(dropped);
-  FinishDrop(s, steps);
+  FinishDrop(s, steps, r.blasting);
   return s;
 }
 
@@ -400,11 +413,11 @@ void Apply(State& s, const Move& move, std::vector<Step>& steps) {
   if (bomb) {
     // The bomb die goes with its block; no merge follows.
     r.Blast(cells[0].x, cells[0].y);
-    MakeOffer(s, steps);
+    MakeOffer(s, steps, r.blasting);
     return;
   }
   r.Chain(dropped);
-  FinishDrop(s, steps);
+  FinishDrop(s, steps, r.blasting);
 }
 
 void Apply(State& s, const Event& event, std::vector<Step>& steps) {
