@@ -106,7 +106,10 @@ bool BlockGameBot::Settle(BotContext& ctx, PanelPilot::Want want) {
     if (state == State::Waiting || state == State::BombWait || state == State::GameOverPanel ||
         state == State::Over)
       return true;
-    if (state == State::Interrupted && _pilot.Step(ctx, *p.ui, want)) continue;
+    if (state == State::Interrupted && _pilot.Step(ctx, *p.ui, want)) {
+      _panelAnswered = true;
+      continue;
+    }
     ctx.driver.Frames(1);
   }
   Parts p = Find(ctx);
@@ -146,75 +149,114 @@ void BlockGameBot::DragTo(BotContext& ctx, const Parts& p, Block& block, BoardPo
   ctx.driver.Frames(1);
 }
 
-BlockGameBot::Expectation BlockGameBot::Expect(const Parts& p, const Move& move) const {
-  Expectation e;
-  e.drop = true;
-  e.piecesBefore = static_cast<int>(Pieces(p.board->scene()).size());
-  e.score = p.manager->score;
-  e.coins = p.game->_rotateButtonCoin;
-  e.level = p.manager->Level;
-  int w = p.board->width, h = p.board->height;
-  e.board.assign(static_cast<size_t>(w), std::vector<bool>(static_cast<size_t>(h), false));
-  for (int x = 0; x < w; ++x)
-    for (int y = 0; y < h; ++y) e.board[x][y] = !p.board->Tile(x, y)->isTileEmpty;
-  e.placed = Fits(p, *move.block, move.rotation, move.anchor);
-  if (!e.placed) return e;
-  const auto& X = move.block->OffsetsX(move.rotation);
-  const auto& Y = move.block->OffsetsY(move.rotation);
-  e.board[move.anchor.x][move.anchor.y] = true;
-  for (size_t j = 0; j < X.size(); ++j) e.board[move.anchor.x + X[j]][move.anchor.y + Y[j]] = true;
-  int cellPoint = p.game->_cellPoint;
-  e.score += static_cast<int64_t>(cellPoint) * static_cast<int64_t>(X.size() + 1);
-  if (move.block->isBlockRotatable && move.rotation != move.block->_rotationIlkDeger) e.coins -= 1;
-  std::vector<int> rows, columns;
-  for (int y = 0; y < h; ++y) {
-    bool full = true;
-    for (int x = 0; x < w; ++x) full = full && e.board[x][y];
-    if (full) rows.push_back(y);
-  }
-  for (int x = 0; x < w; ++x) {
-    bool full = true;
-    for (int y = 0; y < h; ++y) full = full && e.board[x][y];
-    if (full) columns.push_back(x);
-  }
-  int lines = static_cast<int>(rows.size() + columns.size());
-  if (lines == 0) return e;
-  int combo = p.controller->_comboCount + lines;
-  e.score += BlocksController_BlockGame::LinePuan(combo, p.manager->Level, cellPoint, lines);
-  if (combo >= 5) e.coins += 1;
-  for (int y : rows)
-    for (int x = 0; x < w; ++x) e.board[x][y] = false;
-  for (int x : columns)
-    for (int y = 0; y < h; ++y) e.board[x][y] = false;
-  return e;
+blockgame::rules::State BlockGameBot::Mirror(BotContext& ctx, const Parts& p) const {
+  namespace r = blockgame::rules;
+  r::State s;
+  for (int x = 0; x < r::kWidth; ++x)
+    for (int y = 0; y < r::kHeight; ++y) {
+      BoardTile* t = p.board->Tile(x, y);
+      int saved = p.prefs->LoadBoardTile(x, y);
+      // The rules need only whether a tile is filled; the saved id is shown where there is one.
+      s.tiles[x][y] = !t || t->isTileEmpty ? r::kNone : saved >= 1 && saved <= 18 ? saved : 1;
+    }
+  for (Block* block : Pieces(ctx.scene()))
+    if (block->_spawnPoint >= 0 && block->_spawnPoint < r::kSlots)
+      s.slots[static_cast<size_t>(block->_spawnPoint)] = {block->_blockId,
+                                                          block->_rotationIlkDeger};
+  s.score = p.manager->score;
+  s.level = p.manager->Level;
+  s.combo = p.controller->_comboCount;
+  s.lines = p.controller->_popedBlocksCountForNextLevel;
+  s.blocksLevelIndex = p.controller->_blocksLevelIndex;
+  s.blockSelector = p.controller->_blockSelector;
+  s.rotateCoins = p.game->_rotateButtonCoin;
+  s.bombCoins = p.manager->bombCoin;
+  s.rush = p.manager->_isRushModeActive;
+  s.over = p.manager->_isGameOver;
+  s.moves = _rules ? _rules->moves : 0;
+  s.random.SetGenerator(ctx.engine.random().Generator());
+  return s;
 }
 
-void BlockGameBot::CheckDrop(BotContext& ctx, const Expectation& e) {
+blockgame::rules::Move BlockGameBot::RulesMove(const Move& move) const {
+  return {blockgame::rules::MoveKind::Place, move.block->_spawnPoint, move.anchor.x, move.anchor.y,
+          move.rotation};
+}
+
+bool BlockGameBot::ClearsLine(BotContext& ctx, const Parts& p, const Move& move) const {
+  namespace r = blockgame::rules;
+  r::State s = Mirror(ctx, p);
+  std::vector<r::Step> steps;
+  r::Apply(s, RulesMove(move), steps);
+  return std::any_of(steps.begin(), steps.end(),
+                     [](const r::Step& step) { return step.kind == r::StepKind::Clear; });
+}
+
+void BlockGameBot::FollowRules(BotContext& ctx, const std::optional<blockgame::rules::Move>& move) {
+  namespace r = blockgame::rules;
   Parts p = Find(ctx);
-  auto& f = _moveFailures;
-  if (!p) return;
-  int w = p.board->width, h = p.board->height;
-  for (int x = 0; x < w; ++x)
-    for (int y = 0; y < h; ++y) {
-      bool filled = !p.board->Tile(x, y)->isTileEmpty;
-      if (filled != e.board[x][y])
-        f.push_back("after a drop tile " + CellName(x, y) + " is " + (filled ? "filled" : "empty") +
-                    ", the rules give it " + (e.board[x][y] ? "filled" : "empty"));
-    }
-  if (p.manager->score != e.score)
-    f.push_back("a drop " + std::string(e.placed ? "that placed its piece" : "that did not fit") +
-                " left the score at " + std::to_string(p.manager->score) + ", not the " +
-                std::to_string(e.score) + " of its cells and lines");
-  // A level-up may bring coins of its own (the level-up panel's slider for an ad).
-  if (p.game->_rotateButtonCoin != e.coins && p.manager->Level == e.level)
-    f.push_back("a drop left " + std::to_string(p.game->_rotateButtonCoin) + " rotate coins, not " +
-                std::to_string(e.coins));
-  int pieces = static_cast<int>(Pieces(ctx.scene()).size());
-  int expected = !e.placed ? e.piecesBefore : e.piecesBefore == 1 ? 3 : e.piecesBefore - 1;
-  if (pieces != expected)
-    f.push_back("a drop " + std::string(e.placed ? "that placed" : "that did not place") +
-                " a piece of " + std::to_string(e.piecesBefore) + " offered left " +
-                std::to_string(pieces) + " (the slots refill only when all are placed)");
+  if (!_rules || !p || p.manager->_isTutorialActive) return;
+  std::vector<r::Step> steps;
+  std::string why;
+  if (p.manager->isRewardedAdWatchedEndOfTheGame && !_continueSeen) {
+    if (r::Legal(*_rules, r::Event{r::EventKind::Continue}, &why))
+      r::Apply(*_rules, r::Event{r::EventKind::Continue}, steps);
+    else
+      _moveFailures.push_back("the rules refuse the continue the scene took: " + why);
+  }
+  _continueSeen = p.manager->isRewardedAdWatchedEndOfTheGame;
+  // A drop where the piece does not fit changes nothing; the comparison below shows it.
+  if (move && r::Legal(*_rules, *move, &why)) r::Apply(*_rules, *move, steps);
+  if (_panelAnswered) {
+    int bomb = std::max(0, p.manager->bombCoin - _rules->bombCoins);
+    int rotate = std::max(0, p.game->_rotateButtonCoin - _rules->rotateCoins);
+    if (bomb + rotate > 0) r::Apply(*_rules, r::Event{r::EventKind::Coins, bomb, rotate}, steps);
+  }
+  _panelAnswered = false;
+
+  r::State seen = Mirror(ctx, p);
+  const r::State& want = *_rules;
+  std::vector<std::string> differ;
+  for (int x = 0; x < r::kWidth; ++x)
+    for (int y = 0; y < r::kHeight; ++y)
+      if (seen.Empty(x, y) != want.Empty(x, y))
+        differ.push_back("tile " + CellName(x, y) + " is " + (seen.Empty(x, y) ? "empty" : "filled") +
+                         ", the rules give it " + (want.Empty(x, y) ? "empty" : "filled"));
+  for (int slot = 0; slot < r::kSlots; ++slot)
+    if (seen.slots[slot] != want.slots[slot])
+      differ.push_back("slot " + std::to_string(slot) + " shows piece " +
+                       std::to_string(seen.slots[slot].piece) + " turned " +
+                       std::to_string(seen.slots[slot].rotation) + ", the rules give " +
+                       std::to_string(want.slots[slot].piece) + " turned " +
+                       std::to_string(want.slots[slot].rotation));
+  auto field = [&](const char* name, int64_t shown, int64_t ruled) {
+    if (shown != ruled)
+      differ.push_back(std::string(name) + " shows " + std::to_string(shown) + ", the rules give " +
+                       std::to_string(ruled));
+  };
+  field("the score", seen.score, want.score);
+  field("the level", seen.level, want.level);
+  field("the combo", seen.combo, want.combo);
+  field("the lines toward the next level", seen.lines, want.lines);
+  field("the level's pieces", seen.blocksLevelIndex, want.blocksLevelIndex);
+  field("the easy and level draws", seen.blockSelector, want.blockSelector);
+  field("the rotate coins", seen.rotateCoins, want.rotateCoins);
+  field("the bomb coins", seen.bombCoins, want.bombCoins);
+  field("game over", seen.over, want.over);
+  if (differ.empty() && !(seen.random == want.random))
+    differ.push_back("the scene took other draws than the rules");
+  if (differ.empty()) return;
+  std::string what = "after ";
+  if (!move)
+    what += "an outside event";
+  else if (move->kind == r::MoveKind::Bomb)
+    what += "a bomb";
+  else
+    what += "a drop of slot " + std::to_string(move->slot) + " at " + CellName(move->x, move->y) +
+            " turned " + std::to_string(move->rotation);
+  for (const std::string& d : differ) _moveFailures.push_back(what + ": " + d);
+  seen.waitingForBomb = want.waitingForBomb;
+  _rules = seen;
 }
 
 bool BlockGameBot::PressBomb(BotContext& ctx, const Parts& p) {
@@ -246,6 +288,10 @@ bool BlockGameBot::Begin(BotContext& ctx, std::vector<std::string>& failures, st
     error = _stuck;
     return false;
   }
+  p = Find(ctx);
+  _rules = Mirror(ctx, p);
+  _panelAnswered = false;
+  _continueSeen = p.manager->isRewardedAdWatchedEndOfTheGame;
   Check(ctx, failures);
   return true;
 }
@@ -256,7 +302,12 @@ bool BlockGameBot::Restart(BotContext& ctx, std::string& error) {
   for (int frame = 0; frame < limit; ++frame) {
     Parts p = Find(ctx);
     State state = StateOf(ctx, p);
-    if (asked && (state == State::Waiting || state == State::BombWait)) return true;
+    if (asked && (state == State::Waiting || state == State::BombWait)) {
+      _rules = Mirror(ctx, p);
+      _panelAnswered = false;
+      _continueSeen = p.manager->isRewardedAdWatchedEndOfTheGame;
+      return true;
+    }
     bool pressed = false;
     if (state == State::Interrupted || state == State::GameOverPanel) {
       pressed = _pilot.Step(ctx, *p.ui, PanelPilot::Want::NewGame);
@@ -274,6 +325,7 @@ bool BlockGameBot::Restart(BotContext& ctx, std::string& error) {
 GameBot::Outcome BlockGameBot::Play(BotContext& ctx) {
   if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
   Parts p = Find(ctx);
+  std::optional<blockgame::rules::Move> bomb;
   switch (StateOf(ctx, p)) {
     case State::GameOverPanel:
       if (!PanelPilot::AdContinueOffered(*p.ui) || !ctx.Chance(_odds.panels.adContinue))
@@ -284,11 +336,17 @@ GameBot::Outcome BlockGameBot::Play(BotContext& ctx) {
       return Outcome::GameOver;
     case State::BombWait:
       if (!ctx.Chance(_odds.bombWhenLost)) return Outcome::GameOver;
-      PressBomb(ctx, p);
+      if (PressBomb(ctx, p)) bomb = blockgame::rules::Move{blockgame::rules::MoveKind::Bomb};
       break;
     case State::Waiting: {
-      if (ctx.Chance(_odds.coinsForAd) && TakeCoinsForAd(ctx, p)) break;
-      if (ctx.Chance(_odds.bomb) && PressBomb(ctx, p)) break;
+      if (ctx.Chance(_odds.coinsForAd) && TakeCoinsForAd(ctx, p)) {
+        _panelAnswered = true;
+        break;
+      }
+      if (ctx.Chance(_odds.bomb) && PressBomb(ctx, p)) {
+        bomb = blockgame::rules::Move{blockgame::rules::MoveKind::Bomb};
+        break;
+      }
       std::vector<Move> moves = LegalMoves(p);
       std::vector<Move> straight;
       for (const Move& m : moves)
@@ -303,10 +361,7 @@ GameBot::Outcome BlockGameBot::Play(BotContext& ctx) {
         // completes lines and makes games longer).
         std::vector<Move> quiet;
         for (const Move& m : pool)
-          if (Expect(p, m).score - p.manager->score ==
-              static_cast<int64_t>(p.game->_cellPoint) *
-                  static_cast<int64_t>(m.block->OffsetsX(m.rotation).size() + 1))
-            quiet.push_back(m);
+          if (!ClearsLine(ctx, p, m)) quiet.push_back(m);
         if (!quiet.empty())
           move = quiet[static_cast<size_t>(ctx.Range(0, static_cast<int>(quiet.size()) - 1))];
       }
@@ -330,16 +385,18 @@ GameBot::Outcome BlockGameBot::Play(BotContext& ctx) {
             if (inside && blocked) move.anchor = {x, y}, found = true;
           }
       }
-      Expectation expect = Expect(p, move);
+      blockgame::rules::Move played = RulesMove(move);
       DragTo(ctx, p, *move.block, move.anchor);
       if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
-      CheckDrop(ctx, expect);
+      FollowRules(ctx, played);
       return Outcome::Moved;
     }
     default:
       return Outcome::GameOver;
   }
-  return Settle(ctx, PanelPilot::Want::Play) ? Outcome::Moved : Outcome::Stuck;
+  if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
+  FollowRules(ctx, bomb);
+  return Outcome::Moved;
 }
 
 int BlockGameBot::Level(BotContext& ctx) const {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Ref.h"
 #include "framework/BoardPosition.h"
 #include "framework/Manager.h"
+#include "games/blockgame/rules/Rules.h"
 #include "scenario/bots/BoardBot.h"
 #include "scenario/bots/GameBot.h"
 #include "scenario/bots/PanelPilot.h"
@@ -22,8 +25,10 @@ namespace bots {
 // Plays Block Game: drags a random offered piece onto a random place where it fits (turning it
 // first with taps in rotate mode when rotate coins allow), now and then drops one where it does
 // not fit (it must go back), uses the bomb when the game waits for it, asks for coins for an ad
-// and takes or declines the continue-for-an-ad at game over. After every move it checks the
-// board, the saves, the offered pieces and the score against what the move had to give.
+// and takes or declines the continue-for-an-ad at game over. Every move is also played through
+// the game's rules, and after it the scene must show what the rules say: the board, the offered
+// pieces and their turns, the score, the level, the combo, the coins and the draws taken. It also
+// checks the board's looks and the saves.
 class BlockGameBot : public GameBot {
  public:
   struct Odds {
@@ -71,16 +76,6 @@ class BlockGameBot : public GameBot {
       return manager && game && controller && board && drag && prefs && ui;
     }
   };
-  // What a drop had to give, worked out before it.
-  struct Expectation {
-    bool drop = false;
-    bool placed = false;
-    int piecesBefore = 0;
-    int64_t score = 0;
-    int coins = 0;
-    int level = 0;
-    std::vector<std::vector<bool>> board;  // [x][y] filled, after the drop
-  };
 
   Parts Find(BotContext& ctx) const;
   State StateOf(BotContext& ctx, const Parts& p) const;
@@ -90,8 +85,14 @@ class BlockGameBot : public GameBot {
   // Turns the piece with taps in rotate mode until it shows `rotation`.
   bool Turn(BotContext& ctx, const Parts& p, Block& block, int rotation);
   void DragTo(BotContext& ctx, const Parts& p, Block& block, BoardPosition anchor);
-  Expectation Expect(const Parts& p, const Move& move) const;
-  void CheckDrop(BotContext& ctx, const Expectation& expect);
+  // The rules' state as the scene shows it now, the gameplay draws included.
+  blockgame::rules::State Mirror(BotContext& ctx, const Parts& p) const;
+  blockgame::rules::Move RulesMove(const Move& move) const;
+  // Whether the move would clear a line, by the rules on the scene's state.
+  bool ClearsLine(BotContext& ctx, const Parts& p, const Move& move) const;
+  // Plays the move through the rules and compares the scene with them; a continue and coins that
+  // came from outside (an ad, a panel's reward) are taken as the events they were.
+  void FollowRules(BotContext& ctx, const std::optional<blockgame::rules::Move>& move);
   bool PressBomb(BotContext& ctx, const Parts& p);
   bool TakeCoinsForAd(BotContext& ctx, const Parts& p);
 
@@ -101,6 +102,9 @@ class BlockGameBot : public GameBot {
   std::string _startNote;
   std::vector<std::string> _moveFailures;
   PartsCache<Parts> _parts;
+  std::optional<blockgame::rules::State> _rules;
+  bool _panelAnswered = false;
+  bool _continueSeen = false;
 };
 
 }  // namespace bots
