@@ -220,8 +220,9 @@ void BlockGameBot::FollowRules(BotContext& ctx, const std::optional<blockgame::r
   for (int x = 0; x < r::kWidth; ++x)
     for (int y = 0; y < r::kHeight; ++y)
       if (seen.Empty(x, y) != want.Empty(x, y))
-        differ.push_back("tile " + CellName(x, y) + " is " + (seen.Empty(x, y) ? "empty" : "filled") +
-                         ", the rules give it " + (want.Empty(x, y) ? "empty" : "filled"));
+        differ.push_back("tile " + CellName(x, y) + " is " +
+                         (seen.Empty(x, y) ? "empty" : "filled") + ", the rules give it " +
+                         (want.Empty(x, y) ? "empty" : "filled"));
   for (int slot = 0; slot < r::kSlots; ++slot)
     if (seen.slots[slot] != want.slots[slot])
       differ.push_back("slot " + std::to_string(slot) + " shows piece " +

@@ -525,7 +525,7 @@ dicemerge::rules::State DiceMergeBot::Mirror(BotContext& ctx, const Parts& p) co
   return s;
 }
 
-void DiceMergeBot::FollowRules(BotContext& ctx, const std::optional<dicemerge::rules::Move>& move,
+void DiceMergeBot::FollowRules(BotContext& ctx, std::optional<dicemerge::rules::Move> move,
                                const std::optional<dicemerge::rules::Event>& event) {
   namespace r = dicemerge::rules;
   Parts p = Find(ctx);
@@ -540,6 +540,23 @@ void DiceMergeBot::FollowRules(BotContext& ctx, const std::optional<dicemerge::r
       _moveFailures.push_back("the rules refuse the continue the scene took: " + why);
   }
   _continueSeen = p.manager->isRewardedAdWatchedEndOfTheGame;
+  const std::optional<r::Move> played = move;
+  // The gift bomb pays its coin as it goes, maybe before the move's offer was made: the order
+  // that gives what the scene shows is the one it took.
+  gift_Bomb* gift = p.manager->scene().FindObjectOfType<gift_Bomb>();
+  bool giftPaid = _rules->giftTaken && !_giftPaid && (!gift || gift->gameObject().IsDestroying());
+  if (giftPaid && move && r::Legal(*_rules, *move, nullptr)) {
+    r::State first = *_rules;
+    r::Apply(first, r::Event{r::EventKind::GiftBomb}, steps);
+    r::Apply(first, *move, steps);
+    r::State seen = Mirror(ctx, p);
+    if (first.over == seen.over && first.waitingForBomb == seen.waitingForBomb) {
+      *_rules = first;
+      _giftPaid = true;
+      giftPaid = false;
+      move.reset();
+    }
+  }
   if (move) {
     if (r::Legal(*_rules, *move, &why))
       r::Apply(*_rules, *move, steps);
@@ -552,9 +569,7 @@ void DiceMergeBot::FollowRules(BotContext& ctx, const std::optional<dicemerge::r
     else
       _moveFailures.push_back("the rules refuse an event the scene took: " + why);
   }
-  // The gift bomb pays its coin as it goes.
-  gift_Bomb* gift = p.manager->scene().FindObjectOfType<gift_Bomb>();
-  if (_rules->giftTaken && !_giftPaid && (!gift || gift->gameObject().IsDestroying())) {
+  if (giftPaid) {
     r::Apply(*_rules, r::Event{r::EventKind::GiftBomb}, steps);
     _giftPaid = true;
   }
@@ -592,10 +607,10 @@ void DiceMergeBot::FollowRules(BotContext& ctx, const std::optional<dicemerge::r
     differ.push_back("the scene took other draws than the rules");
   if (differ.empty()) return;
   std::string what = "after ";
-  if (move)
-    what += move->kind == r::MoveKind::Bomb ? std::string("a bomb")
-                                            : "a drop at " + CellName(move->x, move->y) +
-                                                  " turned " + std::to_string(move->turns);
+  if (played)
+    what += played->kind == r::MoveKind::Bomb ? std::string("a bomb")
+                                              : "a drop at " + CellName(played->x, played->y) +
+                                                    " turned " + std::to_string(played->turns);
   else
     what += event ? "a continue" : "an outside event";
   for (const std::string& d : differ) _moveFailures.push_back(what + ": " + d);

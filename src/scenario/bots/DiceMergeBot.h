@@ -96,7 +96,7 @@ class DiceMergeBot : public GameBot {
   dicemerge::rules::State Mirror(BotContext& ctx, const Parts& p) const;
   // Plays the move or event through the rules and compares the scene with them; coins that came
   // from outside (a panel's reward, the gift bomb) are taken as the events they were.
-  void FollowRules(BotContext& ctx, const std::optional<dicemerge::rules::Move>& move,
+  void FollowRules(BotContext& ctx, std::optional<dicemerge::rules::Move> move,
                    const std::optional<dicemerge::rules::Event>& event);
 
   Odds _odds;

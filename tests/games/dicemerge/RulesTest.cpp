@@ -1,0 +1,404 @@
+// Dice Merge's rules on text boards: a board, an offer and a drop, with the board, score, level,
+// combo and steps the drop must give.
+#include "games/dicemerge/rules/Rules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+using namespace dicemerge::rules;
+
+State Board(const std::string& text, int level = 1) {
+  std::vector<Step> steps;
+  Start start;
+  start.level = level;
+  start.bombCoins = 1;
+  State s = NewState(start, steps);
+  std::string why;
+  EXPECT_TRUE(ParseBoard(text, s, &why)) << why;
+  return s;
+}
+
+int Count(const std::vector<Step>& steps, StepKind kind) {
+  return static_cast<int>(
+      std::count_if(steps.begin(), steps.end(), [&](const Step& s) { return s.kind == kind; }));
+}
+
+struct DropCase {
+  const char* name;
+  const char* board;
+  int level;
+  std::array<int, 2> offer;  // the second kNone for a single die
+  Move move;
+  const char* after;
+  int64_t points;
+  int levelAfter;
+  int combo;
+  int maxMerged;
+};
+
+// Boards are written top row first.
+const DropCase kDrops[] = {
+    {"a 2 beside two connected 2s makes one 3",
+     ". . . . .\n"
+     ". . . . .\n"
+     ". . . . .\n"
+     ". . . . .\n"
+     ". 2 2 . .\n",
+     1,
+     {2, kNone},
+     {MoveKind::Drop, 3, 0},
+     ". . . . .\n"
+     ". . . . .\n"
+     ". . . . .\n"
+     ". . . . .\n"
+     ". . . 3 .\n",
+     2 + 3 * 2,
+     1,
+     1,
+     3},
+    {"the whole connected group merges",
+     ". . . . .\n"
+     ". . . . .\n"
+     ". . . . .\n"
+     ". 2 . . .\n"
+     ". 2 . 2 .\n",
+     2,
+     {2, kNone},
+     {MoveKind::Drop, 2, 0},
+     ". . . . .\n"
+     ". . . . .\n"
+     ". . . . .\n"
+     ". . . . .\n"
+     ". . 3 . .\n",
+     2 + 4 * 2 * 2,
+     2,
+     1,
+     3},
+    {"diagonal neighbours never group",
+     ". . . . .\n"
+     ". . . . .\n"
+     ". 2 . 2 .\n"
+     ". . . . .\n"
+     ". 2 . 2 .\n",
+     1,
+     {2, kNone},
+     {MoveKind::Drop, 2, 1},
+     ". . . . .\n"
+     ". . . . .\n"
+     ". 2 . 2 .\n"
+     ". . 2 . .\n"
+     ". 2 . 2 .\n",
+     2,
+     1,
+     0,
+     1},
+    {"the target is the group die with most dice of the next value around it",
+     ". . . . .\n"
+     ". . . . .\n"
+     ". . . . .\n"
+     "3 . . . 3\n"
+     "2 2 . . 3\n",
+     1,
+     {2, kNone},
+     {MoveKind::Drop, 2, 0},
+     ". . . . .\n"
+     ". . . . .\n"
+     ". . . . .\n"
+     "3 . . . 3\n"
+     "3 . . . 3\n",
+     2 + 3 * 2,
+     1,
+     1,
+     3},
+    {"a pair's lower die is looked at first and its merge chains into the other's",
+     ". . . . .\n"
+     ". . . . .\n"
+     ". . . . .\n"
+     "3 . 2 . .\n"
+     "3 . 2 . .\n",
+     1,
+     {3, 2},
+     {MoveKind::Drop, 1, 1, 1},
+     ". . . . .\n"
+     ". . . . .\n"
+     ". . . . .\n"
+     ". 4 . . .\n"
+     ". . . . .\n",
+     3 + 2 + 3 * 2 + 4 * 3,
+     1,
+     2,
+     4},
+    {"three top dice blast the block around the target and raise the level",
+     ". . . . .\n"
+     "1 1 . . .\n"
+     "7 . 7 . .\n"
+     "1 1 . . 5\n"
+     ". . . . .\n",
+     4,
+     {7, kNone},
+     {MoveKind::Drop, 1, 2},
+     ". . . . .\n"
+     ". . . . .\n"
+     ". . . . .\n"
+     ". . . . 5\n"
+     ". . . . .\n",
+     7 + 2 * 7 * 4 + 5 * 3 * 100,
+     5,
+     1,
+     8},
+    {"a bomb die in a corner blows a 2 x 2 block and scores nothing",
+     ". . . . .\n"
+     ". . . . .\n"
+     "4 . 4 . .\n"
+     "5 6 5 . .\n"
+     ". 6 5 . .\n",
+     1,
+     {kBomb, kNone},
+     {MoveKind::Drop, 0, 0},
+     ". . . . .\n"
+     ". . . . .\n"
+     "4 . 4 . .\n"
+     ". . 5 . .\n"
+     ". . 5 . .\n",
+     0,
+     1,
+     0,
+     1},
+};
+
+TEST(DiceMergeRules, DropsMergeChainAndBlastAsTheTableSays) {
+  for (const DropCase& c : kDrops) {
+    SCOPED_TRACE(c.name);
+    State s = Board(c.board, c.level);
+    s.offer = {c.offer[1] == kNone ? 1 : 2, c.offer};
+    int64_t before = s.score;
+    std::string why;
+    ASSERT_TRUE(Legal(s, c.move, &why)) << why;
+    std::vector<Step> steps;
+    Apply(s, c.move, steps);
+    EXPECT_EQ(BoardText(s), c.after);
+    EXPECT_EQ(s.score - before, c.points);
+    EXPECT_EQ(s.level, c.levelAfter);
+    EXPECT_EQ(s.combo, c.combo);
+    EXPECT_EQ(s.maxMerged, c.maxMerged);
+    EXPECT_EQ(Count(steps, StepKind::Offer), 1) << "the drop ends with a new offer";
+    EXPECT_EQ(steps.front().kind, StepKind::Land);
+  }
+}
+
+TEST(DiceMergeRules, TheStepsComeInTheOrderTheSceneShowsThem) {
+  State s = Board(
+      ". . . . .\n"
+      ". . . . .\n"
+      ". . . . .\n"
+      ". . . . .\n"
+      ". 2 2 . .\n");
+  s.offer = {1, {2, kNone}};
+  std::vector<Step> steps;
+  Apply(s, Move{MoveKind::Drop, 3, 0}, steps);
+  std::vector<StepKind> kinds;
+  for (const Step& step : steps) kinds.push_back(step.kind);
+  kinds.resize(std::min<size_t>(kinds.size(), 9));
+  std::vector<StepKind> want = {StepKind::Land,   StepKind::Points, StepKind::Slide,
+                                StepKind::Points, StepKind::Slide,  StepKind::Points,
+                                StepKind::Merge,  StepKind::Points, StepKind::Combo};
+  EXPECT_EQ(kinds, want);
+  // No die of the group has a 3 beside it: the dropped die is the target.
+  EXPECT_EQ(steps[2].x2, 3);
+  EXPECT_EQ(steps[6].x, 3);
+}
+
+TEST(DiceMergeRules, IllegalDropsAreRefusedWithAReasonAndChangeNothing) {
+  State s = Board(
+      ". . . . .\n"
+      ". . . . .\n"
+      ". . . . .\n"
+      ". . . . .\n"
+      "1 . . . .\n");
+  struct Refused {
+    Offer offer;
+    Move move;
+    const char* why;
+  } cases[] = {
+      {{1, {2, kNone}}, {MoveKind::Drop, 0, 0}, "cell 0,0 holds a die"},
+      {{1, {2, kNone}}, {MoveKind::Drop, 5, 0}, "cell 5,0 is off the board"},
+      {{1, {2, kNone}}, {MoveKind::Drop, 1, 1, 1}, "a single die does not turn"},
+      {{2, {2, 3}}, {MoveKind::Drop, 4, 4}, "cell 5,4 is off the board"},
+      {{2, {2, 3}}, {MoveKind::Drop, 0, 1, 1}, "cell 0,0 holds a die"},
+      {{2, {2, 3}}, {MoveKind::Drop, 1, 1, 4}, "a pair turns 0 to 3 quarter turns"},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.why);
+    s.offer = c.offer;
+    State before = s;
+    std::string why;
+    EXPECT_FALSE(Legal(s, c.move, &why));
+    EXPECT_EQ(why, c.why);
+    std::vector<Step> steps;
+    Apply(s, c.move, steps);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(s, before);
+  }
+  s.bombCoins = 0;
+  std::string why;
+  EXPECT_FALSE(Legal(s, Move{MoveKind::Bomb}, &why));
+  EXPECT_EQ(why, "no bomb coin is held");
+}
+
+TEST(DiceMergeRules, AFullBoardEndsTheGameOrWaitsForTheBomb) {
+  const char* full =
+      "1 2 1 2 1\n"
+      "2 1 2 1 2\n"
+      "1 2 1 2 1\n"
+      "2 1 2 1 2\n"
+      "1 2 1 2 .\n";
+  for (int coins : {0, 2}) {
+    SCOPED_TRACE(coins);
+    State s = Board(full);
+    s.bombCoins = coins;
+    s.offer = {1, {3, kNone}};
+    std::vector<Step> steps;
+    Apply(s, Move{MoveKind::Drop, 4, 0}, steps);
+    EXPECT_EQ(s.over, coins == 0);
+    EXPECT_EQ(s.waitingForBomb, coins > 0);
+    EXPECT_EQ(Count(steps, coins == 0 ? StepKind::GameOver : StepKind::BombWait), 1);
+    EXPECT_EQ(s.offer.count, 1) << "the offer is made all the same";
+    if (coins == 0) {
+      std::string why;
+      EXPECT_FALSE(Legal(s, Move{MoveKind::Bomb}, &why));
+      // The continue for an ad blasts a 3 x 3 block in the middle and play goes on.
+      steps.clear();
+      Apply(s, Event{EventKind::Continue}, steps);
+      EXPECT_FALSE(s.over);
+      EXPECT_EQ(Count(steps, StepKind::Pop), 9);
+    } else {
+      steps.clear();
+      Apply(s, Move{MoveKind::Bomb}, steps);
+      EXPECT_EQ(s.bombCoins, coins - 1);
+      EXPECT_FALSE(s.waitingForBomb);
+      EXPECT_EQ(Count(steps, StepKind::Pop), 9);
+      EXPECT_EQ(Count(steps, StepKind::Offer), 0) << "the waiting offer stays";
+    }
+  }
+}
+
+TEST(DiceMergeRules, OffersFollowTheHighestMergeAndTheRoomForAPair) {
+  // From the start only 1s, single, until ten offers were dropped.
+  Start start;
+  start.seed = 7;
+  for (int game = 0; game < 20; ++game) {
+    start.seed = static_cast<uint64_t>(game + 1);
+    std::vector<Step> steps;
+    State s = NewState(start, steps);
+    EXPECT_EQ(s.offer, (Offer{1, {1, kNone}}));
+    EXPECT_EQ(s.bombCoins, 1) << "a new game holds at least one bomb coin";
+  }
+  // Pairs never show two equal values, never hold a bomb die; no pair without room for one.
+  std::set<int> values;
+  int pairs = 0;
+  for (uint64_t seed = 1; seed <= 300; ++seed) {
+    start.seed = seed;
+    start.level = 30;
+    std::vector<Step> steps;
+    State s = NewState(start, steps);
+    EXPECT_EQ(s.droppedItemCount, 20) << "a game above level 1 may bring pairs at once";
+    s.maxMerged = kTop;
+    steps.clear();
+    s.offer = {1, {1, kNone}};
+    Apply(s, Move{MoveKind::Drop, 2, 2}, steps);
+    if (s.offer.count == 2) {
+      ++pairs;
+      EXPECT_NE(s.offer.values[0], s.offer.values[1]);
+      EXPECT_NE(s.offer.values[0], kBomb);
+      EXPECT_NE(s.offer.values[1], kBomb);
+    }
+    for (int v : s.offer.values)
+      if (v != kNone) values.insert(v);
+    ParseBoard(
+        "1 2 1 2 1\n"
+        "2 1 . 1 2\n"
+        "1 . 1 . 1\n"
+        "2 1 2 1 2\n"
+        "1 2 1 2 .\n",
+        s, nullptr);
+    s.offer = {1, {3, kNone}};
+    steps.clear();
+    Apply(s, Move{MoveKind::Drop, 4, 0}, steps);
+    EXPECT_EQ(s.offer.count, 1) << "fewer than 3 empty cells with an empty neighbour";
+  }
+  EXPECT_GT(pairs, 0);
+  EXPECT_EQ(values, (std::set<int>{1, 2, 3, 4, 5, 6, 7, kBomb}));
+}
+
+TEST(DiceMergeRules, AContinuedGameMergesTheGroupsItWasSavedWith) {
+  Start start;
+  start.continued = true;
+  start.level = 3;
+  start.score = 500;
+  start.bombCoins = 0;
+  State parsed = Board(
+      ". . . . .\n"
+      ". . . . .\n"
+      ". . B . .\n"
+      ". . . . .\n"
+      "4 4 4 . .\n");
+  start.cells = parsed.cells;
+  std::vector<Step> steps;
+  State s = NewState(start, steps);
+  EXPECT_EQ(BoardText(s),
+            ". . . . .\n"
+            ". . . . .\n"
+            ". . . . .\n"
+            ". . . . .\n"
+            "5 . . . .\n");
+  EXPECT_EQ(s.score, 500 + 3 * 4 * 3);
+  EXPECT_EQ(s.droppedItemCount, 20);
+  EXPECT_EQ(s.maxMerged, 5);
+  EXPECT_EQ(s.bombCoins, 0) << "a continued game keeps the coins it was saved with";
+}
+
+TEST(DiceMergeRules, CoinsFromOutsideAndTheRushRun) {
+  State s = Board(". . . . .\n. . . . .\n. . . . .\n. . . . .\n. . . . .\n");
+  std::vector<Step> steps;
+  Apply(s, Event{EventKind::Coins, 2}, steps);
+  EXPECT_EQ(s.bombCoins, 3);
+  std::string why;
+  EXPECT_FALSE(Legal(s, Event{EventKind::GiftBomb}, &why));
+  EXPECT_EQ(why, "no gift bomb came in this game");
+  EXPECT_FALSE(Legal(s, Event{EventKind::Continue}, &why));
+  s.rush = true;
+  Apply(s, Event{EventKind::Coins, 2}, steps);
+  EXPECT_EQ(s.bombCoins, 3) << "a rush run earns no bomb";
+  Apply(s, Event{EventKind::Coins, kRushRewardBombCoins}, steps);
+  EXPECT_EQ(s.bombCoins, 3 + kRushRewardBombCoins) << "but the rating reward still comes";
+}
+
+TEST(DiceMergeRules, TheSameSeedAndMovesGiveTheSameGame) {
+  auto play = [](uint64_t seed) {
+    Start start;
+    start.seed = seed;
+    std::vector<Step> steps;
+    State s = NewState(start, steps);
+    for (int i = 0; i < 400 && !s.over; ++i) {
+      Move move{MoveKind::Drop, 0, 0, 0};
+      bool found = false;
+      for (int x = 0; x < kWidth && !found; ++x)
+        for (int y = 0; y < kHeight && !found; ++y)
+          for (int t = 0; t < (s.offer.count == 2 ? 4 : 1) && !found; ++t) {
+            move = {MoveKind::Drop, x, y, t};
+            found = Legal(s, move, nullptr);
+          }
+      if (!found) move = {MoveKind::Bomb};
+      Apply(s, move, steps);
+    }
+    return s;
+  };
+  EXPECT_EQ(play(11), play(11));
+  EXPECT_NE(play(11).score, play(12).score);
+}
+
+}  // namespace
