@@ -40,6 +40,12 @@ BoardPosition SecondFromFirst(int turns) {
   }
 }
 
+// A gift bomb still flying to the bomb button: its coin is yet to come.
+bool GiftOnItsWay(engine::Scene& scene) {
+  gift_Bomb* gift = scene.FindObjectOfType<gift_Bomb>();
+  return gift && !gift->gameObject().IsDestroying();
+}
+
 }  // namespace
 
 DiceMergeBot::Odds DiceMergeBot::OddsFor(BotStyle style) {
@@ -303,7 +309,8 @@ bool DiceMergeBot::Begin(BotContext& ctx, std::vector<std::string>& failures, st
   p = Find(ctx);
   if (!p.manager->_isLastGameLoaded && _popupPoints == 0) _scoreAtStart = p.manager->score;
   _rules = Mirror(ctx, p);
-  _giftPaid = _rules->giftTaken;
+  _giftPaid = _rules->giftTaken && !GiftOnItsWay(p.manager->scene());
+  _strayGift = !_rules->giftTaken && GiftOnItsWay(p.manager->scene());
   _panelAnswered = false;
   _continueSeen = p.manager->isRewardedAdWatchedEndOfTheGame;
   Check(ctx, failures);
@@ -318,7 +325,8 @@ bool DiceMergeBot::Restart(BotContext& ctx, std::string& error) {
     if (state == State::Waiting && p.manager->score == 0) {
       StartCounting(p);
       _rules = Mirror(ctx, p);
-      _giftPaid = _rules->giftTaken;
+      _giftPaid = _rules->giftTaken && !GiftOnItsWay(p.manager->scene());
+      _strayGift = !_rules->giftTaken && GiftOnItsWay(p.manager->scene());
       _panelAnswered = false;
       _continueSeen = p.manager->isRewardedAdWatchedEndOfTheGame;
       return true;
@@ -543,8 +551,7 @@ void DiceMergeBot::FollowRules(BotContext& ctx, std::optional<dicemerge::rules::
   const std::optional<r::Move> played = move;
   // The gift bomb pays its coin as it goes, maybe before the move's offer was made: the order
   // that gives what the scene shows is the one it took.
-  gift_Bomb* gift = p.manager->scene().FindObjectOfType<gift_Bomb>();
-  bool giftPaid = _rules->giftTaken && !_giftPaid && (!gift || gift->gameObject().IsDestroying());
+  bool giftPaid = _rules->giftTaken && !_giftPaid && !GiftOnItsWay(p.manager->scene());
   if (giftPaid && move && r::Legal(*_rules, *move, nullptr)) {
     r::State first = *_rules;
     r::Apply(first, r::Event{r::EventKind::GiftBomb}, steps);
@@ -572,6 +579,11 @@ void DiceMergeBot::FollowRules(BotContext& ctx, std::optional<dicemerge::rules::
   if (giftPaid) {
     r::Apply(*_rules, r::Event{r::EventKind::GiftBomb}, steps);
     _giftPaid = true;
+  }
+  // A gift of the game before that reached the button after this game began.
+  if (_strayGift && !GiftOnItsWay(p.manager->scene())) {
+    r::Apply(*_rules, r::Event{r::EventKind::Coins, 1}, steps);
+    _strayGift = false;
   }
   int more = p.manager->bombCoin - _rules->bombCoins;
   if (more > 0 && _panelAnswered) r::Apply(*_rules, r::Event{r::EventKind::Coins, more}, steps);

@@ -115,6 +115,7 @@ class DiceMergeBot : public GameBot {
   bool _panelAnswered = false;
   bool _giftPaid = false;
   bool _continueSeen = false;
+  bool _strayGift = false;
 };
 
 }  // namespace bots
