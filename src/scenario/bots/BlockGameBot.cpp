@@ -174,7 +174,7 @@ blockgame::rules::State BlockGameBot::Mirror(BotContext& ctx, const Parts& p) co
   s.rush = p.manager->_isRushModeActive;
   s.over = p.manager->_isGameOver;
   s.moves = _rules ? _rules->moves : 0;
-  s.random.SetGenerator(ctx.engine.random().Generator());
+  s.random = ctx.engine.random();
   return s;
 }
 
@@ -244,7 +244,8 @@ void BlockGameBot::FollowRules(BotContext& ctx, const std::optional<blockgame::r
   field("the rotate coins", seen.rotateCoins, want.rotateCoins);
   field("the bomb coins", seen.bombCoins, want.bombCoins);
   field("game over", seen.over, want.over);
-  if (differ.empty() && !(seen.random == want.random))
+  if (differ.empty() && (seen.random.SeedValue() != want.random.SeedValue() ||
+                         seen.random.Draws() != want.random.Draws()))
     differ.push_back("the scene took other draws than the rules");
   if (differ.empty()) return;
   std::string what = "after ";

@@ -529,7 +529,7 @@ dicemerge::rules::State DiceMergeBot::Mirror(BotContext& ctx, const Parts& p) co
   s.over = p.manager->_isGameOver;
   s.waitingForBomb = !s.over && p.game->GetOddAndEvenEmtyTileCount().first == 0;
   s.moves = _rules ? _rules->moves : 0;
-  s.random.SetGenerator(ctx.engine.random().Generator());
+  s.random = ctx.engine.random();
   return s;
 }
 
@@ -615,7 +615,8 @@ void DiceMergeBot::FollowRules(BotContext& ctx, std::optional<dicemerge::rules::
   field("the gift bomb", seen.giftTaken, want.giftTaken);
   field("game over", seen.over, want.over);
   field("the wait for a bomb", seen.waitingForBomb, want.waitingForBomb);
-  if (differ.empty() && !(seen.random == want.random))
+  if (differ.empty() && (seen.random.SeedValue() != want.random.SeedValue() ||
+                         seen.random.Draws() != want.random.Draws()))
     differ.push_back("the scene took other draws than the rules");
   if (differ.empty()) return;
   std::string what = "after ";

@@ -253,6 +253,15 @@ void Bomb(State& s, std::vector<Step>& steps) {
 
 }  // namespace
 
+bool State::operator==(const State& o) const {
+  return tiles == o.tiles && slots == o.slots && score == o.score && level == o.level &&
+         combo == o.combo && lines == o.lines && blocksLevelIndex == o.blocksLevelIndex &&
+         blockSelector == o.blockSelector && rotateCoins == o.rotateCoins &&
+         bombCoins == o.bombCoins && rush == o.rush && over == o.over &&
+         waitingForBomb == o.waitingForBomb && moves == o.moves &&
+         random.SeedValue() == o.random.SeedValue() && random.Draws() == o.random.Draws();
+}
+
 const std::vector<PieceShape>& Pieces() {
   return kShapes;
 }

@@ -80,7 +80,8 @@ struct State {
   ::rules::Random random;
 
   bool Empty(int x, int y) const;
-  bool operator==(const State&) const = default;
+  // Equal states, the draws taken from the same stream included.
+  bool operator==(const State& other) const;
 };
 
 // How a game starts: a new game at a level, or a saved game continued.

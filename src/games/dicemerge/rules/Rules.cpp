@@ -270,6 +270,14 @@ void PopCenter(State& s, std::vector<Step>& steps) {
 
 }  // namespace
 
+bool State::operator==(const State& o) const {
+  return cells == o.cells && offer == o.offer && score == o.score && level == o.level &&
+         combo == o.combo && bombCoins == o.bombCoins && maxMerged == o.maxMerged &&
+         droppedItemCount == o.droppedItemCount && giftTaken == o.giftTaken && rush == o.rush &&
+         over == o.over && waitingForBomb == o.waitingForBomb && moves == o.moves &&
+         random.SeedValue() == o.random.SeedValue() && random.Draws() == o.random.Draws();
+}
+
 int State::At(int x, int y) const {
   return Inside(x, y) ? cells[x][y] : kNone;
 }
