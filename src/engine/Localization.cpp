@@ -4,11 +4,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/RegularFile.h"
 
 namespace engine {
 
@@ -44,9 +43,14 @@ bool Localization::LoadDirectory(const std::string& dir, Log* log) {
       if (entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (auto& file : files) {
-      std::ifstream in(file, std::ios::binary);
-      std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-      if (!LoadJson(locale.code, text, log)) {
+      std::string error;
+      auto text = ReadRegularFile(file.string(), kMaxFileBytes, &error);
+      if (!text) {
+        if (log) log->Info("Localization: " + file.string() + " " + error + "; left out");
+        ok = false;
+        continue;
+      }
+      if (!LoadJson(locale.code, *text, log)) {
         if (log) log->Info("Localization: could not read " + file.string());
         ok = false;
       }

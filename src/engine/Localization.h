@@ -34,6 +34,8 @@ class Localization {
   // Loads every "<dir>/<code>/*.json"; returns false (and logs) for a missing folder or a
   // malformed file, keeping what loaded.
   bool LoadDirectory(const std::string& dir, Log* log);
+  // A locale file larger than this is left out (a device or a stray file, not a table).
+  static constexpr size_t kMaxFileBytes = 4 * 1024 * 1024;
   // Loads one locale's tables from JSON text: {"UI Text": {"entry": "text"}, ...}.
   bool LoadJson(std::string_view code, std::string_view json, Log* log);
   void Set(std::string_view code, std::string_view table, std::string_view entry, std::string text);

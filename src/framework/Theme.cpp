@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/RegularFile.h"
 
 const std::array<Theme::Field, 16>& Theme::Fields() {
   static const std::array<Field, 16> fields = {{
@@ -93,12 +93,12 @@ std::vector<Theme> Theme::LoadDirectory(const std::string& dir, engine::Log& log
   }
   std::sort(files.begin(), files.end());
   for (auto& file : files) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error = "cannot open the file";
+    std::string error;
     std::optional<Theme> theme;
-    if (in) theme = FromJson(text.str(), &error);
+    if (auto text = engine::ReadRegularFile(file.string(), kMaxFileBytes, &error))
+      theme = FromJson(*text, &error);
+    else
+      error = "it " + error;
     if (!theme) {
       log.Info("Themes: palette " + file.string() + " left out: " + error);
       continue;

@@ -45,6 +45,8 @@ struct Theme {
   // Reads every "*.json" of the folder in file-name order, so the names set the stepping order.
   // A file that cannot be read is logged and left out.
   static std::vector<Theme> LoadDirectory(const std::string& dir, engine::Log& log);
+  // A palette file larger than this is left out.
+  static constexpr size_t kMaxFileBytes = 256 * 1024;
 };
 
 // "#rrggbb" or "#rrggbbaa".

@@ -1,12 +1,13 @@
 #include "services/DesktopUpdateService.h"
 
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/RegularFile.h"
 
 namespace services {
 
@@ -46,20 +47,22 @@ UpdateInfoResult DesktopUpdateService::ReadManifest(std::string* url) const {
   std::filesystem::path path = std::filesystem::path(_dataDir) / kManifestName;
   std::error_code ec;
   if (_dataDir.empty() || !std::filesystem::exists(path, ec)) return {true, {false, _running}, ""};
-  // Read no more than a manifest can be: the name may lead to a device or a huge file.
-  std::ifstream in(path, std::ios::binary);
-  std::string text(kMaxManifestBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > kMaxManifestBytes)
-    return {false,
-            {},
-            path.string() + " is larger than " + std::to_string(kMaxManifestBytes / 1024) + " KiB"};
-  auto doc = nlohmann::json::parse(text, nullptr, false);
+  // Only a regular file, and no more than a manifest can be: the name may lead to a FIFO, a
+  // device or a huge file.
+  std::string error;
+  auto text = engine::ReadRegularFile(path.string(), kMaxManifestBytes, &error);
+  if (!text) return {false, {}, path.string() + " " + error};
+  auto doc = nlohmann::json::parse(*text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("versionCode") ||
       !doc["versionCode"].is_number_integer())
     return {false, {}, path.string() + " has no whole-number \"versionCode\""};
-  int code = doc["versionCode"].get<int>();
+  // A code is 32 bits; a larger one must not wrap into some other version.
+  const auto& number = doc["versionCode"];
+  bool fits = number.is_number_unsigned()
+                  ? number.get<uint64_t>() <= uint64_t{INT32_MAX}
+                  : number.get<int64_t>() >= INT32_MIN && number.get<int64_t>() <= INT32_MAX;
+  if (!fits) return {false, {}, path.string() + " has a \"versionCode\" outside 32 bits"};
+  int code = static_cast<int>(number.get<int64_t>());
   if (url) {
     *url = doc.contains("url") && doc["url"].is_string() ? doc["url"].get<std::string>() : "";
     if (!url->empty() && !AcceptsLink(*url)) {

@@ -1,8 +1,10 @@
 #include "engine/Localization.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
+#include <filesystem>
 #include <map>
 
 #include "engine/Engine.h"
@@ -121,6 +123,27 @@ TEST(LocalizationTest, LoadDirectoryMergesEachLocalesFilesAndReportsBadOnes) {
   EXPECT_TRUE(l.Has("de", "UI Text", "Continue"));
   l.SelectLocale(Index(l, "fr"));
   EXPECT_EQ(l.Get("UI Text", "Continue"), "Continue");
+}
+
+// What a user may leave in a locale folder under a .json name: a folder, a FIFO nobody writes to,
+// an endless device. Each is left out at once and said; the real tables still load.
+TEST(LocalizationTest, LoadDirectoryLeavesOutWhatIsNoRegularFile) {
+  storetest::TempFolder folder;
+  for (const char* code : {"en", "de", "fr", "tr"}) {
+    std::filesystem::create_directories(folder.Path() / code);
+    storetest::TempFolder::Write(folder / (std::string(code) + "/ui.json"),
+                                 R"({"UI Text": {"Continue": "Go"}})");
+  }
+  std::filesystem::create_directories(folder.Path() / "en/x.json");
+  ASSERT_EQ(::mkfifo((folder / "de/pipe.json").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder.Path() / "fr/zero.json");
+  engine::Log log;
+  Localization l;
+  EXPECT_FALSE(l.LoadDirectory(folder.Str(), &log));
+  EXPECT_TRUE(log.Contains("x.json is a folder; left out"));
+  EXPECT_TRUE(log.Contains("pipe.json is not a regular file; left out"));
+  EXPECT_TRUE(log.Contains("zero.json is not a regular file; left out"));
+  for (const char* code : {"en", "de", "fr", "tr"}) EXPECT_TRUE(l.Has(code, "UI Text", "Continue"));
 }
 
 TEST(LocalizationTest, N0UsesTheSelectedLanguagesGroupSeparator) {

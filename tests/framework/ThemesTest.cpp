@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -193,6 +195,25 @@ TEST(ThemePalettesTest, ABrokenFileIsLeftOutAndAMissingFolderFallsBack) {
   EXPECT_EQ(fallback[0].name, scenes::BuiltInPalette().name);
   EXPECT_TRUE(fallbackLog.Contains("cannot read the palette folder"));
   EXPECT_TRUE(fallbackLog.Contains("using the built-in palette"));
+  fs::remove_all(dir);
+}
+
+TEST(ThemePalettesTest, WhatIsNoRegularFileIsLeftOutAtOnce) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("orbfall_themes_special_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder.json");
+  fs::copy_file(ThemeDir() + "/02_dark.json", dir / "b.json");
+  ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "zero.json");
+
+  engine::Log log;
+  auto themes = Theme::LoadDirectory(dir.string(), log);
+  ASSERT_EQ(themes.size(), 1u);
+  EXPECT_EQ(themes[0].name, "Dark");
+  EXPECT_TRUE(log.Contains("folder.json left out: it is a folder"));
+  EXPECT_TRUE(log.Contains("pipe.json left out: it is not a regular file"));
+  EXPECT_TRUE(log.Contains("zero.json left out: it is not a regular file"));
   fs::remove_all(dir);
 }
 

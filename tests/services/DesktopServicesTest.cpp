@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -284,6 +286,13 @@ TEST_F(DesktopServicesTest, UpdatesComeFromTheManifestInTheDataFolder) {
       {withUrl("https://"), true, true, 999999, nullptr},
       {withUrl("https://example.org/a b"), true, true, 999999, nullptr},
       {withUrl("market://details?id=someone.else"), true, true, 999999, nullptr},
+      // Codes that do not fit 32 bits are damage, not some other version.
+      {R"({"versionCode": 2147483647, "url": "https://example.org/o"})", true, true, 2147483647,
+       "https://example.org/o"},
+      {R"({"versionCode": -2147483649})", false, false, 0, nullptr},
+      {R"({"versionCode": 2147483648})", false, false, 0, nullptr},
+      {R"({"versionCode": 4294967496})", false, false, 0, nullptr},
+      {R"({"versionCode": 18446744073709551615})", false, false, 0, nullptr},
       // Larger than a manifest can be, though valid.
       {R"({"versionCode": 999999, "pad": ")" + std::string(70 * 1024, 'x') + "\"}", false, false, 0,
        nullptr},
@@ -319,15 +328,27 @@ TEST_F(DesktopServicesTest, UpdatesComeFromTheManifestInTheDataFolder) {
   }
 }
 
-// A manifest name that leads to an endless device is read no further than a manifest can be.
-TEST_F(DesktopServicesTest, AnUpdateManifestThatNeverEndsIsRefused) {
+// A manifest name that leads to a device, a FIFO nobody writes to or a folder is refused at once:
+// nothing waits for a writer or reads without end.
+TEST_F(DesktopServicesTest, AnUpdateManifestThatIsNoRegularFileIsRefusedAtOnce) {
   Start(AdsMode::Off);
   std::string path = folder / services::DesktopUpdateService::kManifestName;
-  std::filesystem::create_symlink("/dev/zero", path);
   services::DesktopUpdateService updates(desktop->queue, folder.Str(), 100, nullptr, &h.log());
-  auto result = updates.ReadManifest(nullptr);
-  EXPECT_FALSE(result.success);
-  EXPECT_NE(result.error.find("larger than"), std::string::npos) << result.error;
+  const std::function<void()> makers[] = {
+      [&] { std::filesystem::create_symlink("/dev/zero", path); },
+      [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+      [&] { std::filesystem::create_directory(path); },
+  };
+  for (auto& make : makers) {
+    std::filesystem::remove_all(path);
+    make();
+    auto result = updates.ReadManifest(nullptr);
+    EXPECT_FALSE(result.success);
+    EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
+    EXPECT_TRUE(result.error.find("not a regular file") != std::string::npos ||
+                result.error.find("is a folder") != std::string::npos)
+        << result.error;
+  }
 }
 
 TEST(DesktopUpdateServiceTest, VersionCodesFromVersionStrings) {
