@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/Printable.h"
+
 namespace engine {
 
 void Log::Info(std::string_view line) {
@@ -19,9 +21,14 @@ bool Log::Contains(std::string_view fragment) const {
   return false;
 }
 
+std::string Log::Printed(std::string_view line) {
+  return Printable(line, kMaxPrintedChars);
+}
+
 Log::Sink Log::StderrSink() {
   return [](std::string_view line) {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    std::string printed = Printed(line);
+    std::fprintf(stderr, "%s\n", printed.c_str());
   };
 }
 
@@ -31,7 +38,8 @@ Log::Sink Log::FileSink(const std::string& path) {
   });
   return [file](std::string_view line) {
     if (!file) return;
-    std::fprintf(file.get(), "%.*s\n", static_cast<int>(line.size()), line.data());
+    std::string printed = Printed(line);
+    std::fprintf(file.get(), "%s\n", printed.c_str());
     std::fflush(file.get());
   };
 }

@@ -25,9 +25,14 @@ class Log {
   bool Contains(std::string_view fragment) const;
   void ClearLines() { _lines.clear(); }
 
+  // Both write each line as Printed: one line, nothing a terminal takes for a command.
   static Sink StderrSink();
   // Appends to a file; opens it once.
   static Sink FileSink(const std::string& path);
+  // A line as a terminal or a log file gets it: control characters escaped, so that no text in
+  // it can start a line of its own, and at most kMaxPrintedChars characters.
+  static constexpr size_t kMaxPrintedChars = 4000;
+  static std::string Printed(std::string_view line);
 
  private:
   std::vector<Sink> _sinks;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/Engine.h"
+#include "engine/Printable.h"
 #include "framework/Manager.h"
 #include "framework/SaveKeys.h"
 
@@ -174,7 +175,8 @@ int64_t PlayerPrefsManager::ReadScore(const savekeys::Key& score, std::string_vi
   if (!ParseScoreText(text, value)) {
     // Only this store writes the key, so the text was damaged or edited outside the app. Reading
     // 0 keeps the game going; the text stays until the game writes the key itself.
-    engine().log().Info(std::string(logName) + "stored text '" + text + "' under " + key +
+    engine().log().Info(std::string(logName) + "stored text '" + engine::Printable(text) +
+                        "' under " + engine::Printable(key) +
                         " is not a 64-bit decimal number; reading 0");
     return 0;
   }

@@ -348,6 +348,25 @@ TEST_F(PlayerPrefsManagerTest, ScoreTextThatIsNotA64BitDecimalReadsZero) {
   }
 }
 
+// A damaged score of any size is quoted in the log shortened and escaped: no 10 MB line, no
+// line break that would start a forged line of its own.
+TEST_F(PlayerPrefsManagerTest, ADamagedScoreIsLoggedShortAndOnOneLine) {
+  SessionFixture run;
+  run.prefs().Preload("orbfall_scrLong",
+                      "1\n--- session of 2020-01-01 ---\n" + std::string(10 << 20, '9'));
+  run.Load();
+  EXPECT_EQ(run.prefsManager->GetScore(), 0);
+  bool found = false;
+  for (auto& line : run.h.log().Lines()) {
+    if (line.find("GetScore: stored text") == std::string::npos) continue;
+    found = true;
+    EXPECT_LT(line.size(), 400u);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_NE(line.find(R"('1\n--- session of 2020-01-01 ---\n999)"), std::string::npos) << line;
+  }
+  EXPECT_TRUE(found);
+}
+
 TEST_F(PlayerPrefsManagerTest, ScoreTextEdgesThatAreValid) {
   struct Case {
     const char* text;
