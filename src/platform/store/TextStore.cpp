@@ -1,5 +1,6 @@
 #include "platform/store/TextStore.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -7,6 +8,7 @@
 
 #include "engine/Localization.h"
 #include "engine/Log.h"
+#include "engine/Printable.h"
 
 namespace platform {
 
@@ -52,45 +54,167 @@ std::string EncodePrefs(const std::map<std::string, engine::PrefValue, std::less
   return Dump({{"version", kFormatVersion}, {"values", out}});
 }
 
+namespace {
+
+// A top-level span of the text: an object member's key and value, both as they stand.
+struct Member {
+  std::string_view key, value;
+  int depth;  // how deep the value nests (a scalar 0, {"i":3} 1)
+};
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+size_t SkipSpace(std::string_view text, size_t pos) {
+  while (pos < text.size() && IsSpace(text[pos])) ++pos;
+  return pos;
+}
+
+// The end of the string that opens at text[pos] (just past its closing quote), or npos.
+size_t SkipString(std::string_view text, size_t pos) {
+  for (++pos; pos < text.size(); ++pos) {
+    if (text[pos] == '\\')
+      ++pos;
+    else if (text[pos] == '"')
+      return pos + 1;
+  }
+  return std::string_view::npos;
+}
+
+// The end of the value that starts at text[pos], found with a counter instead of recursion, so
+// that no nesting can exhaust the stack. The value's own grammar is checked later by the parser;
+// here only strings and brackets must close. npos when they do not.
+size_t SkipValue(std::string_view text, size_t pos, int& depth) {
+  std::string open;  // the closers still expected, innermost last
+  depth = 0;
+  while (pos < text.size()) {
+    char c = text[pos];
+    if (c == '"') {
+      pos = SkipString(text, pos);
+      if (pos == std::string_view::npos) return pos;
+    } else if (c == '{' || c == '[') {
+      open += c == '{' ? '}' : ']';
+      depth = std::max(depth, static_cast<int>(open.size()));
+      ++pos;
+    } else if (c == '}' || c == ']') {
+      if (open.empty()) return pos;  // the enclosing object closes: a plain value ended
+      if (open.back() != c) return std::string_view::npos;
+      open.pop_back();
+      ++pos;
+    } else if (open.empty() && (c == ',' || IsSpace(c))) {
+      return pos;
+    } else {
+      ++pos;
+    }
+    // A string or a bracketed value ends with its closer.
+    if (open.empty() && (c == '"' || c == '}' || c == ']')) return pos;
+  }
+  return open.empty() ? pos : std::string_view::npos;
+}
+
+// The members of the object that is the whole of `text`, or nothing when it is not one.
+std::optional<std::vector<Member>> SplitObject(std::string_view text) {
+  std::vector<Member> members;
+  size_t pos = SkipSpace(text, 0);
+  if (pos >= text.size() || text[pos] != '{') return std::nullopt;
+  pos = SkipSpace(text, pos + 1);
+  if (pos < text.size() && text[pos] == '}') {
+    if (SkipSpace(text, pos + 1) != text.size()) return std::nullopt;
+    return members;
+  }
+  while (true) {
+    if (pos >= text.size() || text[pos] != '"') return std::nullopt;
+    size_t keyEnd = SkipString(text, pos);
+    if (keyEnd == std::string_view::npos) return std::nullopt;
+    std::string_view key = text.substr(pos, keyEnd - pos);
+    pos = SkipSpace(text, keyEnd);
+    if (pos >= text.size() || text[pos] != ':') return std::nullopt;
+    pos = SkipSpace(text, pos + 1);
+    int depth = 0;
+    size_t valueEnd = SkipValue(text, pos, depth);
+    if (valueEnd == std::string_view::npos || valueEnd == pos) return std::nullopt;
+    members.push_back({key, text.substr(pos, valueEnd - pos), depth});
+    pos = SkipSpace(text, valueEnd);
+    if (pos < text.size() && text[pos] == ',') {
+      pos = SkipSpace(text, pos + 1);
+      continue;
+    }
+    if (pos < text.size() && text[pos] == '}' && SkipSpace(text, pos + 1) == text.size())
+      return members;
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> DecodeKey(std::string_view raw) {
+  std::optional<json> key = Parse(raw);
+  if (!key || !key->is_string()) return std::nullopt;
+  return key->get<std::string>();
+}
+
+// One entry's value: {"i":3}, {"f":0.5} (or "nan", "inf", "-inf"), {"s":"text"}.
+std::optional<engine::PrefValue> DecodeValue(const Member& entry) {
+  if (entry.depth != 1) return std::nullopt;  // nothing deeper is ours, so it is not parsed
+  std::optional<json> parsed = Parse(entry.value);
+  if (!parsed || !parsed->is_object() || parsed->size() != 1) return std::nullopt;
+  auto only = parsed->begin();
+  const std::string& slot = only.key();
+  const json& v = only.value();
+  if (slot == "i" && v.is_number_integer() && v >= INT32_MIN && v <= INT32_MAX) return v.get<int>();
+  if (slot == "f" && v.is_number()) return v.get<float>();
+  if (slot == "f" && v.is_string()) {
+    std::string name = v.get<std::string>();
+    float inf = std::numeric_limits<float>::infinity();
+    if (name == "nan") return std::numeric_limits<float>::quiet_NaN();
+    if (name == "inf") return inf;
+    if (name == "-inf") return -inf;
+  }
+  if (slot == "s" && v.is_string()) return v.get<std::string>();
+  return std::nullopt;
+}
+
+}  // namespace
+
 DecodedPrefs DecodePrefs(std::string_view text) {
   DecodedPrefs decoded;
-  std::optional<json> j = Parse(text);
-  if (!j || !j->is_object() || !j->contains("values") || !(*j)["values"].is_object() ||
-      !j->contains("version") || (*j)["version"] != kFormatVersion) {
+  // The outer shape is split by hand, so that an entry the parser refuses (a lone surrogate, bytes
+  // that are not UTF-8, a deep nest) costs that entry alone.
+  std::optional<std::vector<Member>> top = SplitObject(text);
+  std::optional<std::vector<Member>> entries;
+  bool versionOk = false;
+  if (top) {
+    for (auto& member : *top) {
+      std::optional<std::string> name = DecodeKey(member.key);
+      if (!name) continue;
+      if (*name == "version") {
+        std::optional<json> version = member.depth == 0 ? Parse(member.value) : std::nullopt;
+        versionOk = version && *version == kFormatVersion;
+      }
+      if (*name == "values") entries = SplitObject(member.value);
+    }
+  }
+  if (!versionOk || !entries) {
     decoded.damaged = true;
     return decoded;
   }
-  for (auto& [key, entry] : (*j)["values"].items()) {
-    if (entry.is_object() && entry.size() == 1) {
-      auto only = entry.begin();
-      const std::string& slot = only.key();
-      const json& v = only.value();
-      if (slot == "i" && v.is_number_integer() && v >= INT32_MIN && v <= INT32_MAX) {
-        decoded.values[key] = v.get<int>();
-        continue;
-      }
-      if (slot == "f" && v.is_number()) {
-        decoded.values[key] = v.get<float>();
-        continue;
-      }
-      if (slot == "f" && v.is_string()) {
-        std::string name = v.get<std::string>();
-        float inf = std::numeric_limits<float>::infinity();
-        if (name == "nan" || name == "inf" || name == "-inf") {
-          decoded.values[key] = name == "nan"   ? std::numeric_limits<float>::quiet_NaN()
-                                : name == "inf" ? inf
-                                                : -inf;
-          continue;
-        }
-      }
-      if (slot == "s" && v.is_string()) {
-        decoded.values[key] = v.get<std::string>();
-        continue;
-      }
+  for (auto& entry : *entries) {
+    std::optional<std::string> key = DecodeKey(entry.key);
+    std::optional<engine::PrefValue> value = key ? DecodeValue(entry) : std::nullopt;
+    if (value) {
+      decoded.values[*key] = std::move(*value);
+      continue;
     }
-    decoded.skipped.push_back(key + " = " + Dump(entry).substr(0, 80));
+    decoded.skipped.push_back(
+        {key ? *key : std::string(entry.key), std::string(entry.key), std::string(entry.value)});
   }
   return decoded;
+}
+
+std::string DecodedPrefs::SkippedText() const {
+  std::string text = "{\"version\":" + std::to_string(kFormatVersion) + ",\"values\":{";
+  for (size_t i = 0; i < skipped.size(); ++i)
+    text += (i ? "," : "") + skipped[i].rawKey + ":" + skipped[i].rawValue;
+  return text + "}}";
 }
 
 std::string StoreNotice::Localized(const engine::Localization& localization) const {
@@ -157,8 +281,25 @@ void StoredPreferenceStore::Load(const std::function<std::string()>& now) {
     Notice(kDamagedEntry, kDamagedText);
     return;
   }
-  for (auto& line : decoded.skipped)
-    Info("PreferenceStore: a damaged value is read as missing: " + line);
+  for (auto& entry : decoded.skipped)
+    Info("PreferenceStore: a damaged value is read as missing: \"" + engine::Printable(entry.key) +
+         "\" = " + engine::Printable(entry.rawValue, 80));
+  if (!decoded.skipped.empty()) {
+    // The next commit writes the store without them: keep them apart first, as they stood.
+    std::string target = _key + ".damaged-" + (now ? now() : std::string("0"));
+    std::string setAsideError;
+    if (!_storage.Set(target, decoded.SkippedText(), &setAsideError)) {
+      Info("PreferenceStore: the damaged values could not be set aside (" +
+           engine::Printable(setAsideError) + "); " + _key +
+           " is left as it is and the game runs without saving");
+      _failing = true;
+      _retryCountdown = INT32_MAX;
+      Notice(kUnwritableEntry, kUnwritableText);
+    } else {
+      _setAsideKey = target;
+      Info("PreferenceStore: the damaged values are set aside as " + target);
+    }
+  }
   for (auto& [key, value] : decoded.values) Preload(key, std::move(value));
 }
 
@@ -193,14 +334,24 @@ void StoredServiceState::Load() {
   if (!text) return;
   std::optional<json> j = Parse(*text);
   bool ok = j && j->is_object();
+  // A number is taken only when it fits its field: converting 1e300 to an integer is undefined.
+  auto whole = [&ok](const json& v, int64_t low, int64_t high) -> int64_t {
+    bool fits = v.is_number_unsigned()  ? v.get<uint64_t>() <= static_cast<uint64_t>(high)
+                : v.is_number_integer() ? v.get<int64_t>() >= low && v.get<int64_t>() <= high
+                                        : false;
+    if (!fits) ok = false;
+    return fits ? v.get<int64_t>() : 0;
+  };
   try {
     if (ok && j->contains("consent"))
       for (auto& [k, v] : (*j)["consent"].items()) _consent[k] = v.get<std::string>();
     if (ok && j->contains("scores"))
-      for (auto& [k, v] : (*j)["scores"].items()) _games.scores[k] = v.get<int64_t>();
+      for (auto& [k, v] : (*j)["scores"].items()) _games.scores[k] = whole(v, INT64_MIN, INT64_MAX);
     if (ok && j->contains("achievements"))
       for (auto& [k, v] : (*j)["achievements"].items())
-        _games.achievements[k] = {v.at(0).get<double>(), v.at(1).get<int>(), v.at(2).get<bool>()};
+        _games.achievements[k] = {v.at(0).get<double>(),
+                                  static_cast<int>(whole(v.at(1), INT32_MIN, INT32_MAX)),
+                                  v.at(2).get<bool>()};
   } catch (const json::exception&) {
     ok = false;
   }

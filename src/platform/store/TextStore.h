@@ -36,9 +36,17 @@ struct DecodedPrefs {
   std::map<std::string, engine::PrefValue> values;
   // The text as a whole cannot be read (not JSON, not our format): nothing was taken from it.
   bool damaged = false;
-  // Entries that were skipped (a value of no known slot), one line each.
-  std::vector<std::string> skipped;
+  // An entry that was skipped (a value of no known slot, a text that is not UTF-8, nesting),
+  // with its own bytes as they stood.
+  struct Skipped {
+    std::string key;               // the key as it reads (its raw text if it does not decode)
+    std::string rawKey, rawValue;  // the entry's bytes in the text
+  };
+  std::vector<Skipped> skipped;
+  // The skipped entries as a store text of their own, to be kept apart from the store.
+  std::string SkippedText() const;
 };
+// Reads the text without recursion, however deep a value nests; a damaged entry is skipped alone.
 DecodedPrefs DecodePrefs(std::string_view text);
 
 // A message for the player, shown once: an entry of the "Strings" table and its English text.
@@ -50,9 +58,10 @@ struct StoreNotice {
 
 // The app's preference store on browser storage: every value read once at start, the writes of
 // a frame written at the engine's commit as one text. A damaged text is kept under a new key
-// ("<key>.damaged-<time>", never deleted) and the store starts fresh; a damaged entry is read as
-// missing; a failed write keeps the game on memory while the write is retried every few commits.
-// Each fault is logged and leaves one notice for the player.
+// ("<key>.damaged-<time>", never deleted) and the store starts fresh; damaged entries are kept
+// alone under such a key and read as missing, the others kept; a failed write keeps the game on
+// memory while the write is retried every few commits. Each fault is logged and leaves one notice
+// for the player.
 class StoredPreferenceStore : public engine::PreferenceStore {
  public:
   static constexpr int kRetryEveryCommits = 30;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <string>
@@ -150,8 +151,80 @@ TEST_F(StoredStoreTest, ADamagedEntryIsReadAsMissingAndLogged) {
   auto store = Open();
   EXPECT_FALSE(store->HasKey("orbfall_stut"));
   EXPECT_EQ(store->GetInt("lng"), 1);
-  EXPECT_TRUE(log.Contains("a damaged value is read as missing: orbfall_stut"));
-  EXPECT_TRUE(store->SetAsideKey().empty());
+  EXPECT_TRUE(log.Contains(R"(a damaged value is read as missing: "orbfall_stut" = {"i":"one"})"));
+}
+
+// Deep nesting and lone surrogates: what a hand-edited or foreign value can hold. Each damaged
+// entry is read as missing, kept apart under a key of its own as it stood, and the rest kept.
+TEST(StoredPrefsCodec, DeepNestingAndLoneSurrogatesCostTheirEntryAlone) {
+  const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+  const std::string deepObject = std::string(200000, '{') + std::string(200000, '}');
+  const std::string bad[] = {
+      R"("deep":)" + deep,
+      R"("deep_object":{"i":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+      R"("loose":)" + deepObject,
+      R"("escaped":{"s":"a\ud800b"})",
+      R"("low_alone":{"s":"\udc00"})",
+      "\"raw\":{\"s\":\"\xed\xa0\x80\"}",
+      "\"not_utf8\":{\"s\":\"\xff\"}",
+      R"("key\ud800":{"i":1})",
+      R"("number":{"i":12x})",
+  };
+  std::string text = R"({"version":1,"values":{"good":{"i":3},)";
+  for (auto& entry : bad) text += entry + ",";
+  text += R"("text":{"s":"kept \ud83d\ude00"}}})";
+  auto decoded = DecodePrefs(text);
+  ASSERT_FALSE(decoded.damaged);
+  EXPECT_EQ(decoded.values.size(), 2u);
+  EXPECT_EQ(decoded.values.at("good"), engine::PrefValue(3));
+  EXPECT_EQ(decoded.values.at("text"), engine::PrefValue(std::string("kept \U0001F600")));
+  ASSERT_EQ(decoded.skipped.size(), std::size(bad));
+  for (size_t i = 0; i < std::size(bad); ++i)
+    EXPECT_EQ(decoded.skipped[i].rawKey + ":" + decoded.skipped[i].rawValue, bad[i]) << i;
+  EXPECT_EQ(decoded.skipped[0].key, "deep");
+
+  // The set-aside text reads back as the same damaged entries.
+  auto again = DecodePrefs(decoded.SkippedText());
+  ASSERT_FALSE(again.damaged);
+  EXPECT_TRUE(again.values.empty());
+  EXPECT_EQ(again.skipped.size(), std::size(bad));
+
+  // A nest that never closes breaks the text as a whole, and that is all it does.
+  EXPECT_TRUE(DecodePrefs(R"({"version":1,"values":{"k":)" + std::string(1000000, '[')).damaged);
+}
+
+TEST_F(StoredStoreTest, DamagedEntriesAreSetAsideAloneAndTheOthersKept) {
+  storage.items[kKey] = R"({"version":1,"values":{"lng":{"i":2},"orbfall_scrLong":{"s":"\ud800"},)"
+                        R"("deep":)" +
+                        std::string(100000, '[') + std::string(100000, ']') +
+                        R"(,"orbfall_slvl":{"i":7}}})";
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("lng"), 2);
+  EXPECT_EQ(store->GetInt("orbfall_slvl"), 7);
+  EXPECT_FALSE(store->HasKey("orbfall_scrLong"));
+  ASSERT_EQ(store->SetAsideKey(), std::string(kKey) + ".damaged-20260101-000000");
+  auto aside = DecodePrefs(storage.items.at(store->SetAsideKey()));
+  ASSERT_EQ(aside.skipped.size(), 2u);
+  EXPECT_EQ(aside.skipped[0].rawValue, R"({"s":"\ud800"})");
+  EXPECT_EQ(aside.skipped[1].key, "deep");
+  EXPECT_TRUE(log.Contains("the damaged values are set aside as orbfall.prefs.damaged-"));
+  EXPECT_FALSE(store->TakeNotice()) << "the save as a whole was kept";
+  store->SetInt("orbfall_slvl", 8);
+  EXPECT_TRUE(store->Commit());
+  auto reopened = Open();
+  EXPECT_EQ(reopened->GetInt("lng"), 2);
+  EXPECT_EQ(reopened->GetInt("orbfall_slvl"), 8);
+
+  // Entries that cannot be set aside leave the text as it stood: nothing is written over them.
+  std::string damaged = R"({"version":1,"values":{"lng":{"i":1},"x":{"s":"\udc00"}}})";
+  storage.items[kKey] = damaged;
+  storage.failSet = true;
+  auto stuck = Open();
+  EXPECT_EQ(stuck->GetInt("lng"), 1);
+  storage.failSet = false;
+  stuck->SetInt("lng", 3);
+  for (int i = 0; i < 3 * StoredPreferenceStore::kRetryEveryCommits; ++i) stuck->Commit();
+  EXPECT_EQ(storage.items.at(kKey), damaged);
 }
 
 TEST_F(StoredStoreTest, UnreadableStorageIsNeverWrittenOver) {
@@ -223,11 +296,16 @@ TEST(StoredServiceStateTest, ADamagedStateReadsAsEmpty) {
   FakeStorage storage;
   engine::Log log;
   for (const char* text :
-       {"{ broken", R"({"scores":{"board":"many"}})", R"({"achievements":{"combo":[1]}})", "[]"}) {
+       {"{ broken", R"({"scores":{"board":"many"}})", R"({"achievements":{"combo":[1]}})", "[]",
+        // Numbers that do not fit their field.
+        R"({"scores":{"board":1e300}})", R"({"scores":{"board":9223372036854775808}})",
+        R"({"scores":{"board":2.5}})", R"({"achievements":{"combo":[1,1e20,false]}})",
+        R"({"achievements":{"combo":[1,2147483648,false]}})"}) {
     storage.items["orbfall.services"] = text;
     StoredServiceState state(storage, "orbfall.services", &log);
     EXPECT_TRUE(state.LoadConsent()->empty()) << text;
     EXPECT_TRUE(state.LoadGames()->scores.empty()) << text;
+    EXPECT_TRUE(state.LoadGames()->achievements.empty()) << text;
   }
   EXPECT_TRUE(log.Contains("is damaged and is read as empty"));
 }
