@@ -1,5 +1,7 @@
 // The orbfall executable: the desktop game, or headless runs for scenarios, bots and screenshots.
+#include <unistd.h>
 #include <CLI/CLI.hpp>
+
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -11,11 +13,13 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Icon.h"
 #include "engine/Engine.h"
+#include "engine/Printable.h"
 #include "framework/ConstantValues.h"
 #include "platform/shared/SoftwareRaster.h"
 #include "platform/sdl/Desktop.h"
@@ -44,6 +48,8 @@ struct Options {
   std::string dump;
   std::string screenshot;
   int frames = -1;
+  long long maxFrames = scenario::ScenarioRunner::kDefaultMaxFrames;
+  bool maxFramesGiven = false;
   bool verbose = false;
   std::string ads;
   int benchFrames = 0;
@@ -118,8 +124,36 @@ int64_t EpochMicros() {
 }
 
 int Fail(const std::string& message, int code) {
-  std::fprintf(stderr, "orbfall: %s\n", message.c_str());
+  std::fprintf(stderr, "orbfall: %s\n", engine::Log::Printed(message).c_str());
   return code;
+}
+
+// A data folder that cannot hold the saves is refused before the run, not found out after it.
+std::optional<std::string> DataDirProblem(const std::string& dir) {
+  namespace fs = std::filesystem;
+  const std::string shown = "--data-dir " + engine::Printable(dir);
+  std::error_code ec;
+  fs::file_status status = fs::status(dir, ec);
+  if (fs::exists(status) && !fs::is_directory(status)) return shown + " is not a folder";
+  if (!fs::exists(status) && !fs::create_directories(dir, ec) && ec)
+    return shown + " cannot be made: " + ec.message();
+  std::string probe = (fs::path(dir) / ".orbfall-write-test-XXXXXX").string();
+  int fd = ::mkstemp(probe.data());
+  if (fd < 0) return shown + " cannot be written: " + std::strerror(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return std::nullopt;
+}
+
+// What a script may do: its frames bounded, its files written next to the dump or below the
+// current folder.
+void PrepareRunner(scenario::ScenarioRunner& runner, const Options& opt) {
+  runner.SetMaxFrames(opt.maxFrames);
+  if (!opt.dump.empty()) {
+    std::error_code ec;
+    std::filesystem::path dump = std::filesystem::absolute(opt.dump, ec);
+    if (!ec) runner.AllowWritesBelow(dump.parent_path().string());
+  }
 }
 
 // A whole number from `min` to `max`, checked on the text: CLI11's conversion clamps what is too
@@ -306,7 +340,8 @@ int RunHeadlessWith(App& app, const Options& opt) {
     return bots::RunBotCli(engine, runner.driver(), *app.scripted, BotOptionsOf(opt));
   }
   std::string first = opt.scene.empty() ? scenes::FirstScene(engine) : opt.scene;
-  if (!engine.HasScene(first)) return Fail("unknown scene '" + first + "'", 2);
+  if (!engine.HasScene(first))
+    return Fail("unknown scene '" + scenario::ScenarioRunner::Shortened(first) + "'", 2);
   std::string error;
   if (!opt.script.empty()) {
     // A script chooses its scene itself; the default scene loads only if it does not.
@@ -319,6 +354,7 @@ int RunHeadlessWith(App& app, const Options& opt) {
       case scenario::ScenarioRunner::ReadResult::TooLarge:
         return Fail(error, 2);
     }
+    PrepareRunner(runner, opt);
     if (!runner.Run(text, error)) return Fail("script error: " + error, 2);
     if (!engine.scene()) engine.LoadScene(first), runner.driver().Frames(1);
   } else {
@@ -379,6 +415,7 @@ int RunWindow(const Options& opt) {
       runner.AddCommand(name, [&app](const std::vector<std::string>& w, std::string& e) {
         return services::HandleServiceLine(*app.desktop, w, e);
       });
+    PrepareRunner(runner, opt);
     std::string text;
     auto read = scenario::ScenarioRunner::ReadScript(opt.script, text, error);
     if (read != scenario::ScenarioRunner::ReadResult::Ok) {
@@ -400,7 +437,7 @@ int RunWindow(const Options& opt) {
     if (code != 0)
       Fail("no window could be opened (see the log; --headless runs without one)", code);
   } else if (!first.empty()) {
-    Fail("unknown scene '" + first + "'", 2);
+    Fail("unknown scene '" + scenario::ScenarioRunner::Shortened(first) + "'", 2);
   }
   // The scene and the engine must not point at these locals once they are gone.
   engine.UnloadScene();
@@ -473,6 +510,12 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", opt.screenshot, "Write the final frame as PNG to this file");
   cli.add_option("--frames", opt.frames, "Frames to run (headless)")
       ->check(WholeNumber(1, kMaxFrames));
+  cli.add_option("--max-frames", opt.maxFrames,
+                 "Script: frames it may run in all (default " +
+                     std::to_string(scenario::ScenarioRunner::kDefaultMaxFrames) +
+                     ", an hour of game time)")
+      ->check(WholeNumber(1, kMaxFrames))
+      ->each([&opt](const std::string&) { opt.maxFramesGiven = true; });
   cli.add_option("--ads", opt.ads, "Advertisements: off, sim (simulated) or instant")
       ->check(CLI::IsMember({"off", "sim", "instant"}));
   cli.add_flag("--verbose", opt.verbose, "Print the log to stderr");
@@ -539,6 +582,9 @@ int main(int argc, char** argv) {
   if (opt.bot.empty() && (opt.games != 1 || opt.moves != 0 || !opt.botJournal.empty() ||
                           opt.botStyle != "random" || !opt.records.empty()))
     return Fail("--games, --moves, --bot-style, --bot-journal and --records go with --bot", 2);
+  if (opt.maxFramesGiven && opt.script.empty()) return Fail("--max-frames goes with --script", 2);
+  if (!opt.dataDir.empty())
+    if (auto problem = DataDirProblem(opt.dataDir)) return Fail(*problem, 2);
   if (opt.watch) return RunWatch(opt);
   if (opt.headless || !opt.screenshot.empty()) return RunHeadless(opt);
   return RunWindow(opt);

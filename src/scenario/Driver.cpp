@@ -6,16 +6,24 @@ namespace scenario {
 
 void Driver::Step(const engine::InputFrame& in) {
   // Once the app is asked to quit it runs no more frames.
-  if (_engine.QuitRequested() || _engine.clock().Frame() >= _lastFrame) return;
+  if (_engine.QuitRequested()) return;
+  if (_engine.clock().Frame() >= _lastFrame) {
+    _refusedFrame = true;
+    return;
+  }
   if (_before) _before();
   _engine.Step(in);
   if (_after) _after();
 }
 
 void Driver::Frames(int count) {
-  for (int i = 0; i < count && !_engine.QuitRequested() && _engine.clock().Frame() < _lastFrame;
-       ++i)
+  for (int i = 0; i < count && !_engine.QuitRequested(); ++i) {
+    if (_engine.clock().Frame() >= _lastFrame) {
+      _refusedFrame = true;
+      return;
+    }
     Step({});
+  }
 }
 
 void Driver::Tick(double seconds) {

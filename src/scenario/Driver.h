@@ -34,8 +34,11 @@ class Driver {
     _before = std::move(before);
     _after = std::move(after);
   }
-  // No frame past this one runs (a fuzzer's bound on what its input may ask for).
-  void SetLastFrame(int64_t frame) { _lastFrame = frame; }
+  // No frame past this one runs (a bound on what a script or a fuzzer's input may ask for).
+  void SetLastFrame(int64_t frame) { _lastFrame = frame, _refusedFrame = false; }
+  int64_t LastFrame() const { return _lastFrame; }
+  // Whether a frame was asked for past the last one since it was set.
+  bool RefusedFrame() const { return _refusedFrame; }
 
   template <class Pred>
   bool RunUntil(Pred condition, double maxSeconds) {
@@ -54,6 +57,7 @@ class Driver {
   std::function<void()> _before, _after;
   engine::Vec2 _lastCanvas;
   int64_t _lastFrame = INT64_MAX;
+  bool _refusedFrame = false;
 };
 
 }  // namespace scenario

@@ -1,11 +1,14 @@
 #include "scenario/ScenarioRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
+#include "engine/Printable.h"
 #include "framework/AudioManager.h"
 #include "scenario/GameCatalogue.h"
 
@@ -133,12 +136,7 @@ bool IsUtf8(const std::string& text) {
 }  // namespace
 
 std::string ScenarioRunner::Shortened(const std::string& word) {
-  constexpr size_t kShown = 40;
-  if (word.size() <= kShown) return word;
-  size_t cut = kShown;
-  // Not in the middle of a character.
-  while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
-  return word.substr(0, cut) + "... (" + std::to_string(word.size()) + " bytes)";
+  return engine::Printable(word, 40);
 }
 
 std::vector<std::string> ScenarioRunner::SplitWords(const std::string& line) {
@@ -150,6 +148,8 @@ std::vector<std::string> ScenarioRunner::SplitWords(const std::string& line) {
 }
 
 ScenarioRunner::ScenarioRunner(engine::Engine& engine) : _engine(engine), _driver(engine) {
+  std::error_code ec;
+  AllowWritesBelow(std::filesystem::current_path(ec).string());
   using W = const std::vector<std::string>&;
   AddCommand("seed", [this](W w, std::string& e) {
     Args a{w, e};
@@ -230,7 +230,7 @@ ScenarioRunner::ScenarioRunner(engine::Engine& engine) : _engine(engine), _drive
   });
   AddCommand("dump", [this](W w, std::string& e) {
     Args a{w, e};
-    if (!a.Count(1)) return false;
+    if (!a.Count(1) || !MayWrite(w[1], e)) return false;
     return WriteDump(_engine, w[1], e);
   });
   // Checks, so that a scenario can be a test of its own.
@@ -271,7 +271,7 @@ ScenarioRunner::ScenarioRunner(engine::Engine& engine) : _engine(engine), _drive
   AddBlockCommand("board", [this](W w, W rows, std::string& e) {
     if (w.size() != 2) return e = "board expects the short name of a game", false;
     const catalogue::Game* game = catalogue::Find(w[1]);
-    if (!game) return e = "board: no game named " + w[1], false;
+    if (!game) return e = "board: no game named " + Shortened(w[1]), false;
     if (!game->board) return e = "board: " + w[1] + " has no saved board", false;
     if (game->board(_engine.prefs(), game->info.prefix, rows, e)) return true;
     return e = "board " + w[1] + ": " + e, false;
@@ -318,7 +318,57 @@ bool ScenarioRunner::RunLine(const std::vector<std::string>& words, const std::s
   return it->second(words, error);
 }
 
+void ScenarioRunner::AllowWritesBelow(const std::string& folder) {
+  if (folder.empty()) return;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path full = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+  if (!ec) _writableFolders.push_back(full.string());
+}
+
+bool ScenarioRunner::MayWrite(const std::string& path, std::string& error) const {
+  namespace fs = std::filesystem;
+  const std::string shown = "'" + Shortened(path) + "'";
+  fs::path p(path);
+  for (const auto& part : p)
+    if (part == "..")
+      return error = "dump: " + shown + " goes up through '..'; a script writes only below " +
+                     "the current folder or the folder of --dump",
+             false;
+  // Links resolved: a link below the folder that leads elsewhere is elsewhere.
+  std::error_code ec;
+  fs::path full = fs::weakly_canonical(fs::absolute(p, ec), ec);
+  if (!ec && full.has_filename())
+    for (const auto& folder : _writableFolders) {
+      fs::path root(folder);
+      auto [r, f] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
+      if ((r == root.end() || (r->empty() && std::next(r) == root.end())) && f != full.end())
+        return true;
+    }
+  return error = "dump: " + shown + " is outside the current folder and the folder of --dump;" +
+                 " a script writes only there",
+         false;
+}
+
 bool ScenarioRunner::Run(const std::string& text, std::string& error) {
+  // The frames of the whole script are bounded; what ran before it (and runs after) is not.
+  const int64_t lastFrameBefore = _driver.LastFrame();
+  _budgetEnd = _maxFrames > 0 && _engine.clock().Frame() < INT64_MAX - _maxFrames
+                   ? _engine.clock().Frame() + _maxFrames
+                   : INT64_MAX;
+  _driver.SetLastFrame(std::min(lastFrameBefore, _budgetEnd));
+  bool ok = RunLines(text, error);
+  _driver.SetLastFrame(lastFrameBefore);
+  return ok;
+}
+
+bool ScenarioRunner::RunLines(const std::string& text, std::string& error) {
+  // A NUL would end a word wherever it is printed, and a message would name another word.
+  if (size_t nul = text.find('\0'); nul != std::string::npos) {
+    auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+    error = "line " + std::to_string(line) + ": the line holds a NUL byte";
+    return false;
+  }
   std::istringstream in(text);
   std::string line;
   int number = 0;
@@ -336,6 +386,7 @@ bool ScenarioRunner::Run(const std::string& text, std::string& error) {
   };
   for (std::vector<std::string> words; next(words);) {
     const int first = number;
+
     std::string why;
     bool ok;
     if (auto block = _blockCommands.find(words[0]); block != _blockCommands.end()) {
@@ -353,6 +404,11 @@ bool ScenarioRunner::Run(const std::string& text, std::string& error) {
     } else {
       ok = RunLine(words, line, why);
     }
+    if (ok && _driver.RefusedFrame() && _driver.LastFrame() == _budgetEnd) {
+      ok = false;
+      why = "stopped here: the script has run its " + std::to_string(_maxFrames) +
+            " frames (--max-frames raises the limit)";
+    }
     if (!ok) {
       error = "line " + std::to_string(first) + ": " + why;
       return false;
@@ -364,11 +420,12 @@ bool ScenarioRunner::Run(const std::string& text, std::string& error) {
 ScenarioRunner::ReadResult ScenarioRunner::ReadScript(const std::string& path, std::string& text,
                                                       std::string& error) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) return error = "cannot read script " + path, ReadResult::Unreadable;
+  if (!file) return error = "cannot read script " + engine::Printable(path), ReadResult::Unreadable;
   // The name may lead to a device that never ends, or a file far larger than any script.
   text.assign(kMaxScriptBytes + 1, '\0');
   file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (file.bad()) return error = "cannot read script " + path, ReadResult::Unreadable;
+  if (file.bad())
+    return error = "cannot read script " + engine::Printable(path), ReadResult::Unreadable;
   text.resize(static_cast<size_t>(file.gcount()));
   if (text.size() > kMaxScriptBytes) {
     error = "script " + path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
@@ -458,9 +515,9 @@ nlohmann::json ScenarioRunner::Dump(engine::Engine& engine) {
 bool ScenarioRunner::WriteDump(engine::Engine& engine, const std::string& path,
                                std::string& error) {
   std::ofstream file(path);
-  if (!file) return error = "cannot write dump " + path, false;
+  if (!file) return error = "cannot write dump " + engine::Printable(path), false;
   file << Dump(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-  if (!file) return error = "cannot write dump " + path, false;
+  if (!file) return error = "cannot write dump " + engine::Printable(path), false;
   return true;
 }
 

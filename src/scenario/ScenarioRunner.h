@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -36,6 +37,16 @@ class ScenarioRunner {
 
   // Scripts larger than this are refused.
   static constexpr size_t kMaxScriptBytes = 16 << 20;
+  // Frames a script may run in all unless SetMaxFrames says otherwise: an hour of game time.
+  static constexpr int64_t kDefaultMaxFrames = 60 * 60 * 60;
+  // The frames a script may run in all (every line together); a line that asks for more stops
+  // the script with an error that says so.
+  void SetMaxFrames(int64_t frames) { _maxFrames = frames; }
+
+  // A script writes files (`dump`) only below these folders: the current folder to begin with.
+  // A path through ".." or leading elsewhere is refused.
+  void AllowWritesBelow(const std::string& folder);
+  bool MayWrite(const std::string& path, std::string& error) const;
 
   // Runs the script text; on a failing line returns false with "line N: reason" in the error.
   bool Run(const std::string& text, std::string& error);
@@ -43,7 +54,8 @@ class ScenarioRunner {
   // Reads a script file of at most kMaxScriptBytes; the reason in `error` when it cannot.
   enum class ReadResult { Ok, Unreadable, TooLarge };
   static ReadResult ReadScript(const std::string& path, std::string& text, std::string& error);
-  // A word as an error message shows it: at most 40 bytes, then its length.
+  // A word as an error message shows it: control characters escaped, at most 40 characters,
+  // then its length.
   static std::string Shortened(const std::string& word);
 
   Driver& driver() { return _driver; }
@@ -58,12 +70,16 @@ class ScenarioRunner {
   static std::vector<std::string> SplitWords(const std::string& line);
 
  private:
+  bool RunLines(const std::string& text, std::string& error);
   bool RunLine(const std::vector<std::string>& words, const std::string& rest, std::string& error);
 
   engine::Engine& _engine;
   Driver _driver;
   std::map<std::string, Command> _commands;
   std::map<std::string, BlockCommand> _blockCommands;
+  int64_t _maxFrames = kDefaultMaxFrames;
+  int64_t _budgetEnd = INT64_MAX;
+  std::vector<std::string> _writableFolders;
 };
 
 }  // namespace scenario

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "framework/AudioManager.h"
+#include "platform/store/TempFolder.h"
 #include "scenario/ScenarioRunner.h"
 #include "support/Process.h"
 #include "support/SceneHarness.h"
@@ -148,8 +150,89 @@ TEST(ScenarioRunnerTest, MessagesShortenLongWords) {
   EXPECT_FALSE(runner.Run("scene " + std::string(5000, 'S') + "\n", error));
   EXPECT_LT(error.size(), 120u) << error;
   EXPECT_EQ(scenario::ScenarioRunner::Shortened(std::string(39, 'a') + "\xc3\xa7" + "zz"),
-            std::string(39, 'a') + "... (43 bytes)")
+            std::string(39, 'a') + "\xc3\xa7... (43 bytes)")
       << "never half a character";
+}
+
+// Words from a script reach the terminal: what a terminal would take for a command is escaped.
+TEST(ScenarioRunnerTest, MessagesEscapeControlCharacters) {
+  testing_support::SceneHarness h;
+  scenario::ScenarioRunner runner(h.engine);
+  std::string error;
+  EXPECT_FALSE(runner.Run("\x1b[2J\x1b]0;title\a\x9b\xc2\x9b\n", error));
+  EXPECT_EQ(error, R"(line 1: unknown command '\x1b[2J\x1b]0;title\x07\x9b\u009b')");
+  EXPECT_FALSE(runner.Run("scene Menu\x1b[1A\x7f\n", error));
+  EXPECT_EQ(error, R"(line 1: scene: no scene named Menu\x1b[1A\x7f)");
+  // A NUL ends a word wherever it is printed: the line is refused for what it is.
+  EXPECT_FALSE(runner.Run("seed 1\nscene Menu" + std::string(1, '\0') + "x\n", error));
+  EXPECT_EQ(error, "line 2: the line holds a NUL byte");
+  EXPECT_EQ(scenario::ScenarioRunner::Shortened("tab\there"), R"(tab\there)");
+}
+
+// A script runs a bounded number of frames in all, an hour of game time unless told otherwise,
+// and says where it stopped.
+TEST(ScenarioRunnerTest, AScriptStopsAtItsFrameBudgetAndSaysSo) {
+  testing_support::SceneHarness h;
+  scenario::ScenarioRunner runner(h.engine);
+  std::string error;
+  int64_t start = h.engine.clock().Frame();
+  EXPECT_FALSE(runner.Run("tick 1\nframes 60000000\nframes 1\n", error));
+  EXPECT_EQ(error,
+            "line 2: stopped here: the script has run its 216000 frames (--max-frames "
+            "raises the limit)");
+  EXPECT_EQ(h.engine.clock().Frame() - start, 216000);
+
+  runner.SetMaxFrames(100);
+  start = h.engine.clock().Frame();
+  EXPECT_TRUE(runner.Run("frames 40\ntick 1\n", error)) << "exactly the budget: " << error;
+  EXPECT_FALSE(runner.Run("frames 40\ntap 0 0\nframes 58\ntap 0 0\n", error));
+  EXPECT_EQ(error.substr(0, 29), "line 4: stopped here: the scr");
+  EXPECT_EQ(h.engine.clock().Frame() - start, 200);
+  runner.driver().Frames(5);
+  EXPECT_EQ(h.engine.clock().Frame() - start, 205) << "the bound ends with the script";
+}
+
+// A script writes below the current folder or a folder it was given (the one of --dump), never
+// through ".." or a link elsewhere.
+TEST(ScenarioRunnerTest, ADumpIsWrittenOnlyWhereTheScriptMayWrite) {
+  testing_support::SceneHarness h;
+  storetest::TempFolder allowed, elsewhere;
+  fs::create_directories(allowed.Path() / "sub");
+  fs::create_directory_symlink(elsewhere.Path(), allowed.Path() / "link");
+  scenario::ScenarioRunner runner(h.engine);
+  runner.AllowWritesBelow(allowed.Str());
+  std::string error;
+  for (const std::string& ok : {allowed / "a.json", allowed / "sub/b.json"}) {
+    EXPECT_TRUE(runner.Run("dump " + ok + "\n", error)) << error;
+    EXPECT_TRUE(fs::exists(ok)) << ok;
+  }
+  struct Case {
+    std::string path;
+    const char* says;
+  };
+  const Case refused[] = {
+      {allowed / "sub/../c.json", "goes up through '..'"},
+      {elsewhere / "d.json", "is outside the current folder and the folder of --dump"},
+      {allowed / "link/e.json", "is outside"},
+      {allowed.Str(), "is outside"},
+      {"../f.json", "goes up through '..'"},
+  };
+  for (auto& c : refused) {
+    SCOPED_TRACE(c.path);
+    EXPECT_FALSE(runner.Run("seed 1\ndump " + c.path + "\n", error));
+    EXPECT_EQ(error.rfind("line 2: dump: '", 0), 0u) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+  EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
+  EXPECT_FALSE(fs::exists(allowed.Path() / "c.json"));
+
+  // Below the current folder, by default.
+  std::string name = "orbfall-dump-test-" + std::to_string(::getpid()) + ".json";
+  scenario::ScenarioRunner plain(h.engine);
+  EXPECT_TRUE(plain.Run("dump " + name + "\n", error)) << error;
+  EXPECT_TRUE(fs::exists(name));
+  fs::remove(name);
+  EXPECT_FALSE(plain.Run("dump " + (allowed / "g.json") + "\n", error));
 }
 
 TEST(ScenarioFileTest, AScriptThatNeverEndsIsRefused) {
@@ -165,7 +248,9 @@ TEST(ScenarioFileTest, ADumpOfTextsThatAreNotUtf8IsWrittenAndSaysSo) {
   std::ofstream(script) << "prefs-string orbfall_scrLong \xff\xfe\nprefs-int k\xc3 1\n"
                            "prefs-string fine çöğ\nscene OrbfallGame\ndump "
                         << dump.string() << "\n";
-  ProcessResult r = RunOrbfall("--headless --script " + script.string());
+  // The script writes next to the dump of --dump.
+  ProcessResult r = RunOrbfall("--headless --script " + script.string() + " --dump " +
+                               TempPath("utf8-end.json").string());
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::ifstream in(dump);
   auto json = nlohmann::json::parse(in);
@@ -183,12 +268,15 @@ TEST(ScenarioFileTest, ADumpOfTextsThatAreNotUtf8IsWrittenAndSaysSo) {
 // Numbers beyond their option's range are refused with the range (none is clamped into it);
 // input and output faults exit 1 and say what failed, usage faults exit 2.
 TEST(CommandLineTest, RangesAndFaultsAreReportedPlainly) {
-  fs::path file = TempPath("plain-file");
+  fs::path file = TempPath("plain-file"), script = TempPath("long.scenario"),
+           escapes = TempPath("escapes.scenario");
   std::ofstream(file) << "x";
+  std::ofstream(script) << "scene Placeholder\nframes 100\n";
+  std::ofstream(escapes) << "\x1b[2J\x1b]0;x\a\n";
   struct Case {
     std::string args;
     int code;
-    const char* says;
+    std::string says;
   };
   const Case cases[] = {
       {"--headless --seed 9223372036854775808", 2,
@@ -200,8 +288,17 @@ TEST(CommandLineTest, RangesAndFaultsAreReportedPlainly) {
       {"--headless --script /proc/self/mem", 1, "cannot read script /proc/self/mem"},
       {"--headless --screenshot /nonexistent/folder/shot.png", 1,
        "cannot write the screenshot /nonexistent/folder/shot.png: No such file or directory"},
-      {"--headless --data-dir " + file.string() + "/saves", 1,
-       "cannot be written: this run's saves were lost"},
+      // A data folder that cannot hold saves is refused before the run.
+      {"--headless --data-dir " + file.string(), 2,
+       "--data-dir " + file.string() + " is not a folder"},
+      {"--headless --data-dir " + file.string() + "/saves", 2,
+       "--data-dir " + file.string() + "/saves cannot be made: Not a directory"},
+      {"--headless --data-dir /proc", 2, "--data-dir /proc cannot be written"},
+      {"--headless --max-frames 10", 2, "--max-frames goes with --script"},
+      {"--headless --script " + script.string() + " --max-frames 30", 2,
+       "script error: line 2: stopped here: the script has run its 30 frames"},
+      {"--headless --script " + escapes.string(), 2,
+       R"(script error: line 1: unknown command '\x1b[2J\x1b]0;x\x07')"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -210,8 +307,11 @@ TEST(CommandLineTest, RangesAndFaultsAreReportedPlainly) {
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     EXPECT_LT(r.output.size(), 300u) << "no 309-digit bound";
     EXPECT_EQ(r.output.find("renderer"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << "nothing for the terminal to obey";
   }
   fs::remove(file);
+  fs::remove(script);
+  fs::remove(escapes);
 }
 
 TEST(ScenarioRunnerTest, PreloadedPrefsAreNotCommittedAsWrites) {

@@ -1,5 +1,7 @@
 #include "support/SceneHarness.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "framework/panels/IdlePrompt.h"
@@ -35,6 +37,8 @@ void SceneHarness::Press(const std::string& name) {
 
 void SceneHarness::Script(const std::string& text) {
   scenario::ScenarioRunner runner(engine);
+  // Tests dump into folders of their own under the system's temporary folder.
+  runner.AllowWritesBelow(std::filesystem::temp_directory_path().string());
   for (auto& name : services::ScriptedServices::ScenarioCommands())
     runner.AddCommand(name, [this](const std::vector<std::string>& w, std::string& e) {
       return services.HandleScenarioLine(w, e);

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #endif
 
+#include "engine/Printable.h"
+
 namespace platform::sdl {
 
 using shared::kSpritePad;
@@ -638,24 +640,35 @@ std::string UserDataFolder(engine::Log& log) {
   // SDL would take XDG_DATA_HOME as it stands: an empty value puts the save at the root of the
   // file system, a relative one under whatever folder the game was started in.
   const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
   if (xdg && xdg[0] != '/')
-    log.Info(std::string("desktop: XDG_DATA_HOME is not an absolute path (\"") + xdg +
+    log.Info("desktop: XDG_DATA_HOME is not an absolute path (\"" + engine::Printable(xdg) +
              "\"); ignored");
-  std::string folder = XdgDataFolder(xdg, std::getenv("HOME"));
+  std::string folder = XdgDataFolder(xdg, home);
   if (folder.empty()) {
     log.Info("desktop: no user data folder: neither XDG_DATA_HOME nor HOME is an absolute path");
     return "";
   }
+  auto make = [](const std::string& path, std::error_code& ec) {
+    std::filesystem::create_directories(path, ec);
+    if (!ec)
+      std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::replace, ec);
+    return !ec;
+  };
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (!ec)
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace, ec);
-  if (ec) {
-    log.Info("desktop: no user data folder: cannot create " + folder + ": " + ec.message());
-    return "";
+  if (make(folder, ec)) return folder;
+  // An XDG_DATA_HOME that cannot hold a folder (a file, /proc) counts as unset.
+  std::string fallback = XdgDataFolder(nullptr, home);
+  if (!fallback.empty() && fallback != folder) {
+    log.Info("desktop: XDG_DATA_HOME cannot hold the data folder (" + engine::Printable(folder) +
+             ": " + ec.message() + "); using " + engine::Printable(fallback));
+    folder = fallback;
+    if (make(folder, ec)) return folder;
   }
-  return folder;
+  log.Info("desktop: no user data folder: cannot create " + engine::Printable(folder) + ": " +
+           ec.message());
+  return "";
 #else
   char* path = SDL_GetPrefPath("", "orbfall");
   if (!path) {

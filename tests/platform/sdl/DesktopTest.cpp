@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/Engine.h"
@@ -337,14 +338,19 @@ TEST(UserDataFolder, FollowsTheXdgRulesAndIgnoresPathsThatAreNotAbsolute) {
   // The folder the game saves in, made for it.
   auto home = std::filesystem::temp_directory_path() / ("orbfall-home-" + std::to_string(getpid()));
   testing_support::ScopedEnv homeEnv("HOME", home.c_str());
-  for (const char* xdg : {"", "relative/share"}) {
+  // XDG_DATA_HOME set to what cannot hold a folder counts as unset.
+  auto file = std::filesystem::temp_directory_path() / ("orbfall-xdg-" + std::to_string(getpid()));
+  std::ofstream(file) << "a file";
+  for (std::string xdg : {std::string(), std::string("relative/share"), file.string(),
+                          std::string("/proc"), std::string("/dev/null")}) {
     SCOPED_TRACE(xdg);
-    testing_support::ScopedEnv xdgEnv("XDG_DATA_HOME", xdg);
+    testing_support::ScopedEnv xdgEnv("XDG_DATA_HOME", xdg.c_str());
     engine::Log log;
     EXPECT_EQ(platform::sdl::UserDataFolder(log), home.string() + "/.local/share/orbfall/");
     EXPECT_TRUE(std::filesystem::is_directory(home / ".local/share/orbfall"));
   }
   std::filesystem::remove_all(home);
+  std::filesystem::remove(file);
 }
 
 // Only web links reach the system's opener: it would read "--..." as an option and open local
