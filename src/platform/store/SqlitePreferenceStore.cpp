@@ -240,6 +240,7 @@ SqlitePreferenceStore::OpenAttempt SqlitePreferenceStore::OpenFile() {
       _db,
       [](void* self, sqlite3*, const char*, int pages) {
         auto* store = static_cast<SqlitePreferenceStore*>(self);
+        store->_journalPages = pages;
         if (pages >= store->_options.checkpointPages) store->RequestCheckpoint();
         return SQLITE_OK;
       },

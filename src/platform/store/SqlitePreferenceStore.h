@@ -83,6 +83,8 @@ class SqlitePreferenceStore : public engine::PreferenceStore {
   int64_t CheckpointCount() const { return _checkpointer ? _checkpointer->Completed() : 0; }
   // Frames whose writes joined the next frame's while the journal was being restarted.
   int64_t DeferredCommits() const { return _deferred; }
+  // Pages in the journal after the latest commit (read off SQLite's journal hook).
+  int JournalPages() const { return _journalPages; }
   // Waits until a checkpoint asked for has run (tests).
   void WaitForCheckpoints() {
     if (_checkpointer) _checkpointer->WaitIdle();
@@ -128,6 +130,7 @@ class SqlitePreferenceStore : public engine::PreferenceStore {
   sqlite3_stmt* _delete = nullptr;
   std::unique_ptr<WalCheckpointer> _checkpointer;
   int64_t _transactions = 0;
+  int _journalPages = 0;
   int _retryCountdown = 0;
   bool _closing = false;
   bool _waitForTurn = false;  // CommitNow: the commit waits for the writer's turn

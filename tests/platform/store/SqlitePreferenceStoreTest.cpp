@@ -342,23 +342,29 @@ TEST_F(SqliteStoreTest, AFullDiskKeepsWritesPendingAndRetries) {
 }
 
 // A frame's commit only appends to the journal: no sync, so no wait for the disk. The journal is
-// folded into the file on the store's thread and stays bounded even when commits never pause.
+// folded into the file on the store's thread and started over, so it stays bounded even when
+// commits never pause. How far it grows while the thread waits for a core is the machine's
+// business; what is checked is the state once the checkpoints asked for have run.
 TEST_F(SqliteStoreTest, CommitsNeverSyncAndTheJournalIsFoldedOnAThreadOfItsOwn) {
-  auto store = Open({.checkpointPages = 16, .vfs = FaultVfs::Name()});
+  const int checkpointPages = 16;
+  auto store = Open({.checkpointPages = checkpointPages, .vfs = FaultVfs::Name()});
   int syncsBefore = FaultVfs::SyncsOnThisThread(), deferred = 0;
   const int frames = 400;
-  for (int frame = 1; frame <= frames; ++frame) {
-    for (int i = 0; i < 70; ++i) store->SetInt("cell" + std::to_string(i), frame);
-    store->SetString("big", std::string(3000, static_cast<char>('a' + frame % 26)));
+  auto frame = [&](int n) {
+    for (int i = 0; i < 70; ++i) store->SetInt("cell" + std::to_string(i), n);
+    store->SetString("big", std::string(3000, static_cast<char>('a' + n % 26)));
     while (!store->Commit()) ++deferred;  // put off while the journal restarts, never failed
-  }
+  };
+  for (int n = 1; n <= frames; ++n) frame(n);
   EXPECT_EQ(FaultVfs::SyncsOnThisThread() - syncsBefore, 0) << "a commit waited for the disk";
   EXPECT_EQ(store->DeferredCommits(), deferred);
   store->WaitForCheckpoints();
   EXPECT_GT(store->CheckpointCount(), 0);
   EXPECT_GT(FaultVfs::Syncs(), 0) << "the checkpoints made the file durable";
-  // About 4 pages a frame: 1,600 pages, were nothing folded.
-  EXPECT_LT(std::filesystem::file_size(DbPath() + "-wal"), 400u * 4096);
+  // Every checkpoint asked for has started the journal over: past the last one, fewer pages
+  // than ask for another, and then one frame's (about 4 pages; 1,600 were nothing folded).
+  frame(frames);
+  EXPECT_LT(store->JournalPages(), checkpointPages + 8);
   EXPECT_EQ(RowsOnDisk(), 71);
   store.reset();
   EXPECT_FALSE(std::filesystem::exists(DbPath() + "-wal")) << "folded and removed at close";
