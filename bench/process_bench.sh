@@ -75,6 +75,8 @@ rows=()
 # figure, median, command, runs [, floor, ratio]
 row() { rows+=("| $1 | $2 | ${5:--} | ${6:--} | $3 | $4 |"); }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.1fx", a / b; else print "-"}'; }
+# The same to a hundredth, for figures that must stay within a few percent.
+ratio2() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2fx", a / b; else print "-"}'; }
 
 # --- floors -----------------------------------------------------------------------------------
 
@@ -305,23 +307,24 @@ still_frames() {
     "$(ratio "$(median <<<"$a")" "$floor_frame_p50")"
 }
 
-# Resident memory of a window session after N frames of bot play (the watched bot, every frame
-# drawn); the same at 5,000 and 50,000 frames means flat.
-session_memory() {
-  local frames="$1" log="$work/mem.log" dir="$work/mem"
-  rm -rf "$dir"; mkdir -p "$dir"
-  "$bin" --bot orbfall --watch --software-renderer --games 1000000 --bench-frames "$frames" \
-    --seed 1 --data-dir "$dir" >"$log" 2>&1 || fail "the memory run failed" "$log"
-  grep -o 'peak resident [0-9.]*' "$log" | grep -o '[0-9.]*$'
-}
-
+# Resident memory of a window session of 200,000 frames of bot play (the watched bot, every frame
+# drawn; an hour at 60 Hz is 216,000), as the run logs it every 10,000 frames: the figure at
+# 200,000 against the one at 20,000, and the spread of all from 20,000 on (flat: no trend).
 memory_rows() {
-  local short long
-  short=$(session_memory 5000) long=$(session_memory 50000)
-  row "Peak resident memory of a window session, 5,000 / 50,000 frames of Orbfall bot play" \
-    "$short / $long MiB" \
-    "\`orbfall --bot orbfall --watch --software-renderer --games 1000000 --bench-frames N --seed 1\`" \
-    "one run each" "" "$(ratio "$long" "$short") (50,000 against 5,000)"
+  local log="$work/mem.log" dir="$work/mem"
+  rm -rf "$dir"; mkdir -p "$dir"
+  "$bin" --bot orbfall --watch --software-renderer --games 1000000 --bench-frames 200000 \
+    --seed 1 --data-dir "$dir" >"$log" 2>&1 || fail "the memory run failed" "$log"
+  local at20 at200 low high peak
+  at20=$(grep -o 'at frame 20000 resident [0-9.]*' "$log" | grep -o '[0-9.]*$')
+  at200=$(grep -o 'at frame 200000 resident [0-9.]*' "$log" | grep -o '[0-9.]*$')
+  read -r low high < <(grep -o 'at frame [0-9]* resident [0-9.]*' "$log" |
+    awk '$3 >= 20000 { v = $5; if (lo == "" || v < lo) lo = v; if (v > hi) hi = v } END { print lo, hi }')
+  peak=$(grep -o 'peak resident [0-9.]*' "$log" | grep -o '[0-9.]*$')
+  row "Resident memory of a window session at 20,000 / 200,000 frames of Orbfall bot play (every 10,000 from 20,000 on: $low to $high MiB; peak $peak MiB)" \
+    "$at20 / $at200 MiB" \
+    "\`orbfall --bot orbfall --watch --software-renderer --games 1000000 --bench-frames 200000 --seed 1\`" \
+    "one run" "" "$(ratio2 "$at200" "$at20") (200,000 against 20,000)"
 }
 
 # Heap allocations per engine frame in steady state (orbfall_bench's counter; 0 is the goal).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "services/ServiceTicker.h"
@@ -195,7 +196,8 @@ void ScriptedGames::Record(Report report, Done done) {
   if (debugLog && _log)
     _log->Info("GamesService: " + report.kind + " " + report.id + " " +
                std::to_string(report.value) + (accepted ? "" : " (not signed in)"));
-  (accepted ? reports : refused).push_back(std::move(report));
+  // The latest reports only (the bests are kept apart): a bot plays for hours.
+  engine::KeepRecent(accepted ? reports : refused, std::move(report));
   _queue.Post([done = std::move(done), accepted] {
     if (done) done(accepted);
   });

@@ -135,8 +135,9 @@ class ScriptedGames : public GamesService {
 
   bool activated = false, debugLog = false;
   int signInCalls = 0, leaderboardShows = 0, achievementShows = 0;
-  std::vector<Report> reports;  // made while signed in
-  std::vector<Report> refused;  // made while signed out
+  // The latest reports (at least the last 512) made while signed in, and while signed out.
+  std::vector<Report> reports;
+  std::vector<Report> refused;
 
  private:
   void Record(Report report, Done done);

@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #if defined(__linux__)
 #include <unistd.h>
 #endif
@@ -76,6 +80,34 @@ double ResidentMiB() {
 #endif
   return mib;
 }
+
+}  // namespace
+
+FreedMemory::FreedMemory() {
+#if defined(__GLIBC__)
+  // Pixel buffers (sprites at a size, text lines, the renderer's surfaces) are mapped on their
+  // own from this size up, so that freeing one gives its pages back at once.
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
+}
+
+void FreedMemory::AfterPresent() {
+  ++_sinceRelease;
+  if (_sinceRelease >= kReleaseFrames) Release();
+}
+
+void FreedMemory::BeforeSleep() {
+  if (_sinceRelease >= kFramesBeforeSleep) Release();
+}
+
+void FreedMemory::Release() {
+  _sinceRelease = 0;
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+namespace {
 
 // A long benchmark logs its resident memory every 10,000 frames: a flat session shows the same
 // figure from the first of these lines to the last.
@@ -498,6 +530,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
   uint64_t last = start;
   bool redraw = true, slept = false, presentedOnce = false;
   FrameTimes benchCpu;
+  FreedMemory freed;
   const double benchProcessStart = ProcessCpuSeconds();
 
   while (true) {
@@ -526,6 +559,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
       redraw = false;
     }
     if (present) {
+      freed.AfterPresent();
       if (!presentedOnce) {
         presentedOnce = true;
         // CPU time too: wall time to the first frame depends on how busy the machine is.
@@ -560,6 +594,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
       }
     }
     if (idleMs > 0) {
+      freed.BeforeSleep();
       SDL_WaitEventTimeout(nullptr, idleMs);
       slept = true;
     } else {
@@ -612,6 +647,7 @@ void FrameWatcher::AfterFrame() {
     _engine.SetScreenSize(view.w, view.h);
   }
   _window->Present(_engine.drawList(), _input.TakeRedraw());
+  _freed.AfterPresent();
 
   if (_options.benchFrames > 0) {
     _frameCpu.Add(ThreadCpuSeconds() - _cpuBefore);

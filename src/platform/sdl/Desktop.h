@@ -167,6 +167,24 @@ class FrameTimes {
   double _firstMaxUs = 0, _maxUs = 0;
 };
 
+// Gives the memory the drawing freed back to the system, so that a session's resident memory
+// stays where the caches' bounds put it however long it runs: large buffers are mapped on their
+// own (from the first one made), and the free pages of the heap go back every 600 presented
+// frames and when the loop goes to sleep after drawing for a while.
+class FreedMemory {
+ public:
+  FreedMemory();
+  void AfterPresent();
+  void BeforeSleep();
+
+  static constexpr int kReleaseFrames = 600;
+  static constexpr int kFramesBeforeSleep = 60;
+
+ private:
+  void Release();
+  int _sinceRelease = 0;
+};
+
 // Shows a run that something else drives frame by frame (a bot through the scenario driver) in the
 // portrait window: every frame is presented, paced to the display, or back to back for
 // `benchFrames` frames with the CPU time per frame logged after them. Closing the window or
@@ -190,6 +208,7 @@ class FrameWatcher {
   uint64_t _frameStart = 0;
   double _cpuBefore = 0, _processStart = 0;
   FrameTimes _frameCpu, _engineCpu;
+  FreedMemory _freed;
 };
 
 // How long the loop may sleep (seconds) before the next frame, given the engine's next timer.
