@@ -56,7 +56,10 @@ TEST(BotCliTest, ASeedReplaysTheSameGames) {
   const std::string args = "--headless --bot blockstack --games 3 --seed 41 --bot-style short";
   auto first = RunOrbfall(args), second = RunOrbfall(args);
   ASSERT_EQ(first.exitCode, 0) << first.output;
-  EXPECT_TRUE(Has(first.output, "games 3 finished")) << first.output;
+  EXPECT_TRUE(Has(first.output, "games 3 finished (3 started), moves 21")) << first.output;
+  // Block Stack has no rush mode: every game and move is a normal one.
+  EXPECT_TRUE(Has(first.output, "modes: normal 3 games, 21 moves; rush 0 games, 0 moves"))
+      << first.output;
   EXPECT_TRUE(Has(first.output, "invariant failures: 0")) << first.output;
   EXPECT_TRUE(Has(first.output, "timing: ")) << first.output;
   EXPECT_TRUE(Has(first.output, "memory: peak resident ")) << first.output;

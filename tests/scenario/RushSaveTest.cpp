@@ -78,4 +78,36 @@ TEST(RushSaveTest, ARushGameNeverWritesOverTheSavedNormalGame) {
   EXPECT_GE(checked, 4);
 }
 
+TEST(RushSaveTest, TheBotsChooseTheModeAgainAfterARushGame) {
+  // After a lost rush game the game-over panel's New Game starts another rush game at once; the
+  // bots go through the difficulty choice instead (normal most of the time), so that long runs
+  // keep playing saved games.
+  int checked = 0;
+  for (const auto& game : catalogue::Games()) {
+    if (!game.Built() || !game.board) continue;
+    const uint64_t seed = 5;
+    SCOPED_TRACE(game.name() + ", seed " + std::to_string(seed));
+    testing_support::SceneHarness h(seed);
+    h.engine.log().KeepLines(false);
+    h.prefs().SetInt(game.info.prefix + "stut", 1);
+    h.Load(game.scene());
+    auto bot = game.bot(bots::BotStyle::Short);
+    bots::BotContext ctx(h.engine, h.driver, h.services, seed);
+    std::vector<std::string> failures;
+    std::string error;
+    ASSERT_TRUE(bot->Begin(ctx, failures, error)) << error;
+    h.Get<UI_Manager>()->Settings_RushModeButton();
+    h.Tick(1);
+    ASSERT_TRUE(h.Get<Manager>()->_isRushModeActive);
+    bots::GameBot::Outcome outcome = bots::GameBot::Outcome::Moved;
+    for (int move = 0; move < 2000 && outcome == bots::GameBot::Outcome::Moved; ++move)
+      outcome = bot->Play(ctx);
+    if (outcome != bots::GameBot::Outcome::GameOver) continue;  // the rush game outlasted the test
+    ASSERT_TRUE(bot->Restart(ctx, error)) << error;
+    EXPECT_FALSE(h.Get<Manager>()->_isRushModeActive);
+    ++checked;
+  }
+  EXPECT_GE(checked, 4);
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "framework/Manager.h"
+
 namespace bots {
 
 bool ParseBotStyle(const std::string& word, BotStyle& style) {
@@ -24,6 +26,8 @@ std::string BotSummary::Text() const {
   out << "bot " << game << ": seed " << seed << ", games " << gamesFinished << " finished ("
       << gamesStarted << " started), moves " << moves << ", highest level " << highestLevel
       << ", highest score " << highestScore << "\n";
+  out << "modes: normal " << normal.games << " games, " << normal.moves << " moves; rush "
+      << rush.games << " games, " << rush.moves << " moves\n";
   out << "invariant failures: " << failureCount << "\n";
   for (auto& f : failures)
     out << "  game " << f.game << ", move " << f.move << ": " << f.what
@@ -87,8 +91,14 @@ bool BotRunner::StartGame(BotSummary& summary, bool first) {
     return false;
   }
   _lastScore = _bot.Score(_ctx);
+  ++Mode(summary).games;
   Record(summary);
   return true;
+}
+
+BotSummary::ModeCount& BotRunner::Mode(BotSummary& summary) {
+  const Manager* manager = _ctx.engine.scene() ? _ctx.scene().FindObjectOfType<Manager>() : nullptr;
+  return manager && manager->_isRushModeActive ? summary.rush : summary.normal;
 }
 
 BotSummary BotRunner::Run() {
@@ -136,6 +146,7 @@ BotSummary BotRunner::Run() {
       continue;
     }
     ++summary.moves;
+    ++Mode(summary).moves;
     ++moveInGame;
     std::vector<std::string> failures;
     _bot.Check(_ctx, failures);

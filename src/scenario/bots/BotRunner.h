@@ -25,6 +25,12 @@ struct BotSummary {
   long moves = 0;
   int highestLevel = 0;
   int64_t highestScore = 0;
+  // Games started and moves made in each mode: the normal game and rush.
+  struct ModeCount {
+    int games = 0;
+    long moves = 0;
+  };
+  ModeCount normal, rush;
   // Every failure is counted; the first ones are kept with their place.
   long failureCount = 0;
   std::vector<BotFailure> failures;
@@ -76,6 +82,8 @@ class BotRunner {
   void Fail(BotSummary& summary, long move, const std::string& what);
   void Record(BotSummary& summary);
   bool StartGame(BotSummary& summary, bool first);
+  // The mode the game of the scene is in now.
+  BotSummary::ModeCount& Mode(BotSummary& summary);
   void WriteRecord(BotSummary& summary, long move);
 
   BotContext& _ctx;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/Manager.h"
 #include "framework/UI_Manager.h"
 #include "services/ScriptedServices.h"
 
@@ -144,7 +145,10 @@ bool PanelPilot::TakeAdContinue(BotContext& ctx, UI_Manager& ui) {
 bool PanelPilot::GameOver(BotContext& ctx, UI_Manager& ui, Want want) {
   if (want == Want::Play && AdContinueOffered(ui) && ctx.Chance(_odds.adContinue))
     return TakeAdContinue(ctx, ui);
-  if (PressIn(ctx, ui.gameOverPanel, "Settings_NewGameButton")) return true;
+  // After a rush game the panel's New Game starts another rush game at once: the panel is closed
+  // instead, and the next game is chosen in the settings panel's difficulty choice like any other.
+  const bool rush = ui._manager && ui._manager->_isRushModeActive;
+  if (!rush && PressIn(ctx, ui.gameOverPanel, "Settings_NewGameButton")) return true;
   return PressIn(ctx, ui.gameOverPanel, "GameOverPanel_CloseButton");
 }
 
