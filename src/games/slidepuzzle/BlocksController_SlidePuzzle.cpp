@@ -1,7 +1,6 @@
 #include "games/slidepuzzle/BlocksController_SlidePuzzle.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 
 #include "engine/Engine.h"
@@ -16,12 +15,12 @@
 #include "games/slidepuzzle/GPGSIds_SlidePuzzle.h"
 #include "games/slidepuzzle/Manager_SlidePuzzle.h"
 #include "games/slidepuzzle/TutorialManager_SlidePuzzle.h"
+#include "games/slidepuzzle/rules/Rules.h"
+
+namespace sprules = slidepuzzle::rules;
 
 namespace {
-// The row generator fills this many cells; the board has as many columns.
-constexpr int kRowCells = 8;
-// Moves a game needs before an emptied board earns its bonus.
-constexpr int kMovesForClearedBoardBonus = 10;
+constexpr int kMovesForClearedBoardBonus = sprules::kMovesForClearedBoardBonus;
 }  // namespace
 
 void BlocksController_SlidePuzzle::Awake() {
@@ -163,24 +162,12 @@ void BlocksController_SlidePuzzle::ResetAllElements() {
   AllocateGrids();
 }
 
-int BlocksController_SlidePuzzle::SpawnRowCountForNewGame(int level) {
-  if (level >= 50) return 6;
-  if (level >= 25) return 5;
-  return 3;
-}
-
-int BlocksController_SlidePuzzle::SpawnRowCountAfterLevelUp(int level) {
-  if (level >= 50) return 5;
-  if (level >= 25) return 4;
-  return 3;
-}
-
 void BlocksController_SlidePuzzle::StartNewGame() {
   ResetAllElements();
   for (int x = 0; x < _manager->_board_XMax; ++x)
     for (int y = 0; y < _manager->_board_YMax; ++y) SaveCell({x, y}, nullptr);
   _playerPrefsManager->SetLevel(_manager->Level);
-  _spawnRowCount = SpawnRowCountForNewGame(_manager->Level);
+  _spawnRowCount = sprules::SpawnRowCountForNewGame(_manager->Level);
   _zorlukLevel = _manager->Level;
   if (SavesBoard()) _playerPrefsManager->SetZorlukLevel(_zorlukLevel);
   _isBlocksReadyForMoving = false;
@@ -200,7 +187,7 @@ void BlocksController_SlidePuzzle::ContiuneGame() {
 }
 
 void BlocksController_SlidePuzzle::ContiuneGameAfterLevelUpPanel() {
-  _spawnRowCount = SpawnRowCountAfterLevelUp(_manager->Level);
+  _spawnRowCount = sprules::SpawnRowCountAfterLevelUp(_manager->Level);
   _manager->_comboCount = 0;
   StartCoroutine(PopRowsFromTheBottomCo(_manager->XSliderValue != 0 ? 6 : 4));
 }
@@ -287,7 +274,7 @@ void BlocksController_SlidePuzzle::PopTheCollectedRows(int fullRows) {
   ShowPointAndCombo(combo, fullRows * combo * _manager->Level * 8, point);
 
   if (!IsAnyBlokOnBoard() && _slidedBlockCount >= kMovesForClearedBoardBonus) {
-    int bonus = ClearedBoardBonus(_manager->Level);
+    int bonus = sprules::ClearedBoardBonus(_manager->Level);
     _manager->RefreshScore(bonus);
     _ui_Manager->MesajPopupGoster(nullptr, bonus);
     _audioManager->PlayAndVibrate("blockCellPop", true, true, true, false);
@@ -295,12 +282,6 @@ void BlocksController_SlidePuzzle::PopTheCollectedRows(int fullRows) {
 
   _popedRowCount += 1;
   if (_popedRowCount % 5 == 0) _manager_SlidePuzzle->LevelUp();
-}
-
-int BlocksController_SlidePuzzle::ClearedBoardBonus(int level) {
-  if (level < 25) return 10000;
-  if (level < 50) return 25000;
-  return 50000;
 }
 
 engine::Routine BlocksController_SlidePuzzle::CheckTheBlocksForPop(bool _anyBlockDropTheDown) {
@@ -444,19 +425,13 @@ void BlocksController_SlidePuzzle::ShowPointAndCombo(int comboCount, int _blockP
   _manager->RefreshScore(_blockPuani);
 }
 
-int BlocksController_SlidePuzzle::HammerPeriod(int level) {
-  if (level < 25) return 4;
-  if (level < 50) return 5;
-  return 6;
-}
-
 engine::Routine BlocksController_SlidePuzzle::HammerUsedSplitBlocksCo() {
   _manager->_isGamePlaying = false;
   _isBlocksReadyForMoving = false;
   _movingBlockCount = 0;
   bool used = false;
   int found = 0;
-  int k = HammerPeriod(_manager->Level);
+  int k = sprules::HammerPeriod(_manager->Level);
 
   for (int y = 1; y < _manager->_board_YMax; ++y) {
     BlockSP* chosen = nullptr;
@@ -503,103 +478,9 @@ engine::Routine BlocksController_SlidePuzzle::HammerUsedSplitBlocksCo() {
 
 // --- the bottom-row generator -------------------------------------------------------------------
 
-int BlocksController_SlidePuzzle::TwoGapThreshold(int z) {
-  if (z <= 29) return 45;
-  if (z <= 39) return 40;
-  if (z <= 49) return 35;
-  if (z <= 69) return 30;
-  if (z <= 89) return 25;
-  if (z <= 99) return 20;
-  return 18;
-}
-
-namespace {
-// The last draw of each width but the widest, by band: width 1 up to the first value, 2 up to
-// the second, 3 up to the third, 4 above.
-struct WidthBand {
-  int fromZ;
-  int last1, last2, last3;
-};
-int WidthFrom(const WidthBand* bands, int count, int z, int d) {
-  const WidthBand* band = &bands[0];
-  for (int i = 0; i < count; ++i)
-    if (z >= bands[i].fromZ) band = &bands[i];
-  if (d <= band->last1) return 1;
-  if (d <= band->last2) return 2;
-  if (d <= band->last3) return 3;
-  return 4;
-}
-constexpr WidthBand kSingleGapBands[] = {{50, 29, 54, 79}, {60, 29, 64, 84}, {70, 34, 69, 84},
-                                         {80, 39, 74, 89}, {90, 44, 79, 89}, {100, 44, 84, 94}};
-constexpr WidthBand kBlockBands[] = {
-    {0, 49, 74, 89},  {10, 44, 74, 89}, {20, 24, 59, 79}, {25, 19, 49, 79}, {30, 14, 39, 69},
-    {35, 14, 34, 64}, {40, 19, 39, 64}, {45, 14, 34, 59}, {50, 14, 29, 59}, {55, 9, 19, 59}};
-}  // namespace
-
-int BlocksController_SlidePuzzle::SingleGapWidth(int z, int d) {
-  return WidthFrom(kSingleGapBands, std::size(kSingleGapBands), z, d);
-}
-
-int BlocksController_SlidePuzzle::BlockWidth(int z, int r) {
-  return WidthFrom(kBlockBands, std::size(kBlockBands), z, r);
-}
-
 const std::vector<BlockTemplateSP>* BlocksController_SlidePuzzle::TemplatesOfWidth(
     int width) const {
   return _manager_SlidePuzzle->TemplatesOfWidth(width);
-}
-
-BlocksController_SlidePuzzle::RowPlan BlocksController_SlidePuzzle::PlanRow(
-    int z, int xMax, const Draw& draw, const std::function<int(int width)>& templateCount) {
-  RowPlan plan;
-  int gaps;
-  if (z < 10)
-    gaps = 2;
-  else if (z <= 24)
-    gaps = draw(1, 2);
-  else
-    gaps = draw(0, 99) < TwoGapThreshold(z) ? 2 : 1;
-
-  std::vector<int> widths;
-  if (gaps == 1) {
-    widths.push_back(z <= 49 ? draw(1, 4) : SingleGapWidth(z, draw(0, 99)));
-  } else {
-    int first = draw(1, 3);
-    int second = first == 3 ? 1 : first == 2 ? draw(1, 2) : draw(1, 3);
-    widths = {first, second};
-  }
-
-  int firstPlace = -1;
-  int s = 0;
-  for (int width : widths) {
-    int place = draw(0, 2);
-    while (place == firstPlace) place = draw(0, 2);
-    firstPlace = place;
-    plan.gaps.push_back({width, static_cast<SpaceBlockPosition>(place)});
-    s += width;
-  }
-
-  while (s < kRowCells) {
-    int m = xMax - s;
-    int w;
-    if (m == 1)
-      w = 1;
-    else if (m == 2)
-      w = draw(1, 2);
-    else if (m == 3)
-      w = z <= 24 ? draw(1, 3) : draw(2, 3);
-    else
-      w = BlockWidth(z, draw(0, 99));
-    if (m - w == 1 && w < 4) w += 1;
-    int count = templateCount(w);
-    if (count < 1) {
-      plan.missingWidth = w;
-      return plan;
-    }
-    plan.blocks.push_back({w, draw(0, count - 1)});
-    s += w;
-  }
-  return plan;
 }
 
 void BlocksController_SlidePuzzle::PrepareRandomBlockForTheBottom() {
@@ -610,7 +491,7 @@ void BlocksController_SlidePuzzle::PrepareRandomBlockForTheBottom() {
   _spaceBlocks.clear();
   _blockList.clear();
   auto& random = engine().random();
-  RowPlan plan = PlanRow(
+  sprules::RowPlan plan = sprules::PlanRow(
       _zorlukLevel, _manager->_board_XMax, [&random](int a, int b) { return random.Range(a, b); },
       [this](int width) {
         const auto* list = TemplatesOfWidth(width);
@@ -621,7 +502,8 @@ void BlocksController_SlidePuzzle::PrepareRandomBlockForTheBottom() {
              "; no row is built");
     return;
   }
-  _spaceBlocks = plan.gaps;
+  for (const sprules::Gap& gap : plan.gaps)
+    _spaceBlocks.push_back({gap.cellCount, static_cast<SpaceBlockPosition>(gap.position)});
   for (auto [width, index] : plan.blocks) {
     auto& list = *const_cast<std::vector<BlockTemplateSP>*>(TemplatesOfWidth(width));
     BlockTemplateSP& chosen = list[static_cast<size_t>(index)];

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <utility>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -88,30 +86,6 @@ class BlocksController_SlidePuzzle : public engine::Behaviour {
   // Every cell of a block's row is free in row `row` for its columns.
   bool RowFreeFor(const BlockSP& block, int row) const;
   bool IsAnyBlockInRow(int row) const;
-
-  // --- the generator's tables ------------------------------------------------------------------
-  // Two gaps when a draw r (0..99) is below this, for z of 25 or more.
-  static int TwoGapThreshold(int z);
-  // The width of a single gap from a draw d (0..99), for z of 50 or more.
-  static int SingleGapWidth(int z, int d);
-  // The width of a block from a draw r (0..99) when more than three cells are still to fill.
-  static int BlockWidth(int z, int r);
-  // The decisions of one generated row: its gaps in order, and its blocks left to right as
-  // (width, template index). `draw(a, b)` is a uniform draw from a to b; `templateCount(w)` the
-  // number of templates of width w. A width without templates stops the plan (missingWidth).
-  using Draw = std::function<int(int, int)>;
-  struct RowPlan {
-    std::vector<SpaceBlock> gaps;
-    std::vector<std::pair<int, int>> blocks;
-    int missingWidth = 0;
-  };
-  static RowPlan PlanRow(int z, int xMax, const Draw& draw,
-                         const std::function<int(int width)>& templateCount);
-  // The starting and after-level-up preview row counts, and the hammer's selection period.
-  static int SpawnRowCountForNewGame(int level);
-  static int SpawnRowCountAfterLevelUp(int level);
-  static int HammerPeriod(int level);
-  static int ClearedBoardBonus(int level);
 
   // Places a block made from `tpl` at cell (x, y) under the block holder, named as the game
   // names its blocks, entered in _boardBlocks; the caller marks cells and saves.

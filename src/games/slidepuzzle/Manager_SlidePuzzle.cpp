@@ -23,6 +23,7 @@
 #include "games/slidepuzzle/Board_SlidePuzzle.h"
 #include "games/slidepuzzle/GPGSIds_SlidePuzzle.h"
 #include "games/slidepuzzle/TutorialManager_SlidePuzzle.h"
+#include "games/slidepuzzle/rules/Rules.h"
 
 namespace {
 constexpr float kTutorialDelay = 0.2f;
@@ -331,18 +332,8 @@ void Manager_SlidePuzzle::GameOver() {
   _audioManager->PlayAndVibrate("gameFailed00", true, true, false, true);
 }
 
-int Manager_SlidePuzzle::LoweredZorluk(int z) {
-  if (z <= 9) return std::max(z - 3, 1);
-  if (z <= 24) return z - 5;
-  if (z <= 49) return z - 7;
-  if (z <= 74) return z - 10;
-  if (z <= 99) return z - 15;
-  if (z <= 199) return z - 25;
-  return z - 50;
-}
-
 void Manager_SlidePuzzle::ZorlukLeveliAzalt() {
-  SetZorluk(LoweredZorluk(_blocksController->_zorlukLevel));
+  SetZorluk(slidepuzzle::rules::LoweredZorluk(_blocksController->_zorlukLevel));
 }
 
 // --- buttons ----------------------------------------------------------------------------------

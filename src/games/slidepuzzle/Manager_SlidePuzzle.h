@@ -98,8 +98,6 @@ class Manager_SlidePuzzle : public engine::Behaviour {
   }
   void LeaderBoardGoster() { gameServices.LeaderBoardGoster(); }
 
-  // The difficulty step after ZorlukLeveliAzalt.
-  static int LoweredZorluk(int z);
   // The templates of a width (1 to 4); null for another width.
   const std::vector<BlockTemplateSP>* TemplatesOfWidth(int width) const;
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "games/slidepuzzle/SlidePuzzleFixture.h"
+#include "games/slidepuzzle/rules/Rules.h"
 
 namespace slidepuzzle_test {
 namespace {
@@ -182,7 +183,7 @@ TEST_F(FlowTest, TheRewardedContinueIsOfferedOncePerGame) {
     h.Frames(2);
     EXPECT_FALSE(ui->gameOverPanel->activeSelf());
     EXPECT_EQ(prefs->GetIsGameContinue(), 1);
-    EXPECT_EQ(controller->_zorlukLevel, Manager_SlidePuzzle::LoweredZorluk(z));
+    EXPECT_EQ(controller->_zorlukLevel, slidepuzzle::rules::LoweredZorluk(z));
     ASSERT_TRUE(Settle());
     // Rows 1 to 5 went; the six rows above fell into their place.
     for (int y = 7; y <= 11; ++y) EXPECT_EQ(Grid(y, y)[0], "........") << "row " << y;
@@ -239,7 +240,7 @@ TEST(ZorlukLeveliAzalt, LowersTheStepByItsBand) {
   } cases[] = {{1, 1},   {2, 1},    {4, 1},     {9, 6},     {10, 5},   {12, 7},  {24, 19},
                {25, 18}, {30, 23},  {49, 42},   {50, 40},   {60, 50},  {74, 64}, {75, 60},
                {99, 84}, {100, 75}, {199, 174}, {200, 150}, {500, 450}};
-  for (auto c : cases) EXPECT_EQ(Manager_SlidePuzzle::LoweredZorluk(c.z), c.lowered) << c.z;
+  for (auto c : cases) EXPECT_EQ(slidepuzzle::rules::LoweredZorluk(c.z), c.lowered) << c.z;
 }
 
 }  // namespace

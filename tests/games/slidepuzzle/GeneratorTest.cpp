@@ -6,11 +6,12 @@
 #include <random>
 
 #include "games/slidepuzzle/SlidePuzzleFixture.h"
+#include "games/slidepuzzle/rules/Rules.h"
 
 namespace slidepuzzle_test {
 namespace {
 
-using Plan = BlocksController_SlidePuzzle::RowPlan;
+using Plan = slidepuzzle::rules::RowPlan;
 
 // Answers the generator's draws from a list, checking that each draw asks for the range the
 // list expects: {a, b, answer}.
@@ -35,7 +36,7 @@ struct ScriptedDraws {
 };
 
 Plan PlanWith(int z, ScriptedDraws& draws, int templatesPerWidth = 2) {
-  return BlocksController_SlidePuzzle::PlanRow(
+  return slidepuzzle::rules::PlanRow(
       z, 8, [&](int a, int b) { return draws(a, b); }, [=](int) { return templatesPerWidth; });
 }
 
@@ -139,7 +140,7 @@ TEST(RowGenerator, DecidesFromTheDrawsAsTheTablesSay) {
     EXPECT_TRUE(draws.errors.empty()) << ::testing::PrintToString(draws.errors);
     EXPECT_TRUE(draws.script.empty()) << draws.script.size() << " draws left over";
     G widths, places;
-    for (const SpaceBlock& g : plan.gaps) {
+    for (const slidepuzzle::rules::Gap& g : plan.gaps) {
       widths.push_back(g.cellCount);
       places.push_back(static_cast<int>(g.position));
     }
@@ -150,7 +151,7 @@ TEST(RowGenerator, DecidesFromTheDrawsAsTheTablesSay) {
 }
 
 TEST(RowGenerator, TablesAtTheirBandEdges) {
-  using C = BlocksController_SlidePuzzle;
+  namespace C = slidepuzzle::rules;
   struct Threshold {
     int z, below;
   } thresholds[] = {{25, 45}, {29, 45}, {30, 40}, {39, 40}, {40, 35}, {49, 35},  {50, 30},
@@ -174,7 +175,7 @@ TEST(RowGenerator, AtZOneEveryRowHasTwoGapsThatFitTogether) {
   std::mt19937 gen(2024);
   std::cout << "seed 2024\n";
   for (int row = 0; row < 2000; ++row) {
-    Plan plan = BlocksController_SlidePuzzle::PlanRow(
+    Plan plan = slidepuzzle::rules::PlanRow(
         1, 8, [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); },
         [](int) { return 2; });
     ASSERT_EQ(plan.gaps.size(), 2u);

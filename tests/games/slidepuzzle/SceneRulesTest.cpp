@@ -1,0 +1,105 @@
+// Random boards and random slides (and now and then the hammer), played in the scene through the
+// player's touches and through the rules on the same random stream; both must agree on every
+// block, point, combo, level and coin after every move, and the scene's grids, objects and saves
+// must agree with each other.
+#include <iostream>
+#include <random>
+
+#include "games/slidepuzzle/SceneRules.h"
+#include "games/slidepuzzle/SlidePuzzleFixture.h"
+
+namespace slidepuzzle_test {
+namespace {
+
+namespace rules = slidepuzzle::rules;
+constexpr int kW = rules::kWidth;
+
+class SceneAndRules : public SlidePuzzleFixture, public ::testing::WithParamInterface<uint64_t> {
+ public:
+  SceneAndRules() : SlidePuzzleFixture(GetParam()) {}
+
+ protected:
+  rules::State state;
+
+  slidepuzzle::SceneParts Parts() const { return {manager, game, controller}; }
+
+  void Check(const std::string& step) {
+    SCOPED_TRACE(step);
+    for (const std::string& d : slidepuzzle::Differences(state, Parts())) ADD_FAILURE() << d;
+    EXPECT_EQ(SavedGrid(11, 0), Grid(11, 0));
+    ExpectConsistent();
+  }
+
+  // The scene's stream and the rules' start each move from the same seed.
+  void SameStream(uint64_t seed) {
+    h.engine.random().Seed(seed);
+    state.random.Seed(seed);
+  }
+
+  void RandomBoard(std::mt19937& gen) {
+    int rows = std::uniform_int_distribution<int>(1, 6)(gen);
+    for (int y = 0; y <= rows; ++y) {
+      int x = std::uniform_int_distribution<int>(0, 2)(gen);
+      int covered = 0;
+      while (x < kW) {
+        int w = std::min(std::uniform_int_distribution<int>(1, 4)(gen), kW - x);
+        if (covered + w >= kW) break;  // a placed row is never full
+        if (gen() % 4 != 0) {
+          Place(x, y, w);
+          covered += w;
+        }
+        x += w + static_cast<int>(gen() % 2);
+      }
+    }
+  }
+};
+
+TEST_P(SceneAndRules, AgreeAfterEveryMove) {
+  uint64_t seed = GetParam();
+  std::cout << "seed " << seed << "\n";
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 gen(static_cast<uint32_t>(seed));
+  manager->Level = std::uniform_int_distribution<int>(1, 19)(gen);
+  controller->_zorlukLevel = std::uniform_int_distribution<int>(1, 120)(gen);
+  controller->_slidedBlockCount = std::uniform_int_distribution<int>(0, 12)(gen);
+  game->hammerCoin = 3;
+  manager->bombCoin = 1;
+  manager->bestLevel = 999;  // no "Best Level" message, no panel at a multiple of 25
+  RandomBoard(gen);
+  // The board as placed settles like one after a raise: falls and pops, then the check.
+  state = slidepuzzle::RulesStateOf(Parts());
+  SameStream(gen());
+  std::vector<rules::Step> steps;
+  rules::Resolve(state, steps);
+  controller->_isBlocksReadyForMoving = false;
+  controller->StartCoroutine(controller->CheckTheBlocksForDropTheDown());
+  ASSERT_TRUE(Settle());
+  Check("placed board");
+
+  for (int move = 0; move < 16 && !HasFailure() && !state.over && state.level < 23; ++move) {
+    SameStream(gen());
+    steps.clear();
+    if (move % 6 == 5 && game->hammerCoin > 0) {
+      rules::Apply(state, rules::Move::Hammer(), steps);
+      h.Press("hammerButton");
+      // The hammer holds the game while it splits.
+      ASSERT_TRUE(h.RunUntil([&] { return manager->_isGamePlaying; }, 20));
+      ASSERT_TRUE(Settle());
+      Check("hammer at move " + std::to_string(move));
+      continue;
+    }
+    std::vector<rules::Move> options = rules::Slides(state);
+    if (options.empty()) break;
+    rules::Move m = options[gen() % options.size()];
+    rules::Apply(state, m, steps);
+    Slide(m.x, m.y, m.to - m.x);
+    ASSERT_TRUE(Settle());
+    Check("move " + std::to_string(move) + ": the block at " + std::to_string(m.x) + "," +
+          std::to_string(m.y) + " to column " + std::to_string(m.to));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SlidePuzzle, SceneAndRules, ::testing::Range<uint64_t>(1, 25));
+
+}  // namespace
+}  // namespace slidepuzzle_test
