@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/Event.h"
 #include "engine/GameObject.h"
@@ -111,6 +112,9 @@ class Manager : public engine::Behaviour {
   // says "Best Level". True when it said so.
   bool RecordBestLevel(int level);
   void BombCoinEarned(int value);
+  // Told of the bomb coins a panel gives besides the game's own rewards (the rating reward), so
+  // that a game keeping a record of its game enters them.
+  std::function<void(int value)> onPanelBombCoins;
   void BombCoinUsed(int value);
   // Decides which bomb button is shown and whether it works.
   void CheckBombButton();

@@ -43,6 +43,12 @@ void PlayerPrefsManager::ResetNamesOnNewPrefix() const {
 void PlayerPrefsManager::Write(const savekeys::Key& key, int value) {
   if (!Guarded(key)) prefs().SetInt(Key(key), value);
 }
+void PlayerPrefsManager::WriteText(const savekeys::Key& key, const std::string& value) {
+  if (!Guarded(key)) prefs().SetString(Key(key), value);
+}
+std::string PlayerPrefsManager::ReadText(const savekeys::Key& key) const {
+  return prefs().GetString(std::string(Key(key)), std::string(key.textDefault));
+}
 // A value outside the key's range is damage (nothing the game writes): it reads as the default,
 // as if the key were absent, and the default is written back at once, unguarded, so that the
 // store and every screen agree from now on.

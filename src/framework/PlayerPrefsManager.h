@@ -71,6 +71,9 @@ class PlayerPrefsManager : public engine::Behaviour {
   void Write(const savekeys::Key& key, int value);
   int Read(const savekeys::Key& key) const;
   void WriteCell(const savekeys::Key& key, int x, int y, int value);
+  // A text key; an absent one reads as its default.
+  void WriteText(const savekeys::Key& key, const std::string& value);
+  std::string ReadText(const savekeys::Key& key) const;
   int ReadCell(const savekeys::Key& key, int x, int y) const;
 
   // --- the named accessors of the five games' own keys, each defined beside its game's table

@@ -393,6 +393,7 @@ bool UI_Manager::CheckforRateTheGame() {
 
 void UI_Manager::RatePanel_IWantRateButton() {
   if (_playerPrefsManager->GetrateOdul() == 0) {
+    if (_manager->onPanelBombCoins) _manager->onPanelBombCoins(ConstantValues::rateReward_BombCoin);
     _manager->BombCoinEarned(ConstantValues::rateReward_BombCoin);
     _playerPrefsManager->SetrateOdul(1);
   }

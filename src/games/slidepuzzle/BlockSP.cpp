@@ -9,6 +9,7 @@
 #include "framework/PlayerPrefsManager.h"
 #include "games/slidepuzzle/BlocksController_SlidePuzzle.h"
 #include "games/slidepuzzle/Board_SlidePuzzle.h"
+#include "games/slidepuzzle/Manager_SlidePuzzle.h"
 #include "games/slidepuzzle/TutorialManager_SlidePuzzle.h"
 
 namespace {
@@ -178,7 +179,10 @@ void BlockSP::OnPointerUp() {
     position = firstPosition;
     return;
   }
-  if (!(position == firstPosition)) _blocksController->BlockMoved();
+  if (position == firstPosition) return;
+  if (auto* game = _blocksController->_manager_SlidePuzzle)
+    game->RecordMove(slidepuzzle::rules::Move::Slide(firstPosition.x, firstPosition.y, position.x));
+  _blocksController->BlockMoved();
 }
 
 void BlockSP::DumpValues(std::vector<std::pair<std::string, int>>& out) const {

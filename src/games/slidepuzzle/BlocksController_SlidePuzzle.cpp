@@ -187,6 +187,7 @@ void BlocksController_SlidePuzzle::ContiuneGame() {
 }
 
 void BlocksController_SlidePuzzle::ContiuneGameAfterLevelUpPanel() {
+  _manager_SlidePuzzle->RecordEvent(sprules::Event::LevelUpClosed(_manager->XSliderValue != 0));
   _spawnRowCount = sprules::SpawnRowCountAfterLevelUp(_manager->Level);
   _manager->_comboCount = 0;
   StartCoroutine(PopRowsFromTheBottomCo(_manager->XSliderValue != 0 ? 6 : 4));

@@ -22,11 +22,22 @@
 #include "games/slidepuzzle/BlocksController_SlidePuzzle.h"
 #include "games/slidepuzzle/Board_SlidePuzzle.h"
 #include "games/slidepuzzle/GPGSIds_SlidePuzzle.h"
+#include "games/slidepuzzle/SaveKeys_SlidePuzzle.h"
+#include "games/slidepuzzle/SceneRules.h"
 #include "games/slidepuzzle/TutorialManager_SlidePuzzle.h"
 #include "games/slidepuzzle/rules/Rules.h"
+#include "games/slidepuzzle/rules/SlideRecord.h"
+
+namespace sprules = slidepuzzle::rules;
 
 namespace {
 constexpr float kTutorialDelay = 0.2f;
+
+// The saved board and values a record must lead to, to go on with it.
+bool SameGame(const sprules::State& a, const sprules::State& b) {
+  return a.root == b.root && a.score == b.score && a.level == b.level && a.bombs == b.bombs &&
+         a.hammers == b.hammers && a.zorluk == b.zorluk;
+}
 }  // namespace
 
 void Manager_SlidePuzzle::Awake() {
@@ -47,6 +58,7 @@ void Manager_SlidePuzzle::Awake() {
   if (!blocksController && _blocksController) blocksController = &_blocksController->gameObject();
   gameServices.config = gameservices::SlidePuzzle();
   gameServices.Bind(*this);
+  _manager->onPanelBombCoins = [this](int value) { RecordEvent(sprules::Event::Coins(value, 0)); };
 }
 
 float Manager_SlidePuzzle::Now() const {
@@ -113,6 +125,7 @@ void Manager_SlidePuzzle::ShowHammerCoin() {
 
 void Manager_SlidePuzzle::SetFirstValues() {
   engine().log().Info("SetFirstValues Çalıştı...");
+  _isRecording = false;
   _manager->_isGamePlaying = false;
   _manager->_isGameOver = false;
   engine().clock().SetRate(1);
@@ -193,6 +206,11 @@ void Manager_SlidePuzzle::StartNewGame() {
   if (!_ui_Manager->CheckforRateTheGame()) _manager->ReklamGecisIzle();
   _playerPrefsManager->SetHammerCoin(hammerCoin);
   _playerPrefsManager->SetBombCoin(_manager->bombCoin);
+  const auto& random = engine().random();
+  record = sprules::NewGameRecord(_manager->Level, _manager->_isRushModeActive, _manager->bombCoin,
+                                  hammerCoin, random.SeedValue(), random.Draws());
+  _isRecording = !_manager->_isTutorialActive;
+  SaveRecord();
   _blocksController->StartNewGame();
 }
 
@@ -289,6 +307,7 @@ void Manager_SlidePuzzle::ContinueLastGame() {
   _manager->StartCoroutine(_manager->ReklamBannerPlanlaCo());
   _manager->MarkBestsOfContinuedGame();
   if (!_ui_Manager->CheckforRateTheGame()) _manager->ReklamGecisIzle();
+  ContinueRecord();
   _blocksController->ContiuneGame();
 }
 
@@ -353,6 +372,7 @@ void Manager_SlidePuzzle::BombButtonClicked() {
     CheckHammerButton();
     return;
   }
+  RecordMove(sprules::Move::Bomb());
   _manager->bombButtonClickedTime = Now();
   _manager->BombCoinUsed(1);
   _blocksController->StartCoroutine(_blocksController->PopRowsFromTheBottomCo(6));
@@ -386,9 +406,12 @@ void Manager_SlidePuzzle::CheckHammerButton() {
 }
 
 void Manager_SlidePuzzle::HammerButtonClicked() {
+  // Only between two moves: a hammer that started while a cycle waited between its steps would
+  // split blocks under the cycle's feet.
   if (!_manager->_isGamePlaying || _blocksController->_movingBlockCount != 0 || hammerCoin < 1 ||
-      _manager->_isTutorialActive)
+      _manager->_isTutorialActive || !_blocksController->_isBlocksReadyForMoving)
     return;
+  RecordMove(sprules::Move::Hammer());
   if (hammerButton) hammerButton->Btn().interactable = false;
   if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
   hammerButtonClickedTime = Now();
@@ -445,6 +468,7 @@ void Manager_SlidePuzzle::TutorialButtonClicked() {
 
 void Manager_SlidePuzzle::ReklamOdulluGecisIzlendi() {
   engine().log().Info(" Ödüllü Geçis reklamı izlendi ödül jetonları kazanıldı.");
+  RecordEvent(sprules::Event::Coins(_manager->OdulBombCount, _manager->OdulRotateCoinCount));
   _manager->BombCoinEarned(_manager->OdulBombCount);
   HammerCoinEarned(_manager->OdulRotateCoinCount);
 }
@@ -457,11 +481,13 @@ void Manager_SlidePuzzle::ReklamOdulluIzlendi() {
   switch (_manager->whereFromComeThisRewardedAd) {
     case 1:
       log.Info(" Ödüllü Geçis reklamı izlendi ödül jetonları kazanıldı.");
+      RecordEvent(sprules::Event::Coins(ConstantValues::reward_BombCoinCountForRewardAd, 2));
       _manager->BombCoinEarned(ConstantValues::reward_BombCoinCountForRewardAd);
       HammerCoinEarned(2);
       return;
     case 0:
       log.Info(" Ödüllü Geçis reklamı izlendi orta bloklar patlatılacak.");
+      RecordEvent(sprules::Event::AdContinue());
       _manager->isRewardedAdWatchedEndOfTheGame = true;
       SetActiveIfPresent(_ui_Manager->gameOverPanel, false);
       _manager->_isGamePlaying = true;
@@ -474,4 +500,62 @@ void Manager_SlidePuzzle::ReklamOdulluIzlendi() {
     default:
       return;
   }
+}
+
+// --- the game's record ------------------------------------------------------------------------
+
+void Manager_SlidePuzzle::RecordMove(const sprules::Move& move) {
+  if (!_isRecording) return;
+  record.entries.push_back(sprules::Encode(move));
+  SaveRecord();
+}
+
+void Manager_SlidePuzzle::RecordEvent(const sprules::Event& event) {
+  if (!_isRecording) return;
+  record.entries.push_back(sprules::Encode(event));
+  SaveRecord();
+}
+
+void Manager_SlidePuzzle::SaveRecord() {
+  if (!_isRecording) return;
+  _playerPrefsManager->WriteText(savekeys::GameRecord, ::rules::Record::ToText(record.Encode()));
+}
+
+void Manager_SlidePuzzle::ContinueRecord() {
+  auto& log = engine().log();
+  _isRecording = !_manager->_isTutorialActive;
+  sprules::State loaded = slidepuzzle::RulesStateOf({_manager, this, _blocksController});
+  loaded.zorluk = _playerPrefsManager->GetZorlukLevel();
+  loaded.over = false;
+  loaded.phase = sprules::Phase::Ready;
+  const auto& random = engine().random();
+  sprules::Event resume = sprules::Event::Resume(random.SeedValue(), random.Draws(),
+                                                 loaded.spawnRowCount, loaded.adContinueUsed);
+
+  std::string text = _playerPrefsManager->ReadText(savekeys::GameRecord);
+  if (!text.empty()) {
+    std::string bytes, error;
+    ::rules::Record saved;
+    if (!::rules::Record::FromText(text, bytes)) {
+      error = "it is not a record's text";
+    } else if (::rules::Record::Decode(bytes, saved, error, sprules::kGameName)) {
+      sprules::Played played = sprules::Play(saved);
+      std::string why;
+      if (!played.started || played.result.refused >= 0)
+        error = "it does not replay: " + played.result.why;
+      else if (!SameGame(played.state, loaded))
+        error = "it leads to another board or other values than the saved game";
+      else if (!sprules::Legal(played.state, resume, &why))
+        error = why;
+      else {
+        record = std::move(saved);
+        RecordEvent(resume);
+        return;
+      }
+    }
+    log.Info("The saved record is not used (" + error +
+             "); a new record starts from the continued game");
+  }
+  record = sprules::ContinuedRecord(loaded, random.SeedValue(), random.Draws());
+  SaveRecord();
 }

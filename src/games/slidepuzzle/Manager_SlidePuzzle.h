@@ -8,6 +8,8 @@
 #include "engine/Scene.h"
 #include "framework/GameServices.h"
 #include "games/slidepuzzle/SpaceBlock.h"
+#include "games/slidepuzzle/rules/Rules.h"
+#include "rules/Record.h"
 
 class Manager;
 class UI_Manager;
@@ -101,10 +103,22 @@ class Manager_SlidePuzzle : public engine::Behaviour {
   // The templates of a width (1 to 4); null for another width.
   const std::vector<BlockTemplateSP>* TemplatesOfWidth(int width) const;
 
+  // --- the game's record ----------------------------------------------------------------------
+  // The running game's start and every move and outside event it took since, saved with the
+  // game's other keys at every entry. None is kept in the tutorial.
+  ::rules::Record record;
+  bool _isRecording = false;
+  void RecordMove(const slidepuzzle::rules::Move& move);
+  void RecordEvent(const slidepuzzle::rules::Event& event);
+
  private:
   float Now() const;
   void DestroyTagged(const char* tag);
   void ShowHammerCoin();
   void SetZorluk(int z);
   bool IsRewardedAdReady() const;
+  void SaveRecord();
+  // The record a continued game goes on with: the saved one when it leads to the loaded game,
+  // else a new one from the loaded game.
+  void ContinueRecord();
 };

@@ -2,8 +2,8 @@
 
 #include "framework/SaveKeys.h"
 
-// Slide Puzzle's own keys: the hammer coins, the row generator's difficulty step, and for each
-// block its cell count and kind under the cell of its left end.
+// Slide Puzzle's own keys: the hammer coins, the row generator's difficulty step, for each block
+// its cell count and kind under the cell of its left end, and the game's record.
 // Registered through the game's catalogue entry, so the fuzzer and the save tests see them.
 namespace savekeys {
 
@@ -29,7 +29,14 @@ inline constexpr Key BlockSPIndex{.scope = Scope::Cell,
                                   .guard = Guard::Tutorial,
                                   .trailer = "ci_"};
 
+// The running game's record (its start, moves and outside events), as text; a rush game keeps
+// its record out of the save, as it keeps its board.
+inline constexpr Key GameRecord{.scope = Scope::Game,
+                                .suffix = "sprec",
+                                .value = Value::String,
+                                .guard = Guard::TutorialOrRush};
+
 inline constexpr const Key* kSlidePuzzle[] = {&HammerCoin, &ZorlukLevel, &BlockSPCellCount,
-                                              &BlockSPIndex};
+                                              &BlockSPIndex, &GameRecord};
 
 }  // namespace savekeys

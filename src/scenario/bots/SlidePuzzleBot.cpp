@@ -8,11 +8,12 @@
 #include "framework/BoardPosition.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/UI_Manager.h"
-#include "framework/popups/ComboAndPointPopupBGPrefab.h"
 #include "games/slidepuzzle/BlockSP.h"
 #include "games/slidepuzzle/BlocksController_SlidePuzzle.h"
 #include "games/slidepuzzle/Board_SlidePuzzle.h"
 #include "games/slidepuzzle/Manager_SlidePuzzle.h"
+#include "games/slidepuzzle/SceneRules.h"
+#include "games/slidepuzzle/rules/SlideRecord.h"
 
 namespace bots {
 
@@ -21,8 +22,6 @@ namespace {
 constexpr double kSettleSeconds = 240;
 constexpr int kStartFrames = 30;
 constexpr float kCell = 0.58f;
-// Every cleared-board bonus (10000, 25000, 50000) is a multiple of this.
-constexpr int64_t kBonusStep = 5000;
 
 }  // namespace
 
@@ -60,31 +59,15 @@ SlidePuzzleBot::State SlidePuzzleBot::StateOf(BotContext& ctx, const Parts& p) c
   return State::Busy;
 }
 
-bool SlidePuzzleBot::Settle(BotContext& ctx, PanelPilot::Want want, Points* points) {
+bool SlidePuzzleBot::Settle(BotContext& ctx, PanelPilot::Want want) {
   int limit = static_cast<int>(kSettleSeconds * 60);
   for (int frame = 0; frame < limit; ++frame) {
     Parts p = Find(ctx);
-    if (points && p) {
-      // The points pop-ups made since the last look.
-      const engine::Scene& scene = ctx.scene();
-      if (scene.NextSerial() > _seenSerial) {
-        for (auto* object : scene.ObjectList())
-          if (object->Serial() >= _seenSerial)
-            if (auto* popup = object->GetBehaviour<ComboAndPointPopupBGPrefab>()) {
-              points->shown += popup->_puan;
-              points->popups += 1;
-            }
-        _seenSerial = scene.NextSerial();
-      }
-    }
     State state = StateOf(ctx, p);
     if (state == State::Waiting || state == State::BombWait || state == State::GameOverPanel ||
         state == State::Over)
       return true;
-    if (state == State::Interrupted && _pilot.Step(ctx, *p.ui, want)) {
-      if (points) points->continued = true;
-      continue;
-    }
+    if (state == State::Interrupted && _pilot.Step(ctx, *p.ui, want)) continue;
     ctx.driver.Frames(1);
   }
   Parts p = Find(ctx);
@@ -149,14 +132,6 @@ bool SlidePuzzleBot::DoSlide(BotContext& ctx, const Parts& p, const Slide& s, bo
   return true;
 }
 
-int SlidePuzzleBot::CellsInBottomRows(const Parts& p, int rows) const {
-  int cells = 0;
-  for (int y = 1; y <= rows && y < p.board->height; ++y)
-    for (int x = 0; x < p.board->width; ++x)
-      if (const BlockSP* b = p.controller->BlockAt(x, y)) cells += b->_cellCount;
-  return cells;
-}
-
 bool SlidePuzzleBot::Begin(BotContext& ctx, std::vector<std::string>& failures,
                            std::string& error) {
   ctx.driver.Frames(kStartFrames);
@@ -203,34 +178,22 @@ bool SlidePuzzleBot::Restart(BotContext& ctx, std::string& error) {
 GameBot::Outcome SlidePuzzleBot::Play(BotContext& ctx) {
   if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
   Parts p = Find(ctx);
-  Points points;
-  points.scoreBefore = p.manager->score;
-  int eventsBefore = p.controller->_popedRowCount;
-  _seenSerial = ctx.scene().NextSerial();
   switch (StateOf(ctx, p)) {
     case State::GameOverPanel:
       if (!PanelPilot::AdContinueOffered(*p.ui) || !ctx.Chance(_odds.panels.adContinue))
         return Outcome::GameOver;
-      points.bottomPop = static_cast<int64_t>(p.manager->Level) * CellsInBottomRows(p, 5);
       _pilot.TakeAdContinue(ctx, *p.ui);
       break;
     case State::Over:
       return Outcome::GameOver;
     case State::BombWait:
       if (!ctx.Chance(_odds.bombWhenLost)) return Outcome::GameOver;
-      points.bottomPop = static_cast<int64_t>(p.manager->Level) * CellsInBottomRows(p, 6);
       PressIfUsable(ctx, p.ui->bombBtn);
       break;
     case State::Waiting: {
       if (ctx.Chance(_odds.hammerForAd) && PressIfUsable(ctx, p.game->hammerAdButton)) break;
       if (ctx.Chance(_odds.hammer) && PressIfUsable(ctx, p.game->hammerButton)) break;
-      if (ctx.Chance(_odds.bomb)) {
-        int64_t bottom = static_cast<int64_t>(p.manager->Level) * CellsInBottomRows(p, 6);
-        if (PressIfUsable(ctx, p.ui->bombBtn)) {
-          points.bottomPop = bottom;
-          break;
-        }
-      }
+      if (ctx.Chance(_odds.bomb) && PressIfUsable(ctx, p.ui->bombBtn)) break;
       std::vector<Slide> slides = LegalSlides(p);
       if (slides.empty()) {
         _stuck = "the board accepts a move but no block can slide, and the game is not over";
@@ -250,23 +213,8 @@ GameBot::Outcome SlidePuzzleBot::Play(BotContext& ctx) {
     default:
       break;
   }
-  if (!Settle(ctx, PanelPilot::Want::Play, &points)) return Outcome::Stuck;
-  points.events = Find(ctx).controller->_popedRowCount - eventsBefore;
-  CheckPoints(points);
+  if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
   return Outcome::Moved;
-}
-
-void SlidePuzzleBot::CheckPoints(const Points& points) {
-  Parts p = _parts.Last();
-  if (!p || points.continued || points.popups != points.events) return;
-  int64_t delta = p.manager->score - points.scoreBefore;
-  int64_t rest = delta - points.shown - points.bottomPop;
-  if (rest >= 0 && rest % kBonusStep == 0) return;
-  std::string bottom =
-      points.bottomPop ? ", the bottom rows " + std::to_string(points.bottomPop) : std::string();
-  _moveFailures.push_back("a move added " + std::to_string(delta) + " points; its " +
-                          std::to_string(points.popups) + " pop-ups showed " +
-                          std::to_string(points.shown) + bottom);
 }
 
 int SlidePuzzleBot::Level(BotContext& ctx) const {
@@ -291,6 +239,7 @@ void SlidePuzzleBot::Check(BotContext& ctx, std::vector<std::string>& failures) 
   State state = StateOf(ctx, p);
   if (state == State::Busy || state == State::Interrupted) return;
   CheckSettled(p, failures);
+  CheckRules(p, failures);
   if (!p.manager->_isRushModeActive && !p.manager->_isTutorialActive) CheckSaved(p, failures);
 }
 
@@ -338,23 +287,48 @@ void SlidePuzzleBot::CheckGrid(const Parts& p, std::vector<std::string>& failure
 
 void SlidePuzzleBot::CheckSettled(const Parts& p, std::vector<std::string>& failures) const {
   const BlocksController_SlidePuzzle& c = *p.controller;
-  const int width = p.board->width, height = p.board->height;
-  for (int y = 1; y < height; ++y) {
-    bool full = true;
-    for (int x = 0; x < width; ++x) {
-      full = full && c.CellAt(x, y);
+  for (int y = 1; y < p.board->height; ++y)
+    for (int x = 0; x < p.board->width; ++x) {
       const BlockSP* b = c.BlockAt(x, y);
       if (!b) continue;
       engine::Vec2 at = b->gameObject().WorldPosition(), tile = p.board->TileWorld(x, y);
       if (std::abs(at.x - tile.x) > 0.01f || std::abs(at.y - tile.y) > 0.01f)
         failures.push_back("block '" + b->gameObject().name + "' rooted at " + CellName(x, y) +
                            " is not on its tile");
-      if (y >= 2 && c.RowFreeFor(*b, y - 1))
-        failures.push_back("block '" + b->gameObject().name + "' rooted at " + CellName(x, y) +
-                           " floats over free cells after the cycle settled");
     }
-    if (full) failures.push_back("row " + std::to_string(y) + " is full after the cycle settled");
+}
+
+void SlidePuzzleBot::CheckRules(const Parts& p, std::vector<std::string>& failures) {
+  namespace sprules = slidepuzzle::rules;
+  if (!p.game->_isRecording) return;
+  const rules::Record& record = p.game->record;
+  if (!_rulesPlayed || !(record.start == _rulesStart) || record.entries.size() < _applied) {
+    std::string why;
+    _rulesPlayed = sprules::StartOf(record, _rules, &why);
+    _rulesStart = record.start;
+    _applied = 0;
+    if (!_rulesPlayed) {
+      failures.push_back("the rules cannot start the scene's record: " + why);
+      return;
+    }
   }
+  for (; _applied < record.entries.size(); ++_applied) {
+    std::string why;
+    if (!sprules::ApplyEntry(_rules, record.entries[_applied], &why)) {
+      failures.push_back("entry " + std::to_string(_applied + 1) +
+                         " of the scene's record is not legal in the rules: " + why);
+      _rulesPlayed = false;
+      return;
+    }
+  }
+  for (std::string& d : slidepuzzle::Differences(_rules, {p.manager, p.game, p.controller}))
+    failures.push_back("after " + std::to_string(record.Moves()) + " moves " + d);
+}
+
+std::string SlidePuzzleBot::RecordBytes(BotContext& ctx) const {
+  Parts p = Find(ctx);
+  if (!p || !p.game->_isRecording) return {};
+  return p.game->record.Encode();
 }
 
 void SlidePuzzleBot::CheckSaved(const Parts& p, std::vector<std::string>& failures) const {

@@ -6,6 +6,8 @@
 
 #include "engine/Ref.h"
 #include "framework/Manager.h"
+#include "games/slidepuzzle/rules/Rules.h"
+#include "rules/Record.h"
 #include "scenario/bots/BoardBot.h"
 #include "scenario/bots/GameBot.h"
 #include "scenario/bots/PanelPilot.h"
@@ -21,10 +23,11 @@ namespace bots {
 // Plays Slide Puzzle: slides a random block a random legal distance with the finger (touch
 // down, drag, release, as a player does), uses the hammer and the bomb now and then and whenever
 // the board is lost with a bomb held, asks for hammers for an ad, and takes or declines the
-// continue-for-an-ad at game over. After every move it checks that the occupancy grids agree with
-// the blocks on screen, that no two blocks share a cell, that no block floats over free cells and
-// no full row is left once the cycle settled, that the save holds the board, and that the score
-// grew by the points the pop-ups showed.
+// continue-for-an-ad at game over. After every move it plays the scene's record of the game
+// through the rules and checks that the scene shows what the rules say (board, score, level,
+// coins, combo, difficulty step), that the occupancy grids agree with the blocks on screen, that
+// no two blocks share a cell, that every block stands on its tile once the cycle settled, and
+// that the save holds the board.
 class SlidePuzzleBot : public GameBot {
  public:
   struct Odds {
@@ -50,6 +53,7 @@ class SlidePuzzleBot : public GameBot {
   std::string StartNote() const override { return _startNote; }
   int Level(BotContext& ctx) const override;
   int64_t Score(BotContext& ctx) const override;
+  std::string RecordBytes(BotContext& ctx) const override;
 
  private:
   using State = BoardState;
@@ -62,37 +66,32 @@ class SlidePuzzleBot : public GameBot {
     UI_Manager* ui = nullptr;
     explicit operator bool() const { return manager && game && controller && board && prefs; }
   };
-  // The points a move must add, gathered while it runs.
-  struct Points {
-    int64_t scoreBefore = 0;
-    int64_t shown = 0;       // the pop-ups' points
-    int64_t bottomPop = 0;   // Level x cells of a bomb or a rewarded continue
-    int events = 0;          // pop events counted by the controller
-    int popups = 0;          // pop-ups seen
-    bool continued = false;  // a panel or an ad came between (the level-up's bottom pop)
-  };
   struct Slide {
     int x, y, cells;
   };
 
   Parts Find(BotContext& ctx) const;
   State StateOf(BotContext& ctx, const Parts& p) const;
-  bool Settle(BotContext& ctx, PanelPilot::Want want, Points* points = nullptr);
+  bool Settle(BotContext& ctx, PanelPilot::Want want);
   std::vector<Slide> LegalSlides(const Parts& p) const;
   // Drags the block; false (with the reason in _stuck) when the board did not answer as a board
   // must.
   bool DoSlide(BotContext& ctx, const Parts& p, const Slide& s, bool shortOfMidpoint);
-  int CellsInBottomRows(const Parts& p, int rows) const;
-  void CheckPoints(const Points& points);
   void CheckGrid(const Parts& p, std::vector<std::string>& failures) const;
   void CheckSettled(const Parts& p, std::vector<std::string>& failures) const;
+  // Plays the record's entries not yet played and compares the scene with the rules.
+  void CheckRules(const Parts& p, std::vector<std::string>& failures);
   void CheckSaved(const Parts& p, std::vector<std::string>& failures) const;
 
   Odds _odds;
   PanelPilot _pilot;
   std::string _stuck, _startNote;
   std::vector<std::string> _moveFailures;
-  uint64_t _seenSerial = 0;
+  // The rules' game, played from the scene's record up to `_applied` entries of it.
+  slidepuzzle::rules::State _rules;
+  rules::Start _rulesStart;
+  size_t _applied = 0;
+  bool _rulesPlayed = false;
   PartsCache<Parts> _parts;
 };
 

@@ -212,68 +212,64 @@ bool DecodeState(std::string_view bytes, State& state, std::string* why) {
   return r;
 }
 
-Played Play(const ::rules::Record& record) {
-  Played p;
-  ::rules::ReplayResult& r = p.result;
-  auto refuse = [&r](long entry, const std::string& why) {
-    r.refused = entry;
-    r.why = why;
-  };
-  if (record.game != kGameName) {
-    refuse(0, "a record of " + record.game + ", not of " + kGameName);
-    return p;
-  }
-  if (record.rulesVersion != kRulesVersion) {
-    refuse(0, "a record under rules version " + std::to_string(record.rulesVersion) +
-                  ", these are version " + std::to_string(kRulesVersion));
-    return p;
-  }
+bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
+  if (record.game != kGameName)
+    return Refuse(why, "a record of " + record.game + ", not of " + kGameName);
+  if (record.rulesVersion != kRulesVersion)
+    return Refuse(why, "a record under rules version " + std::to_string(record.rulesVersion) +
+                           ", these are version " + std::to_string(kRulesVersion));
   const ::rules::Start& start = record.start;
   ::rules::Random random(start.seed);
   random.Skip(start.draws);
   std::vector<Step> steps;
   if (start.state.empty()) {
     if (start.level < 1 || start.coins < kIntMin || start.coins > kIntMax ||
-        start.extra.size() != 1 || start.extra[0] < kIntMin || start.extra[0] > kIntMax) {
-      refuse(0, "the record's start is not one of a new game");
-      return p;
-    }
-    p.state = NewGame(start.level, start.rush, static_cast<int>(start.coins),
-                      static_cast<int>(start.extra[0]), random, steps);
-  } else {
-    std::string why;
-    if (!DecodeState(start.state, p.state, &why)) {
-      refuse(0, why);
-      return p;
-    }
-    p.state.random = random;
-    ContinueGame(p.state, steps);
+        start.extra.size() != 1 || start.extra[0] < kIntMin || start.extra[0] > kIntMax)
+      return Refuse(why, "the record's start is not one of a new game");
+    state = NewGame(start.level, start.rush, static_cast<int>(start.coins),
+                    static_cast<int>(start.extra[0]), random, steps);
+    return true;
+  }
+  State loaded;
+  if (!DecodeState(start.state, loaded, why)) return false;
+  loaded.random = random;
+  ContinueGame(loaded, steps);
+  state = loaded;
+  return true;
+}
+
+bool ApplyEntry(State& state, const ::rules::Entry& entry, std::string* why) {
+  std::vector<Step> steps;
+  if (entry.event) {
+    Event e;
+    if (!Decode(entry, e, why) || !Legal(state, e, why)) return false;
+    Apply(state, e, steps);
+    return true;
+  }
+  Move m;
+  if (!Decode(entry, m, why) || !Legal(state, m, why)) return false;
+  Apply(state, m, steps);
+  return true;
+}
+
+Played Play(const ::rules::Record& record) {
+  Played p;
+  ::rules::ReplayResult& r = p.result;
+  if (!StartOf(record, p.state, &r.why)) {
+    r.refused = 0;
+    return p;
   }
   p.started = true;
   for (size_t i = 0; i < record.entries.size(); ++i) {
-    const ::rules::Entry& entry = record.entries[i];
-    std::string why;
     r.score = p.state.score;
     r.level = p.state.level;
     r.over = p.state.over;
-    steps.clear();
-    if (entry.event) {
-      Event e;
-      if (!Decode(entry, e, &why) || !Legal(p.state, e, &why)) {
-        refuse(static_cast<long>(i), why);
-        return p;
-      }
-      Apply(p.state, e, steps);
-    } else {
-      Move m;
-      if (!Decode(entry, m, &why) || !Legal(p.state, m, &why)) {
-        refuse(static_cast<long>(i), why);
-        r.refusedMove = r.moves + 1;
-        return p;
-      }
-      Apply(p.state, m, steps);
-      r.moves += 1;
+    if (!ApplyEntry(p.state, record.entries[i], &r.why)) {
+      r.refused = static_cast<long>(i);
+      if (!record.entries[i].event) r.refusedMove = r.moves + 1;
+      return p;
     }
+    if (!record.entries[i].event) r.moves += 1;
   }
   r.score = p.state.score;
   r.level = p.state.level;

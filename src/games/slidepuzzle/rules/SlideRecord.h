@@ -35,6 +35,13 @@ bool DecodeState(std::string_view bytes, State& state, std::string* why);
 // before the waiting row rises.
 ::rules::Record ContinuedRecord(const State& loaded, uint64_t seed, uint64_t draws);
 
+// The game at a record's start (a new game after its first rows, or a saved one after its
+// waiting row rose); false with `why` when the start is no start of this game's.
+bool StartOf(const ::rules::Record& record, State& state, std::string* why);
+// Applies one entry of a record; false with `why` (and the game unchanged) for one that cannot
+// be read or is not legal now.
+bool ApplyEntry(State& state, const ::rules::Entry& entry, std::string* why);
+
 // Plays a record through the rules. `state` is where it led (up to the first entry that is not
 // legal); the result says so in figures and words. A record of another game or version, or one
 // whose start cannot be read, is refused at its first entry with the reason.
