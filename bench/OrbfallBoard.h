@@ -6,6 +6,7 @@
 #include "games/orbfall/Board_Orbfall.h"
 #include "games/orbfall/Manager_Orbfall.h"
 #include "games/orbfall/MatchFinderOrbfall.h"
+#include "scenario/GameCatalogue.h"
 #include "scenes/OrbfallScene.h"
 #include "scenes/SceneData.h"
 
@@ -25,7 +26,7 @@ struct OrbfallBoard {
     engine.RegisterScene("OrbfallGame", [](engine::Scene& scene) {
       scenes::OrbfallSceneOptions options;
       options.gameFlow = false;
-      scenes::BuildOrbfallScene(scene, options);
+      scenes::BuildOrbfallScene(scene, catalogue::Entry("orbfall"), options);
     });
     engine.LoadScene("OrbfallGame");
     engine.Step();

@@ -8,6 +8,7 @@
 #include "games/blockgame/BoardTile.h"
 #include "games/blockgame/Board_BlockGame.h"
 #include "games/blockgame/Manager_BlockGame.h"
+#include "scenario/GameCatalogue.h"
 #include "scenes/BlockGameScene.h"
 
 namespace {
@@ -25,7 +26,7 @@ struct BlockGameBoard {
     engine.RegisterScene("BlockGame", [](engine::Scene& scene) {
       scenes::BlockGameSceneOptions options;
       options.gameFlow = false;
-      scenes::BuildBlockGameSceneWith(scene, options);
+      scenes::BuildBlockGameSceneWith(scene, catalogue::Entry("blockgame"), options);
     });
     engine.LoadScene("BlockGame");
     engine.Step();

@@ -8,6 +8,7 @@
 #include "framework/Manager.h"
 #include "games/dicemerge/Dice.h"
 #include "games/dicemerge/Manager_DiceMerge.h"
+#include "scenario/GameCatalogue.h"
 #include "scenes/DiceMergeScene.h"
 
 namespace {
@@ -31,7 +32,7 @@ struct DiceMergeBoard {
     engine.RegisterScene("DiceMerge", [](engine::Scene& scene) {
       scenes::DiceMergeSceneOptions options;
       options.gameFlow = false;
-      scenes::BuildDiceMergeScene(scene, options);
+      scenes::BuildDiceMergeScene(scene, catalogue::Entry("dicemerge"), options);
     });
     engine.LoadScene("DiceMerge");
     engine.Step();

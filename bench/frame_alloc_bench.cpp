@@ -15,6 +15,7 @@
 #include "games/orbfall/Ball.h"
 #include "games/orbfall/Board_Orbfall.h"
 #include "games/orbfall/Manager_Orbfall.h"
+#include "scenario/GameCatalogue.h"
 #include "scenes/OrbfallScene.h"
 
 namespace {
@@ -75,7 +76,7 @@ void BM_FrameAllocations_OrbfallBoard(benchmark::State& state) {
   e.RegisterScene("OrbfallGame", [](engine::Scene& scene) {
     scenes::OrbfallSceneOptions options;
     options.gameFlow = false;
-    scenes::BuildOrbfallScene(scene, options);
+    scenes::BuildOrbfallScene(scene, catalogue::Entry("orbfall"), options);
   });
   e.LoadScene("OrbfallGame");
   e.Step();

@@ -8,6 +8,7 @@
 #include "games/slidepuzzle/BlockSP.h"
 #include "games/slidepuzzle/BlocksController_SlidePuzzle.h"
 #include "games/slidepuzzle/Manager_SlidePuzzle.h"
+#include "scenario/GameCatalogue.h"
 #include "scenes/SlidePuzzleScene.h"
 
 namespace {
@@ -24,7 +25,7 @@ struct SlidePuzzleBoard {
     engine.RegisterScene("SlidePuzzle", [](engine::Scene& scene) {
       scenes::SlidePuzzleSceneOptions options;
       options.gameFlow = false;
-      scenes::BuildSlidePuzzleScene(scene, options);
+      scenes::BuildSlidePuzzleScene(scene, catalogue::Entry("slidepuzzle"), options);
     });
     engine.LoadScene("SlidePuzzle");
     engine.Step();

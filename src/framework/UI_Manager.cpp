@@ -363,15 +363,23 @@ void UI_Manager::BackMenuButton() {
 }
 
 void UI_Manager::Settings_BlockGameButton() {
-  LoadSceneByName("BlockGame");
+  OpenGame(FindGameOfScene(games, "BlockGame"));
 }
 
 void UI_Manager::Settings_OrbfallButton() {
-  LoadSceneByName("OrbfallGame");
+  OpenGame(FindGameOfScene(games, "OrbfallGame"));
 }
 
 void UI_Manager::Settings_DiceMergeButton() {
-  LoadSceneByName("DiceMerge");
+  OpenGame(FindGameOfScene(games, "DiceMerge"));
+}
+
+void UI_Manager::OpenGame(const GameInfo* game) {
+  if (!game || !game->Built()) {
+    engine().log().Info("UI_Manager: that game is not in this build");
+    return;
+  }
+  LoadSceneByName(game->scene);
 }
 
 void UI_Manager::Settings_ExitGameButton() {

@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "framework/GameInfo.h"
 
 class Manager;
 class AudioManager;
@@ -102,6 +104,11 @@ class UI_Manager : public engine::Behaviour {
   engine::GameObject* GDPRPanel = nullptr;
   engine::GameObject* cantAccessToRankPanel = nullptr;
 
+  // The games of the app in menu order (scene data, from the game catalogue; it outlives the
+  // scene): the settings panel offers the others and its game handlers open them. Null in a
+  // scene built without the catalogue.
+  const std::vector<GameInfo>* games = nullptr;
+
   // --- templates ----------------------------------------------------------------------------
   engine::Template mesajPopupPrefab;
   engine::Template comboPopupPrefab;
@@ -148,6 +155,9 @@ class UI_Manager : public engine::Behaviour {
   void Settings_BlockGameButton();
   void Settings_OrbfallButton();
   void Settings_DiceMergeButton();
+  // Loads a game's scene, replacing this one: what every game button of the panel calls. A game
+  // not in the list (null) or not built stays unopened, with a log line.
+  void OpenGame(const GameInfo* game);
   void Settings_ExitGameButton();
   void AdButtonClicked();
   void GameOverPanel_CloseButton();

@@ -1,5 +1,7 @@
 #include "scenario/GameCatalogue.h"
 
+#include <stdexcept>
+
 #include "games/blockgame/GPGSIds_BlockGame.h"
 #include "games/blockgame/SaveKeys_BlockGame.h"
 #include "games/blockgame/SavedBoardText.h"
@@ -24,13 +26,11 @@
 #include "scenes/OrbfallScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/SlidePuzzleScene.h"
-#include "shell/Menu.h"
 
 namespace catalogue {
 
 namespace {
 using engine::Color;
-using scenes::GameInfo;
 
 // One entry per game, in menu order. A game that is not built yet leaves `build` and `bot`
 // empty: its card says "Coming soon" and the bots refuse it.
@@ -44,7 +44,6 @@ std::vector<Game> MakeGames() {
                 .prefix = "orbfall_",
                 .accent = Color::Hex(0x6c63ff),
                 .menuButton = "OrbfallButton",
-                .menuHandler = &Menu::Settings_OrbfallButton,
                 .preview = scenes::OrbfallPreview(),
                 .build = scenes::BuildOrbfallGameScene},
        BotOf<bots::OrbfallBot>(), WriteOrbfallSavedBoard, savekeys::kOrbfall, gameservices::Orbfall,
@@ -57,7 +56,6 @@ std::vector<Game> MakeGames() {
                 .prefix = "blockgame_",
                 .accent = Color::Hex(0x3bb2d0),
                 .menuButton = "BlockGameButton",
-                .menuHandler = &Menu::Settings_BlockGameButton,
                 .preview = scenes::BlockGamePreview(),
                 .build = scenes::BuildBlockGameScene},
        BotOf<bots::BlockGameBot>(),
@@ -75,7 +73,6 @@ std::vector<Game> MakeGames() {
                 .prefix = "dicemerge_",
                 .accent = Color::Hex(0xf7a23b),
                 .menuButton = "DiceMergeButton",
-                .menuHandler = &Menu::Settings_DiceMergeButton,
                 .preview = scenes::DiceMergePreview(),
                 .build = scenes::BuildDiceMergeGameScene},
        BotOf<bots::DiceMergeBot>(), WriteDiceMergeSavedBoard, savekeys::kDiceMerge,
@@ -88,7 +85,6 @@ std::vector<Game> MakeGames() {
                 .prefix = "slidepuzzle_",
                 .accent = Color::Hex(0x4cc764),
                 .menuButton = "SlideBlockButton",
-                .menuHandler = &Menu::Settings_SlideBlockButton,
                 .preview = scenes::SlidePuzzlePreview(),
                 .build = scenes::BuildSlidePuzzleGameScene},
        BotOf<bots::SlidePuzzleBot>(), WriteSlidePuzzleSavedBoard, savekeys::kSlidePuzzle,
@@ -101,7 +97,6 @@ std::vector<Game> MakeGames() {
                 .prefix = "blockstack_",
                 .accent = Color::Hex(0xf25c54),
                 .menuButton = "BlockStackButton",
-                .menuHandler = &Menu::Settings_BlockStackButton,
                 .preview = scenes::BlockStackPreview(),
                 .build = scenes::BuildBlockStackScene},
        BotOf<bots::BlockStackBot>(),
@@ -145,10 +140,19 @@ std::vector<std::string> Achievements() {
   return ids;
 }
 
-std::vector<scenes::GameInfo> Infos() {
-  std::vector<scenes::GameInfo> infos;
-  for (const Game& game : Games()) infos.push_back(game.info);
+const std::vector<GameInfo>& Infos() {
+  static const std::vector<GameInfo> infos = [] {
+    std::vector<GameInfo> list;
+    for (const Game& game : Games()) list.push_back(game.info);
+    return list;
+  }();
   return infos;
+}
+
+GameEntry Entry(const std::string& name) {
+  const GameInfo* game = FindGame(Infos(), name);
+  if (!game) throw std::invalid_argument("no game named " + name + " in the catalogue");
+  return {*game, Infos()};
 }
 
 void RegisterAll(engine::Engine& engine) {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "framework/GameInfo.h"
 #include "framework/GameServices.h"
 #include "framework/SaveKeys.h"
 #include "scenario/bots/GameBot.h"
-#include "scenes/GameInfo.h"
 
 // The games of the app, one entry each. Everything that lists games reads this list: the scene
 // registry, the menu cards and their buttons' scenes, the back key, the bots and `--bot`, the
@@ -18,7 +18,7 @@
 //
 // It sits at the top of the source layers because an entry names both the game's scene builder
 // (scenes) and its bot (scenario); the layers below get the plain part of each entry
-// (scenes::GameInfo) handed down through RegisterAll.
+// (GameInfo, framework/GameInfo.h) handed down through RegisterAll.
 namespace catalogue {
 
 // Makes the game's bot for a play style.
@@ -31,7 +31,7 @@ using BoardWriter = std::function<bool(engine::PreferenceStore& store, const std
 
 struct Game {
   // Scene, menu card and save prefix. A game not built yet has no scene builder.
-  scenes::GameInfo info;
+  GameInfo info;
   // Null while the game has no bot; a game with a scene must have one (a test says so).
   BotFactory bot;
   // Null for a game without a saved board (Block Stack) and while the game is not built.
@@ -61,8 +61,11 @@ std::vector<const savekeys::Key*> SaveKeys();
 // Every achievement of every game.
 std::vector<std::string> Achievements();
 
-// The plain part of every entry, for the scenes and the shell.
-std::vector<scenes::GameInfo> Infos();
+// The plain part of every entry, for the layers below, in menu order.
+const std::vector<GameInfo>& Infos();
+// What the scene builder of a game of this short name is handed (tests and benchmarks build a
+// game's scene by hand). Throws std::invalid_argument for a name not in the catalogue.
+GameEntry Entry(const std::string& name);
 // scenes::RegisterAll with the catalogue's games: every scene of the app.
 void RegisterAll(engine::Engine& engine);
 

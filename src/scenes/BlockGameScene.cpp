@@ -362,11 +362,12 @@ const std::vector<PieceShape>& BlockGamePieceShapes() {
   return kShapes;
 }
 
-void BuildBlockGameSceneWith(Scene& scene, const BlockGameSceneOptions& options) {
+void BuildBlockGameSceneWith(Scene& scene, const GameEntry& entry,
+                             const BlockGameSceneOptions& options) {
   auto& background = BuildGameBackground(scene);
 
   SharedUiOptions shared;
-  shared.gamePrefix = "blockgame_";
+  shared.For(entry);
   shared.boardXMax = kColumns;
   shared.boardYMax = kRows;
   // The bomb is offered once at most this many tiles are empty: a board more than half full.
@@ -434,8 +435,8 @@ void BuildBlockGameSceneWith(Scene& scene, const BlockGameSceneOptions& options)
   WireBlockGame(ui, game, tools);
 }
 
-void BuildBlockGameScene(Scene& scene) {
-  BuildBlockGameSceneWith(scene, {});
+void BuildBlockGameScene(Scene& scene, const GameEntry& entry) {
+  BuildBlockGameSceneWith(scene, entry);
 }
 
 // --- the menu card's preview -----------------------------------------------------------------

@@ -17,8 +17,9 @@ struct BlockGameSceneOptions {
 // "BlockGame": camera, background, the shared session components with the heads-up display,
 // panels and ads, the 8 x 8 board, the three spawn slots, the piece catalogue, the drag
 // controller, the rotate and hint buttons, the pop-up and burst effects and the tutorial.
-void BuildBlockGameSceneWith(engine::Scene& scene, const BlockGameSceneOptions& options);
-void BuildBlockGameScene(engine::Scene& scene);
+void BuildBlockGameSceneWith(engine::Scene& scene, const GameEntry& entry,
+                             const BlockGameSceneOptions& options = {});
+void BuildBlockGameScene(engine::Scene& scene, const GameEntry& entry);
 
 // The piece catalogue's shapes, easy first: the cells of each piece in rotation 0, in tiles from
 // the bottom-left of its box, the anchor cell first.

@@ -409,12 +409,11 @@ void BuildGame(Scene& scene, SharedUi& shared) {
 
 }  // namespace
 
-void BuildBlockStackScene(Scene& scene) {
+void BuildBlockStackScene(Scene& scene, const GameEntry& entry) {
   auto& background = BuildGameBackground(scene);
 
   SharedUiOptions options;
-  options.gamePrefix = "blockstack_";
-  options.titleEntry = "GameBlockStack";
+  options.For(entry);
   options.boardXMax = kColumns;
   options.boardYMax = kRows;
   // Every multiplier fits the board and the indicator table (rows of 1 to 4 blocks).

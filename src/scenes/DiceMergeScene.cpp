@@ -409,11 +409,12 @@ void WireDiceMerge(const SharedUi& shared, Manager_DiceMerge& game) {
 }
 }  // namespace
 
-void BuildDiceMergeScene(Scene& scene, const DiceMergeSceneOptions& options) {
+void BuildDiceMergeScene(Scene& scene, const GameEntry& entry,
+                         const DiceMergeSceneOptions& options) {
   auto& background = BuildGameBackground(scene);
 
   SharedUiOptions shared;
-  shared.gamePrefix = "dicemerge_";
+  shared.For(entry);
   shared.boardXMax = kColumns;
   shared.boardYMax = kRows;
   // The bomb is offered on a nearly full board: six empty cells or fewer.
@@ -475,8 +476,8 @@ void BuildDiceMergeScene(Scene& scene, const DiceMergeSceneOptions& options) {
   WireDiceMerge(ui, game);
 }
 
-void BuildDiceMergeGameScene(Scene& scene) {
-  BuildDiceMergeScene(scene, {});
+void BuildDiceMergeGameScene(Scene& scene, const GameEntry& entry) {
+  BuildDiceMergeScene(scene, entry);
 }
 
 // --- the menu card's preview -----------------------------------------------------------------

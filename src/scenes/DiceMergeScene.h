@@ -14,8 +14,9 @@ struct DiceMergeSceneOptions {
 // "DiceMerge": camera, background, the shared session components with the heads-up display,
 // panels and ads, the 5 x 5 board with its tiles, the die templates (pips for 1 to 6, a starred
 // 7, the bomb die), the spawner under the board with its turn marker, the effects and pop-ups.
-void BuildDiceMergeScene(engine::Scene& scene, const DiceMergeSceneOptions& options);
-void BuildDiceMergeGameScene(engine::Scene& scene);
+void BuildDiceMergeScene(engine::Scene& scene, const GameEntry& entry,
+                         const DiceMergeSceneOptions& options = {});
+void BuildDiceMergeGameScene(engine::Scene& scene, const GameEntry& entry);
 
 // The board pictured on the game's menu card.
 MenuPreview DiceMergePreview();

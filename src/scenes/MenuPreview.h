@@ -6,20 +6,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "framework/GameInfo.h"
 
 namespace scenes {
-
-// A small picture of a game's board on its menu card, written as text rows from the top: "." is
-// an empty tile, any other token a piece that the painter draws. Each game's scene file gives its
-// own (its catalogue entry names it).
-struct MenuPreview {
-  using Painter =
-      std::function<void(engine::Scene&, engine::GameObject& cell, const std::string& token,
-                         const MenuPreview&, const std::vector<std::string>& row, size_t x)>;
-  std::vector<std::string> rows;
-  bool tiles = true;  // draw the empty board tiles
-  Painter paint;
-};
 
 // The bright colours the previews share.
 inline const engine::Color kPreviewColors[] = {

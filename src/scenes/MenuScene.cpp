@@ -8,9 +8,10 @@
 
 #include "engine/Engine.h"
 #include "framework/AudioManager.h"
+#include "framework/GameInfo.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/Themes.h"
-#include "scenes/GameInfo.h"
+#include "scenes/MenuPreview.h"
 #include "scenes/SceneData.h"
 #include "shell/InAppUpdates.h"
 #include "shell/Menu.h"
@@ -135,6 +136,11 @@ void BuildPreview(Scene& scene, GameObject& frame, const MenuPreview& preview) {
 
 // The game cards, one under the other below the title.
 constexpr float kCardHeight = 200, kCardGap = 14;
+// Below it a card's texts would have to shrink under the smallest size: the cards go into two
+// columns instead.
+constexpr float kMinCardHeight = 168;
+// The cards fill the band between the title and the settings row.
+constexpr float kCardsTop = 272, kCardsGapAboveRow = 34;
 
 struct Built {
   Menu* menu;
@@ -170,63 +176,74 @@ void BuildHeader(Scene& scene, Themes& themes) {
   }
 }
 
-void BuildGameCard(Scene& scene, Built& built, const GameInfo& game, float top) {
+void BuildGameCard(Scene& scene, Built& built, const GameInfo& game, const MenuCardPlace& place) {
   Menu* menu = built.menu;
   const std::string& button = game.menuButton;
-  auto& card = Box(scene, button, nullptr, 60, top, 960, kCardHeight);
+  // Laid out for the full card height; a shorter card scales the rows, not the fonts.
+  const float k = place.height / kCardHeight, h = place.height;
+  const bool narrow = place.width < 960;
+  auto& card = Box(scene, button, nullptr, place.x, place.y, place.width, h);
   Shape(card, "roundrect", Color::Hex(0x1f2430), 44);
-  auto handler = game.menuHandler;
-  card.Btn().onClick = [menu, handler] { (menu->*handler)(); };
+  card.Btn().onClick = [menu, &game] { menu->OpenGame(&game); };
   built.themes->icPanels.push_back(&card);
 
-  auto& frame = Box(scene, button + "Preview", &card, 16, 16, 168, 168);
+  auto& frame = Box(scene, button + "Preview", &card, 16, 16, h - 32, h - 32);
   Shape(frame, "roundrect", Color::Hex(0x2b3242), 28);
   built.themes->menuButtonImage.push_back(&frame);
   BuildPreview(scene, frame, game.preview);
 
-  auto& name = Box(scene, button + "Name", &card, 208, 10, 600, 74);
+  // The texts start right of the preview and end before the play button (a narrow card of the
+  // two-column grid has none: the whole card is its button).
+  const float left = h + 8, right = narrow ? place.width - 16 : 808;
+  auto& name = Box(scene, button + "Name", &card, left, 10 * k, right - left, 74 * k);
   Label(name, 58, true, -1).shrinkToFit = true;
   Bind(name, game.titleEntry.c_str());
   built.themes->panelTitle.push_back(&name);
 
-  auto& tagline = Box(scene, button + "Tagline", &card, 208, 82, 600, 48);
+  auto& tagline = Box(scene, button + "Tagline", &card, left, 82 * k, right - left, 48 * k);
   Label(tagline, 36, false, -1).shrinkToFit = true;
   Bind(tagline, game.taglineEntry.c_str());
   built.themes->panelTexts.push_back(&tagline);
 
-  auto& trophy = Box(scene, button + "BestIcon", &card, 208, 143, 40, 40);
+  auto& trophy = Box(scene, button + "BestIcon", &card, left, 143 * k, 40 * k, 40 * k);
   Shape(trophy, "icon_leaderboard", kBadge);
-  auto& best = Box(scene, button + "BestScore", &card, 258, 136, 440, 54);
+  const float bestLeft = left + 50 * k, bestRight = narrow ? place.width - 16 : 698;
+  auto& best =
+      Box(scene, button + "BestScore", &card, bestLeft, 136 * k, bestRight - bestLeft, 54 * k);
   Label(best, 36, true, -1).shrinkToFit = true;
   built.themes->panelTitle.push_back(&best);
 
-  auto& level = Box(scene, button + "BestLevel", &card, 712, 136, 228, 54);
+  auto& level = Box(scene, button + "BestLevel", &card, 712, 136 * k, 228, 54 * k);
   Shape(level, "roundrect", Color::Hex(0x2b3242), 27);
   Label(level, 36, true).shrinkToFit = true;
   built.themes->menuButtonImage.push_back(&level);
   built.themes->panelTexts.push_back(&level);
 
-  auto& soon = Box(scene, button + "ComingSoon", &card, 208, 136, 400, 54);
+  auto& soon = Box(scene, button + "ComingSoon", &card, left, 136 * k,
+                   std::min(400.0f, right - left), 54 * k);
   Shape(soon, "roundrect", kBadge, 27);
   Label(soon, 36, true).color = kBadgeText;
   Bind(soon, "ComingSoon");
   soon.SetActive(false);
 
-  auto& play = Box(scene, button + "Play", &card, 830, 14, 108, 108);
+  auto& play = Box(scene, button + "Play", &card, 830, 14 * k, 108 * k, 108 * k);
   Shape(play, "circle", game.accent);
-  auto& playIcon = Icon(scene, button + "PlayIcon", &play, "icon_play", 52);
+  auto& playIcon = Icon(scene, button + "PlayIcon", &play, "icon_play", 52 * k);
 
   auto& cardBehaviour = card.AddBehaviour<shell::GameCard>();
   cardBehaviour.sceneName = game.scene;
   cardBehaviour.keyPrefix = game.prefix;
   cardBehaviour.bestScoreText = &best;
   cardBehaviour.bestScoreIcon = &trophy;
-  cardBehaviour.bestLevelText = &level;
+  cardBehaviour.bestLevelText = narrow ? nullptr : &level;
   cardBehaviour.playIcon = &playIcon;
   cardBehaviour.playCircle = &play;
   cardBehaviour.comingSoonText = &soon;
+  if (narrow) {
+    level.SetActive(false);
+    play.SetActive(false);
+  }
   menu->gameCards.push_back(&cardBehaviour);
-  menu->gameScenes.push_back({game.menuHandler, game.scene});
 }
 
 // The settings: round buttons of a full touch size, each with its label beneath, four to a row
@@ -235,6 +252,8 @@ constexpr float kSettingsButton = 132, kSettingsCell = 256, kSettingsLabel = 46;
 constexpr float kSettingsRowHeight = kSettingsButton + 6 + kSettingsLabel;
 constexpr float kSettingsPad = 18, kSettingsGap = 14;
 constexpr int kSettingsPerRow = 4;
+// The row's distance from the bottom of the canvas, above the version label.
+constexpr float kSettingsRowBottom = 100;
 
 GameObject& RowButton(Scene& scene, Built& built, GameObject& row, int slots, int index,
                       const char* name, const char* icon, const char* label,
@@ -258,13 +277,21 @@ GameObject& RowButton(Scene& scene, Built& built, GameObject& row, int slots, in
   return button;
 }
 
-void BuildSettingsRow(Scene& scene, Built& built) {
-  // A browser page is not quit: its row has no exit button.
-  const bool canQuit = scene.engine().app().CanQuit();
-  const int slots = canQuit ? 8 : 7;
+// A browser page is not quit: its row has no exit button.
+int SettingsSlots(const Scene& scene) {
+  return scene.engine().app().CanQuit() ? 8 : 7;
+}
+
+float SettingsRowHeight(int slots) {
   const int lines = (slots + kSettingsPerRow - 1) / kSettingsPerRow;
-  const float height = 2 * kSettingsPad + lines * kSettingsRowHeight + (lines - 1) * kSettingsGap;
-  auto& row = BottomBox(scene, "SettingsRow", nullptr, 20, 100, 1040, height);
+  return 2 * kSettingsPad + lines * kSettingsRowHeight + (lines - 1) * kSettingsGap;
+}
+
+void BuildSettingsRow(Scene& scene, Built& built) {
+  const int slots = SettingsSlots(scene);
+  const bool canQuit = slots == 8;
+  const float height = SettingsRowHeight(slots);
+  auto& row = BottomBox(scene, "SettingsRow", nullptr, 20, kSettingsRowBottom, 1040, height);
   Shape(row, "roundrect", Color::Hex(0x1f2430), 56);
   built.themes->icPanels.push_back(&row);
   Menu* menu = built.menu;
@@ -455,6 +482,23 @@ void BuildToast(Scene& scene, Built& built) {
 
 }  // namespace
 
+std::vector<MenuCardPlace> MenuCardLayout(int games, float top, float bottom) {
+  std::vector<MenuCardPlace> places;
+  if (games <= 0) return places;
+  // One column while the cards keep most of their height, then two.
+  auto height = [&](int rows) {
+    return std::min(kCardHeight, (bottom - top - (rows - 1) * kCardGap) / rows);
+  };
+  const int columns = height(games) >= kMinCardHeight ? 1 : 2;
+  const int rows = (games + columns - 1) / columns;
+  const float h = height(rows), width = (960 - (columns - 1) * kCardGap) / columns;
+  for (int i = 0; i < games; ++i) {
+    int row = i / columns, column = i % columns;
+    places.push_back({60 + column * (width + kCardGap), top + row * (h + kCardGap), width, h});
+  }
+  return places;
+}
+
 void BuildMenuScene(Scene& scene, const std::vector<GameInfo>& games) {
   scene.MainCamera().background = Color::Hex(0x14171f);
 
@@ -469,11 +513,11 @@ void BuildMenuScene(Scene& scene, const std::vector<GameInfo>& games) {
 
   BuildBackground(scene, themes);
   BuildHeader(scene, themes);
-  float top = 272;
-  for (const GameInfo& game : games) {
-    BuildGameCard(scene, built, game, top);
-    top += kCardHeight + kCardGap;
-  }
+  menu.games = &games;
+  const float settingsTop = 1920 - kSettingsRowBottom - SettingsRowHeight(SettingsSlots(scene));
+  std::vector<MenuCardPlace> places =
+      MenuCardLayout(static_cast<int>(games.size()), kCardsTop, settingsTop - kCardsGapAboveRow);
+  for (size_t i = 0; i < games.size(); ++i) BuildGameCard(scene, built, games[i], places[i]);
   BuildSettingsRow(scene, built);
   BuildPrivacyPanel(scene, built);
   BuildUpdatePanel(scene, built, scene.Create("InAppUpdates").AddBehaviour<InAppUpdates>());

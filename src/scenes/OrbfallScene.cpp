@@ -472,12 +472,11 @@ void WireOrbfall(const SharedUi& shared, Manager_Orbfall& game) {
 }
 }  // namespace
 
-void BuildOrbfallScene(Scene& scene, const OrbfallSceneOptions& options) {
+void BuildOrbfallScene(Scene& scene, const GameEntry& entry, const OrbfallSceneOptions& options) {
   auto& background = BuildGameBackground(scene);
 
   SharedUiOptions shared;
-  shared.gamePrefix = "orbfall_";
-  shared.titleEntry = "GameOrbfall";
+  shared.For(entry);
   shared.boardXMax = kColumns;
   shared.boardYMax = kRows;
   // The bomb is offered once the field has at most this many empty cells: the tutorial's
@@ -522,8 +521,8 @@ void BuildOrbfallScene(Scene& scene, const OrbfallSceneOptions& options) {
   WireOrbfall(ui, orbfall);
 }
 
-void BuildOrbfallGameScene(Scene& scene) {
-  BuildOrbfallScene(scene, {});
+void BuildOrbfallGameScene(Scene& scene, const GameEntry& entry) {
+  BuildOrbfallScene(scene, entry);
 }
 
 // --- the menu card's preview -----------------------------------------------------------------

@@ -14,8 +14,9 @@ struct OrbfallSceneOptions {
 // "OrbfallGame": camera, background, the shared session components with the heads-up display,
 // panels and ads, the board with its tiles and column touch areas, the ball templates, the
 // level-ball markers and the tutorial with its panel, markers and highlights.
-void BuildOrbfallScene(engine::Scene& scene, const OrbfallSceneOptions& options);
-void BuildOrbfallGameScene(engine::Scene& scene);
+void BuildOrbfallScene(engine::Scene& scene, const GameEntry& entry,
+                       const OrbfallSceneOptions& options = {});
+void BuildOrbfallGameScene(engine::Scene& scene, const GameEntry& entry);
 
 // The board pictured on the game's menu card.
 MenuPreview OrbfallPreview();

@@ -11,7 +11,7 @@ namespace scenes {
 
 void RegisterAll(engine::Engine& engine, const std::vector<GameInfo>& games) {
   engine.clips().Set(SoundClips());
-  engine.RegisterScene("Menu", [games](engine::Scene& scene) { BuildMenuScene(scene, games); });
+  engine.RegisterScene("Menu", [&games](engine::Scene& scene) { BuildMenuScene(scene, games); });
   std::vector<std::string> gameScenes;
   for (const GameInfo& game : games) gameScenes.push_back(game.scene);
   shell::InstallBackToMenu(engine, gameScenes);
@@ -19,7 +19,10 @@ void RegisterAll(engine::Engine& engine, const std::vector<GameInfo>& games) {
   engine.RegisterScene("SessionTest", BuildSessionTestScene);
   engine.RegisterScene("SharedPanelsDemo", BuildSharedPanelsDemoScene);
   for (const GameInfo& game : games)
-    if (game.Built()) engine.RegisterScene(game.scene, game.build);
+    if (game.Built())
+      engine.RegisterScene(game.scene, [&game, &games](engine::Scene& scene) {
+        game.build(scene, GameEntry{game, games});
+      });
 }
 
 std::string FirstScene(const engine::Engine& engine) {

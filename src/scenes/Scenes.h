@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "scenes/GameInfo.h"
+#include "framework/GameInfo.h"
 
 namespace scenes {
 
 // Hands the engine the scenes' sound clips and registers every scene of the app: the menu with a
 // card for each game, the scene of each game that is built, and the test and demo scenes. The games
 // come from the game catalogue (scenario/GameCatalogue.h, catalogue::RegisterAll), which hands them
-// down.
+// down; the scenes keep referring to the list, so it must outlive the engine.
 void RegisterAll(engine::Engine& engine, const std::vector<GameInfo>& games);
 // The scene the app opens on.
 std::string FirstScene(const engine::Engine& engine);

@@ -269,6 +269,32 @@ class SettingsTitle : public engine::Behaviour {
   void OnDisable() override { ShowGameName(true); }
 };
 
+// "More games": a button for every other built game of the list, named by its full title (shrunk
+// to fit), two to a line. Each is named after its menu card ("Settings_" + the card's name).
+void BuildMoreGames(Scene& scene, UI_Manager& ui, Themes& themes, GameObject* content) {
+  std::vector<const GameInfo*> others;
+  if (ui.games)
+    for (const GameInfo& game : *ui.games)
+      if (game.Built() && game.scene != scene.Name()) others.push_back(&game);
+  if (others.empty()) return;
+  MakeText(scene, "GamesTitle", content, "Games", TextKind::Small, 48, &themes);
+  constexpr size_t kPerLine = 2;
+  const float width = (kContentWidth - 20) / kPerLine;
+  for (size_t first = 0; first < others.size(); first += kPerLine) {
+    auto& line =
+        MakeRow(scene, "SettingsGames" + std::to_string(first / kPerLine + 1), content, 112, 20);
+    for (size_t i = first; i < std::min(others.size(), first + kPerLine); ++i) {
+      const GameInfo* game = others[i];
+      auto& b = MakeButton(scene, "Settings_" + game->menuButton, &line,
+                           {game->titleEntry, "", Tone::Theme, width, 112}, &themes);
+      auto& label = b.Find("Label")->Text();
+      label.table = "Strings";
+      label.shrinkToFit = true;
+      OnClick(b, [&ui, game] { ui.OpenGame(game); });
+    }
+  }
+}
+
 void BuildSettingsPanel(Scene& scene, UI_Manager& ui, Themes& themes, GameObject& menuBtn,
                         const std::string& titleEntry) {
   Panel p = MakePanel(scene, "settingsPanel", "Settings", kPanelOrder, &themes);
@@ -318,21 +344,7 @@ void BuildSettingsPanel(Scene& scene, UI_Manager& ui, Themes& themes, GameObject
   ui.menuVibrateOnSprite = "icon_vibration_on";
   ui.menuVibrateOffSprite = "icon_vibration_off";
 
-  MakeText(scene, "GamesTitle", p.content, "Games", TextKind::Small, 48, &themes);
-  auto& games = MakeRow(scene, "SettingsGames", p.content, 112, 20);
-  const std::string current = scene.Name();
-  auto game = [&](const char* name, const char* entry, const char* sceneName,
-                  std::function<void()> call) {
-    auto& b = MakeButton(scene, name, &games, {entry, "", Tone::Theme, 246, 112}, &themes);
-    OnClick(b, std::move(call));
-    // The game of this scene is not offered again.
-    if (current == sceneName) b.SetActive(false);
-  };
-  game("Settings_OrbfallButton", "Orbfall", "OrbfallGame", [&ui] { ui.Settings_OrbfallButton(); });
-  game("Settings_BlockGameButton", "Block Game", "BlockGame",
-       [&ui] { ui.Settings_BlockGameButton(); });
-  game("Settings_DiceMergeButton", "Dice Merge", "DiceMerge",
-       [&ui] { ui.Settings_DiceMergeButton(); });
+  BuildMoreGames(scene, ui, themes, p.content);
 
   auto& bottom = MakeRow(scene, "SettingsBottom", p.content, 112, 20);
   OnClick(MakeButton(scene, "Settings_GamesMenuButton", &bottom,
@@ -754,6 +766,7 @@ SharedUi BuildSharedUi(Scene& scene, const SharedUiOptions& options) {
   BuildBombFocus(scene, ui, *out.themes, options.tools);
 
   BuildIdlePrompt(scene, ui, *out.themes, options.titleEntry);
+  ui.games = options.games;
   BuildSettingsPanel(scene, ui, *out.themes, *out.hud.menuBtn, options.titleEntry);
   BuildDifficultyPanel(scene, ui, *out.themes, options);
   BuildLevelUpPanel(scene, ui, *out.themes, out, options);

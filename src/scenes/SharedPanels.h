@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Scene.h"
+#include "framework/GameInfo.h"
 #include "framework/SceneRules.h"
 #include "scenes/GameHud.h"
 
@@ -48,6 +49,16 @@ struct SharedUiOptions {
   // the game opens it (on entry, after the tutorial); the menu button opens it as "Settings".
   // Empty: always "Settings".
   std::string titleEntry;
+  // Every game of the app (the game catalogue's list, which outlives the scene): the settings
+  // panel's "More games" row offers the other built ones. Null: no such row.
+  const std::vector<GameInfo>* games = nullptr;
+
+  // The prefix, the title and the list of games from the scene's catalogue entry.
+  void For(const GameEntry& entry) {
+    gamePrefix = entry.game.prefix;
+    titleEntry = entry.game.titleEntry;
+    games = &entry.games;
+  }
 };
 
 // The shared components of a game scene, as BuildSharedUi made them.
@@ -95,8 +106,8 @@ inline ScenePeers PeersOf(const SharedUi& shared) {
 // Object names for scripts and tests (press NAME): HUD menuBtn, bombBtn, bombAdBtn; settings panel
 // settingsPanel with continueGameButton, Settings_NewGameButton, tutorialButton,
 // Settings_SoundButton, Settings_VibrationButton, Settings_ThemeButton, Settings_RateGameButton,
-// Settings_RankButton, GDPRPanelShowAlert, Settings_OrbfallButton, Settings_BlockGameButton,
-// Settings_DiceMergeButton (the scene's own game hidden), Settings_GamesMenuButton,
+// Settings_RankButton, GDPRPanelShowAlert, Settings_<the menu card's name> for each other game
+// ("More games": Settings_OrbfallButton, Settings_BlockGameButton, ...), Settings_GamesMenuButton,
 // Settings_ExitGameButton, BackMenuButton, Settings_CloseButton; chooseDifficultyPanel with
 // ChooseDifficultyButton_<easy|hard|veryHard level>, Settings_RushModeButton (the rush choice),
 // ChooseDifficulty_CloseButton; levelUpPanel with levelUpContinueButton and rewardedAdButton;

@@ -239,12 +239,12 @@ void Wire(const SharedUi& shared, Manager_SlidePuzzle& game,
 }
 }  // namespace
 
-void BuildSlidePuzzleScene(Scene& scene, const SlidePuzzleSceneOptions& options) {
+void BuildSlidePuzzleScene(Scene& scene, const GameEntry& entry,
+                           const SlidePuzzleSceneOptions& options) {
   auto& background = BuildGameBackground(scene);
 
   SharedUiOptions shared;
-  shared.gamePrefix = "slidepuzzle_";
-  shared.titleEntry = "GameSlidePuzzle";
+  shared.For(entry);
   shared.boardXMax = kColumns;
   shared.boardYMax = kRows;
   // The bomb is offered during play once at most half of the 80 play cells are free.
@@ -289,8 +289,8 @@ void BuildSlidePuzzleScene(Scene& scene, const SlidePuzzleSceneOptions& options)
   Wire(ui, game, controller);
 }
 
-void BuildSlidePuzzleGameScene(Scene& scene) {
-  BuildSlidePuzzleScene(scene, {});
+void BuildSlidePuzzleGameScene(Scene& scene, const GameEntry& entry) {
+  BuildSlidePuzzleScene(scene, entry);
 }
 
 // --- the menu card's preview -----------------------------------------------------------------

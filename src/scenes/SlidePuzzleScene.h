@@ -15,8 +15,9 @@ struct SlidePuzzleSceneOptions {
 // panels and ads, the 8 x 12 board with its tiles and column highlights, the block templates of
 // widths 1 to 4, the controller, the hammer button and its ad button, and the tutorial with its
 // panel, step list, arrows and highlights.
-void BuildSlidePuzzleScene(engine::Scene& scene, const SlidePuzzleSceneOptions& options);
-void BuildSlidePuzzleGameScene(engine::Scene& scene);
+void BuildSlidePuzzleScene(engine::Scene& scene, const GameEntry& entry,
+                           const SlidePuzzleSceneOptions& options = {});
+void BuildSlidePuzzleGameScene(engine::Scene& scene, const GameEntry& entry);
 
 // The board pictured on the game's menu card.
 MenuPreview SlidePuzzlePreview();

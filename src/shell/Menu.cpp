@@ -100,34 +100,28 @@ void Menu::Settings_LanguageButton() {
 // --- games ---------------------------------------------------------------------------------
 
 void Menu::Settings_OrbfallButton() {
-  OpenGame(&Menu::Settings_OrbfallButton);
+  OpenGame(FindGameOfScene(games, "OrbfallGame"));
 }
 void Menu::Settings_BlockGameButton() {
-  OpenGame(&Menu::Settings_BlockGameButton);
+  OpenGame(FindGameOfScene(games, "BlockGame"));
 }
 void Menu::Settings_DiceMergeButton() {
-  OpenGame(&Menu::Settings_DiceMergeButton);
+  OpenGame(FindGameOfScene(games, "DiceMerge"));
 }
 void Menu::Settings_SlideBlockButton() {
-  OpenGame(&Menu::Settings_SlideBlockButton);
+  OpenGame(FindGameOfScene(games, "SlidePuzzle"));
 }
 void Menu::Settings_BlockStackButton() {
-  OpenGame(&Menu::Settings_BlockStackButton);
+  OpenGame(FindGameOfScene(games, "BlockStack"));
 }
 
-void Menu::OpenGame(void (Menu::*handler)()) {
-  for (const GameScene& game : gameScenes)
-    if (game.handler == handler) return OpenGame(game.scene);
-  engine().log().Info("Menu: no game of the catalogue answers this button");
-  if (toast) toast->Show(engine().localization().Get(kStrings, "ComingSoon"));
-}
-
-void Menu::OpenGame(const std::string& sceneName) {
-  if (engine().HasScene(sceneName)) {
-    engine().LoadScene(sceneName);
+void Menu::OpenGame(const GameInfo* game) {
+  if (game && game->Built() && engine().HasScene(game->scene)) {
+    engine().LoadScene(game->scene);
     return;
   }
-  engine().log().Info("Menu: " + sceneName + " is not in this build yet");
+  engine().log().Info("Menu: " + (game ? game->scene : std::string("that game")) +
+                      " is not in this build yet");
   if (toast) toast->Show(engine().localization().Get(kStrings, "ComingSoon"));
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
+#include "framework/GameInfo.h"
 
 class AudioManager;
 class PlayerPrefsManager;
@@ -36,12 +37,9 @@ class Menu : public engine::Behaviour {
   engine::GameObject* soundButtonIcon = nullptr;
   engine::GameObject* vibrationButtonIcon = nullptr;
   std::vector<shell::GameCard*> gameCards;
-  // The scene each game button's handler opens, as the game catalogue gives it.
-  struct GameScene {
-    void (Menu::*handler)();
-    std::string scene;
-  };
-  std::vector<GameScene> gameScenes;
+  // The games of the app in menu order (scene data, from the game catalogue; it outlives the
+  // scene): a card for each, and the game handlers open them.
+  const std::vector<GameInfo>* games = nullptr;
   shell::Toast* toast = nullptr;
   // The update prompt's panel: while it shows, the back key is its own.
   engine::GameObject* inAppUpdatesPanel = nullptr;
@@ -59,6 +57,9 @@ class Menu : public engine::Behaviour {
   void Settings_DiceMergeButton();
   void Settings_SlideBlockButton();
   void Settings_BlockStackButton();
+  // Loads a game's scene, replacing the menu: what every game card calls. A game not built yet
+  // (or null: not in the list) shows the "Coming soon" note instead.
+  void OpenGame(const GameInfo* game);
   void Settings_RateGameButton();
   void Settings_PrivacyButton();
   void PrivacyPanel_PrivacyPolicyButton();
@@ -80,8 +81,6 @@ class Menu : public engine::Behaviour {
   static int LocaleIndexForSystemLanguage(const std::string& code);
 
  private:
-  void OpenGame(void (Menu::*handler)());
-  void OpenGame(const std::string& sceneName);
   void ShowPrivacyText(engine::GameObject* tabLabel, const char* entry);
   void MarkSelectedTab(engine::GameObject* tabLabel);
   void RefreshSettingsRow();

@@ -31,7 +31,6 @@ TEST(GameCatalogueTest, NamesScenesButtonsAndPrefixesAreUniqueAndWellFormed) {
     EXPECT_EQ(info.prefix, info.name + "_");
     EXPECT_NE(info.scene, "Menu");
     EXPECT_FALSE(info.displayName.empty());
-    EXPECT_NE(info.menuHandler, nullptr);
     EXPECT_FALSE(info.preview.rows.empty());
     EXPECT_TRUE(info.preview.paint);
     EXPECT_EQ(catalogue::Find(info.name), &game);
@@ -106,6 +105,36 @@ TEST(GameCatalogueTest, EveryGameHasAMenuCardWithItsTextsAndABuiltOneOpensFromIt
     h.Press(info.menuButton);
     h.Frames(1);
     EXPECT_EQ(h.scene().Name(), game.Built() ? info.scene : "Menu");
+  }
+}
+
+// "More games" in a game's settings panel: a button for every other built game, titled with its
+// full name, that opens it; none for the game itself.
+TEST(GameCatalogueTest, EveryOtherBuiltGameIsOfferedInTheSettingsPanelAndOpensFromIt) {
+  for (const auto& from : catalogue::Games()) {
+    if (!from.Built()) continue;
+    for (const auto& to : catalogue::Games()) {
+      SCOPED_TRACE(from.name() + " -> " + to.name());
+      SceneHarness h;
+      // Past the tutorial the game opens on its settings panel.
+      h.prefs().Preload(from.info.prefix + "stut", 1);
+      h.Load(from.scene());
+      h.Frames(1);
+      engine::GameObject* button = h.Find("Settings_" + to.info.menuButton);
+      if (&from == &to || !to.Built()) {
+        EXPECT_EQ(button, nullptr);
+        continue;
+      }
+      ASSERT_NE(button, nullptr);
+      const auto& label = button->Find("Label")->Text();
+      EXPECT_EQ(label.table, "Strings");
+      EXPECT_EQ(label.entry, to.info.titleEntry);
+      // (Block Stack opens on its hint instead.)
+      if (!h.Find("settingsPanel")->activeSelf()) h.Press("menuBtn");
+      h.Press("Settings_" + to.info.menuButton);
+      h.Frames(1);
+      EXPECT_EQ(h.scene().Name(), to.scene());
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "scenes/MenuScene.h"
 #include "shell/InAppUpdates.h"
 #include "shell/MenuWidgets.h"
 #include "support/FontMeasure.h"
@@ -68,6 +69,40 @@ TEST(MenuLayoutTest, EveryTextFitsItsBoxInEveryLanguage) {
     h.Frames(1);
     ASSERT_TRUE(h.Find("Toast")->activeSelf());
     ExpectTextsFit(h, fonts, code + " note");
+  }
+}
+
+// However many games the catalogue holds, their cards fill the band above the settings row: each
+// inside it and on the canvas, none over another, none shorter than a card's texts need (past a
+// single column the cards go into two).
+TEST(MenuLayoutTest, CardsOfAnyNumberOfGamesFitTheBandWithoutOverlap) {
+  const float top = 272, bottom = 1368;
+  for (int games = 1; games <= 12; ++games) {
+    SCOPED_TRACE(std::to_string(games) + " games");
+    auto places = scenes::MenuCardLayout(games, top, bottom);
+    ASSERT_EQ(places.size(), static_cast<size_t>(games));
+    for (size_t i = 0; i < places.size(); ++i) {
+      const auto& a = places[i];
+      EXPECT_GE(a.x, 0);
+      EXPECT_LE(a.x + a.width, 1080);
+      EXPECT_GE(a.y, top);
+      EXPECT_LE(a.y + a.height, bottom);
+      EXPECT_GE(a.height, 168);
+      EXPECT_LE(a.height, 200);
+      for (size_t j = 0; j < i; ++j) {
+        const auto& b = places[j];
+        bool apart = a.x >= b.x + b.width || b.x >= a.x + a.width || a.y >= b.y + b.height ||
+                     b.y >= a.y + a.height;
+        EXPECT_TRUE(apart) << "card " << i << " overlaps card " << j;
+      }
+    }
+  }
+  // Five games keep the full-size column.
+  auto five = scenes::MenuCardLayout(5, top, bottom);
+  for (size_t i = 0; i < five.size(); ++i) {
+    EXPECT_EQ(five[i].y, top + 214 * static_cast<float>(i));
+    EXPECT_EQ(five[i].height, 200);
+    EXPECT_EQ(five[i].width, 960);
   }
 }
 

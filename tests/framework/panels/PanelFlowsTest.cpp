@@ -2,6 +2,7 @@
 
 #include "PanelsFixture.h"
 #include "framework/Themes.h"
+#include "scenario/GameCatalogue.h"
 
 namespace {
 
@@ -271,13 +272,15 @@ TEST_F(PanelFlowsTest, SceneButtonsLoadTheirScenesAndExitQuits) {
     const char* button;
     const char* scene;
   };
-  const Case cases[] = {{"Settings_GamesMenuButton", "Menu"},
-                        {"BackMenuButton", "Menu"},
-                        {"Settings_BlockGameButton", "BlockGame"},
-                        {"Settings_DiceMergeButton", "DiceMerge"}};
+  // "More games" lists the catalogue's other games, each button named after its menu card.
+  const Case cases[] = {
+      {"Settings_GamesMenuButton", "Menu"},         {"BackMenuButton", "Menu"},
+      {"Settings_BlockGameButton", "BlockGame"},    {"Settings_DiceMergeButton", "DiceMerge"},
+      {"Settings_SlideBlockButton", "SlidePuzzle"}, {"Settings_BlockStackButton", "BlockStack"}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.button);
     PanelsFixture run;
+    run.options.games = &catalogue::Infos();
     run.h.Register(c.scene, [](engine::Scene& s) { s.Create("Arrived"); });
     run.Load();
     run.h.Press("menuBtn");
@@ -285,9 +288,32 @@ TEST_F(PanelFlowsTest, SceneButtonsLoadTheirScenesAndExitQuits) {
     run.h.Frames(1);
     EXPECT_EQ(run.h.scene().Name(), c.scene);
   }
-  // The scene's own game is not offered.
+  // The design's handlers open their games the same way.
+  struct Handler {
+    void (UI_Manager::*handler)();
+    const char* scene;
+  };
+  for (const Handler& c : {Handler{&UI_Manager::Settings_OrbfallButton, "OrbfallGame"},
+                           Handler{&UI_Manager::Settings_BlockGameButton, "BlockGame"},
+                           Handler{&UI_Manager::Settings_DiceMergeButton, "DiceMerge"}}) {
+    SCOPED_TRACE(c.scene);
+    PanelsFixture run;
+    run.options.games = &catalogue::Infos();
+    run.Load("PanelsHere");
+    run.h.Register(c.scene, [](engine::Scene& s) { s.Create("Arrived"); });
+    (run.h.Get<UI_Manager>()->*c.handler)();
+    run.h.Frames(1);
+    EXPECT_EQ(run.h.scene().Name(), c.scene);
+  }
+  // The scene's own game is not offered; without the catalogue there is no row at all.
+  f.options.games = &catalogue::Infos();
   f.Load("OrbfallGame");
-  EXPECT_FALSE(f.h.Find("Settings_OrbfallButton")->activeSelf());
+  EXPECT_EQ(f.h.Find("Settings_OrbfallButton"), nullptr);
+  EXPECT_NE(f.h.Find("Settings_BlockGameButton"), nullptr);
+  PanelsFixture bare;
+  bare.Load();
+  EXPECT_EQ(bare.h.Find("GamesTitle"), nullptr);
+  EXPECT_EQ(bare.h.Find("Settings_BlockGameButton"), nullptr);
   f.h.Press("menuBtn");
   f.h.Press("Settings_ExitGameButton");
   EXPECT_TRUE(f.h.engine.QuitRequested());

@@ -20,6 +20,7 @@
 #include "games/blockgame/Board_BlockGame.h"
 #include "games/blockgame/Manager_BlockGame.h"
 #include "games/blockgame/SpawnedBlocksController.h"
+#include "scenario/GameCatalogue.h"
 #include "scenes/BlockGameScene.h"
 #include "support/SceneHarness.h"
 
@@ -48,7 +49,7 @@ class BlockGameFixture : public ::testing::Test {
     h.Register("BlockGame", [flow](engine::Scene& s) {
       scenes::BlockGameSceneOptions options;
       options.gameFlow = flow;
-      scenes::BuildBlockGameSceneWith(s, options);
+      scenes::BuildBlockGameSceneWith(s, catalogue::Entry("blockgame"), options);
     });
     h.Load("BlockGame");
     Find();

@@ -14,6 +14,7 @@
 #include "games/dicemerge/Dice.h"
 #include "games/dicemerge/Manager_DiceMerge.h"
 #include "games/dicemerge/SpawnController_DiceMerge.h"
+#include "scenario/GameCatalogue.h"
 #include "scenes/DiceMergeScene.h"
 #include "support/SceneHarness.h"
 
@@ -39,7 +40,7 @@ class DiceMergeFixture : public ::testing::Test {
     h.Register("DiceMerge", [](engine::Scene& s) {
       scenes::DiceMergeSceneOptions options;
       options.gameFlow = false;
-      scenes::BuildDiceMergeScene(s, options);
+      scenes::BuildDiceMergeScene(s, catalogue::Entry("dicemerge"), options);
     });
     h.Load("DiceMerge");
     manager = h.Get<Manager>();

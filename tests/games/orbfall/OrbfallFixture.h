@@ -15,6 +15,7 @@
 #include "games/orbfall/Board_Orbfall.h"
 #include "games/orbfall/Manager_Orbfall.h"
 #include "games/orbfall/MatchFinderOrbfall.h"
+#include "scenario/GameCatalogue.h"
 #include "scenes/OrbfallScene.h"
 #include "services/ScriptedServices.h"
 #include "support/SceneHarness.h"
@@ -43,7 +44,7 @@ class OrbfallFixture : public ::testing::Test {
     h.Register("OrbfallGame", [](engine::Scene& s) {
       scenes::OrbfallSceneOptions options;
       options.gameFlow = false;
-      scenes::BuildOrbfallScene(s, options);
+      scenes::BuildOrbfallScene(s, catalogue::Entry("orbfall"), options);
     });
     h.Load("OrbfallGame");
     manager = h.Get<Manager>();

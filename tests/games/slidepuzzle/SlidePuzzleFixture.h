@@ -14,6 +14,7 @@
 #include "games/slidepuzzle/BlocksController_SlidePuzzle.h"
 #include "games/slidepuzzle/Board_SlidePuzzle.h"
 #include "games/slidepuzzle/Manager_SlidePuzzle.h"
+#include "scenario/GameCatalogue.h"
 #include "scenes/SlidePuzzleScene.h"
 #include "support/SceneHarness.h"
 
@@ -41,7 +42,7 @@ class SlidePuzzleFixture : public ::testing::Test {
     h.Register("SlidePuzzle", [flow](engine::Scene& s) {
       scenes::SlidePuzzleSceneOptions options;
       options.gameFlow = flow;
-      scenes::BuildSlidePuzzleScene(s, options);
+      scenes::BuildSlidePuzzleScene(s, catalogue::Entry("slidepuzzle"), options);
     });
     BeforeLoad();
     h.Load("SlidePuzzle");

@@ -8,6 +8,7 @@
 
 #include "games/slidepuzzle/SlidePuzzleFixture.h"
 #include "games/slidepuzzle/TutorialManager_SlidePuzzle.h"
+#include "scenario/GameCatalogue.h"
 
 namespace slidepuzzle_test {
 namespace {
@@ -161,7 +162,9 @@ class TutorialScenario : public SlidePuzzleFixture, public ::testing::WithParamI
   TutorialScenario() : SlidePuzzleFixture(GetParam(), true) {}
   // The script loads the scene itself.
   void SetUp() override {
-    h.Register("SlidePuzzle", [](engine::Scene& s) { scenes::BuildSlidePuzzleScene(s, {}); });
+    h.Register("SlidePuzzle", [](engine::Scene& s) {
+      scenes::BuildSlidePuzzleScene(s, catalogue::Entry("slidepuzzle"));
+    });
   }
 };
 
