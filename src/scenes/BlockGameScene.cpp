@@ -381,7 +381,6 @@ void BuildBlockGameSceneWith(Scene& scene, const GameEntry& entry,
   shared.rules.emptyCount = SceneRules::EmptyCount::BoardTiles;
   shared.rules.tilesKeepPieceColour = true;
   shared.tools = kTools;
-  shared.titleEntry = "GameBlockGame";
   SharedUi ui = BuildSharedUi(scene, shared);
   Tools tools = BuildTools(scene, ui);
 

@@ -423,7 +423,6 @@ void BuildDiceMergeScene(Scene& scene, const GameEntry& entry,
   shared.hardLevel = 25;
   shared.veryHardLevel = 50;
   shared.background = &background;
-  shared.titleEntry = "GameDiceMerge";
   // The bomb is offered by the game's own count of empty cells.
   shared.rules.emptyCount = SceneRules::EmptyCount::GameCount;
   SharedUi ui = BuildSharedUi(scene, shared);
