@@ -1,10 +1,86 @@
 #include "platform/sdl/Sound.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 namespace platform::sdl {
+
+namespace {
+
+// While it lives, what is written to the standard error goes into a pipe instead of the terminal:
+// the sound library of a machine without a sound card prints its complaints there on its own.
+// Lines() hands them over for the app's log. A complaint longer than the pipe holds is cut.
+class StderrToLog {
+ public:
+  StderrToLog() {
+    std::fflush(stderr);
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    _saved = dup(STDERR_FILENO);
+    if (_saved < 0) {
+      close(fds[0]);
+      close(fds[1]);
+      return;
+    }
+    for (int fd : fds) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    dup2(fds[1], STDERR_FILENO);
+    close(fds[1]);
+    _read = fds[0];
+  }
+  ~StderrToLog() { Restore(); }
+  StderrToLog(const StderrToLog&) = delete;
+  StderrToLog& operator=(const StderrToLog&) = delete;
+
+  // Puts the standard error back and returns what was written meanwhile, one entry a line.
+  std::vector<std::string> Lines() {
+    Restore();
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : _text) {
+      if (c != '\n') {
+        line += c;
+      } else if (!line.empty()) {
+        lines.push_back(line);
+        line.clear();
+      }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+  }
+
+ private:
+  void Restore() {
+    if (_saved < 0) return;
+    std::fflush(stderr);
+    dup2(_saved, STDERR_FILENO);
+    close(_saved);
+    _saved = -1;
+    char buffer[4096];
+    for (ssize_t n; (n = read(_read, buffer, sizeof buffer)) > 0;)
+      _text.append(buffer, static_cast<size_t>(n));
+    close(_read);
+  }
+
+  int _saved = -1;
+  int _read = -1;
+  std::string _text;
+};
+
+// The complaints of the sound library, as one log line.
+void LogComplaints(engine::Log& log, StderrToLog& captured) {
+  std::vector<std::string> lines = captured.Lines();
+  if (lines.empty()) return;
+  std::string text = "sound: the sound library said: " + lines.front();
+  if (lines.size() > 1) text += " (and " + std::to_string(lines.size() - 1) + " more lines)";
+  log.Info(text);
+}
+
+}  // namespace
 
 using shared::SynthesizeClip;
 
@@ -49,12 +125,15 @@ void Mixer::Mix(int16_t* out, int frames) {
 SdlSoundSource::SdlSoundSource(engine::Log& log, const engine::ClipBank& clips)
     : _bank(clips), _log(log), _mixer(clips) {
   _synth = std::thread([this, list = clips.Clips()] { _mixer.cache().PrepareAll(list); });
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  StderrToLog captured;
+  bool init = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (init) _available = Open();
+  LogComplaints(log, captured);
+  if (!init) {
     log.Info(std::string("sound: no audio (") + SDL_GetError() + "); running silent");
     return;
   }
   _audioInit = true;
-  _available = Open();
   if (!_available)
     log.Info(std::string("sound: no audio device (") + SDL_GetError() + "); running silent");
 }
@@ -111,7 +190,13 @@ void SdlSoundSource::PlayOneShot(std::string_view clip) {
   // Made (or waited for) before the device is locked, so the audio thread never waits on it.
   const std::vector<float>* samples = _mixer.Clip(clip);
   if (!samples || samples->empty()) return;
-  if (!_device && !Open()) {
+  bool reopened = true;
+  if (!_device) {
+    StderrToLog captured;
+    reopened = Open();
+    LogComplaints(_log, captured);
+  }
+  if (!reopened) {
     _log.Info(std::string("sound: the audio device did not open again (") + SDL_GetError() +
               "); running silent");
     _available = false;

@@ -12,8 +12,8 @@
 
 namespace {
 
-using platform::shared::kSampleRate;
 using platform::sdl::Mixer;
+using platform::shared::kSampleRate;
 using platform::shared::SynthesizeClip;
 
 // The clips of the scenes' data, as the app hands them to its sound source.
@@ -106,6 +106,24 @@ TEST(SdlSoundSource, PlaysStopsAndReportsPlayingOnADevice) {
   EXPECT_FALSE(source.IsPlaying());
   source.PlayOneShot("no such clip");
   EXPECT_FALSE(source.IsPlaying());
+}
+
+// The sound library of a machine without the card it looks for complains on the standard error;
+// the terminal stays quiet and the log says it in one line.
+TEST(SdlSoundSource, NoSoundCardIsALogLineAndNothingOnTheTerminal) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+  ScopedEnv card("ALSA_CARD", "no_such_card_here");
+  engine::Log log;
+  testing::internal::CaptureStderr();
+  {
+    platform::sdl::SdlSoundSource source(log, SceneClips());
+    source.PlayOneShot("gameFailed");
+  }
+  std::string terminal = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(terminal, "");
+  int soundLines = 0;
+  for (const auto& line : log.Lines()) soundLines += line.rfind("sound: ", 0) == 0;
+  EXPECT_GE(soundLines, 1) << "the log says why there is no sound";
 }
 
 TEST(SdlSoundSource, TheDeviceRunsOnlyWhileSomethingPlays) {
