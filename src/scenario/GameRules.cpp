@@ -1,5 +1,7 @@
 #include "scenario/GameRules.h"
 
+#include "games/blockgame/rules/Rules.h"
+#include "games/dicemerge/rules/Rules.h"
 #include "games/slidepuzzle/rules/SlideRecord.h"
 #include "rules/Registry.h"
 
@@ -7,6 +9,8 @@ namespace catalogue {
 
 void RegisterRules() {
   // One line per game with rules: rules::RegisterRules({name, rules version, replay}).
+  rules::RegisterRules({"blockgame", blockgame::rules::kRulesVersion, &blockgame::rules::Replay});
+  rules::RegisterRules({"dicemerge", dicemerge::rules::kRulesVersion, &dicemerge::rules::Replay});
   rules::RegisterRules({slidepuzzle::rules::kGameName, slidepuzzle::rules::kRulesVersion,
                         &slidepuzzle::rules::Replay});
 }

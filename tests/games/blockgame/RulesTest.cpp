@@ -380,3 +380,73 @@ TEST(BlockGameRules, CoinsFromOutsideAndTheRushRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BlockGameRecord, AGameReplaysToItsScoreAndTheCheckSaysSo) {
+  rules::RegisterRules({"blockgame", kRulesVersion, &Replay});
+  ::rules::Random random(4);
+  ::rules::Record record = NewRecord(1, false, 0, 0, random);
+  State s;
+  ASSERT_TRUE(StartOf(record, s, nullptr));
+  std::vector<Step> steps;
+  for (int i = 0; i < 1000 && !s.over; ++i) {
+    Move move{MoveKind::Bomb};
+    bool found = false;
+    for (int slot = 0; slot < kSlots && !found; ++slot)
+      for (int x = 0; x < kWidth && !found; ++x)
+        for (int y = 0; y < kHeight && !found; ++y)
+          found =
+              Legal(s, move = {MoveKind::Place, slot, (x + i) % kWidth, y, s.slots[slot].rotation},
+                    nullptr);
+    if (!found && !Legal(s, move = {MoveKind::Bomb}, nullptr)) break;
+    Apply(s, move, steps);
+    record.entries.push_back(Encode(move));
+  }
+  ASSERT_GT(s.moves, 20);
+  std::string bytes = record.Encode();
+  EXPECT_LT(bytes.size() * 1000 / static_cast<size_t>(s.moves), 8u * 1024) << "per 1,000 moves";
+  ::rules::CheckResult check = ::rules::CheckRecord(bytes);
+  EXPECT_EQ(check.code, 0) << check.out << check.error;
+  std::string last = "record: blockgame score " + std::to_string(s.score) + " level " +
+                     std::to_string(s.level) + " moves " + std::to_string(s.moves) + "\n";
+  EXPECT_TRUE(check.out.ends_with(last)) << check.out;
+
+  ::rules::Record bad = record;
+  bad.entries.insert(bad.entries.begin() + 1, Encode(Move{MoveKind::Place, 0, 0, 0, 0}));
+  bad.entries.insert(bad.entries.begin() + 1, Encode(Move{MoveKind::Place, 0, 0, 0, 0}));
+  check = ::rules::CheckRecord(bad.Encode());
+  EXPECT_EQ(check.code, 1);
+  EXPECT_NE(check.out.find("is not legal"), std::string::npos) << check.out;
+}
+
+TEST(BlockGameRecord, AContinuedGameBeginsFromItsSavedBoardAndPieces) {
+  Start saved;
+  saved.continued = true;
+  saved.level = 9;
+  saved.score = 77;
+  saved.bombCoins = 1;
+  saved.rotateCoins = 2;
+  for (auto& column : saved.tiles) column.fill(kNone);
+  saved.tiles[3][3] = kSquare;
+  saved.slots = {kLineOfFour, kNone, kDomino};
+  saved.rotations = {2, -1, -1};
+  ::rules::Random random(2);
+  random.Skip(10);
+  ::rules::Record record = ContinuedRecord(saved, random);
+  ::rules::Record read;
+  std::string error;
+  ASSERT_TRUE(::rules::Record::Decode(record.Encode(), read, error)) << error;
+  State s;
+  ASSERT_TRUE(StartOf(read, s, &error)) << error;
+  saved.seed = 2;
+  saved.draws = 10;
+  std::vector<Step> steps;
+  EXPECT_EQ(s, NewState(saved, steps));
+  EXPECT_EQ(s.slots[0], (Slot{kLineOfFour, 2}));
+  read.start.extra.clear();
+  EXPECT_FALSE(StartOf(read, s, &error));
+  EXPECT_EQ(error, "its rotate coins are missing or out of range");
+}
+
+}  // namespace

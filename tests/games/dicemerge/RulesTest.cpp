@@ -402,3 +402,96 @@ TEST(DiceMergeRules, TheSameSeedAndMovesGiveTheSameGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A game played through the rules alone, its record kept move by move.
+::rules::Record PlayedRecord(uint64_t seed, int moves, State* end = nullptr) {
+  ::rules::Random random(seed);
+  random.Skip(5);
+  ::rules::Record record = NewRecord(1, false, 0, random);
+  State s;
+  EXPECT_TRUE(StartOf(record, s, nullptr));
+  std::vector<Step> steps;
+  for (int i = 0; i < moves && !s.over; ++i) {
+    Move move{MoveKind::Bomb};
+    bool found = false;
+    for (int x = 0; x < kWidth && !found; ++x)
+      for (int y = 0; y < kHeight && !found; ++y)
+        for (int t = 0; t < (s.offer.count == 2 ? 4 : 1) && !found; ++t)
+          found = Legal(s, move = {MoveKind::Drop, (x * 3 + i) % kWidth, y, t}, nullptr);
+    if (!found) move = {MoveKind::Bomb};
+    if (!Legal(s, move, nullptr)) break;
+    Apply(s, move, steps);
+    record.entries.push_back(Encode(move));
+    if (i == 40) {
+      Event coins{EventKind::Coins, 2};
+      Apply(s, coins, steps);
+      record.entries.push_back(Encode(coins));
+    }
+  }
+  if (end) *end = s;
+  return record;
+}
+
+TEST(DiceMergeRecord, AGameReplaysToItsScoreAndTheCheckSaysSo) {
+  rules::RegisterRules({"dicemerge", kRulesVersion, &Replay});
+  State end;
+  ::rules::Record record = PlayedRecord(3, 1000, &end);
+  std::string bytes = record.Encode();
+  EXPECT_LT(bytes.size(), 8u * 1024) << record.Moves() << " moves";
+  ::rules::CheckResult check = ::rules::CheckRecord(bytes);
+  EXPECT_EQ(check.code, 0) << check.out << check.error;
+  std::string last = "record: dicemerge score " + std::to_string(end.score) + " level " +
+                     std::to_string(end.level) + " moves " + std::to_string(end.moves) + "\n";
+  EXPECT_TRUE(check.out.ends_with(last)) << check.out;
+
+  // A move that is not legal: the check names it and why.
+  ::rules::Record bad = record;
+  bad.entries.insert(bad.entries.begin() + 3, Encode(Move{MoveKind::Drop, 7, 0, 0}));
+  check = ::rules::CheckRecord(bad.Encode());
+  EXPECT_EQ(check.code, 1);
+  EXPECT_NE(check.out.find("move 4 is not legal: cell 7,0 is off the board"), std::string::npos)
+      << check.out;
+  // A future version of the rules.
+  bad = record;
+  bad.rulesVersion = kRulesVersion + 1;
+  check = ::rules::CheckRecord(bad.Encode());
+  EXPECT_EQ(check.code, 1);
+  EXPECT_NE(check.error.find("newer than"), std::string::npos) << check.error;
+  // Cut short, and a byte changed: the reader says so and nothing is played.
+  for (std::string damaged : {bytes.substr(0, bytes.size() / 2), bytes}) {
+    if (damaged.size() == bytes.size()) damaged[damaged.size() / 2] ^= 0x20;
+    check = ::rules::CheckRecord(damaged);
+    EXPECT_EQ(check.code, 1);
+    EXPECT_FALSE(check.error.empty());
+    EXPECT_TRUE(check.out.empty());
+  }
+}
+
+TEST(DiceMergeRecord, AContinuedGameBeginsFromItsSavedBoard) {
+  Start saved;
+  saved.continued = true;
+  saved.level = 4;
+  saved.score = 1234;
+  saved.bombCoins = 2;
+  for (auto& column : saved.cells) column.fill(kNone);
+  saved.cells[0][0] = 3, saved.cells[1][0] = 3, saved.cells[4][4] = kBomb;
+  ::rules::Random random(9);
+  ::rules::Record record = ContinuedRecord(saved, random);
+  ::rules::Record read;
+  std::string error;
+  ASSERT_TRUE(::rules::Record::Decode(record.Encode(), read, error)) << error;
+  State s;
+  ASSERT_TRUE(StartOf(read, s, &error)) << error;
+  saved.seed = 9;
+  std::vector<Step> steps;
+  EXPECT_EQ(s, NewState(saved, steps));
+  EXPECT_EQ(s.score, 1234);
+  EXPECT_EQ(s.At(4, 4), kNone) << "a saved bomb die is dropped";
+  read.start.state = "3 3 damaged";
+  EXPECT_FALSE(StartOf(read, s, &error));
+  EXPECT_EQ(error, "its saved board is damaged");
+}
+
+}  // namespace

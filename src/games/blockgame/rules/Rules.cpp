@@ -327,6 +327,7 @@ State NewState(const Start& start, std::vector<Step>& steps) {
   State s;
   for (auto& column : s.tiles) column.fill(kNone);
   s.random.Seed(start.seed);
+  s.random.Skip(start.draws);
   s.level = std::max(start.level, 1);
   s.rush = start.rush;
   s.score = start.score;
@@ -403,6 +404,7 @@ bool Legal(const State& s, const Event& event, std::string* why) {
     if (!s.over) return no("a continue comes only at game over");
     return true;
   }
+  if (event.kind == EventKind::Resumed) return true;
   if (event.bomb < 0 || event.rotate < 0 || event.bomb + event.rotate == 0)
     return no("a reward brings at least one coin");
   return true;
@@ -442,8 +444,185 @@ void Apply(State& s, const Event& event, std::vector<Step>& steps) {
     EarnRotateCoins(s, kContinueRotateCoins, steps);
     return;
   }
+  if (event.kind == EventKind::Resumed) {
+    s.random.Seed(event.seed);
+    s.random.Skip(event.draws);
+    return;
+  }
   if (event.bomb > 0) EarnBombCoins(s, event.bomb, steps);
   if (event.rotate > 0) EarnRotateCoins(s, event.rotate, steps);
+}
+
+// --- the record -------------------------------------------------------------------------------
+
+::rules::Entry Encode(const Move& move) {
+  if (move.kind == MoveKind::Bomb) return ::rules::Entry::Move({1});
+  return ::rules::Entry::Move({0, move.slot, move.x, move.y, move.rotation});
+}
+
+::rules::Entry Encode(const Event& event) {
+  switch (event.kind) {
+    case EventKind::Continue:
+      return ::rules::Entry::Event({0});
+    case EventKind::Coins:
+      return ::rules::Entry::Event({1, event.bomb, event.rotate});
+    case EventKind::Resumed:
+      return ::rules::Entry::Event(
+          {3, static_cast<int64_t>(event.seed), static_cast<int64_t>(event.draws)});
+  }
+  return ::rules::Entry::Event({});
+}
+
+namespace {
+bool SmallInt(int64_t v) {
+  return v >= INT32_MIN && v <= INT32_MAX;
+}
+}  // namespace
+
+bool Decode(const ::rules::Entry& e, Move& move) {
+  if (e.event) return false;
+  if (e.count == 1 && e[0] == 1) return move = {MoveKind::Bomb}, true;
+  if (e.count != 5 || e[0] != 0) return false;
+  for (int i = 1; i < 5; ++i)
+    if (!SmallInt(e[i])) return false;
+  move = {MoveKind::Place, static_cast<int>(e[1]), static_cast<int>(e[2]), static_cast<int>(e[3]),
+          static_cast<int>(e[4])};
+  return true;
+}
+
+bool Decode(const ::rules::Entry& e, Event& event) {
+  if (!e.event || e.count < 1) return false;
+  switch (e[0]) {
+    case 0:
+      if (e.count != 1) return false;
+      return event = {EventKind::Continue}, true;
+    case 1:
+      if (e.count != 3 || !SmallInt(e[1]) || !SmallInt(e[2])) return false;
+      return event = {EventKind::Coins, static_cast<int>(e[1]), static_cast<int>(e[2])}, true;
+    case 3:
+      if (e.count != 3 || e[2] < 0) return false;
+      event = {EventKind::Resumed};
+      event.seed = static_cast<uint64_t>(e[1]);
+      event.draws = static_cast<uint64_t>(e[2]);
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+constexpr const char* kGame = "blockgame";
+
+::rules::Record RecordFrom(int level, bool rush, int bombCoins, int rotateCoins,
+                           const ::rules::Random& random) {
+  ::rules::Record record;
+  record.game = kGame;
+  record.rulesVersion = kRulesVersion;
+  record.start.level = level;
+  record.start.rush = rush;
+  record.start.seed = random.SeedValue();
+  record.start.draws = random.Draws();
+  record.start.coins = bombCoins;
+  record.start.extra = {rotateCoins};
+  return record;
+}
+}  // namespace
+
+::rules::Record NewRecord(int level, bool rush, int savedBombCoins, int savedRotateCoins,
+                          const ::rules::Random& random) {
+  return RecordFrom(level, rush, savedBombCoins, savedRotateCoins, random);
+}
+
+::rules::Record ContinuedRecord(const Start& saved, const ::rules::Random& random) {
+  ::rules::Record record =
+      RecordFrom(saved.level, saved.rush, saved.bombCoins, saved.rotateCoins, random);
+  // The saved tiles, x outer and y inner, the slots and their turns, then the score.
+  std::string state;
+  for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < kHeight; ++y) state += std::to_string(saved.tiles[x][y]) + ' ';
+  for (int slot : saved.slots) state += std::to_string(slot) + ' ';
+  for (int turn : saved.rotations) state += std::to_string(turn) + ' ';
+  state += std::to_string(saved.score);
+  record.start.state = state;
+  return record;
+}
+
+bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
+  auto no = [&](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  const ::rules::Start& r = record.start;
+  if (r.level < 1 || r.level > 1000000)
+    return no("its level " + std::to_string(r.level) + " is none");
+  if (r.coins < 0 || r.coins > INT32_MAX) return no("its bomb coins are out of range");
+  if (r.extra.size() != 1 || r.extra[0] < 0 || r.extra[0] > INT32_MAX)
+    return no("its rotate coins are missing or out of range");
+  Start start;
+  start.level = r.level;
+  start.rush = r.rush;
+  start.seed = r.seed;
+  start.draws = r.draws;
+  start.bombCoins = static_cast<int>(r.coins);
+  start.rotateCoins = static_cast<int>(r.extra[0]);
+  if (!r.state.empty()) {
+    start.continued = true;
+    std::istringstream in(r.state);
+    auto piece = [](int v) { return v == kNone || ValidPiece(v); };
+    for (int x = 0; x < kWidth; ++x)
+      for (int y = 0; y < kHeight; ++y)
+        if (!(in >> start.tiles[x][y]) || !piece(start.tiles[x][y]))
+          return no("its saved board is damaged");
+    for (int& slot : start.slots)
+      if (!(in >> slot) || !piece(slot)) return no("its saved pieces are damaged");
+    for (int& turn : start.rotations)
+      if (!(in >> turn)) return no("its saved pieces are damaged");
+    if (!(in >> start.score) || start.score < 0) return no("its saved score is damaged");
+    std::string more;
+    if (in >> more) return no("its saved board is damaged");
+  }
+  std::vector<Step> steps;
+  state = NewState(start, steps);
+  return true;
+}
+
+::rules::ReplayResult Replay(const ::rules::Record& record) {
+  ::rules::ReplayResult result;
+  State s;
+  std::string why;
+  auto refuse = [&](long index, long move, std::string reason) {
+    result.refused = index;
+    result.refusedMove = move;
+    result.why = std::move(reason);
+    return result;
+  };
+  if (record.game != kGame || record.rulesVersion != kRulesVersion)
+    return refuse(0, 0,
+                  "not a record of Block Game's rules version " + std::to_string(kRulesVersion));
+  if (!StartOf(record, s, &why)) return refuse(0, 0, "its start is no game: " + why);
+  std::vector<Step> steps;
+  for (size_t i = 0; i < record.entries.size(); ++i) {
+    const ::rules::Entry& e = record.entries[i];
+    result.score = s.score, result.level = s.level;
+    steps.clear();
+    long index = static_cast<long>(i);
+    if (!e.event) {
+      Move move;
+      if (!Decode(e, move)) return refuse(index, result.moves + 1, "it is no Block Game move");
+      if (!Legal(s, move, &why)) return refuse(index, result.moves + 1, why);
+      Apply(s, move, steps);
+      ++result.moves;
+    } else {
+      Event event;
+      if (!Decode(e, event)) return refuse(index, 0, "it is no Block Game event");
+      if (!Legal(s, event, &why)) return refuse(index, 0, why);
+      Apply(s, event, steps);
+    }
+  }
+  result.score = s.score;
+  result.level = s.level;
+  result.over = s.over;
+  return result;
 }
 
 std::string BoardText(const State& s) {

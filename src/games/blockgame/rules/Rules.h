@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "rules/Random.h"
+#include "rules/Record.h"
+#include "rules/Registry.h"
 
 // The rules of Block Game as plain code: the board, the three offered pieces and their turns, the
 // placement, full rows and columns, the combo and its points and coins, the fit search that
@@ -89,6 +91,8 @@ struct Start {
   int level = 1;
   bool rush = false;
   uint64_t seed = 1;
+  // Outputs of the seed's stream taken before the game's first draw.
+  uint64_t draws = 0;
   int bombCoins = 0;
   int rotateCoins = 0;
   int64_t score = 0;
@@ -116,12 +120,15 @@ enum class EventKind : uint8_t {
   Continue,
   // Coins from an ad or a reward: `bomb` bomb coins and `rotate` rotate coins.
   Coins,
+  // The game goes on in another session, whose random source is at `seed` after `draws`.
+  Resumed,
 };
 
 struct Event {
   EventKind kind = EventKind::Coins;
   int bomb = 0;
   int rotate = 0;
+  uint64_t seed = 0, draws = 0;
   bool operator==(const Event&) const = default;
 };
 
@@ -160,6 +167,22 @@ std::vector<std::pair<int, int>> PlacedCells(const Move& move, int pieceId);
 // Whether the piece of a slot fits somewhere: in its turn, or, while rotate coins are held and it
 // turns, in any turn.
 bool Fits(const State& state, int slot);
+
+// The record's entries: a move or an event as a kind and a few small numbers, and back (false for
+// an entry that is none).
+::rules::Entry Encode(const Move& move);
+::rules::Entry Encode(const Event& event);
+bool Decode(const ::rules::Entry& entry, Move& move);
+bool Decode(const ::rules::Entry& entry, Event& event);
+// A record of a new game that begins where `random` stands, with the coins the save held.
+::rules::Record NewRecord(int level, bool rush, int savedBombCoins, int savedRotateCoins,
+                          const ::rules::Random& random);
+// A record of a saved game continued (`saved.continued`), beginning where `random` stands.
+::rules::Record ContinuedRecord(const Start& saved, const ::rules::Random& random);
+// The state a record begins with.
+bool StartOf(const ::rules::Record& record, State& state, std::string* why);
+// Plays a record through the rules.
+::rules::ReplayResult Replay(const ::rules::Record& record);
 
 // The tiles as rows of text, top row first, cells apart by a space: "." empty, else the piece id
 // that filled it; and the reverse.

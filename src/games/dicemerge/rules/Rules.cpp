@@ -300,6 +300,7 @@ State NewState(const Start& start, std::vector<Step>& steps) {
   State s;
   for (auto& column : s.cells) column.fill(kNone);
   s.random.Seed(start.seed);
+  s.random.Skip(start.draws);
   s.level = std::max(start.level, 1);
   s.rush = start.rush;
   s.score = start.score;
@@ -386,6 +387,8 @@ bool Legal(const State& s, const Event& event, std::string* why) {
     case EventKind::GiftBomb:
       if (!s.giftTaken) return no("no gift bomb came in this game");
       return true;
+    case EventKind::Resumed:
+      return true;
   }
   return no("unknown event");
 }
@@ -441,7 +444,175 @@ void Apply(State& s, const Event& event, std::vector<Step>& steps) {
     case EventKind::GiftBomb:
       EarnCoins(s, 1, steps);
       return;
+    case EventKind::Resumed:
+      s.random.Seed(event.seed);
+      s.random.Skip(event.draws);
+      return;
   }
+}
+
+// --- the record -------------------------------------------------------------------------------
+
+::rules::Entry Encode(const Move& move) {
+  if (move.kind == MoveKind::Bomb) return ::rules::Entry::Move({1});
+  return ::rules::Entry::Move({0, move.x, move.y, move.turns});
+}
+
+::rules::Entry Encode(const Event& event) {
+  switch (event.kind) {
+    case EventKind::Continue:
+      return ::rules::Entry::Event({0});
+    case EventKind::Coins:
+      return ::rules::Entry::Event({1, event.amount});
+    case EventKind::GiftBomb:
+      return ::rules::Entry::Event({2});
+    case EventKind::Resumed:
+      return ::rules::Entry::Event(
+          {3, static_cast<int64_t>(event.seed), static_cast<int64_t>(event.draws)});
+  }
+  return ::rules::Entry::Event({});
+}
+
+namespace {
+bool SmallInt(int64_t v) {
+  return v >= INT32_MIN && v <= INT32_MAX;
+}
+}  // namespace
+
+bool Decode(const ::rules::Entry& e, Move& move) {
+  if (e.event) return false;
+  if (e.count == 1 && e[0] == 1) return move = {MoveKind::Bomb}, true;
+  if (e.count != 4 || e[0] != 0 || !SmallInt(e[1]) || !SmallInt(e[2]) || !SmallInt(e[3]))
+    return false;
+  move = {MoveKind::Drop, static_cast<int>(e[1]), static_cast<int>(e[2]), static_cast<int>(e[3])};
+  return true;
+}
+
+bool Decode(const ::rules::Entry& e, Event& event) {
+  if (!e.event || e.count < 1) return false;
+  switch (e[0]) {
+    case 0:
+      if (e.count != 1) return false;
+      return event = {EventKind::Continue}, true;
+    case 1:
+      if (e.count != 2 || !SmallInt(e[1])) return false;
+      return event = {EventKind::Coins, static_cast<int>(e[1])}, true;
+    case 2:
+      if (e.count != 1) return false;
+      return event = {EventKind::GiftBomb}, true;
+    case 3:
+      if (e.count != 3 || e[2] < 0) return false;
+      event = {EventKind::Resumed};
+      event.seed = static_cast<uint64_t>(e[1]);
+      event.draws = static_cast<uint64_t>(e[2]);
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+constexpr const char* kGame = "dicemerge";
+
+::rules::Record RecordFrom(int level, bool rush, int coins, const ::rules::Random& random) {
+  ::rules::Record record;
+  record.game = kGame;
+  record.rulesVersion = kRulesVersion;
+  record.start.level = level;
+  record.start.rush = rush;
+  record.start.seed = random.SeedValue();
+  record.start.draws = random.Draws();
+  record.start.coins = coins;
+  return record;
+}
+}  // namespace
+
+::rules::Record NewRecord(int level, bool rush, int savedCoins, const ::rules::Random& random) {
+  return RecordFrom(level, rush, savedCoins, random);
+}
+
+::rules::Record ContinuedRecord(const Start& saved, const ::rules::Random& random) {
+  ::rules::Record record = RecordFrom(saved.level, saved.rush, saved.bombCoins, random);
+  // The saved board, x outer and y inner, then the score.
+  std::string state;
+  for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < kHeight; ++y) state += std::to_string(saved.cells[x][y]) + ' ';
+  state += std::to_string(saved.score);
+  record.start.state = state;
+  return record;
+}
+
+bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
+  auto no = [&](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  const ::rules::Start& r = record.start;
+  if (r.level < 1 || r.level > 1000000)
+    return no("its level " + std::to_string(r.level) + " is none");
+  if (r.coins < 0 || r.coins > INT32_MAX) return no("its coins are out of range");
+  Start start;
+  start.level = r.level;
+  start.rush = r.rush;
+  start.seed = r.seed;
+  start.draws = r.draws;
+  start.bombCoins = static_cast<int>(r.coins);
+  if (!r.state.empty()) {
+    start.continued = true;
+    std::istringstream in(r.state);
+    for (int x = 0; x < kWidth; ++x)
+      for (int y = 0; y < kHeight; ++y) {
+        int v = 0;
+        if (!(in >> v) || !((v >= 1 && v <= kTop) || v == kNone || v == kBomb))
+          return no("its saved board is damaged");
+        start.cells[x][y] = v;
+      }
+    if (!(in >> start.score) || start.score < 0) return no("its saved score is damaged");
+    std::string more;
+    if (in >> more) return no("its saved board is damaged");
+  }
+  std::vector<Step> steps;
+  state = NewState(start, steps);
+  return true;
+}
+
+::rules::ReplayResult Replay(const ::rules::Record& record) {
+  ::rules::ReplayResult result;
+  State s;
+  std::string why;
+  auto refuse = [&](long index, long move, std::string reason) {
+    result.refused = index;
+    result.refusedMove = move;
+    result.why = std::move(reason);
+    return result;
+  };
+  if (record.game != kGame || record.rulesVersion != kRulesVersion)
+    return refuse(0, 0,
+                  "not a record of Dice Merge's rules version " + std::to_string(kRulesVersion));
+  if (!StartOf(record, s, &why)) return refuse(0, 0, "its start is no game: " + why);
+  std::vector<Step> steps;
+  for (size_t i = 0; i < record.entries.size(); ++i) {
+    const ::rules::Entry& e = record.entries[i];
+    result.score = s.score, result.level = s.level;
+    steps.clear();
+    long index = static_cast<long>(i);
+    if (!e.event) {
+      Move move;
+      if (!Decode(e, move)) return refuse(index, result.moves + 1, "it is no Dice Merge move");
+      if (!Legal(s, move, &why)) return refuse(index, result.moves + 1, why);
+      Apply(s, move, steps);
+      ++result.moves;
+    } else {
+      Event event;
+      if (!Decode(e, event)) return refuse(index, 0, "it is no Dice Merge event");
+      if (!Legal(s, event, &why)) return refuse(index, 0, why);
+      Apply(s, event, steps);
+    }
+  }
+  result.score = s.score;
+  result.level = s.level;
+  result.over = s.over;
+  return result;
 }
 
 std::string BoardText(const State& s) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "rules/Random.h"
+#include "rules/Record.h"
+#include "rules/Registry.h"
 
 // The rules of Dice Merge as plain code: the board, the offer, the drop, merges and their chains,
 // the blasts of top-value groups, bomb dice and the bomb button, the score, the level and the
@@ -72,6 +74,8 @@ struct Start {
   int level = 1;
   bool rush = false;
   uint64_t seed = 1;
+  // Outputs of the seed's stream taken before the game's first draw.
+  uint64_t draws = 0;
   int bombCoins = 0;
   int64_t score = 0;
   // Continued games only: the saved board, [x][y] (kNone empty; a saved bomb die is dropped).
@@ -97,11 +101,14 @@ enum class EventKind : uint8_t {
   Coins,
   // The gift bomb reached the bomb button: one coin.
   GiftBomb,
+  // The game goes on in another session, whose random source is at `seed` after `draws`.
+  Resumed,
 };
 
 struct Event {
   EventKind kind = EventKind::Coins;
   int amount = 0;
+  uint64_t seed = 0, draws = 0;
   bool operator==(const Event&) const = default;
 };
 
@@ -145,6 +152,21 @@ void Apply(State& state, const Event& event, std::vector<Step>& steps);
 std::vector<Cell> DropCells(const State& state, const Move& move);
 // (E, P): the empty cells, and those of them with an empty orthogonal neighbour.
 std::pair<int, int> EmptyCounts(const State& state);
+
+// The record's entries: a move or an event as a kind and a few small numbers, and back (false for
+// an entry that is none).
+::rules::Entry Encode(const Move& move);
+::rules::Entry Encode(const Event& event);
+bool Decode(const ::rules::Entry& entry, Move& move);
+bool Decode(const ::rules::Entry& entry, Event& event);
+// A record of a new game that begins where `random` stands, with the bomb coins the save held.
+::rules::Record NewRecord(int level, bool rush, int savedCoins, const ::rules::Random& random);
+// A record of a saved game continued (`saved.continued`), beginning where `random` stands.
+::rules::Record ContinuedRecord(const Start& saved, const ::rules::Random& random);
+// The state a record begins with.
+bool StartOf(const ::rules::Record& record, State& state, std::string* why);
+// Plays a record through the rules.
+::rules::ReplayResult Replay(const ::rules::Record& record);
 
 // The board as rows of text, top row first, cells apart by a space: "." empty, else the value
 // ("B" a bomb die); and the reverse, for tests and scenario boards.
