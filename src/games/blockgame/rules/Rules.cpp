@@ -445,8 +445,25 @@ void Apply(State& s, const Event& event, std::vector<Step>& steps) {
     return;
   }
   if (event.kind == EventKind::Resumed) {
-    s.random.Seed(event.seed);
-    s.random.Skip(event.draws);
+    // The saved game is continued as a save is: its tiles, pieces and their turns, level, score
+    // and coins.
+    Start again;
+    again.continued = true;
+    again.level = s.level;
+    again.rush = s.rush;
+    again.seed = event.seed;
+    again.draws = event.draws;
+    again.bombCoins = s.bombCoins;
+    again.rotateCoins = s.rotateCoins;
+    again.score = s.score;
+    again.tiles = s.tiles;
+    for (int slot = 0; slot < kSlots; ++slot) {
+      again.slots[slot] = s.slots[slot].piece;
+      again.rotations[slot] = s.slots[slot].rotation;
+    }
+    int moves = s.moves;
+    s = NewState(again, steps);
+    s.moves = moves;
     return;
   }
   if (event.bomb > 0) EarnBombCoins(s, event.bomb, steps);

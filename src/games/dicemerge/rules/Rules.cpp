@@ -444,10 +444,22 @@ void Apply(State& s, const Event& event, std::vector<Step>& steps) {
     case EventKind::GiftBomb:
       EarnCoins(s, 1, steps);
       return;
-    case EventKind::Resumed:
-      s.random.Seed(event.seed);
-      s.random.Skip(event.draws);
+    case EventKind::Resumed: {
+      // The saved game is continued as a save is: its board, level, score and coins, a new offer.
+      Start again;
+      again.continued = true;
+      again.level = s.level;
+      again.rush = s.rush;
+      again.seed = event.seed;
+      again.draws = event.draws;
+      again.bombCoins = s.bombCoins;
+      again.score = s.score;
+      again.cells = s.cells;
+      int moves = s.moves;
+      s = NewState(again, steps);
+      s.moves = moves;
       return;
+    }
   }
 }
 
