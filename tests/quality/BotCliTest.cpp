@@ -52,6 +52,21 @@ TEST(BotCliTest, AFileSizeLimitFailsWritesInsteadOfEndingTheGame) {
   std::filesystem::remove_all(dir);
 }
 
+// A journal that stops (here at a file-size limit of one block) is said, and the run fails: a
+// resume checked against it would find the store ahead of it and report a failure that is none.
+TEST(BotCliTest, AJournalThatCannotBeWrittenIsSaid) {
+  auto journal = testing_support::TempPath("stopped-journal");
+  std::filesystem::remove(journal);
+  auto r = testing_support::RunOrbfallAfter(
+      "ulimit -f 1",
+      "--headless --bot orbfall --moves 60 --seed 3 --bot-journal " + journal.string());
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_TRUE(Has(r.output, "invariant failures: 0")) << r.output;
+  EXPECT_TRUE(Has(r.output, "the journal " + journal.string() + " could not be written to the end"))
+      << r.output;
+  std::filesystem::remove(journal);
+}
+
 TEST(BotCliTest, ASeedReplaysTheSameGames) {
   const std::string args = "--headless --bot blockstack --games 3 --seed 41 --bot-style short";
   auto first = RunOrbfall(args), second = RunOrbfall(args);

@@ -22,13 +22,15 @@ constexpr long kMoves = 40;
 struct Extreme {
   const char* name;
   int count;  // every level, difficulty step and coin count
-  // Far enough from the end that the moves' points still count (the bots check them).
+  // Far enough from the end that the moves' points still count (the bots check them), or at the
+  // end itself, where the points are held back (the game saturates, the bots' sums must too).
   const char* score;
   const char* bestScore;
 };
 const Extreme kExtremes[] = {
     {"top", INT_MAX, "9223370000000000000", "9223372036854775807"},
     {"bottom", INT_MIN, "-9223370000000000000", "-9223372036854775808"},
+    {"end of the score", 3, "9223372036854775807", "9223372036854775807"},
 };
 
 TEST(SaveExtremesTest, EveryGameContinuesASaveAtTheEndsOfItsRanges) {

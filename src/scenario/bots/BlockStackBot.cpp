@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/Math.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/UI_Manager.h"
 #include "games/blockstack/BlockBS.h"
@@ -129,7 +130,7 @@ void BlockStackBot::CheckStop(BotContext& ctx, const Expectation& e) {
     f.push_back("a stop that kept " + std::to_string(e.stays) + " blocks on row " +
                 std::to_string(e.row) + " led to row " + std::to_string(row));
   int64_t points = static_cast<int64_t>(e.stays) * e.row * 10;
-  if (p.manager->score != e.score + points)
+  if (p.manager->score != engine::SaturatingAdd(e.score, points))
     f.push_back("a stop that kept " + std::to_string(e.stays) + " blocks on row " +
                 std::to_string(e.row) + " added " + std::to_string(p.manager->score - e.score) +
                 " points, not " + std::to_string(points));

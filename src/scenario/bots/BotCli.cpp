@@ -8,6 +8,7 @@
 
 #include <sys/resource.h>
 
+#include "engine/Printable.h"
 #include "rules/Registry.h"
 #include "scenario/GameCatalogue.h"
 #include "scenario/GameRules.h"
@@ -168,7 +169,7 @@ int RunBotCli(engine::Engine& engine, scenario::Driver& driver,
   run.draw = options.draw;
   run.records = options.records;
   int started = 0, finished = 0;
-  bool resumeSaid = false;
+  bool resumeSaid = false, journalSaid = false;
   run.progress = [&](const BotSummary& s) {
     if (resuming && !resumeSaid && s.gamesStarted == 1) {
       resumeSaid = true;
@@ -177,6 +178,11 @@ int RunBotCli(engine::Engine& engine, scenario::Driver& driver,
                               : "resume: FAILED checks");
     }
     SayProgress(s, started, finished);
+    if (!journalSaid && !journal.WriteError().empty()) {
+      journalSaid = true;
+      Say("journal: cannot write " + engine::Printable(options.journal) + " (" +
+          journal.WriteError() + "); it ends here, before the store does");
+    }
   };
   const double simulatedStart = engine.clock().RealTime();
   const auto wallStart = std::chrono::steady_clock::now();
@@ -189,6 +195,14 @@ int RunBotCli(engine::Engine& engine, scenario::Driver& driver,
 
   // The scene stays loaded after this; its saves must reach the app's store directly again.
   engine.SetPrefs(&store);
+  if (!journal.WriteError().empty()) {
+    // A run resumed from it would find the store ahead of it and fail for nothing.
+    std::fprintf(stderr,
+                 "orbfall: the journal %s could not be written to the end (%s): a resume "
+                 "checked against it would report a failure that is none\n",
+                 engine::Printable(options.journal).c_str(), journal.WriteError().c_str());
+    return 1;
+  }
   return summary.Ok() ? 0 : 1;
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -116,7 +117,9 @@ void JournalingStore::Note(const char* what, uint64_t digest) {
   int n = std::snprintf(line, sizeof line, "%s %016llx\n", what,
                         static_cast<unsigned long long>(digest));
   // One write per line: the kernel keeps it whatever happens to the process afterwards.
-  if (::write(_fd, line, static_cast<size_t>(n)) != n) {
+  ssize_t written = ::write(_fd, line, static_cast<size_t>(n));
+  if (written != n) {
+    _writeError = written < 0 ? std::strerror(errno) : "a line was cut short";
     ::close(_fd);
     _fd = -1;
   }

@@ -55,6 +55,9 @@ class JournalingStore : public engine::PreferenceStore {
 
   // False when a journal was asked for and cannot be written.
   bool IsOpen() const { return !_journal || _fd >= 0; }
+  // Why a line of the journal could not be written, once one could not (a full disk, a file-size
+  // limit); empty while it is whole. The journal then ends before the store does.
+  const std::string& WriteError() const { return _writeError; }
   const CommitTimes& Times() const { return _times; }
 
  protected:
@@ -66,6 +69,7 @@ class JournalingStore : public engine::PreferenceStore {
   engine::PreferenceStore& _inner;
   bool _journal = false;
   int _fd = -1;
+  std::string _writeError;
   CommitTimes _times;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/Math.h"
 #include "framework/BoardPosition.h"
 #include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
@@ -409,7 +410,8 @@ void DiceMergeBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
   if (state == State::Busy || state == State::Interrupted) return;
   CheckResolved(p, failures);
   if (!p.manager->_isTutorialActive && !p.manager->_isRushModeActive) CheckSaved(p, failures);
-  if (ctx.engine.scene() == _countingScene && p.manager->score != _scoreAtStart + _popupPoints)
+  if (ctx.engine.scene() == _countingScene &&
+      p.manager->score != engine::SaturatingAdd(_scoreAtStart, _popupPoints))
     failures.push_back("the score is " + std::to_string(p.manager->score) +
                        " but the points pop-ups since " + std::to_string(_scoreAtStart) +
                        " add up to " + std::to_string(_popupPoints));

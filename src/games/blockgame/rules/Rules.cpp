@@ -1,6 +1,7 @@
 #include "games/blockgame/rules/Rules.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <sstream>
 
 namespace blockgame::rules {
@@ -116,7 +117,9 @@ std::pair<int, int> PopupTileForColumns(int c, int combo, int b) {
 
 void AddPoints(State& s, int64_t points, std::vector<Step>& steps) {
   if (points == 0) return;
-  s.score += points;
+  // Held at the end of the range, as the game's own score is (a save can stand anywhere in it).
+  if (__builtin_add_overflow(s.score, points, &s.score))
+    s.score = points > 0 ? INT64_MAX : INT64_MIN;
   steps.push_back({StepKind::Points, 0, 0, 0, points});
 }
 

@@ -1,6 +1,7 @@
 #include "games/dicemerge/rules/Rules.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <sstream>
 
 namespace dicemerge::rules {
@@ -70,7 +71,9 @@ class Resolution {
 
   void AddPoints(int64_t points) {
     if (points == 0) return;
-    s.score += points;
+    // Held at the end of the range, as the game's own score is (a save can stand anywhere in it).
+    if (__builtin_add_overflow(s.score, points, &s.score))
+      s.score = points > 0 ? INT64_MAX : INT64_MIN;
     out.push_back({StepKind::Points, 0, 0, 0, 0, 0, points});
   }
 

@@ -1,6 +1,7 @@
 #include "games/slidepuzzle/rules/Rules.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <sstream>
 
@@ -12,6 +13,12 @@ int SaturatingAdd(int a, int b) {
   int64_t sum = static_cast<int64_t>(a) + b;
   return static_cast<int>(
       std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Held at the end of the range, as the game's own score is (a save can stand anywhere in it).
+void AddToScore(State& s, int64_t points) {
+  if (__builtin_add_overflow(s.score, points, &s.score))
+    s.score = points > 0 ? INT64_MAX : INT64_MIN;
 }
 
 std::string Cell(int x, int y) {
@@ -102,11 +109,11 @@ void PopEvent(State& s, int fullRows, std::vector<Step>& steps) {
     s.combo = 0;
     Emit(steps, StepKind::ComboReward, s.rush ? 0 : 1, 1);
   }
-  s.score += points;
+  AddToScore(s, points);
 
   if (!s.AnyOnBoard() && s.slided >= kMovesForClearedBoardBonus) {
     int bonus = ClearedBoardBonus(s.level);
-    s.score += bonus;
+    AddToScore(s, bonus);
     Emit(steps, StepKind::Bonus, 0, 0, 0, 0, bonus);
   }
   s.popped += 1;
@@ -197,7 +204,7 @@ void PopBottomRows(State& s, int rows, std::vector<Step>& steps) {
       Emit(steps, StepKind::BottomPop, x, y, 0, b.cells);
     }
   int64_t points = static_cast<int64_t>(s.level) * cells;
-  s.score += points;
+  AddToScore(s, points);
   Emit(steps, StepKind::BottomPoints, 0, 0, 0, cells, points);
   Run(s, Next::Settle, steps);
 }
