@@ -35,8 +35,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
     def log_message(self, fmt, *args):
+        pass
+
+    def log_sent(self, code, sent):
+        # With ORBFALL_SERVE_LOG set, a line per answer: path, status, body bytes sent.
         if os.environ.get("ORBFALL_SERVE_LOG"):
-            sys.stderr.write("serve: " + fmt % args + "\n")
+            sys.stderr.write(f"serve: {self.path} {code} {sent}\n")
+            sys.stderr.flush()
 
     def do_HEAD(self):
         self.answer(send_body=False)
@@ -48,6 +53,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_response(code)
         self.send_header("Content-Length", "0")
         self.end_headers()
+        self.log_sent(code, 0)
 
     def answer(self, send_body):
         root = pathlib.Path(os.path.realpath(self.root))
@@ -72,6 +78,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Cache-Control", "no-cache")
             self.send_header("Vary", "Accept-Encoding")
             self.end_headers()
+            self.log_sent(304, 0)
             return
         self.send_response(200)
         self.send_header("Content-Type", TYPES.get(target.suffix, "application/octet-stream"))
@@ -88,6 +95,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             with open(body, "rb") as f:
                 while chunk := f.read(1 << 16):
                     self.wfile.write(chunk)
+        self.log_sent(200, stat.st_size if send_body else 0)
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that drops a connection it no longer needs is no error of the site's.
+        if isinstance(sys.exc_info()[1], (ConnectionError, TimeoutError)):
+            return
+        super().handle_error(request, client_address)
 
 
 def main():
@@ -103,8 +121,7 @@ def main():
     if not os.path.isdir(Handler.root):
         sys.exit(f"serve-site: {Handler.root} is not a folder (scripts/web.sh --build-only makes it)")
     port = int(args[1]) if len(args) > 1 else 8080
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
-    server.daemon_threads = True
+    server = Server(("127.0.0.1", port), Handler)
     if port_file:
         pathlib.Path(port_file).write_text(str(server.server_address[1]))
     print(f"serve-site: serving {Handler.root} on http://localhost:{server.server_address[1]}/",

@@ -400,6 +400,7 @@ async function main() {
       await page.keyboard.press("Escape");
       await pause(page, 300);
       await tapIfShown(page, "BackMenuButton");
+      await tapIfShown(page, "leaveGamePanel_LeaveButton");  // Block Stack asks before a tower goes
       await waitFor(page, `the menu after ${game.scene}`, async () => (await sceneOf(page)) === "Menu");
     }
     figures.gamesOpened = games.map((g) => g.name);
