@@ -1,5 +1,7 @@
 #include "framework/UI_Manager.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "engine/Engine.h"
@@ -100,7 +102,9 @@ void UI_Manager::LeveliKontrolEtVeLevelTextiGuncelle() {
     levelImage->Sprite().sprite = picture.sprite;
     levelImage->Sprite().color = picture.color;
   }
-  if (auto* t = TextInChildren(levelText)) t->text = engine().localization().FormatN0(level);
+  // Before the first game the level is not set yet: the badge shows the level a game starts at.
+  if (auto* t = TextInChildren(levelText))
+    t->text = engine().localization().FormatN0(std::max(level, 1));
 }
 
 void UI_Manager::RefreshSoundAndVibrationSprites() {

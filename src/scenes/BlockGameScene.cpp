@@ -263,7 +263,7 @@ GameObject& PlaceTool(GameObject& tool, float x) {
   if (auto* icon = tool.Find("Icon")) icon->Rect().sizeDelta = {86, 86};
   if (auto* badge = tool.Find("CountBadge")) {
     badge->Rect().sizeDelta = {70, 70};
-    badge->Rect().anchoredPosition = {-22, 22};
+    badge->Rect().anchoredPosition = {-22, -22};
     if (badge->text) badge->text->fontSize = 40;
   }
   return tool;
@@ -282,7 +282,7 @@ GameObject& ToolButton(Scene& scene, const char* name, const char* icon, Color c
   image.Sprite().color = Color::White();
   if (badge) {
     auto& count = scene.CreateUi("CountBadge", &button);
-    count.Rect().anchorMin = count.Rect().anchorMax = {1, 0};
+    count.Rect().anchorMin = count.Rect().anchorMax = {1, 1};
     count.Sprite().sprite = "circle";
     count.Sprite().color = Color::Hex(0xe8364a);
     count.Text().bold = true;

@@ -28,7 +28,7 @@ void Label(GameObject& o, float fontSize, bool bold, Color color = Color::White(
   t.color = color;
 }
 
-// A round tool button of the bottom band with a coin badge at its top-right.
+// A round tool button of the bottom band with a coin badge at its bottom-right.
 GameObject& ToolButton(engine::Scene& scene, const char* name, const char* icon,
                        const char* badgeText, const HudTools& tools) {
   auto& button =
@@ -42,7 +42,9 @@ GameObject& ToolButton(engine::Scene& scene, const char* name, const char* icon,
                    {tools.iconSize, tools.iconSize});
   image.Sprite().sprite = icon;
   image.Sprite().color = Color::White();
-  auto& badge = Ui(scene, "CountBadge", &button, {1, 0}, {0.5f, 0.5f}, {-28, 28}, {84, 84});
+  // At the bottom-right: the icons' own details (the bomb's fuse, the arrow's head) are at the
+  // top-right, and a badge there would cover them.
+  auto& badge = Ui(scene, "CountBadge", &button, {1, 1}, {0.5f, 0.5f}, {-28, -28}, {84, 84});
   badge.Sprite().sprite = "circle";
   badge.Sprite().color = Color::Hex(0xe8364a);
   Label(badge, 46, true);
@@ -102,11 +104,17 @@ HudParts BuildGameHud(engine::Scene& scene, UI_Manager& ui, Themes& themes, cons
   level.Text().outline = Color{0, 0, 0, 0.55f};
   level.Text().outlineWidth = 4;
   hud.levelText = &level;
-  // The best level under the badge, marked with the trophy the menu cards use for the best.
-  auto& trophy = Ui(scene, "bestLevelIcon", &group, {1, 0}, {0.5f, 0.5f}, {-168, 224}, {40, 40});
-  trophy.Sprite().sprite = "icon_leaderboard";
-  trophy.Sprite().color = Color::Hex(0xf2b92c);
-  auto& bestLevel = Ui(scene, "bestLevelText", &group, {1, 0}, {0, 0}, {-140, 196}, {126, 56});
+  // The best level under the badge, said as the best score is: "Best" and the number, meeting
+  // under the badge's middle.
+  auto& bestLevelLabel =
+      Ui(scene, "bestLevelLabel", &group, {1, 0}, {1, 0}, {-108, 196}, {128, 56});
+  Label(bestLevelLabel, 36, false);
+  bestLevelLabel.Text().table = "Strings";
+  bestLevelLabel.Text().entry = "BestScore";
+  bestLevelLabel.Text().alignX = 1;
+  bestLevelLabel.Text().shrinkToFit = true;
+  themes.panelTexts.push_back(&bestLevelLabel);
+  auto& bestLevel = Ui(scene, "bestLevelText", &group, {1, 0}, {0, 0}, {-100, 196}, {84, 56});
   Label(bestLevel, 40, false);
   bestLevel.Text().text = "1";
   bestLevel.Text().alignX = -1;

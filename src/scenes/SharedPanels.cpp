@@ -41,6 +41,12 @@ using engine::Scene;
 using engine::Vec2;
 using namespace widgets;
 
+// The settings panel's setting buttons: at least 130 px to touch (48 dp on a phone), each in a
+// cell with its name beneath.
+constexpr float kSettingButton = 136;
+constexpr float kSettingCellWidth = 252;
+constexpr float kSettingCellHeight = 196;
+
 // Canvas orders: the HUD at 0, the idle board's card over the board, panels above it, the
 // panels opened over other panels on top.
 constexpr int kIdlePromptOrder = 90;
@@ -325,20 +331,41 @@ void BuildSettingsPanel(Scene& scene, UI_Manager& ui, Themes& themes, GameObject
   ui.tutorialButton = &MakeButton(scene, "tutorialButton", p.content,
                                   {"Tutorial", "icon_hint", Tone::Secondary}, &themes);
 
-  auto& icons = MakeRow(scene, "SettingsIcons", p.content, 120, 20);
-  auto icon = [&](const char* name, const char* sprite, std::function<void()> call) {
-    auto& b = MakeIconButton(scene, name, &icons, sprite, 112, Tone::Theme, &themes);
+  // The settings as round buttons of a full touch size, each with its name beneath, three to a
+  // row as on the menu.
+  auto& iconsTop = MakeRow(scene, "SettingsIcons", p.content, kSettingCellHeight, 12);
+  auto& iconsBottom = MakeRow(scene, "SettingsIcons2", p.content, kSettingCellHeight, 12);
+  int made = 0;
+  auto icon = [&](const char* name, const char* sprite, const char* table, const char* label,
+                  std::function<void()> call) {
+    auto& cell = UiBox(scene, std::string(name) + "Cell", made++ < 3 ? &iconsTop : &iconsBottom,
+                       {kSettingCellWidth, kSettingCellHeight});
+    auto& b = MakeIconButton(scene, name, &cell, sprite, kSettingButton, Tone::Theme, &themes);
+    b.Rect().anchoredPosition = {0, (kSettingButton - kSettingCellHeight) / 2};
     OnClick(b, std::move(call));
+    auto& text = UiBox(scene, std::string(name) + "Label", &cell, {kSettingCellWidth, 52},
+                       {0, kSettingCellHeight / 2 - 26});
+    text.Text().fontSize = 36;
+    text.Text().bold = true;
+    text.Text().color = Color::Hex(0x4a5d7a);
+    text.Text().shrinkToFit = true;
+    text.Text().table = table;
+    text.Text().entry = label;
+    themes.panelTexts.push_back(&text);
     return b.Find("Icon");
   };
-  ui.menuSoundImage =
-      icon("Settings_SoundButton", "icon_sound_on", [&ui] { ui.Settings_SoundButton(); });
-  ui.menuVibrationImage = icon("Settings_VibrationButton", "icon_vibration_on",
-                               [&ui] { ui.Settings_VibrationButton(); });
-  icon("Settings_ThemeButton", "icon_theme", [&ui] { ui.Settings_ThemeButton(); });
-  icon("Settings_RateGameButton", "icon_rate", [&ui] { ui.Settings_RateGameButton(); });
-  icon("Settings_RankButton", "icon_leaderboard", [&ui] { ui.Settings_RankButton(); });
-  icon("GDPRPanelShowAlert", "icon_privacy", [&ui] { ui.GDPRPanelShowAlert(); });
+  ui.menuSoundImage = icon("Settings_SoundButton", "icon_sound_on", "Strings", "SettingSound",
+                           [&ui] { ui.Settings_SoundButton(); });
+  ui.menuVibrationImage = icon("Settings_VibrationButton", "icon_vibration_on", "Strings",
+                               "SettingVibration", [&ui] { ui.Settings_VibrationButton(); });
+  icon("Settings_ThemeButton", "icon_theme", "Strings", "SettingTheme",
+       [&ui] { ui.Settings_ThemeButton(); });
+  icon("Settings_RateGameButton", "icon_rate", "Strings", "SettingRate",
+       [&ui] { ui.Settings_RateGameButton(); });
+  icon("Settings_RankButton", "icon_leaderboard", "UI Text", "Ranking",
+       [&ui] { ui.Settings_RankButton(); });
+  icon("GDPRPanelShowAlert", "icon_privacy", "Strings", "SettingPrivacy",
+       [&ui] { ui.GDPRPanelShowAlert(); });
   ui.menuSoundOnSprite = "icon_sound_on";
   ui.menuSoundOffSprite = "icon_sound_off";
   ui.menuVibrateOnSprite = "icon_vibration_on";

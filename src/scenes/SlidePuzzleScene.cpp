@@ -193,8 +193,8 @@ GameObject& HammerTool(Scene& scene, const char* name, const char* icon, const c
   image.Sprite().sprite = icon;
   image.Sprite().color = Color::White();
   auto& badge = scene.CreateUi("CountBadge", &button);
-  badge.Rect().anchorMin = badge.Rect().anchorMax = {1, 0};
-  badge.Rect().anchoredPosition = {-24, 24};
+  badge.Rect().anchorMin = badge.Rect().anchorMax = {1, 1};
+  badge.Rect().anchoredPosition = {-24, -24};
   badge.Rect().sizeDelta = {76, 76};
   badge.Sprite().sprite = "circle";
   badge.Sprite().color = Color::Hex(0xe8364a);
