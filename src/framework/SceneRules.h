@@ -63,4 +63,6 @@ struct SceneRules {
   // The continue the slider game-over panel hands its multiplier to, after the rewarded
   // interstitial was asked for.
   std::function<void(int xValue)> continueAfterSlider;
+  // The gift bomb's coin reached the game (called as it is earned, for the game's record).
+  std::function<void()> giftBombCoin;
 };

@@ -32,7 +32,10 @@ engine::Routine gift_Bomb::MoveToBombCoroutine() {
 
 void gift_Bomb::DestroyItem() {
   if (_audioManager) _audioManager->PlayAndVibrate("gift_Bomb", true, true, true, false);
-  if (_manager) _manager->BombCoinEarned(1);
+  if (_manager) {
+    if (_manager->rules.giftBombCoin) _manager->rules.giftBombCoin();
+    _manager->BombCoinEarned(1);
+  }
   scene().Destroy(&gameObject());
 }
 

@@ -2,6 +2,7 @@
 
 #include "games/blockgame/rules/Rules.h"
 #include "games/dicemerge/rules/Rules.h"
+#include "games/orbfall/rules/Rules.h"
 #include "games/slidepuzzle/rules/SlideRecord.h"
 #include "rules/Registry.h"
 
@@ -13,6 +14,7 @@ void RegisterRules() {
   rules::RegisterRules({"dicemerge", dicemerge::rules::kRulesVersion, &dicemerge::rules::Replay});
   rules::RegisterRules({slidepuzzle::rules::kGameName, slidepuzzle::rules::kRulesVersion,
                         &slidepuzzle::rules::Replay});
+  rules::RegisterRules({"orbfall", orbfall::rules::kRulesVersion, &orbfall::rules::Replay});
 }
 
 }  // namespace catalogue

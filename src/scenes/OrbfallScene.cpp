@@ -469,6 +469,12 @@ void WireOrbfall(const SharedUi& shared, Manager_Orbfall& game) {
   shared.manager->rules.isCellEmpty = [g = &game](int x, int y) {
     return g->BallAt(x, y) == nullptr;
   };
+  shared.manager->rules.giftBombCoin = [g = &game] {
+    g->RecordEvent({orbfall::rules::Event::Kind::GiftCoin});
+  };
+  shared.manager->onPanelBombCoins = [g = &game](int) {
+    g->RecordEvent({orbfall::rules::Event::Kind::RateCoins});
+  };
 }
 }  // namespace
 

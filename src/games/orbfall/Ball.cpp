@@ -35,6 +35,8 @@ void Ball::Awake() {
 // --- moves ------------------------------------------------------------------------------------
 
 void Ball::DropTheBallFromTop() {
+  if (!_manager->_isTutorialActive)
+    _manager_Orbfall->RecordMove(orbfall::rules::Move::Drop(boardX));
   _manager_Orbfall->topBall = nullptr;
   _manager_Orbfall->_movedBallsCount += 1;
   _manager->_droppedItemCount += 1;

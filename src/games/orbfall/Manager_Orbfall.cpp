@@ -18,6 +18,7 @@
 #include "games/orbfall/Board_Orbfall.h"
 #include "games/orbfall/GPGSIds_Orbfall.h"
 #include "games/orbfall/MatchFinderOrbfall.h"
+#include "games/orbfall/SaveKeys_Orbfall.h"
 #include "games/orbfall/TutorialManagerOrbfall.h"
 
 namespace {
@@ -96,6 +97,8 @@ void Manager_Orbfall::SetFirstValues() {
   _manager->_isGamePlaying = false;
   _manager->_isGameOver = false;
   topBall = nullptr;
+  recording = false;
+  record = {};
   engine().clock().SetRate(1);
   _movedBallsCount = 0;
   isSettlingContinuedBoard = false;
@@ -141,6 +144,11 @@ void Manager_Orbfall::UnlockRushButton() {
 }
 
 void Manager_Orbfall::StartNewGame() {
+  // The record begins where the game's first draw will be taken.
+  record = orbfall::rules::NewRecord(_manager->Level, _manager->_isRushModeActive,
+                                     _playerPrefsManager->GetBombCoin(), engine().random());
+  recording = true;
+  _playerPrefsManager->WriteText(savekeys::OrbfallRecord, ::rules::Record::ToText(record.Encode()));
   _manager->_isGamePlaying = true;
   _manager->_isLastGameLoaded = false;
   _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(true));
@@ -536,6 +544,7 @@ void Manager_Orbfall::LoadLastGame() {
 }
 
 void Manager_Orbfall::ContinueLastGame() {
+  ContinueRecord();
   _manager->_isGamePlaying = true;
   _manager->_isLastGameLoaded = false;
   _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(true));
@@ -547,6 +556,83 @@ void Manager_Orbfall::ContinueLastGame() {
   // A saved waiting ball is there already; until the evaluation ends it must not be dropped.
   isSettlingContinuedBoard = true;
   _matchFinder->OyunDevamEdiliyorKalanToplariAsagiIndir();
+}
+
+// --- the record -------------------------------------------------------------------------------
+
+orbfall::rules::State Manager_Orbfall::RulesState() const {
+  namespace r = orbfall::rules;
+  r::State s;
+  for (int x = 0; x < r::kWidth; ++x)
+    for (int y = 0; y < r::kHeight; ++y)
+      if (const Ball* ball = BallAt(x, y))
+        s.At(x, y) = {ball->number, ball->number == 0 ? ball->crack : 0};
+  s.waiting = topBall ? topBall->number : r::kNone;
+  s.score = _manager->score;
+  s.level = _manager->Level;
+  s.levelBalls = _levelBallsCount;
+  s.bombCoins = _manager->bombCoin;
+  s.rush = _manager->_isRushModeActive;
+  return s;
+}
+
+// A saved game's record goes on when it plays to the game the save holds, with a note of the
+// session's random source; otherwise (a save from before records, or one changed since) a
+// record begins from the continued game.
+void Manager_Orbfall::ContinueRecord() {
+  namespace r = orbfall::rules;
+  const r::State loaded = RulesState();
+  std::string bytes;
+  ::rules::Record saved;
+  std::string why;
+  bool goesOn =
+      ::rules::Record::FromText(_playerPrefsManager->ReadText(savekeys::OrbfallRecord), bytes) &&
+      ::rules::Record::Decode(bytes, saved, why, "orbfall") &&
+      saved.rulesVersion == r::kRulesVersion;
+  if (goesOn) {
+    r::State played;
+    goesOn = r::Replay(saved).refused < 0 && r::StartOf(saved, played, nullptr);
+    std::vector<r::Step> steps;
+    for (size_t i = 0; goesOn && i < saved.entries.size(); ++i) {
+      r::Move move;
+      r::Event event;
+      steps.clear();
+      if (r::Decode(saved.entries[i], move))
+        r::Apply(played, move, steps);
+      else if (r::Decode(saved.entries[i], event))
+        r::Apply(played, event, steps);
+    }
+    goesOn = goesOn && played.board == loaded.board && played.waiting == loaded.waiting &&
+             played.score == loaded.score && played.level == loaded.level &&
+             played.levelBalls == loaded.levelBalls && played.bombCoins == loaded.bombCoins &&
+             played.playing;
+  }
+  if (goesOn) {
+    record = std::move(saved);
+    const auto& random = engine().random();
+    r::Event resumed{r::Event::Kind::Resumed};
+    resumed.seed = random.SeedValue();
+    resumed.draws = random.Draws();
+    record.entries.push_back(r::Encode(resumed));
+  } else {
+    engine().log().Info(
+        "Kayıtlı oyunun kaydı yok ya da oyunla uyuşmuyor; kayıt devam eden oyundan başlıyor");
+    record = r::ContinuedRecord(loaded, engine().random());
+  }
+  recording = true;
+  _playerPrefsManager->WriteText(savekeys::OrbfallRecord, ::rules::Record::ToText(record.Encode()));
+}
+
+void Manager_Orbfall::RecordMove(const orbfall::rules::Move& move) {
+  if (!recording || _manager->_isTutorialActive) return;
+  record.entries.push_back(orbfall::rules::Encode(move));
+  _playerPrefsManager->WriteText(savekeys::OrbfallRecord, ::rules::Record::ToText(record.Encode()));
+}
+
+void Manager_Orbfall::RecordEvent(const orbfall::rules::Event& event) {
+  if (!recording || _manager->_isTutorialActive) return;
+  record.entries.push_back(orbfall::rules::Encode(event));
+  _playerPrefsManager->WriteText(savekeys::OrbfallRecord, ::rules::Record::ToText(record.Encode()));
 }
 
 // --- buttons and rewards ----------------------------------------------------------------------
@@ -565,6 +651,7 @@ void Manager_Orbfall::BombButtonClicked() {
 
   _manager->_isGameOver = false;
   _manager->bombButtonClickedTime = Now();
+  RecordMove(orbfall::rules::Move::Bomb(topBall ? topBall->boardX : kTopBallX));
   _manager->BombCoinUsed(1);
   _matchFinder->PopTheBalsWithBombCoin(numberOfRowsToPopWithBombCoin);
   _manager->CheckBombButton();
@@ -577,9 +664,11 @@ void Manager_Orbfall::ReklamOdulluIzlendi() {
   _manager->rewardedAdWatchedCounter += 1;
   switch (_manager->whereFromComeThisRewardedAd) {
     case 1:
+      RecordEvent({orbfall::rules::Event::Kind::AdCoins});
       _manager->BombCoinEarned(ConstantValues::reward_BombCoinCountForRewardAd);
       return;
     case 0:
+      RecordEvent({orbfall::rules::Event::Kind::Continue, topBall ? topBall->boardX : kTopBallX});
       _manager->isRewardedAdWatchedEndOfTheGame = true;
       SetActiveIfPresent(_ui_Manager->gameOverPanel, false);
       _manager->_isGamePlaying = true;
@@ -597,6 +686,8 @@ void Manager_Orbfall::ReklamOdulluIzlendi() {
 void Manager_Orbfall::ReklamOdulluGecisIzlendi() {
   engine().clock().SetRate(1);
   engine().log().Info(" Ödüllü Geçis reklamı izlendi magnet kazanıldı.");
+  if (_manager->OdulBombCount > 0)
+    RecordEvent({orbfall::rules::Event::Kind::LevelUpReward, _manager->OdulBombCount});
   _manager->BombCoinEarned(_manager->OdulBombCount);
 }
 

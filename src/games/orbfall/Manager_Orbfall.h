@@ -9,6 +9,8 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "framework/GameServices.h"
+#include "games/orbfall/rules/Rules.h"
+#include "rules/Record.h"
 
 class Manager;
 class UI_Manager;
@@ -57,7 +59,20 @@ class Manager_Orbfall : public engine::Behaviour {
   // Scene data. Off, the scene is a bare board for the board's own tests and benchmarks: no
   // start, no tutorial, and a chain ends at the quiet board.
   bool runGameFlow = true;
+  // The record of the running game: how it began and every move and outside event since, saved
+  // with the game after each (none while the tutorial runs; a rush game's stays in memory).
+  ::rules::Record record;
+  bool recording = false;
+  void RecordMove(const orbfall::rules::Move& move);
+  void RecordEvent(const orbfall::rules::Event& event);
+  // The game on the board as the rules hold it: balls, waiting ball, score, level, drops left,
+  // bomb coins.
+  orbfall::rules::State RulesState() const;
 
+ private:
+  void ContinueRecord();
+
+ public:
   Manager* _manager = nullptr;
   UI_Manager* _ui_Manager = nullptr;
   Themes* _theme = nullptr;

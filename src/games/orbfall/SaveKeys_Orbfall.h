@@ -22,6 +22,12 @@ inline constexpr Key TopBall{.scope = Scope::Cell,
                              .guard = Guard::TutorialOrRush,
                              .trailer = "g"};
 
-inline constexpr const Key* kOrbfall[] = {&LevelBallsCount, &BallNumber, &BallCrack, &TopBall};
+// The running game's record (rules::Record as text): how it began and every move and outside
+// event since. A rush game keeps its record out of the save, as it keeps its board.
+inline constexpr Key OrbfallRecord{
+    .scope = Scope::Game, .suffix = "rec", .value = Value::String, .guard = Guard::TutorialOrRush};
+
+inline constexpr const Key* kOrbfall[] = {&LevelBallsCount, &BallNumber, &BallCrack, &TopBall,
+                                          &OrbfallRecord};
 
 }  // namespace savekeys

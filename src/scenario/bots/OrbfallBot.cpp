@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -28,23 +29,6 @@ std::string Where(engine::Vec2 v) {
   out.precision(3);
   out << "(" << v.x << "," << v.y << ")";
   return out.str();
-}
-
-// The run through (x, y) counted straight from the grid, as the rules define it: across the row
-// to the first empty cell or the edge; up and down the column to the first empty cell, never
-// into row 0.
-int RowRun(const Manager_Orbfall& o, int x, int y, int width) {
-  int run = 1;
-  for (int l = x - 1; l >= 0 && o.BallAt(l, y); --l) ++run;
-  for (int r = x + 1; r < width && o.BallAt(r, y); ++r) ++run;
-  return run;
-}
-
-int ColumnRun(const Manager_Orbfall& o, int x, int y, int height) {
-  int run = 1;
-  for (int d = y - 1; d >= 1 && o.BallAt(x, d); --d) ++run;
-  for (int u = y + 1; u < height && o.BallAt(x, u); ++u) ++run;
-  return run;
 }
 
 }  // namespace
@@ -170,6 +154,7 @@ bool OrbfallBot::Begin(BotContext& ctx, std::vector<std::string>& failures, std:
     error = _stuck;
     return false;
   }
+  StartRules(ctx, failures);
   Check(ctx, failures);
   return true;
 }
@@ -180,7 +165,10 @@ bool OrbfallBot::Restart(BotContext& ctx, std::string& error) {
   for (int frame = 0; frame < limit; ++frame) {
     p = Find(ctx);
     State state = StateOf(ctx, p);
-    if (state == State::Waiting) return true;
+    if (state == State::Waiting) {
+      StartRules(ctx, _moveFailures);
+      return true;
+    }
     bool pressed = false;
     if (state == State::Interrupted || state == State::GameOverPanel)
       pressed = _pilot.Step(ctx, *p.ui, PanelPilot::Want::NewGame);
@@ -195,8 +183,8 @@ bool OrbfallBot::Restart(BotContext& ctx, std::string& error) {
 GameBot::Outcome OrbfallBot::Play(BotContext& ctx) {
   if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
   Parts p = Find(ctx);
-  // A drop, a bomb or a rewarded continue each end in one count of the level's drops.
-  Before before{p.manager->Level, p.orbfall->_levelBallsCount, p.manager->_isRushModeActive, true};
+  namespace r = orbfall::rules;
+  std::optional<r::Move> move;
   switch (StateOf(ctx, p)) {
     case State::GameOverPanel:
       if (!PanelPilot::AdContinueOffered(*p.ui) || !ctx.Chance(_odds.panels.adContinue))
@@ -207,14 +195,18 @@ GameBot::Outcome OrbfallBot::Play(BotContext& ctx) {
       return Outcome::GameOver;
     case State::BombWait:
       if (!ctx.Chance(_odds.bombWhenLost)) return Outcome::GameOver;
-      PressBomb(ctx, p);
+      if (PressBomb(ctx, p))
+        move = r::Move::Bomb(p.orbfall->topBall ? p.orbfall->topBall->boardX : 3);
       break;
     case State::Waiting: {
-      if (ctx.Chance(_odds.bombForAd) && TakeBombForAd(ctx, p)) {
-        before.counts = false;
-        break;
+      if (ctx.Chance(_odds.bombForAd) && TakeBombForAd(ctx, p)) break;
+      if (p.manager->bombCoin > 0 && ctx.Chance(_odds.bomb)) {
+        const int hover = p.orbfall->topBall ? p.orbfall->topBall->boardX : 3;
+        if (PressBomb(ctx, p)) {
+          move = r::Move::Bomb(hover);
+          break;
+        }
       }
-      if (p.manager->bombCoin > 0 && ctx.Chance(_odds.bomb) && PressBomb(ctx, p)) break;
       std::vector<int> open = OpenColumns(p);
       if (open.empty()) {
         _stuck = "a ball waits but no column takes it, and the game is not over";
@@ -237,31 +229,116 @@ GameBot::Outcome OrbfallBot::Play(BotContext& ctx) {
         _stuck = "a release over the open column " + std::to_string(column) + " dropped nothing";
         return Outcome::Stuck;
       }
+      move = r::Move::Drop(column);
       break;
     }
     default:
       break;
   }
   if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
-  CheckCount(ctx, before);
+  PlayRules(Find(ctx), move ? &*move : nullptr);
   return Outcome::Moved;
 }
 
-void OrbfallBot::CheckCount(BotContext& ctx, const Before& b) {
+void OrbfallBot::StartRules(BotContext& ctx, std::vector<std::string>& failures) {
+  namespace r = orbfall::rules;
   Parts p = Find(ctx);
-  if (StateOf(ctx, p) != State::Waiting || p.manager->_isRushModeActive != b.rush) return;
-  int level = p.manager->Level, count = p.orbfall->_levelBallsCount;
-  int wantLevel = b.level, wantCount = b.count;
-  if (b.counts) {
-    // The last drop of a level lets the row rise and raises the level in the same chain.
-    wantLevel = b.count <= 1 ? b.level + 1 : b.level;
-    wantCount = b.count <= 1 ? Manager_Orbfall::LevelBallsCount(wantLevel, b.rush) : b.count - 1;
+  _rulesStarted = false;
+  if (!p || !p.orbfall->recording) {
+    failures.push_back("the running game keeps no record");
+    return;
   }
-  if (level != wantLevel || count != wantCount)
-    _moveFailures.push_back(
-        "a move at level " + std::to_string(b.level) + " with " + std::to_string(b.count) +
-        " drops left led to level " + std::to_string(level) + " with " + std::to_string(count) +
-        " left, not level " + std::to_string(wantLevel) + " with " + std::to_string(wantCount));
+  std::string why;
+  if (!r::StartOf(p.orbfall->record, _rules, &why)) {
+    failures.push_back("the record's start is no game: " + why);
+    return;
+  }
+  // What the record holds already (a continued game's moves of earlier sessions, the start of a
+  // new one) is played as recorded.
+  std::vector<r::Step> steps;
+  for (const ::rules::Entry& entry : p.orbfall->record.entries) {
+    r::Move move;
+    r::Event event;
+    if (r::Decode(entry, move) && r::Legal(_rules, move, &why)) {
+      r::Apply(_rules, move, steps);
+    } else if (r::Decode(entry, event) && r::Legal(_rules, event, &why)) {
+      r::Apply(_rules, event, steps);
+    } else {
+      failures.push_back("the rules refuse the record the game goes on from: " + why);
+      return;
+    }
+  }
+  _entriesTaken = p.orbfall->record.entries.size();
+  _rulesStarted = true;
+}
+
+void OrbfallBot::PlayRules(const Parts& p, const orbfall::rules::Move* move) {
+  namespace r = orbfall::rules;
+  if (!_rulesStarted || !p) return;
+  const auto& entries = p.orbfall->record.entries;
+  std::vector<r::Step> steps;
+  bool moveSeen = move == nullptr;
+  for (; _entriesTaken < entries.size(); ++_entriesTaken) {
+    const ::rules::Entry& entry = entries[_entriesTaken];
+    std::string why;
+    r::Event event;
+    r::Move recorded;
+    steps.clear();
+    if (r::Decode(entry, recorded)) {
+      if (moveSeen || !move || !(recorded == *move)) {
+        _moveFailures.push_back("the scene recorded a move the bot did not make (entry " +
+                                std::to_string(_entriesTaken + 1) + ")");
+        _rulesStarted = false;
+        return;
+      }
+      moveSeen = true;
+      if (!r::Legal(_rules, *move, &why)) {
+        _moveFailures.push_back("the rules refuse the bot's move: " + why);
+        _rulesStarted = false;
+        return;
+      }
+      r::Apply(_rules, *move, steps);
+    } else if (r::Decode(entry, event) && r::Legal(_rules, event, &why)) {
+      r::Apply(_rules, event, steps);
+    } else {
+      _moveFailures.push_back("the scene recorded an event the rules refuse (entry " +
+                              std::to_string(_entriesTaken + 1) + "): " + why);
+      _rulesStarted = false;
+      return;
+    }
+  }
+  if (!moveSeen) {
+    _moveFailures.push_back("the scene did not record the bot's move");
+    _rulesStarted = false;
+  }
+}
+
+void OrbfallBot::CheckRules(BotContext& ctx, const Parts& p,
+                            std::vector<std::string>& failures) const {
+  namespace r = orbfall::rules;
+  if (!_rulesStarted) return;
+  const r::State scene = p.orbfall->RulesState();
+  const r::State& rules = _rules;
+  if (scene.board != rules.board || scene.waiting != rules.waiting)
+    failures.push_back("the board is not the rules' board:\n" + r::BoardText(scene) +
+                       "the rules say:\n" + r::BoardText(rules));
+  auto differs = [&](const char* what, int64_t shown, int64_t said) {
+    if (shown != said)
+      failures.push_back(std::string(what) + " is " + std::to_string(shown) + ", the rules say " +
+                         std::to_string(said));
+  };
+  differs("the score", scene.score, rules.score);
+  differs("the level", scene.level, rules.level);
+  differs("the drops left", scene.levelBalls, rules.levelBalls);
+  differs("the bomb coins", scene.bombCoins, rules.bombCoins);
+  differs("the game's end (1 over)", p.manager->_isGameOver, rules.over);
+  differs("the draws of the random source", static_cast<int64_t>(ctx.engine.random().Draws()),
+          static_cast<int64_t>(rules.random.Draws()));
+}
+
+std::string OrbfallBot::RecordBytes(BotContext& ctx) const {
+  Parts p = Find(ctx);
+  return p && p.orbfall->recording ? p.orbfall->record.Encode() : std::string();
 }
 
 int OrbfallBot::Level(BotContext& ctx) const {
@@ -285,7 +362,7 @@ void OrbfallBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
   CheckGrid(p, failures);
   State state = StateOf(ctx, p);
   if (state == State::Busy || state == State::Interrupted) return;
-  CheckSettled(p, failures);
+  CheckRules(ctx, p, failures);
   CheckMarkers(p, failures);
   if (!p.manager->_isRushModeActive && !p.manager->_isTutorialActive) CheckSaved(p, failures);
 }
@@ -353,26 +430,6 @@ void OrbfallBot::CheckMarkers(const Parts& p, std::vector<std::string>& failures
   if (shown != p.orbfall->_levelBallsCount)
     failures.push_back(std::to_string(shown) + " level markers show " +
                        std::to_string(p.orbfall->_levelBallsCount) + " drops left");
-}
-
-void OrbfallBot::CheckSettled(const Parts& p, std::vector<std::string>& failures) const {
-  const int width = p.board->width, height = p.board->height;
-  const Manager_Orbfall& o = *p.orbfall;
-  for (int x = 0; x < width; ++x) {
-    for (int y = 1; y < height; ++y) {
-      const Ball* ball = o.BallAt(x, y);
-      if (!ball) continue;
-      if (y >= 2 && !o.BallAt(x, y - 1))
-        failures.push_back("ball '" + ball->gameObject().name + "' in cell " + CellName(x, y) +
-                           " floats over an empty cell after the chain ended");
-      if (ball->number < 1) continue;
-      int row = RowRun(o, x, y, width), column = ColumnRun(o, x, y, height);
-      if (ball->number == row || ball->number == column)
-        failures.push_back("ball " + std::to_string(ball->number) + " in cell " + CellName(x, y) +
-                           " should have popped (row run " + std::to_string(row) + ", column run " +
-                           std::to_string(column) + ") but the chain ended");
-    }
-  }
 }
 
 void OrbfallBot::CheckSaved(const Parts& p, std::vector<std::string>& failures) const {

@@ -2,6 +2,7 @@
 
 #include "engine/Ref.h"
 #include "framework/Manager.h"
+#include "games/orbfall/rules/Rules.h"
 #include "scenario/bots/BoardBot.h"
 #include "scenario/bots/GameBot.h"
 #include "scenario/bots/PanelPilot.h"
@@ -17,7 +18,10 @@ namespace bots {
 // Plays Orbfall: drops the waiting ball into a random column that takes it (by a tap on the
 // column or by dragging the ball across), uses a bomb now and then and whenever the game waits
 // for one, asks for bombs for an ad, and takes or declines the continue-for-an-ad at game over.
-// After every move it checks that the grid, the balls, the saved cells and the score agree.
+// It plays every move through Orbfall's rules as well, and after every move checks that the
+// scene shows what the rules say (balls, waiting ball, score, level, drops, coins, where the
+// random stream stands), that the scene recorded the move, and that the grid, the balls and the
+// saved cells agree.
 class OrbfallBot : public GameBot {
  public:
   struct Odds {
@@ -42,6 +46,7 @@ class OrbfallBot : public GameBot {
   void Check(BotContext& ctx, std::vector<std::string>& failures) override;
   std::string StuckReason() const override { return _stuck; }
   std::string StartNote() const override { return _startNote; }
+  std::string RecordBytes(BotContext& ctx) const override;
   int Level(BotContext& ctx) const override;
   int64_t Score(BotContext& ctx) const override;
 
@@ -58,13 +63,6 @@ class OrbfallBot : public GameBot {
     explicit operator bool() const { return manager && orbfall && matchFinder && board && prefs; }
   };
 
-  // The level and its drops left before a move, to check the move's count.
-  struct Before {
-    int level = 0, count = 0;
-    bool rush = false;
-    bool counts = true;  // the move ends in a count (a drop, a bomb, a continue)
-  };
-
   Parts Find(BotContext& ctx) const;
   State StateOf(BotContext& ctx, const Parts& p) const;
   // Runs frames (taking the panels that interrupt play) until the game waits for the player or
@@ -78,9 +76,13 @@ class OrbfallBot : public GameBot {
   // The saved game as the scene rebuilt it, before it is continued.
   void CheckLoaded(BotContext& ctx, std::vector<std::string>& failures);
   void CheckGrid(const Parts& p, std::vector<std::string>& failures) const;
-  void CheckSettled(const Parts& p, std::vector<std::string>& failures) const;
   void CheckMarkers(const Parts& p, std::vector<std::string>& failures) const;
-  void CheckCount(BotContext& ctx, const Before& before);
+  // The rules' game from the scene's record as the game begins (or goes on).
+  void StartRules(BotContext& ctx, std::vector<std::string>& failures);
+  // The bot's own move (if any) through the rules, then what else the scene recorded; false
+  // with a failure when the scene's record does not hold the move.
+  void PlayRules(const Parts& p, const orbfall::rules::Move* move);
+  void CheckRules(BotContext& ctx, const Parts& p, std::vector<std::string>& failures) const;
   void CheckSaved(const Parts& p, std::vector<std::string>& failures) const;
 
   Odds _odds;
@@ -89,6 +91,10 @@ class OrbfallBot : public GameBot {
   std::string _startNote;
   std::vector<std::string> _moveFailures;
   PartsCache<Parts> _parts;
+  // The game as the rules play it, and how much of the scene's record it has taken in.
+  orbfall::rules::State _rules;
+  bool _rulesStarted = false;
+  size_t _entriesTaken = 0;
 };
 
 }  // namespace bots
