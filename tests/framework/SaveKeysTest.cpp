@@ -38,7 +38,8 @@ TEST(SaveKeysTest, NoTwoKeysOfTheTableShareAName) {
     EXPECT_TRUE(names.insert(name).second) << name;
     // Only scores and a game's record live in the string slot (a score reads "0" when absent,
     // a record nothing), and only the game time in the float slot.
-    if (key->value == savekeys::Value::String && key != &savekeys::GameRecord) {
+    if (key->value == savekeys::Value::String && key != &savekeys::GameRecord &&
+        key != &savekeys::OrbfallRecord) {
       EXPECT_EQ(key->textDefault, "0") << name;
     }
     if (key->value == savekeys::Value::Float) {

@@ -132,7 +132,7 @@ TEST(BotChecksTest, OrbfallChecksNameEachBrokenRule) {
          prefs.SaveBallNumber(x, y, 99);
          prefs.SaveBallNumber(x, top, b->number);
        },
-       "floats over an empty cell"},
+       "is not the rules' board"},
       {"a ball that should have popped",
        [](Manager_Orbfall& o, Board_Orbfall&, PlayerPrefsManager& prefs) {
          int x = 0, y = 0;
@@ -143,7 +143,24 @@ TEST(BotChecksTest, OrbfallChecksNameEachBrokenRule) {
          b->number = run;
          prefs.SaveBallNumber(x, y, run);
        },
-       "should have popped"},
+       "is not the rules' board"},
+      {"points the rules did not give",
+       [](Manager_Orbfall& o, Board_Orbfall&, PlayerPrefsManager& prefs) {
+         auto& m = *o.scene().FindObjectOfType<Manager>();
+         m.score += 7;
+         prefs.SetScore(m.score);
+       },
+       "the score is"},
+      {"a bomb coin the rules did not give",
+       [](Manager_Orbfall& o, Board_Orbfall&, PlayerPrefsManager&) {
+         o.scene().FindObjectOfType<Manager>()->bombCoin += 1;
+       },
+       "the bomb coin count is"},
+      {"a gameplay draw the rules did not take",
+       [](Manager_Orbfall& o, Board_Orbfall&, PlayerPrefsManager&) {
+         o.engine().random().Range(0, 6);
+       },
+       "the count of draws from the random source"},
       {"a waiting ball saved as another",
        [](Manager_Orbfall& o, Board_Orbfall&, PlayerPrefsManager& prefs) {
          prefs.SaveTopBall(3, 8, (o.topBall->number + 1) % 8);

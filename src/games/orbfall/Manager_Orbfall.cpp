@@ -99,6 +99,7 @@ void Manager_Orbfall::SetFirstValues() {
   topBall = nullptr;
   recording = false;
   record = {};
+  _resumed.reset();
   engine().clock().SetRate(1);
   _movedBallsCount = 0;
   isSettlingContinuedBoard = false;
@@ -580,6 +581,7 @@ orbfall::rules::State Manager_Orbfall::RulesState() const {
 // session's random source; otherwise (a save from before records, or one changed since) a
 // record begins from the continued game.
 void Manager_Orbfall::ContinueRecord() {
+  _resumed.reset();
   namespace r = orbfall::rules;
   const r::State loaded = RulesState();
   std::string bytes;
@@ -608,31 +610,38 @@ void Manager_Orbfall::ContinueRecord() {
              played.playing;
   }
   if (goesOn) {
+    // Noted with the session's first move, so that a game continued and left at once keeps
+    // its save as it was.
     record = std::move(saved);
     const auto& random = engine().random();
     r::Event resumed{r::Event::Kind::Resumed};
     resumed.seed = random.SeedValue();
     resumed.draws = random.Draws();
-    record.entries.push_back(r::Encode(resumed));
+    _resumed = r::Encode(resumed);
   } else {
     engine().log().Info(
         "Kayıtlı oyunun kaydı yok ya da oyunla uyuşmuyor; kayıt devam eden oyundan başlıyor");
     record = r::ContinuedRecord(loaded, engine().random());
   }
   recording = true;
+  if (!_resumed)
+    _playerPrefsManager->WriteText(savekeys::OrbfallRecord,
+                                   ::rules::Record::ToText(record.Encode()));
+}
+
+void Manager_Orbfall::Record(const ::rules::Entry& entry) {
+  if (!recording || _manager->_isTutorialActive) return;
+  if (_resumed) record.entries.push_back(*_resumed), _resumed.reset();
+  record.entries.push_back(entry);
   _playerPrefsManager->WriteText(savekeys::OrbfallRecord, ::rules::Record::ToText(record.Encode()));
 }
 
 void Manager_Orbfall::RecordMove(const orbfall::rules::Move& move) {
-  if (!recording || _manager->_isTutorialActive) return;
-  record.entries.push_back(orbfall::rules::Encode(move));
-  _playerPrefsManager->WriteText(savekeys::OrbfallRecord, ::rules::Record::ToText(record.Encode()));
+  Record(orbfall::rules::Encode(move));
 }
 
 void Manager_Orbfall::RecordEvent(const orbfall::rules::Event& event) {
-  if (!recording || _manager->_isTutorialActive) return;
-  record.entries.push_back(orbfall::rules::Encode(event));
-  _playerPrefsManager->WriteText(savekeys::OrbfallRecord, ::rules::Record::ToText(record.Encode()));
+  Record(orbfall::rules::Encode(event));
 }
 
 // --- buttons and rewards ----------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,14 @@ class Manager_Orbfall : public engine::Behaviour {
   // The game on the board as the rules hold it: balls, waiting ball, score, level, drops left,
   // bomb coins.
   orbfall::rules::State RulesState() const;
+  // A continued game's note of its new session, entered into the record with its first entry.
+  const std::optional<::rules::Entry>& PendingResume() const { return _resumed; }
 
  private:
   void ContinueRecord();
+  void Record(const ::rules::Entry& entry);
+  // The note of a continued session, waiting for the session's first entry.
+  std::optional<::rules::Entry> _resumed;
 
  public:
   Manager* _manager = nullptr;

@@ -269,6 +269,17 @@ void OrbfallBot::StartRules(BotContext& ctx, std::vector<std::string>& failures)
     }
   }
   _entriesTaken = p.orbfall->record.entries.size();
+  // A continued game settled under its new session, which the record notes with its next entry.
+  _resumeTaken = false;
+  if (const auto& resumed = p.orbfall->PendingResume()) {
+    r::Event event;
+    if (!r::Decode(*resumed, event) || !r::Legal(_rules, event, &why)) {
+      failures.push_back("the rules refuse the continued game's session: " + why);
+      return;
+    }
+    r::Apply(_rules, event, steps);
+    _resumeTaken = true;
+  }
   _rulesStarted = true;
 }
 
@@ -284,6 +295,10 @@ void OrbfallBot::PlayRules(const Parts& p, const orbfall::rules::Move* move) {
     r::Event event;
     r::Move recorded;
     steps.clear();
+    if (_resumeTaken && r::Decode(entry, event) && event.kind == r::Event::Kind::Resumed) {
+      _resumeTaken = false;  // played when the game was continued
+      continue;
+    }
     if (r::Decode(entry, recorded)) {
       if (moveSeen || !move || !(recorded == *move)) {
         _moveFailures.push_back("the scene recorded a move the bot did not make (entry " +
@@ -329,10 +344,10 @@ void OrbfallBot::CheckRules(BotContext& ctx, const Parts& p,
   };
   differs("the score", scene.score, rules.score);
   differs("the level", scene.level, rules.level);
-  differs("the drops left", scene.levelBalls, rules.levelBalls);
-  differs("the bomb coins", scene.bombCoins, rules.bombCoins);
-  differs("the game's end (1 over)", p.manager->_isGameOver, rules.over);
-  differs("the draws of the random source", static_cast<int64_t>(ctx.engine.random().Draws()),
+  differs("the count of drops left", scene.levelBalls, rules.levelBalls);
+  differs("the bomb coin count", scene.bombCoins, rules.bombCoins);
+  differs("the game-over flag", p.manager->_isGameOver, rules.over);
+  differs("the count of draws from the random source", static_cast<int64_t>(ctx.engine.random().Draws()),
           static_cast<int64_t>(rules.random.Draws()));
 }
 

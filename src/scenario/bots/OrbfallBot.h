@@ -95,6 +95,7 @@ class OrbfallBot : public GameBot {
   orbfall::rules::State _rules;
   bool _rulesStarted = false;
   size_t _entriesTaken = 0;
+  bool _resumeTaken = false;  // the scene's pending session note, played already
 };
 
 }  // namespace bots

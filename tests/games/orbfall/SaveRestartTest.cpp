@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "games/orbfall/FlowFixture.h"
+#include "games/orbfall/rules/Rules.h"
 #include "platform/store/SqlitePreferenceStore.h"
 #include "platform/store/TempFolder.h"
 
@@ -108,6 +109,45 @@ TEST_P(OrbfallSaveRestart, AContinuedGameIsTheGameThatWasLeft) {
 
 INSTANTIATE_TEST_SUITE_P(Orbfall, OrbfallSaveRestart,
                          ::testing::Values(LeftAt{19, 2, 1}, LeftAt{7, 1, 3}));
+
+// The record saved with the game: it goes on across sessions; a save from before records (no
+// record key) continues as it always did and a record begins from the continued game. Either
+// way the record replays to the game on the board.
+TEST(OrbfallSaveRecord, TheRecordGoesOnAcrossSessionsOrBeginsAtAnOldSave) {
+  for (bool oldSave : {false, true}) {
+    SCOPED_TRACE(oldSave ? "a save without a record" : "a save with its record");
+    storetest::TempFolder folder;
+    {
+      AppRun app(folder.Str(), 7);
+      app.sqlite.SetInt("orbfall_stut", 1);
+      app.sqlite.Commit();
+      app.Load();
+      app.NewGame(1);
+      for (int drop = 0; drop < 7; ++drop) app.Drop(app.LowestColumn());
+      ASSERT_TRUE(app.sqlite.HasKey("orbfall_rec"));
+      if (oldSave) app.sqlite.DeleteKey("orbfall_rec");
+      app.sqlite.Commit();
+    }
+    AppRun again(folder.Str(), 99);
+    again.Load();
+    again.h.Press("continueGameButton");
+    again.h.Tick(2);
+    again.Drop(again.LowestColumn());
+    again.Drop(again.LowestColumn());
+
+    std::string bytes;
+    rules::Record record;
+    std::string error;
+    ASSERT_TRUE(rules::Record::FromText(again.sqlite.GetString("orbfall_rec"), bytes));
+    ASSERT_TRUE(rules::Record::Decode(bytes, record, error, "orbfall")) << error;
+    EXPECT_EQ(record.start.state.empty(), !oldSave) << "an old save starts from its board";
+    EXPECT_EQ(record.Moves(), oldSave ? 2 : 9);
+    rules::ReplayResult replay = orbfall::rules::Replay(record);
+    EXPECT_EQ(replay.refused, -1) << replay.why;
+    EXPECT_EQ(replay.score, again.manager->score);
+    EXPECT_EQ(replay.level, again.manager->Level);
+  }
+}
 
 }  // namespace
 }  // namespace orbfall_flow_test
