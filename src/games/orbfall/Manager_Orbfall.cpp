@@ -619,8 +619,7 @@ void Manager_Orbfall::ContinueRecord() {
     resumed.draws = random.Draws();
     _resumed = r::Encode(resumed);
   } else {
-    engine().log().Info(
-        "Kayıtlı oyunun kaydı yok ya da oyunla uyuşmuyor; kayıt devam eden oyundan başlıyor");
+    // A save from before records, or one changed since: the record begins here.
     record = r::ContinuedRecord(loaded, engine().random());
   }
   recording = true;
