@@ -8,7 +8,8 @@
 // Each run, on a new browser profile: a first visit (the bytes the server sent for it, the
 // service worker's copy of the site included; the loading screen's first paint; the first menu
 // frame), then second visits with the network cut (first menu frame at the 4x slower CPU and at
-// full speed). Prints the medians and every run as JSON.
+// full speed). The floor of a first paint is measured beside it: a page of one line of text, at
+// the same throttling, in the same browser. Prints the medians and every run as JSON.
 import { chromium } from "playwright-core";
 import { spawn } from "node:child_process";
 import fs from "node:fs";
@@ -65,11 +66,15 @@ async function run(url) {
     await cdp.send("Network.emulateNetworkConditions", {
       offline: false, latency, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    await page.goto("data:text/html,<!doctype html><title>floor</title><p>Orbfall</p>");
+    await page.waitForFunction(() => performance.getEntriesByName("first-contentful-paint").length > 0);
+    const floor = await page.evaluate(() => performance.getEntriesByName("first-contentful-paint")[0].startTime);
     sent = 0, requests = 0;
     await page.goto(url, { waitUntil: "commit" });
     const r = { firstMenuFrameMs: await firstFrame(page) };
     r.loadingFirstPaintMs = await page.evaluate(() =>
       performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? -1);
+    r.floorFirstPaintMs = floor;
     // The offline copy made (the worker activated and in charge of the page), then what the
     // server sent for the whole visit.
     await page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 120000 });
