@@ -63,7 +63,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         target = pathlib.Path(os.path.realpath(root / name.lstrip("/")))
         if root not in target.parents or not target.is_file() or target.suffix in (".br", ".gz"):
             return self.fail(404)
-        accepted = {e.split(";")[0].strip() for e in self.headers.get("Accept-Encoding", "").split(",")}
+        accepted = set()
+        for item in self.headers.get("Accept-Encoding", "").split(","):
+            coding, _, params = item.partition(";")
+            q = params.strip()
+            if not (q.startswith("q=") and q[2:].strip() in ("0", "0.0", "0.00", "0.000")):
+                accepted.add(coding.strip())
         body, encoding = target, None
         for suffix, coding in ENCODINGS:
             packed = target.with_name(target.name + suffix)
