@@ -101,7 +101,9 @@ void UI_Manager::LeveliKontrolEtVeLevelTextiGuncelle() {
   if (levelImage) {
     levelImage->Sprite().sprite = picture.sprite;
     levelImage->Sprite().color = picture.color;
+    if (_shownLevel > 0 && level > _shownLevel) levelImage->Anim().SetTrigger("LevelUp");
   }
+  _shownLevel = level;
   // Before the first game the level is not set yet: the badge shows the level a game starts at.
   if (auto* t = TextInChildren(levelText))
     t->text = engine().localization().FormatN0(std::max(level, 1));

@@ -57,6 +57,9 @@ class UI_Manager : public engine::Behaviour {
   Picture level_1, level_25, level_50;
   // Canvas pixels per unit of the font sizes the game code sets on the HUD texts.
   float fontSizeUnit = 24.0f;
+  // The level the badge shows; a higher one pulses the badge ("LevelUp"), so that no level-up
+  // passes unseen. 0 until the badge first shows a level.
+  int _shownLevel = 0;
 
   // --- game-over panel with the reward slider (Block Stack) ---------------------------------
   engine::GameObject* _gameOverPanelXSliderli = nullptr;

@@ -363,6 +363,9 @@ void BuildTutorialPanel(Scene& scene, TutorialManager_DiceMerge& tutorial, Theme
   layout.textBottom = 24;
   layout.textSize = {930, 230};
   layout.fontSize = 46;
+  // From the top: a text of three lines stays over row 4, clear of the dice of row 3 that the
+  // bomb step's nearly full board brings.
+  layout.textAlignY = -1;
   layout.shrinkText = false;
   layout.buttonSize = {460, 118};
   layout.buttonTop = -22;

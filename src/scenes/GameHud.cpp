@@ -95,6 +95,7 @@ HudParts BuildGameHud(engine::Scene& scene, UI_Manager& ui, Themes& themes, cons
   auto& badge = Ui(scene, "levelImage", &group, {1, 0}, {1, 0}, {-44, 30}, {160, 160});
   badge.Sprite().sprite = "circle";
   badge.Sprite().radius = 40;  // for the rounded picture of the middle band
+  badge.Anim().AddRule({"LevelUp", true, engine::Animator::Motion::Pulse, 0.9f, 0.18f});
   hud.levelImage = &badge;
   auto& level = Ui(scene, "levelText", &badge, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 90});
   Label(level, 64, true);

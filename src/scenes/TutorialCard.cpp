@@ -36,6 +36,7 @@ TutorialCard BuildTutorialCard(engine::Scene& scene, Themes& themes,
   text.Rect().anchoredPosition = {0, layout.textBottom};
   text.Rect().sizeDelta = layout.textSize;
   text.Text().fontSize = layout.fontSize;
+  text.Text().alignY = layout.textAlignY;
   text.Text().bold = true;
   text.Text().wrap = true;
   text.Text().shrinkToFit = layout.shrinkText;

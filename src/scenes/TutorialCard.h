@@ -21,6 +21,8 @@ struct TutorialCardLayout {
   float textBottom = 24;
   engine::Vec2 textSize;
   float fontSize = 46;
+  // The lines' place in the text box: -1 from its top, 0 centred.
+  int textAlignY = 0;
   bool shrinkText = true;
   engine::Vec2 buttonSize;
   float buttonTop = -20;

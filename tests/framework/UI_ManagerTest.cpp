@@ -29,6 +29,30 @@ TEST(UI_ManagerHudTest, LevelPictureAndTextFollowTheLevel) {
   }
 }
 
+// Before the first game the level is 0: the badge shows the level a game starts at. A level-up
+// pulses the badge; showing the same level again, or a lower one, does not.
+TEST(UI_ManagerHudTest, TheBadgeShowsOneBeforeAGameAndPulsesAtEachLevelUp) {
+  SessionFixture f;
+  f.Load();
+  auto& anim = f.ui->levelImage->Anim();
+  struct Case {
+    int level;
+    const char* text;
+    bool pulses;
+  } cases[] = {{0, "1", false}, {1, "1", false}, {2, "2", true},
+               {2, "2", false}, {1, "1", false}, {5, "5", true}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    anim.Advance(5);  // the last pulse is over
+    ASSERT_FALSE(anim.IsPlaying());
+    f.manager->Level = c.level;
+    f.ui->LeveliKontrolEtVeLevelTextiGuncelle();
+    EXPECT_EQ(f.ui->levelText->Text().text, c.text);
+    anim.Advance(0.01f);
+    EXPECT_EQ(anim.IsPlaying(), c.pulses);
+  }
+}
+
 TEST(UI_ManagerHudTest, HudElementsKeepTheirFieldNames) {
   SessionFixture f;
   f.Load();
