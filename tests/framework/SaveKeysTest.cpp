@@ -7,6 +7,7 @@
 
 #include "framework/SaveKeys.h"
 #include "games/blockgame/SaveKeys_BlockGame.h"
+#include "games/dicemerge/SaveKeys_DiceMerge.h"
 #include "games/orbfall/SaveKeys_Orbfall.h"
 #include "games/slidepuzzle/SaveKeys_SlidePuzzle.h"
 #include "scenario/GameCatalogue.h"
@@ -39,7 +40,8 @@ TEST(SaveKeysTest, NoTwoKeysOfTheTableShareAName) {
     // Only scores and a game's record live in the string slot (a score reads "0" when absent,
     // a record nothing), and only the game time in the float slot.
     if (key->value == savekeys::Value::String && key != &savekeys::GameRecord &&
-        key != &savekeys::OrbfallRecord) {
+        key != &savekeys::OrbfallRecord && key != &savekeys::DiceMergeRecord &&
+        key != &savekeys::BlockGameRecord) {
       EXPECT_EQ(key->textDefault, "0") << name;
     }
     if (key->value == savekeys::Value::Float) {

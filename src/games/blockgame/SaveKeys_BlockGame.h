@@ -3,7 +3,7 @@
 #include "framework/SaveKeys.h"
 
 // Block Game's own keys: the rotate coins, the board's tiles (the 1-based piece type covering a
-// tile) and the pieces waiting in the spawn slots.
+// tile), the pieces waiting in the spawn slots and their turns, and the game's record.
 // Registered through the game's catalogue entry, so the fuzzer and the save tests see them.
 namespace savekeys {
 
@@ -22,6 +22,14 @@ inline constexpr Key Block{
 inline constexpr Key BlockTurn{
     .scope = Scope::Slot, .suffix = "bsptrn", .intDefault = kNone, .guard = Guard::Tutorial};
 
-inline constexpr const Key* kBlockGame[] = {&RotateCoin, &BoardTile, &Block, &BlockTurn};
+// The running game's record (its start, moves and outside events), as text; a rush game keeps
+// its record out of the save, as it keeps its board.
+inline constexpr Key BlockGameRecord{.scope = Scope::Game,
+                                     .suffix = "bgrec",
+                                     .value = Value::String,
+                                     .guard = Guard::TutorialOrRush};
+
+inline constexpr const Key* kBlockGame[] = {&RotateCoin, &BoardTile, &Block, &BlockTurn,
+                                            &BlockGameRecord};
 
 }  // namespace savekeys

@@ -17,6 +17,7 @@
 #include "games/dicemerge/Board_DiceMerge.h"
 #include "games/dicemerge/Dice.h"
 #include "games/dicemerge/GPGSIds_DiceMerge.h"
+#include "games/dicemerge/SaveKeys_DiceMerge.h"
 #include "games/dicemerge/SpawnController_DiceMerge.h"
 #include "games/dicemerge/TutorialManager_DiceMerge.h"
 
@@ -39,6 +40,13 @@ void Manager_DiceMerge::Awake() {
   AllocateBoardDices();
   gameServices.config = gameservices::DiceMerge();
   gameServices.Bind(*this);
+  namespace r = dicemerge::rules;
+  // A coin that came from the board's gift bomb; one of a game before is a coin from outside.
+  _manager->rules.giftBombCoin = [this] {
+    RecordEvent(_manager->isGet_gift_BombChance ? r::Event{r::EventKind::GiftBomb}
+                                                : r::Event{r::EventKind::Coins, 1});
+  };
+  _manager->onPanelBombCoins = [this](int value) { RecordEvent({r::EventKind::Coins, value}); };
 }
 
 float Manager_DiceMerge::Now() const {
@@ -90,6 +98,7 @@ void Manager_DiceMerge::SetFirstValues() {
 
   _manager->_isGamePlaying = false;
   _manager->_isGameOver = false;
+  recording = false;
   engine().clock().SetRate(1);
   _maxMergedDiceNumber = 1;
   AllocateBoardDices();
@@ -126,6 +135,11 @@ void Manager_DiceMerge::SetFirstValues() {
 }
 
 void Manager_DiceMerge::StartNewGame() {
+  // The record begins where the game's first draw will be taken.
+  record = dicemerge::rules::NewRecord(_manager->Level, _manager->_isRushModeActive,
+                                       _playerPrefsManager->GetBombCoin(), engine().random());
+  recording = !_manager->_isTutorialActive;
+  SaveRecord();
   _manager->_isGamePlaying = true;
   _manager->_isLastGameLoaded = false;
   _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(true));
@@ -180,7 +194,91 @@ void Manager_DiceMerge::ContinueLastGame() {
   _foundDices.clear();
   _manager->_comboCount = 0;
   _isDicesMoving = true;
+  ContinueRecord();
   StartCoroutine(CheckDicesForMergeCo());
+}
+
+// --- the record -------------------------------------------------------------------------------
+
+dicemerge::rules::Start Manager_DiceMerge::ContinuedStart() const {
+  dicemerge::rules::Start start;
+  start.continued = true;
+  start.level = _manager->Level;
+  start.rush = _manager->_isRushModeActive;
+  start.bombCoins = _manager->bombCoin;
+  start.score = _manager->score;
+  for (int x = 0; x < dicemerge::rules::kWidth; ++x)
+    for (int y = 0; y < dicemerge::rules::kHeight; ++y) {
+      const Dice* dice = DiceAt(x, y);
+      start.cells[x][y] = dice ? dice->_value : dicemerge::rules::kNone;
+    }
+  return start;
+}
+
+void Manager_DiceMerge::ContinueRecord() {
+  namespace r = dicemerge::rules;
+  const r::Start loaded = ContinuedStart();
+  const auto& random = engine().random();
+  recording = !_manager->_isTutorialActive;
+  std::string bytes, error;
+  ::rules::Record saved;
+  if (!::rules::Record::FromText(_playerPrefsManager->ReadText(savekeys::DiceMergeRecord), bytes)) {
+    error = "it is not a record's text";
+  } else if (bytes.empty()) {
+    error = "the save has none";
+  } else if (::rules::Record::Decode(bytes, saved, error, "dicemerge")) {
+    ::rules::ReplayResult played = r::Replay(saved);
+    r::State end;
+    r::StartOf(saved, end, nullptr);
+    std::vector<r::Step> steps;
+    for (const ::rules::Entry& e : saved.entries) {
+      r::Move move;
+      r::Event event;
+      if (r::Decode(e, move))
+        r::Apply(end, move, steps);
+      else if (r::Decode(e, event))
+        r::Apply(end, event, steps);
+    }
+    if (played.refused >= 0)
+      error = "it does not replay: " + played.why;
+    else if (end.cells != loaded.cells || end.score != loaded.score || end.level != loaded.level ||
+             end.bombCoins != loaded.bombCoins || end.over)
+      error = "it leads to another board or other values than the saved game";
+  }
+  r::Event resumed{r::EventKind::Resumed};
+  resumed.seed = random.SeedValue();
+  resumed.draws = random.Draws();
+  if (error.empty()) {
+    record = std::move(saved);
+    RecordEvent(resumed);
+    return;
+  }
+  engine().log().Info("Kayıtlı oyunun kaydı devam etmiyor (" + error +
+                      "); kayıt devam eden oyundan başlıyor");
+  record = r::ContinuedRecord(loaded, random);
+  SaveRecord();
+}
+
+void Manager_DiceMerge::SaveRecord() {
+  if (!recording) return;
+  _playerPrefsManager->WriteText(savekeys::DiceMergeRecord,
+                                 ::rules::Record::ToText(record.Encode()));
+}
+
+void Manager_DiceMerge::RecordMove(const dicemerge::rules::Move& move) {
+  if (!recording || _manager->_isTutorialActive) return;
+  record.entries.push_back(dicemerge::rules::Encode(move));
+  SaveRecord();
+}
+
+void Manager_DiceMerge::RecordEvent(const dicemerge::rules::Event& event) {
+  if (!recording || _manager->_isTutorialActive) return;
+  // Coins that come while a drop is resolved reach the game before its next offer is made: they
+  // go before the drop in the record, where the rules take them in the same order.
+  auto at = record.entries.end();
+  if (_isDicesMoving && !record.entries.empty() && !record.entries.back().event) --at;
+  record.entries.insert(at, dicemerge::rules::Encode(event));
+  SaveRecord();
 }
 
 void Manager_DiceMerge::LoadLastGame() {
@@ -702,6 +800,7 @@ void Manager_DiceMerge::BombButtonClicked() {
     return;
   _manager->_isGameOver = false;
   _manager->bombButtonClickedTime = Now();
+  RecordMove({dicemerge::rules::MoveKind::Bomb});
   _manager->BombCoinUsed(1);
   PopCenterDices();
   _manager->CheckBombButton();
@@ -723,9 +822,12 @@ void Manager_DiceMerge::ReklamOdulluIzlendi() {
   _manager->rewardedAdWatchedCounter += 1;
   switch (_manager->whereFromComeThisRewardedAd) {
     case 1:
+      RecordEvent(
+          {dicemerge::rules::EventKind::Coins, ConstantValues::reward_BombCoinCountForRewardAd});
       _manager->BombCoinEarned(ConstantValues::reward_BombCoinCountForRewardAd);
       return;
     case 0:
+      RecordEvent({dicemerge::rules::EventKind::Continue});
       _manager->isRewardedAdWatchedEndOfTheGame = true;
       SetActiveIfPresent(_ui_Manager->gameOverPanel, false);
       _manager->_isGamePlaying = true;
@@ -740,5 +842,7 @@ void Manager_DiceMerge::ReklamOdulluIzlendi() {
 }
 
 void Manager_DiceMerge::ReklamOdulluGecisIzlendi() {
+  if (_manager->OdulBombCount > 0)
+    RecordEvent({dicemerge::rules::EventKind::Coins, _manager->OdulBombCount});
   _manager->BombCoinEarned(_manager->OdulBombCount);
 }

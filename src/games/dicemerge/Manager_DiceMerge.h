@@ -10,6 +10,8 @@
 #include "engine/Scene.h"
 #include "framework/BoardPosition.h"
 #include "framework/GameServices.h"
+#include "games/dicemerge/rules/Rules.h"
+#include "rules/Record.h"
 
 class Manager;
 class UI_Manager;
@@ -62,6 +64,16 @@ class Manager_DiceMerge : public engine::Behaviour {
   // Off, the scene is a bare board for the board's own tests and benchmarks: no start and no
   // tutorial (scene data).
   bool runGameFlow = true;
+
+  // The running game's record: its start and every move and outside event since, saved with the
+  // game's other keys after each of them.
+  ::rules::Record record;
+  bool recording = false;
+  void RecordMove(const dicemerge::rules::Move& move);
+  void RecordEvent(const dicemerge::rules::Event& event);
+  // The rules' start of the game as the board, score, level and coins stand now (a saved game
+  // continued).
+  dicemerge::rules::Start ContinuedStart() const;
 
   // The leaderboards and achievements of Dice Merge.
   GameServices gameServices;
@@ -161,6 +173,11 @@ class Manager_DiceMerge : public engine::Behaviour {
   // The count of upper neighbours (dice of value + 1 around the die) that chooses the target.
   int UpperNeighbourCount(const Dice& dice, int value) const;
   void FinishDrop();
+
+  // A saved game's record goes on when it plays to the game the save holds, with a note of the
+  // session's random source; otherwise a record begins from the continued game.
+  void ContinueRecord();
+  void SaveRecord();
 
   int _blastsRunning = 0;
 };

@@ -308,6 +308,11 @@ void SpawnController_DiceMerge::DicesDropped() {
   }
   if (TutorialActive()) _tutorialManager->DestroyAllFocusObj();
   Manager_DiceMerge& game = *_manager_DiceMerge;
+  // The first die's cell, and the quarter turns that took a pair's first die from the left.
+  if (Dice* first = _spawnedDices.empty() ? nullptr : _spawnedDices.front().get())
+    game.RecordMove({dicemerge::rules::MoveKind::Drop, first->_boardPosition.x,
+                     first->_boardPosition.y,
+                     first->_spawnPosition == 0 ? 0 : (first->_spawnPosition + 3) % 4});
   game._droppedDices.clear();
   Dice* bomb = nullptr;
   for (auto& ref : _spawnedDices) {

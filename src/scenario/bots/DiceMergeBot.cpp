@@ -41,12 +41,6 @@ BoardPosition SecondFromFirst(int turns) {
   }
 }
 
-// A gift bomb still flying to the bomb button: its coin is yet to come.
-bool GiftOnItsWay(engine::Scene& scene) {
-  gift_Bomb* gift = scene.FindObjectOfType<gift_Bomb>();
-  return gift && !gift->gameObject().IsDestroying();
-}
-
 }  // namespace
 
 DiceMergeBot::Odds DiceMergeBot::OddsFor(BotStyle style) {
@@ -127,10 +121,7 @@ bool DiceMergeBot::Settle(BotContext& ctx, PanelPilot::Want want) {
     if (state == State::Waiting || state == State::BombWait || state == State::GameOverPanel ||
         state == State::Over)
       return true;
-    if (state == State::Interrupted && _pilot.Step(ctx, *p.ui, want)) {
-      _panelAnswered = true;
-      continue;
-    }
+    if (state == State::Interrupted && _pilot.Step(ctx, *p.ui, want)) continue;
     Frames(ctx, 1);
   }
   Parts p = Find(ctx);
@@ -309,11 +300,8 @@ bool DiceMergeBot::Begin(BotContext& ctx, std::vector<std::string>& failures, st
   // A new game set the score to 0 on the way.
   p = Find(ctx);
   if (!p.manager->_isLastGameLoaded && _popupPoints == 0) _scoreAtStart = p.manager->score;
-  _rules = Mirror(ctx, p);
-  _giftPaid = _rules->giftTaken && !GiftOnItsWay(p.manager->scene());
-  _strayGift = !_rules->giftTaken && GiftOnItsWay(p.manager->scene());
-  _panelAnswered = false;
-  _continueSeen = p.manager->isRewardedAdWatchedEndOfTheGame;
+  _rules.reset();
+  FollowRules(ctx, std::nullopt);
   Check(ctx, failures);
   return true;
 }
@@ -325,11 +313,8 @@ bool DiceMergeBot::Restart(BotContext& ctx, std::string& error) {
     State state = StateOf(ctx, p);
     if (state == State::Waiting && p.manager->score == 0) {
       StartCounting(p);
-      _rules = Mirror(ctx, p);
-      _giftPaid = _rules->giftTaken && !GiftOnItsWay(p.manager->scene());
-      _strayGift = !_rules->giftTaken && GiftOnItsWay(p.manager->scene());
-      _panelAnswered = false;
-      _continueSeen = p.manager->isRewardedAdWatchedEndOfTheGame;
+      _rules.reset();
+      FollowRules(ctx, std::nullopt);
       return true;
     }
     bool pressed = false;
@@ -348,7 +333,6 @@ GameBot::Outcome DiceMergeBot::Play(BotContext& ctx) {
   Parts p = Find(ctx);
   using dicemerge::rules::MoveKind;
   std::optional<dicemerge::rules::Move> move;
-  std::optional<dicemerge::rules::Event> event;
   switch (StateOf(ctx, p)) {
     case State::GameOverPanel:
       if (!PanelPilot::AdContinueOffered(*p.ui) || !ctx.Chance(_odds.panels.adContinue))
@@ -366,10 +350,7 @@ GameBot::Outcome DiceMergeBot::Play(BotContext& ctx) {
       move = dicemerge::rules::Move{MoveKind::Bomb};
       break;
     case State::Waiting: {
-      if (ctx.Chance(_odds.bombForAd) && TakeBombForAd(ctx, p)) {
-        _panelAnswered = true;
-        break;
-      }
+      if (ctx.Chance(_odds.bombForAd) && TakeBombForAd(ctx, p)) break;
       if (p.manager->bombCoin > 0 && ctx.Chance(_odds.bomb) && PressBomb(ctx, p)) {
         move = dicemerge::rules::Move{MoveKind::Bomb};
         break;
@@ -383,8 +364,13 @@ GameBot::Outcome DiceMergeBot::Play(BotContext& ctx) {
       break;
   }
   if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
-  FollowRules(ctx, move, event);
+  FollowRules(ctx, move);
   return Outcome::Moved;
+}
+
+std::string DiceMergeBot::RecordBytes(BotContext& ctx) const {
+  Parts p = Find(ctx);
+  return p && p.game->recording ? p.game->record.Encode() : std::string();
 }
 
 int DiceMergeBot::Level(BotContext& ctx) const {
@@ -535,61 +521,46 @@ dicemerge::rules::State DiceMergeBot::Mirror(BotContext& ctx, const Parts& p) co
   return s;
 }
 
-void DiceMergeBot::FollowRules(BotContext& ctx, std::optional<dicemerge::rules::Move> move,
-                               const std::optional<dicemerge::rules::Event>& event) {
+void DiceMergeBot::FollowRules(BotContext& ctx, std::optional<dicemerge::rules::Move> played) {
   namespace r = dicemerge::rules;
   Parts p = Find(ctx);
-  if (!_rules || !p || p.manager->_isTutorialActive) return;
-  std::vector<r::Step> steps;
+  if (!p || p.manager->_isTutorialActive || !p.game->recording) return;
+  // The scene's record, played through the rules from where the last look left it.
+  const ::rules::Record& record = p.game->record;
   std::string why;
-  // A continue for an ad, taken here or by the panels on the way.
-  if (p.manager->isRewardedAdWatchedEndOfTheGame && !_continueSeen) {
-    if (r::Legal(*_rules, r::Event{r::EventKind::Continue}, &why))
-      r::Apply(*_rules, r::Event{r::EventKind::Continue}, steps);
-    else
-      _moveFailures.push_back("the rules refuse the continue the scene took: " + why);
-  }
-  _continueSeen = p.manager->isRewardedAdWatchedEndOfTheGame;
-  const std::optional<r::Move> played = move;
-  // The gift bomb pays its coin as it goes, maybe before the move's offer was made: the order
-  // that gives what the scene shows is the one it took.
-  bool giftPaid = _rules->giftTaken && !_giftPaid && !GiftOnItsWay(p.manager->scene());
-  if (giftPaid && move && r::Legal(*_rules, *move, nullptr)) {
-    r::State first = *_rules;
-    r::Apply(first, r::Event{r::EventKind::GiftBomb}, steps);
-    r::Apply(first, *move, steps);
-    r::State seen = Mirror(ctx, p);
-    if (first.over == seen.over && first.waitingForBomb == seen.waitingForBomb) {
-      *_rules = first;
-      _giftPaid = true;
-      giftPaid = false;
-      move.reset();
+  if (!_rules || record.start != _recordStart || record.entries.size() < _applied) {
+    _rules.emplace();
+    _recordStart = record.start;
+    _applied = 0;
+    if (!r::StartOf(record, *_rules, &why)) {
+      _moveFailures.push_back("the game's record has no start the rules take: " + why);
+      _rules = Mirror(ctx, p);
+      _applied = record.entries.size();
     }
   }
-  if (move) {
-    if (r::Legal(*_rules, *move, &why))
-      r::Apply(*_rules, *move, steps);
-    else
-      _moveFailures.push_back("the rules refuse a move the scene took: " + why);
+  bool movePlayed = false;
+  std::vector<r::Step> steps;
+  for (; _applied < record.entries.size(); ++_applied) {
+    const ::rules::Entry& entry = record.entries[_applied];
+    r::Move move;
+    r::Event event;
+    bool legal = false;
+    if (r::Decode(entry, move)) {
+      movePlayed = movePlayed || (played && move == *played);
+      legal = r::Legal(*_rules, move, &why);
+      if (legal) r::Apply(*_rules, move, steps);
+    } else if (r::Decode(entry, event)) {
+      legal = r::Legal(*_rules, event, &why);
+      if (legal) r::Apply(*_rules, event, steps);
+    } else {
+      why = "it is no Dice Merge move or event";
+    }
+    if (!legal)
+      _moveFailures.push_back("entry " + std::to_string(_applied + 1) +
+                              " of the game's record is refused by the rules: " + why);
   }
-  if (event) {
-    if (r::Legal(*_rules, *event, &why))
-      r::Apply(*_rules, *event, steps);
-    else
-      _moveFailures.push_back("the rules refuse an event the scene took: " + why);
-  }
-  if (giftPaid) {
-    r::Apply(*_rules, r::Event{r::EventKind::GiftBomb}, steps);
-    _giftPaid = true;
-  }
-  // A gift of the game before that reached the button after this game began.
-  if (_strayGift && !GiftOnItsWay(p.manager->scene())) {
-    r::Apply(*_rules, r::Event{r::EventKind::Coins, 1}, steps);
-    _strayGift = false;
-  }
-  int more = p.manager->bombCoin - _rules->bombCoins;
-  if (more > 0 && _panelAnswered) r::Apply(*_rules, r::Event{r::EventKind::Coins, more}, steps);
-  _panelAnswered = false;
+  if (played && !movePlayed)
+    _moveFailures.push_back("the game's record holds no entry of the move played");
 
   r::State seen = Mirror(ctx, p);
   const r::State& want = *_rules;
@@ -627,7 +598,7 @@ void DiceMergeBot::FollowRules(BotContext& ctx, std::optional<dicemerge::rules::
                                               : "a drop at " + CellName(played->x, played->y) +
                                                     " turned " + std::to_string(played->turns);
   else
-    what += event ? "a continue" : "an outside event";
+    what += "an outside event";
   for (const std::string& d : differ) _moveFailures.push_back(what + ": " + d);
   _rules = seen;
 }

@@ -58,6 +58,7 @@ class DiceMergeBot : public GameBot {
   std::string StartNote() const override { return _startNote; }
   int Level(BotContext& ctx) const override;
   int64_t Score(BotContext& ctx) const override;
+  std::string RecordBytes(BotContext& ctx) const override;
 
  private:
   using State = BoardState;
@@ -94,10 +95,9 @@ class DiceMergeBot : public GameBot {
   void CheckSaved(const Parts& p, std::vector<std::string>& failures) const;
   // The rules' state as the scene shows it now, the gameplay draws included.
   dicemerge::rules::State Mirror(BotContext& ctx, const Parts& p) const;
-  // Plays the move or event through the rules and compares the scene with them; coins that came
-  // from outside (a panel's reward, the gift bomb) are taken as the events they were.
-  void FollowRules(BotContext& ctx, std::optional<dicemerge::rules::Move> move,
-                   const std::optional<dicemerge::rules::Event>& event);
+  // Plays what the scene's record gained since the last look through the rules (the move played
+  // among it) and compares the scene with the rules.
+  void FollowRules(BotContext& ctx, std::optional<dicemerge::rules::Move> played);
 
   Odds _odds;
   PanelPilot _pilot;
@@ -112,10 +112,8 @@ class DiceMergeBot : public GameBot {
   PartsCache<Parts> _parts;
   std::optional<dicemerge::rules::State> _rules;
   // A panel was answered since the last look: a reward may have brought coins.
-  bool _panelAnswered = false;
-  bool _giftPaid = false;
-  bool _continueSeen = false;
-  bool _strayGift = false;
+  ::rules::Start _recordStart;
+  size_t _applied = 0;
 };
 
 }  // namespace bots
