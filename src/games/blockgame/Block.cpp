@@ -160,6 +160,10 @@ void Block::_MouseButtonUp() {
     return;
   }
   std::vector<BlockCell*> cells = Cells();
+  // The first cell is the piece's anchor.
+  _manager_BlockGame->RecordMove({blockgame::rules::MoveKind::Place, _spawnPoint,
+                                  cells.front()->targetTile->position.x,
+                                  cells.front()->targetTile->position.y, _rotation});
   for (BlockCell* cell : cells) {
     BoardTile& t = *cell->targetTile;
     t.SetColor(engine::Color::White());

@@ -22,6 +22,7 @@
 #include "games/blockgame/BoardTile.h"
 #include "games/blockgame/Board_BlockGame.h"
 #include "games/blockgame/GPGSIds_BlockGame.h"
+#include "games/blockgame/SaveKeys_BlockGame.h"
 #include "games/blockgame/SpawnedBlocksController.h"
 #include "games/blockgame/TutorialManager_BlockGame.h"
 
@@ -45,6 +46,9 @@ void Manager_BlockGame::Awake() {
   _appOpenAdController = scene().FindObjectOfType<AppOpenAdController>();
   gameServices.config = gameservices::BlockGame();
   gameServices.Bind(*this);
+  _manager->onPanelBombCoins = [this](int value) {
+    RecordEvent({blockgame::rules::EventKind::Coins, value, 0});
+  };
 }
 
 float Manager_BlockGame::Now() const {
@@ -87,6 +91,7 @@ void Manager_BlockGame::ShowRotateCoins() {
 }
 
 void Manager_BlockGame::SetFirstValues() {
+  recording = false;
   // The routines of the game before (an end-of-move check, a bomb, a hint, a scripted pop) must
   // not go on over the fresh board.
   _blocksController->StopAllCoroutines();
@@ -135,6 +140,12 @@ void Manager_BlockGame::EmptyTheBoard(bool save) {
 }
 
 void Manager_BlockGame::StartNewGame() {
+  // The record begins where the game's first draw will be taken.
+  record = blockgame::rules::NewRecord(_manager->Level, _manager->_isRushModeActive,
+                                       _playerPrefsManager->GetBombCoin(),
+                                       _playerPrefsManager->GetRotateCoin(), engine().random());
+  recording = !_manager->_isTutorialActive;
+  SaveRecord();
   _manager->_isGamePlaying = true;
   _manager->_isLastGameLoaded = false;
   _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(true));
@@ -190,6 +201,7 @@ void Manager_BlockGame::ContinueLastGame() {
   _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(true));
   _manager->MarkBestsOfContinuedGame();
   if (!_ui_Manager->CheckforRateTheGame()) _manager->ReklamGecisIzle();
+  ContinueRecord();
 }
 
 void Manager_BlockGame::LoadLastGame() {
@@ -255,6 +267,24 @@ void Manager_BlockGame::LoadLastGame() {
       any = true;
     }
   }
+  // The game as loaded, before anything of it draws: where a record of it begins.
+  namespace r = blockgame::rules;
+  _loaded = {};
+  _loaded.continued = true;
+  _loaded.level = _manager->Level;
+  _loaded.score = _manager->score;
+  _loaded.rotateCoins = _rotateButtonCoin;
+  _loaded.bombCoins = _playerPrefsManager->GetBombCoin();
+  for (int x = 0; x < r::kWidth; ++x)
+    for (int y = 0; y < r::kHeight; ++y)
+      _loaded.tiles[x][y] = _playerPrefsManager->LoadBoardTile(x, y);
+  for (int slot = 0; slot < r::kSlots; ++slot) {
+    _loaded.slots[slot] = _playerPrefsManager->LoadBlock(slot);
+    int turn = _playerPrefsManager->LoadBlockTurn(slot);
+    _loaded.rotations[slot] = turn >= 0 && turn <= 3 ? turn : -1;
+  }
+  _loadedSeed = engine().random().SeedValue();
+  _loadedDraws = engine().random().Draws();
   if (!any) _blocksController->SpawnBlocksOnBoard();
 
   _manager->bombCoin = _playerPrefsManager->GetBombCoin();
@@ -396,6 +426,7 @@ void Manager_BlockGame::BombButtonClicked() {
     return;
   _manager->_isGameOver = false;
   _manager->bombButtonClickedTime = Now();
+  RecordMove({blockgame::rules::MoveKind::Bomb});
   _manager->BombCoinUsed(1);
   _blocksController->BombUsedPopTheBlocks();
   if (!_manager->_isTutorialActive) {
@@ -424,10 +455,14 @@ void Manager_BlockGame::ReklamOdulluIzlendi() {
   _manager->rewardedAdWatchedCounter += 1;
   switch (_manager->whereFromComeThisRewardedAd) {
     case 1:
+      RecordEvent({blockgame::rules::EventKind::Coins,
+                   ConstantValues::reward_BombCoinCountForRewardAd,
+                   ConstantValues::reward_RotateCoinCountForRewardedAd});
       _manager->BombCoinEarned(ConstantValues::reward_BombCoinCountForRewardAd);
       RotateButtonCoinEarned(ConstantValues::reward_RotateCoinCountForRewardedAd);
       return;
     case 0:
+      RecordEvent({blockgame::rules::EventKind::Continue});
       _manager->isRewardedAdWatchedEndOfTheGame = true;
       SetActiveIfPresent(_ui_Manager->gameOverPanel, false);
       _manager->_isGamePlaying = true;
@@ -444,8 +479,89 @@ void Manager_BlockGame::ReklamOdulluIzlendi() {
 }
 
 void Manager_BlockGame::ReklamOdulluGecisIzlendi() {
+  if (_manager->OdulBombCount > 0 || _manager->OdulRotateCoinCount > 0)
+    RecordEvent({blockgame::rules::EventKind::Coins, std::max(_manager->OdulBombCount, 0),
+                 std::max(_manager->OdulRotateCoinCount, 0)});
   _manager->BombCoinEarned(_manager->OdulBombCount);
   RotateButtonCoinEarned(_manager->OdulRotateCoinCount);
+}
+
+// --- the record -------------------------------------------------------------------------------
+
+void Manager_BlockGame::ContinueRecord() {
+  namespace r = blockgame::rules;
+  recording = !_manager->_isTutorialActive;
+  ::rules::Random from(_loadedSeed);
+  from.Skip(_loadedDraws);
+  std::string bytes, error;
+  ::rules::Record saved;
+  if (!::rules::Record::FromText(_playerPrefsManager->ReadText(savekeys::BlockGameRecord), bytes)) {
+    error = "it is not a record's text";
+  } else if (bytes.empty()) {
+    error = "the save has none";
+  } else if (::rules::Record::Decode(bytes, saved, error, "blockgame")) {
+    r::State end;
+    std::vector<r::Step> steps;
+    bool started = r::StartOf(saved, end, &error);
+    for (size_t i = 0; started && error.empty() && i < saved.entries.size(); ++i) {
+      r::Move move;
+      r::Event event;
+      if (r::Decode(saved.entries[i], move) && r::Legal(end, move, &error))
+        r::Apply(end, move, steps);
+      else if (r::Decode(saved.entries[i], event) && r::Legal(end, event, &error))
+        r::Apply(end, event, steps);
+      else if (error.empty())
+        error = "an entry is no move or event of the game";
+    }
+    bool same = end.level == _loaded.level && end.score == _loaded.score &&
+                end.rotateCoins == _loaded.rotateCoins && end.bombCoins == _loaded.bombCoins &&
+                !end.over;
+    for (int x = 0; x < r::kWidth; ++x)
+      for (int y = 0; y < r::kHeight; ++y) same = same && end.tiles[x][y] == _loaded.tiles[x][y];
+    for (int slot = 0; slot < r::kSlots; ++slot)
+      same = same && end.slots[slot].piece == _loaded.slots[slot] &&
+             (end.slots[slot].piece == r::kNone ||
+              !r::Pieces()[static_cast<size_t>(end.slots[slot].piece - 1)].rotatable ||
+              end.slots[slot].rotation == _loaded.rotations[slot]);
+    if (started && error.empty() && !same)
+      error = "it leads to another board or other values than the saved game";
+  }
+  if (error.empty()) {
+    record = std::move(saved);
+    r::Event resumed{r::EventKind::Resumed};
+    resumed.seed = _loadedSeed;
+    resumed.draws = _loadedDraws;
+    RecordEvent(resumed);
+    return;
+  }
+  engine().log().Info("Kayıtlı oyunun kaydı devam etmiyor (" + error +
+                      "); kayıt devam eden oyundan başlıyor");
+  record = r::ContinuedRecord(_loaded, from);
+  SaveRecord();
+}
+
+void Manager_BlockGame::SaveRecord() {
+  if (!recording) return;
+  _playerPrefsManager->WriteText(savekeys::BlockGameRecord,
+                                 ::rules::Record::ToText(record.Encode()));
+}
+
+void Manager_BlockGame::RecordMove(const blockgame::rules::Move& move) {
+  if (!recording || _manager->_isTutorialActive) return;
+  record.entries.push_back(blockgame::rules::Encode(move));
+  SaveRecord();
+}
+
+void Manager_BlockGame::RecordEvent(const blockgame::rules::Event& event) {
+  if (!recording || _manager->_isTutorialActive) return;
+  // Coins that come while the end of a move is still checked reach the game before its fit
+  // search: they go before that move in the record, where the rules take them in the same order.
+  auto at = record.entries.end();
+  if (engine().scheduler().RoutineCountOf(_blocksController) > 0 && !record.entries.empty() &&
+      !record.entries.back().event)
+    --at;
+  record.entries.insert(at, blockgame::rules::Encode(event));
+  SaveRecord();
 }
 
 bool Manager_BlockGame::SavesBoard() const {

@@ -7,6 +7,8 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "framework/GameServices.h"
+#include "games/blockgame/rules/Rules.h"
+#include "rules/Record.h"
 
 class Manager;
 class UI_Manager;
@@ -101,6 +103,13 @@ class Manager_BlockGame : public engine::Behaviour {
   }
   void LeaderBoardGoster() { gameServices.LeaderBoardGoster(); }
 
+  // The running game's record: its start and every move and outside event since, saved with the
+  // game's other keys after each of them.
+  ::rules::Record record;
+  bool recording = false;
+  void RecordMove(const blockgame::rules::Move& move);
+  void RecordEvent(const blockgame::rules::Event& event);
+
   // Empty tiles of the board.
   int EmptyTileCount() const;
   // The board and the slots are saved: not in a rush game, which is not the running game (the
@@ -108,6 +117,15 @@ class Manager_BlockGame : public engine::Behaviour {
   bool SavesBoard() const;
 
  private:
+  // A saved game's record goes on when it plays to the game the save holds, with a note of the
+  // random source where the loaded game began to draw; otherwise a record begins from the
+  // loaded game.
+  void ContinueRecord();
+  void SaveRecord();
+  // The saved game as loaded, before its first draw, and where the random source stood then.
+  blockgame::rules::Start _loaded;
+  uint64_t _loadedSeed = 0, _loadedDraws = 0;
+
   float Now() const;
   void DestroyTagged(const char* tag);
   void ShowRotateCoins();

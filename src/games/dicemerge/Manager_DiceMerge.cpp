@@ -193,8 +193,8 @@ void Manager_DiceMerge::ContinueLastGame() {
     }
   _foundDices.clear();
   _manager->_comboCount = 0;
-  _isDicesMoving = true;
   ContinueRecord();
+  _isDicesMoving = true;
   StartCoroutine(CheckDicesForMergeCo());
 }
 

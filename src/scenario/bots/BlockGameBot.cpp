@@ -106,10 +106,7 @@ bool BlockGameBot::Settle(BotContext& ctx, PanelPilot::Want want) {
     if (state == State::Waiting || state == State::BombWait || state == State::GameOverPanel ||
         state == State::Over)
       return true;
-    if (state == State::Interrupted && _pilot.Step(ctx, *p.ui, want)) {
-      _panelAnswered = true;
-      continue;
-    }
+    if (state == State::Interrupted && _pilot.Step(ctx, *p.ui, want)) continue;
     ctx.driver.Frames(1);
   }
   Parts p = Find(ctx);
@@ -192,27 +189,49 @@ bool BlockGameBot::ClearsLine(BotContext& ctx, const Parts& p, const Move& move)
                      [](const r::Step& step) { return step.kind == r::StepKind::Clear; });
 }
 
-void BlockGameBot::FollowRules(BotContext& ctx, const std::optional<blockgame::rules::Move>& move) {
+void BlockGameBot::FollowRules(BotContext& ctx,
+                               const std::optional<blockgame::rules::Move>& played) {
   namespace r = blockgame::rules;
   Parts p = Find(ctx);
-  if (!_rules || !p || p.manager->_isTutorialActive) return;
-  std::vector<r::Step> steps;
+  if (!p || p.manager->_isTutorialActive || !p.game->recording) return;
+  // The scene's record, played through the rules from where the last look left it.
+  const ::rules::Record& record = p.game->record;
   std::string why;
-  if (p.manager->isRewardedAdWatchedEndOfTheGame && !_continueSeen) {
-    if (r::Legal(*_rules, r::Event{r::EventKind::Continue}, &why))
-      r::Apply(*_rules, r::Event{r::EventKind::Continue}, steps);
-    else
-      _moveFailures.push_back("the rules refuse the continue the scene took: " + why);
+  if (!_rules || record.start != _recordStart || record.entries.size() < _applied) {
+    _rules.emplace();
+    _recordStart = record.start;
+    _applied = 0;
+    if (!r::StartOf(record, *_rules, &why)) {
+      _moveFailures.push_back("the game's record has no start the rules take: " + why);
+      _rules = Mirror(ctx, p);
+      _applied = record.entries.size();
+    }
   }
-  _continueSeen = p.manager->isRewardedAdWatchedEndOfTheGame;
-  // A drop where the piece does not fit changes nothing; the comparison below shows it.
-  if (move && r::Legal(*_rules, *move, &why)) r::Apply(*_rules, *move, steps);
-  if (_panelAnswered) {
-    int bomb = std::max(0, p.manager->bombCoin - _rules->bombCoins);
-    int rotate = std::max(0, p.game->_rotateButtonCoin - _rules->rotateCoins);
-    if (bomb + rotate > 0) r::Apply(*_rules, r::Event{r::EventKind::Coins, bomb, rotate}, steps);
+  const r::State before = *_rules;
+  bool movePlayed = false;
+  std::vector<r::Step> steps;
+  for (; _applied < record.entries.size(); ++_applied) {
+    const ::rules::Entry& entry = record.entries[_applied];
+    r::Move move;
+    r::Event event;
+    bool legal = false;
+    if (r::Decode(entry, move)) {
+      movePlayed = movePlayed || (played && move == *played);
+      legal = r::Legal(*_rules, move, &why);
+      if (legal) r::Apply(*_rules, move, steps);
+    } else if (r::Decode(entry, event)) {
+      legal = r::Legal(*_rules, event, &why);
+      if (legal) r::Apply(*_rules, event, steps);
+    } else {
+      why = "it is no Block Game move or event";
+    }
+    if (!legal)
+      _moveFailures.push_back("entry " + std::to_string(_applied + 1) +
+                              " of the game's record is refused by the rules: " + why);
   }
-  _panelAnswered = false;
+  // A drop where the piece does not fit is no move: the record holds none.
+  if (played && !movePlayed && r::Legal(before, *played, nullptr))
+    _moveFailures.push_back("the game's record holds no entry of the move played");
 
   r::State seen = Mirror(ctx, p);
   const r::State& want = *_rules;
@@ -249,13 +268,13 @@ void BlockGameBot::FollowRules(BotContext& ctx, const std::optional<blockgame::r
     differ.push_back("the scene took other draws than the rules");
   if (differ.empty()) return;
   std::string what = "after ";
-  if (!move)
+  if (!played)
     what += "an outside event";
-  else if (move->kind == r::MoveKind::Bomb)
+  else if (played->kind == r::MoveKind::Bomb)
     what += "a bomb";
   else
-    what += "a drop of slot " + std::to_string(move->slot) + " at " + CellName(move->x, move->y) +
-            " turned " + std::to_string(move->rotation);
+    what += "a drop of slot " + std::to_string(played->slot) + " at " +
+            CellName(played->x, played->y) + " turned " + std::to_string(played->rotation);
   for (const std::string& d : differ) _moveFailures.push_back(what + ": " + d);
   seen.waitingForBomb = want.waitingForBomb;
   _rules = seen;
@@ -290,10 +309,8 @@ bool BlockGameBot::Begin(BotContext& ctx, std::vector<std::string>& failures, st
     error = _stuck;
     return false;
   }
-  p = Find(ctx);
-  _rules = Mirror(ctx, p);
-  _panelAnswered = false;
-  _continueSeen = p.manager->isRewardedAdWatchedEndOfTheGame;
+  _rules.reset();
+  FollowRules(ctx, std::nullopt);
   Check(ctx, failures);
   return true;
 }
@@ -305,9 +322,8 @@ bool BlockGameBot::Restart(BotContext& ctx, std::string& error) {
     Parts p = Find(ctx);
     State state = StateOf(ctx, p);
     if (asked && (state == State::Waiting || state == State::BombWait)) {
-      _rules = Mirror(ctx, p);
-      _panelAnswered = false;
-      _continueSeen = p.manager->isRewardedAdWatchedEndOfTheGame;
+      _rules.reset();
+      FollowRules(ctx, std::nullopt);
       return true;
     }
     bool pressed = false;
@@ -341,10 +357,7 @@ GameBot::Outcome BlockGameBot::Play(BotContext& ctx) {
       if (PressBomb(ctx, p)) bomb = blockgame::rules::Move{blockgame::rules::MoveKind::Bomb};
       break;
     case State::Waiting: {
-      if (ctx.Chance(_odds.coinsForAd) && TakeCoinsForAd(ctx, p)) {
-        _panelAnswered = true;
-        break;
-      }
+      if (ctx.Chance(_odds.coinsForAd) && TakeCoinsForAd(ctx, p)) break;
       if (ctx.Chance(_odds.bomb) && PressBomb(ctx, p)) {
         bomb = blockgame::rules::Move{blockgame::rules::MoveKind::Bomb};
         break;
@@ -399,6 +412,11 @@ GameBot::Outcome BlockGameBot::Play(BotContext& ctx) {
   if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
   FollowRules(ctx, bomb);
   return Outcome::Moved;
+}
+
+std::string BlockGameBot::RecordBytes(BotContext& ctx) const {
+  Parts p = Find(ctx);
+  return p && p.game->recording ? p.game->record.Encode() : std::string();
 }
 
 int BlockGameBot::Level(BotContext& ctx) const {

@@ -54,6 +54,7 @@ class BlockGameBot : public GameBot {
   std::string StartNote() const override { return _startNote; }
   int Level(BotContext& ctx) const override;
   int64_t Score(BotContext& ctx) const override;
+  std::string RecordBytes(BotContext& ctx) const override;
 
   // A place where a piece fits: the piece, its rotation and the anchor tile.
   struct Move {
@@ -90,9 +91,9 @@ class BlockGameBot : public GameBot {
   blockgame::rules::Move RulesMove(const Move& move) const;
   // Whether the move would clear a line, by the rules on the scene's state.
   bool ClearsLine(BotContext& ctx, const Parts& p, const Move& move) const;
-  // Plays the move through the rules and compares the scene with them; a continue and coins that
-  // came from outside (an ad, a panel's reward) are taken as the events they were.
-  void FollowRules(BotContext& ctx, const std::optional<blockgame::rules::Move>& move);
+  // Plays what the scene's record gained since the last look through the rules (the move played
+  // among it) and compares the scene with the rules.
+  void FollowRules(BotContext& ctx, const std::optional<blockgame::rules::Move>& played);
   bool PressBomb(BotContext& ctx, const Parts& p);
   bool TakeCoinsForAd(BotContext& ctx, const Parts& p);
 
@@ -103,8 +104,8 @@ class BlockGameBot : public GameBot {
   std::vector<std::string> _moveFailures;
   PartsCache<Parts> _parts;
   std::optional<blockgame::rules::State> _rules;
-  bool _panelAnswered = false;
-  bool _continueSeen = false;
+  ::rules::Start _recordStart;
+  size_t _applied = 0;
 };
 
 }  // namespace bots
