@@ -145,6 +145,7 @@ void Manager_BlockGame::StartNewGame() {
                                        _playerPrefsManager->GetBombCoin(),
                                        _playerPrefsManager->GetRotateCoin(), engine().random());
   recording = !_manager->_isTutorialActive;
+  _resumed.reset();
   SaveRecord();
   _manager->_isGamePlaying = true;
   _manager->_isLastGameLoaded = false;
@@ -489,6 +490,7 @@ void Manager_BlockGame::ReklamOdulluGecisIzlendi() {
 // --- the record -------------------------------------------------------------------------------
 
 void Manager_BlockGame::ContinueRecord() {
+  _resumed.reset();
   namespace r = blockgame::rules;
   recording = !_manager->_isTutorialActive;
   ::rules::Random from(_loadedSeed);
@@ -531,13 +533,19 @@ void Manager_BlockGame::ContinueRecord() {
     r::Event resumed{r::EventKind::Resumed};
     resumed.seed = _loadedSeed;
     resumed.draws = _loadedDraws;
-    RecordEvent(resumed);
+    _resumed = r::Encode(resumed);
     return;
   }
   engine().log().Info("Kayıtlı oyunun kaydı devam etmiyor (" + error +
                       "); kayıt devam eden oyundan başlıyor");
+  // Saved with the session's first entry.
   record = r::ContinuedRecord(_loaded, from);
-  SaveRecord();
+}
+
+::rules::Record Manager_BlockGame::CurrentRecord() const {
+  ::rules::Record current = record;
+  if (_resumed) current.entries.push_back(*_resumed);
+  return current;
 }
 
 void Manager_BlockGame::SaveRecord() {
@@ -548,12 +556,14 @@ void Manager_BlockGame::SaveRecord() {
 
 void Manager_BlockGame::RecordMove(const blockgame::rules::Move& move) {
   if (!recording || _manager->_isTutorialActive) return;
+  if (_resumed) record.entries.push_back(*_resumed), _resumed.reset();
   record.entries.push_back(blockgame::rules::Encode(move));
   SaveRecord();
 }
 
 void Manager_BlockGame::RecordEvent(const blockgame::rules::Event& event) {
   if (!recording || _manager->_isTutorialActive) return;
+  if (_resumed) record.entries.push_back(*_resumed), _resumed.reset();
   // Coins that come while the end of a move is still checked reach the game before its fit
   // search: they go before that move in the record, where the rules take them in the same order.
   auto at = record.entries.end();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,9 @@ class Manager_BlockGame : public engine::Behaviour {
   // game's other keys after each of them.
   ::rules::Record record;
   bool recording = false;
+  // The record as it stands, the note of a continued session included (it enters the save with
+  // the session's first entry, so that a game continued and left at once keeps its save).
+  ::rules::Record CurrentRecord() const;
   void RecordMove(const blockgame::rules::Move& move);
   void RecordEvent(const blockgame::rules::Event& event);
 
@@ -122,6 +126,7 @@ class Manager_BlockGame : public engine::Behaviour {
   // loaded game.
   void ContinueRecord();
   void SaveRecord();
+  std::optional<::rules::Entry> _resumed;
   // The saved game as loaded, before its first draw, and where the random source stood then.
   blockgame::rules::Start _loaded;
   uint64_t _loadedSeed = 0, _loadedDraws = 0;

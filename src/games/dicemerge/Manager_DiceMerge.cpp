@@ -139,6 +139,7 @@ void Manager_DiceMerge::StartNewGame() {
   record = dicemerge::rules::NewRecord(_manager->Level, _manager->_isRushModeActive,
                                        _playerPrefsManager->GetBombCoin(), engine().random());
   recording = !_manager->_isTutorialActive;
+  _resumed.reset();
   SaveRecord();
   _manager->_isGamePlaying = true;
   _manager->_isLastGameLoaded = false;
@@ -216,6 +217,7 @@ dicemerge::rules::Start Manager_DiceMerge::ContinuedStart() const {
 }
 
 void Manager_DiceMerge::ContinueRecord() {
+  _resumed.reset();
   namespace r = dicemerge::rules;
   const r::Start loaded = ContinuedStart();
   const auto& random = engine().random();
@@ -250,13 +252,19 @@ void Manager_DiceMerge::ContinueRecord() {
   resumed.draws = random.Draws();
   if (error.empty()) {
     record = std::move(saved);
-    RecordEvent(resumed);
+    _resumed = dicemerge::rules::Encode(resumed);
     return;
   }
   engine().log().Info("Kayıtlı oyunun kaydı devam etmiyor (" + error +
                       "); kayıt devam eden oyundan başlıyor");
+  // Saved with the session's first entry.
   record = r::ContinuedRecord(loaded, random);
-  SaveRecord();
+}
+
+::rules::Record Manager_DiceMerge::CurrentRecord() const {
+  ::rules::Record current = record;
+  if (_resumed) current.entries.push_back(*_resumed);
+  return current;
 }
 
 void Manager_DiceMerge::SaveRecord() {
@@ -267,12 +275,14 @@ void Manager_DiceMerge::SaveRecord() {
 
 void Manager_DiceMerge::RecordMove(const dicemerge::rules::Move& move) {
   if (!recording || _manager->_isTutorialActive) return;
+  if (_resumed) record.entries.push_back(*_resumed), _resumed.reset();
   record.entries.push_back(dicemerge::rules::Encode(move));
   SaveRecord();
 }
 
 void Manager_DiceMerge::RecordEvent(const dicemerge::rules::Event& event) {
   if (!recording || _manager->_isTutorialActive) return;
+  if (_resumed) record.entries.push_back(*_resumed), _resumed.reset();
   // Coins that come while a drop is resolved reach the game before its next offer is made: they
   // go before the drop in the record, where the rules take them in the same order.
   auto at = record.entries.end();

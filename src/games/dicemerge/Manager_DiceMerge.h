@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,9 @@ class Manager_DiceMerge : public engine::Behaviour {
   // game's other keys after each of them.
   ::rules::Record record;
   bool recording = false;
+  // The record as it stands, the note of a continued session included (it enters the save with
+  // the session's first entry, so that a game continued and left at once keeps its save).
+  ::rules::Record CurrentRecord() const;
   void RecordMove(const dicemerge::rules::Move& move);
   void RecordEvent(const dicemerge::rules::Event& event);
   // The rules' start of the game as the board, score, level and coins stand now (a saved game
@@ -178,6 +182,7 @@ class Manager_DiceMerge : public engine::Behaviour {
   // session's random source; otherwise a record begins from the continued game.
   void ContinueRecord();
   void SaveRecord();
+  std::optional<::rules::Entry> _resumed;
 
   int _blastsRunning = 0;
 };

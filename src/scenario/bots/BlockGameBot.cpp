@@ -195,7 +195,7 @@ void BlockGameBot::FollowRules(BotContext& ctx,
   Parts p = Find(ctx);
   if (!p || p.manager->_isTutorialActive || !p.game->recording) return;
   // The scene's record, played through the rules from where the last look left it.
-  const ::rules::Record& record = p.game->record;
+  const ::rules::Record record = p.game->CurrentRecord();
   std::string why;
   if (!_rules || record.start != _recordStart || record.entries.size() < _applied) {
     _rules.emplace();
@@ -416,7 +416,7 @@ GameBot::Outcome BlockGameBot::Play(BotContext& ctx) {
 
 std::string BlockGameBot::RecordBytes(BotContext& ctx) const {
   Parts p = Find(ctx);
-  return p && p.game->recording ? p.game->record.Encode() : std::string();
+  return p && p.game->recording ? p.game->CurrentRecord().Encode() : std::string();
 }
 
 int BlockGameBot::Level(BotContext& ctx) const {

@@ -370,7 +370,7 @@ GameBot::Outcome DiceMergeBot::Play(BotContext& ctx) {
 
 std::string DiceMergeBot::RecordBytes(BotContext& ctx) const {
   Parts p = Find(ctx);
-  return p && p.game->recording ? p.game->record.Encode() : std::string();
+  return p && p.game->recording ? p.game->CurrentRecord().Encode() : std::string();
 }
 
 int DiceMergeBot::Level(BotContext& ctx) const {
@@ -526,7 +526,7 @@ void DiceMergeBot::FollowRules(BotContext& ctx, std::optional<dicemerge::rules::
   Parts p = Find(ctx);
   if (!p || p.manager->_isTutorialActive || !p.game->recording) return;
   // The scene's record, played through the rules from where the last look left it.
-  const ::rules::Record& record = p.game->record;
+  const ::rules::Record record = p.game->CurrentRecord();
   std::string why;
   if (!_rules || record.start != _recordStart || record.entries.size() < _applied) {
     _rules.emplace();

@@ -347,7 +347,8 @@ void OrbfallBot::CheckRules(BotContext& ctx, const Parts& p,
   differs("the count of drops left", scene.levelBalls, rules.levelBalls);
   differs("the bomb coin count", scene.bombCoins, rules.bombCoins);
   differs("the game-over flag", p.manager->_isGameOver, rules.over);
-  differs("the count of draws from the random source", static_cast<int64_t>(ctx.engine.random().Draws()),
+  differs("the count of draws from the random source",
+          static_cast<int64_t>(ctx.engine.random().Draws()),
           static_cast<int64_t>(rules.random.Draws()));
 }
 
