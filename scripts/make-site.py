@@ -81,6 +81,13 @@ def subset_font(source, target, text):
     sub.populate(text=text)
     sub.subset(font)
     subset.save_font(font, target, options)
+    # Every character the texts use that the face has must have come through.
+    from fontTools.ttLib import TTFont
+    had = TTFont(source).getBestCmap()
+    kept = TTFont(target).getBestCmap()
+    lost = [c for c in text if ord(c) in had and ord(c) not in kept]
+    if lost:
+        fail(f"{target.name} lost {''.join(lost)!r} in the cut")
 
 
 def run(cmd):
