@@ -3,8 +3,10 @@
 // hammer and its ad button, the difficulty step.
 #include <random>
 
+#include "games/slidepuzzle/SceneRules.h"
 #include "games/slidepuzzle/SlidePuzzleFixture.h"
 #include "games/slidepuzzle/rules/Rules.h"
+#include "games/slidepuzzle/rules/SlideRecord.h"
 
 namespace slidepuzzle_test {
 namespace {
@@ -257,12 +259,14 @@ class RushMode : public FlowTest {
   }
 };
 
-// A rush run writes its hammers, but no cell, difficulty step, score, level, bomb coin or
-// continue mark: the saved game and the coins of the normal game stay as they were.
+// A rush run writes its hammers, but no cell, difficulty step, score, level, bomb coin, continue
+// mark or record: the saved game and the coins of the normal game stay as they were. The run
+// keeps its record in memory, and it replays to the rush board.
 TEST_F(RushMode, WritesItsHammersButNotTheBoardOrTheSessionValues) {
   h.Tick(0.3);
   const auto saved = SavedGrid(11, 0);
   const int zorluk = prefs->GetZorlukLevel();
+  h.prefs().SetString("slidepuzzle_sprec", "the normal game's record");
   h.Press("Settings_NewGameButton");
   h.Tick(0.3);
   h.Press("Settings_RushModeButton");
@@ -292,6 +296,14 @@ TEST_F(RushMode, WritesItsHammersButNotTheBoardOrTheSessionValues) {
   EXPECT_EQ(prefs->GetBombCoin(), 2);
   EXPECT_EQ(prefs->GetIsGameContinue(), 0);
   EXPECT_FALSE(h.prefs().HasKey("slidepuzzle_scrLong"));
+  EXPECT_EQ(h.prefs().GetString("slidepuzzle_sprec", ""), "the normal game's record");
+  ASSERT_TRUE(game->_isRecording);
+  EXPECT_TRUE(game->record.start.rush);
+  slidepuzzle::rules::Played played = slidepuzzle::rules::Play(game->record);
+  EXPECT_EQ(played.result.refused, -1) << played.result.why;
+  EXPECT_EQ(played.result.moves, game->record.Moves());
+  for (const std::string& d : slidepuzzle::Differences(played.state, {manager, game, controller}))
+    ADD_FAILURE() << d;
 }
 
 }  // namespace

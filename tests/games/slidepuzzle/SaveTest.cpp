@@ -8,7 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <tuple>
 
+#include "games/slidepuzzle/SaveKeys_SlidePuzzle.h"
+#include "games/slidepuzzle/SceneRules.h"
 #include "games/slidepuzzle/SlidePuzzleFixture.h"
+#include "games/slidepuzzle/rules/SlideRecord.h"
 #include "platform/store/SqlitePreferenceStore.h"
 #include "platform/store/TempFolder.h"
 #include "support/Process.h"
@@ -56,9 +59,29 @@ View Look(AppRun& app) {
           app.game->hammerCoin, app.manager->bombCoin, app.manager->score};
 }
 
-TEST(SlidePuzzleSave, AContinuedGameIsTheGameThatWasLeft) {
+// The saved record, read back and played through the rules: what it leads to differs from the
+// scene in nothing (the failures say where).
+std::vector<std::string> SavedRecordAgrees(AppRun& app, rules::Record* out = nullptr) {
+  std::string bytes, error;
+  rules::Record record;
+  if (!rules::Record::FromText(app.prefs->ReadText(savekeys::GameRecord), bytes) ||
+      !rules::Record::Decode(bytes, record, error, "slidepuzzle"))
+    return {"the saved record cannot be read: " + error};
+  slidepuzzle::rules::Played played = slidepuzzle::rules::Play(record);
+  if (played.result.refused >= 0) return {"the saved record does not replay: " + played.result.why};
+  if (out) *out = record;
+  return slidepuzzle::Differences(played.state, {app.manager, app.game, app.controller});
+}
+
+// What became of the saved record while the app was closed.
+enum class RecordLeft { Kept, Removed, Damaged };
+
+class SlidePuzzleSaveRecord : public ::testing::TestWithParam<RecordLeft> {};
+
+TEST_P(SlidePuzzleSaveRecord, AContinuedGameIsTheGameThatWasLeft) {
   storetest::TempFolder folder;
   View left;
+  rules::Record leftRecord;
   {
     AppRun app(folder.Str(), 8);
     app.h.prefs().SetInt("slidepuzzle_stut", 1);
@@ -88,6 +111,9 @@ TEST(SlidePuzzleSave, AContinuedGameIsTheGameThatWasLeft) {
     }
     ASSERT_EQ(app.prefs->GetIsGameContinue(), 1);
     left = Look(app);
+    for (const std::string& d : SavedRecordAgrees(app, &leftRecord)) ADD_FAILURE() << d;
+    if (GetParam() == RecordLeft::Removed) app.h.prefs().DeleteKey("slidepuzzle_sprec");
+    if (GetParam() == RecordLeft::Damaged) app.h.prefs().SetString("slidepuzzle_sprec", "T0ZSQw");
     app.h.Frames(1);
   }
   AppRun again(folder.Str(), 99);
@@ -109,7 +135,33 @@ TEST(SlidePuzzleSave, AContinuedGameIsTheGameThatWasLeft) {
   // it popped or fell.
   EXPECT_TRUE(again.controller->IsAnyBlokOnBoard());
   EXPECT_TRUE(again.controller->_isBlocksReadyForMoving);
+
+  // The record goes on: the saved one with the resumed session entered, or (without a usable
+  // one) a new record that starts from the continued game.
+  rules::Record record;
+  for (const std::string& d : SavedRecordAgrees(again, &record)) ADD_FAILURE() << d;
+  bool startsAfresh = GetParam() != RecordLeft::Kept;
+  EXPECT_EQ(!record.start.state.empty(), startsAfresh);
+  EXPECT_EQ(record.entries.size(), startsAfresh ? 0u : leftRecord.entries.size() + 1);
+  if (GetParam() == RecordLeft::Damaged) {
+    bool said = false;
+    for (const auto& line : again.h.engine.log().Lines())
+      said = said || line.rfind("The saved record is not used (", 0) == 0;
+    EXPECT_TRUE(said);
+  }
+  // A move after the continue is entered and saved too.
+  auto slides = slidepuzzle::rules::Slides(
+      slidepuzzle::RulesStateOf({again.manager, again.game, again.controller}));
+  ASSERT_FALSE(slides.empty());
+  again.Slide(slides[0].x, slides[0].y, slides[0].to - slides[0].x);
+  ASSERT_TRUE(again.Settle());
+  for (const std::string& d : SavedRecordAgrees(again, &record)) ADD_FAILURE() << d;
+  EXPECT_EQ(record.Moves(), startsAfresh ? 1 : leftRecord.Moves() + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(SlidePuzzleSave, SlidePuzzleSaveRecord,
+                         ::testing::Values(RecordLeft::Kept, RecordLeft::Removed,
+                                           RecordLeft::Damaged));
 
 std::string ScenarioPath(const std::string& name) {
   return std::string(ORBFALL_TEST_DIR) + "/games/slidepuzzle/scenarios/" + name;
