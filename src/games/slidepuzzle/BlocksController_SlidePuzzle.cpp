@@ -515,33 +515,24 @@ void BlocksController_SlidePuzzle::PrepareRandomBlockForTheBottom() {
 }
 
 void BlocksController_SlidePuzzle::SpawnRandomBlocksOnTheBottom() {
-  auto takeGap = [this](SpaceBlockPosition where) {
-    for (auto it = _spaceBlocks.begin(); it != _spaceBlocks.end(); ++it)
-      if (it->position == where) {
-        int width = it->cellCount;
-        _spaceBlocks.erase(it);
-        return width;
-      }
-    return 0;
-  };
-  int c = 0;
-  while (!_blockList.empty()) {
-    c += takeGap(SpaceBlockPosition::Basta);
-    BlockTemplateSP tpl = _blockList.front();
-    _blockList.erase(_blockList.begin());
-    if (c + tpl._cellCount > _manager->_board_XMax) {
-      engine().log().Info("A block of " + std::to_string(tpl._cellCount) + " cells at column " +
-                          std::to_string(c) + " would leave the board; it is left out");
-      continue;
-    }
-    BlockSP* block = CreateBlock(tpl, c, 0);
+  // The rules place the row; a block's entry in the plan is its place in _blockList.
+  sprules::RowPlan plan;
+  for (const SpaceBlock& gap : _spaceBlocks)
+    plan.gaps.push_back({gap.cellCount, static_cast<sprules::GapPlace>(gap.position)});
+  for (size_t i = 0; i < _blockList.size(); ++i)
+    plan.blocks.push_back({_blockList[i]._cellCount, static_cast<int>(i)});
+  std::vector<BlockTemplateSP> templates = std::move(_blockList);
+  _blockList.clear();
+  _spaceBlocks.clear();
+  std::vector<sprules::Placed> placed = sprules::PlaceRow(plan, _manager->_board_XMax);
+  if (placed.size() < templates.size())
+    engine().log().Info(std::to_string(templates.size() - placed.size()) +
+                        " blocks of the row would leave the board; they are left out");
+  for (const sprules::Placed& p : placed) {
+    BlockSP* block = CreateBlock(templates[static_cast<size_t>(p.index)], p.x, 0);
     if (!block) continue;
     block->SetFullHeight(false);
     block->SetTouchable(false);
     SaveCell(block->position, block);
-    c += block->_cellCount;
-    c += takeGap(SpaceBlockPosition::Ortada);
-    if (_blockList.empty()) takeGap(SpaceBlockPosition::Sonda);
   }
-  _spaceBlocks.clear();
 }

@@ -2,6 +2,7 @@
 // player's touches and through the rules on the same random stream; both must agree on every
 // block, point, combo, level and coin after every move, and the scene's grids, objects and saves
 // must agree with each other.
+#include <functional>
 #include <iostream>
 #include <random>
 
@@ -100,6 +101,96 @@ TEST_P(SceneAndRules, AgreeAfterEveryMove) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SlidePuzzle, SceneAndRules, ::testing::Range<uint64_t>(1, 25));
+
+// What comes between moves from outside the board: the level-up panel closing (with and without
+// the slider's reward), the bomb on a lost board, the rewarded continue. The scene takes them as
+// a player's taps and the ads deliver them; the rules as events.
+struct Outside {
+  const char* what;
+  int level, bombs;
+  std::function<void(Manager&, Manager_SlidePuzzle&, UI_Manager&)> scene;
+  rules::Event event;
+  bool isBomb;
+};
+
+void PrintTo(const Outside& o, std::ostream* os) {
+  *os << o.what;
+}
+
+class SceneAndRulesOutside : public SlidePuzzleFixture,
+                             public ::testing::WithParamInterface<Outside> {
+ protected:
+  slidepuzzle::SceneParts Parts() const { return {manager, game, controller}; }
+  void Check(const rules::State& state, const std::string& when) {
+    SCOPED_TRACE(when);
+    for (const std::string& d : slidepuzzle::Differences(state, Parts())) ADD_FAILURE() << d;
+    ExpectConsistent();
+  }
+};
+
+TEST_P(SceneAndRulesOutside, AgreeAfterTheEvent) {
+  const Outside& c = GetParam();
+  bool levelUp = c.level == 24;
+  manager->Level = c.level;
+  manager->bombCoin = c.bombs;
+  manager->bestLevel = 999;
+  game->hammerCoin = 1;
+  controller->_zorlukLevel = 30;
+  controller->_popedRowCount = 4;
+  if (levelUp) {
+    PlaceRows({"1.......", "2-......", "1.1.....", "3--2-...", "2-..3--.", "1.2-3--1", "3--1.2-1",
+               ".....1..", "111111.1", "4---.3--"},
+              0);
+  } else {
+    std::vector<std::string> rows(9, "1.......");
+    rows.insert(rows.end(), {"1.....1.", "1.......", "3--.2-.."});
+    PlaceRows(rows, 0);
+  }
+  rules::State state = slidepuzzle::RulesStateOf(Parts());
+  h.engine.random().Seed(9);
+  state.random.Seed(9);
+  std::vector<rules::Step> steps;
+  rules::Move slide = levelUp ? rules::Move::Slide(5, 2, 6) : rules::Move::Slide(6, 2, 7);
+  rules::Apply(state, slide, steps);
+  Slide(slide.x, slide.y, slide.to - slide.x);
+  ASSERT_TRUE(Settle());
+  Check(state, "after the move");
+  ASSERT_EQ(state.phase, levelUp       ? rules::Phase::LevelUpPanel
+                         : c.bombs > 0 ? rules::Phase::BombOffer
+                                       : rules::Phase::GameOver);
+
+  steps.clear();
+  if (c.isBomb)
+    rules::Apply(state, rules::Move::Bomb(), steps);
+  else
+    rules::Apply(state, c.event, steps);
+  ASSERT_FALSE(steps.empty()) << "the rules refused the event";
+  c.scene(*manager, *game, *ui);
+  ASSERT_TRUE(Settle());
+  h.Tick(1);
+  ASSERT_TRUE(Settle());
+  Check(state, c.what);
+  EXPECT_EQ(state.phase, rules::Phase::Ready);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SlidePuzzle, SceneAndRulesOutside,
+    ::testing::Values(
+        Outside{"the level-up panel closed", 24, 1,
+                [](Manager&, Manager_SlidePuzzle&, UI_Manager& ui) { ui.LevelUpPanelClose(0); },
+                rules::Event::LevelUpClosed(false), false},
+        Outside{"the level-up panel closed with the slider's reward", 24, 1,
+                [](Manager&, Manager_SlidePuzzle&, UI_Manager& ui) { ui.LevelUpPanelClose(3); },
+                rules::Event::LevelUpClosed(true), false},
+        Outside{"the bomb on a lost board", 5, 2,
+                [](Manager&, Manager_SlidePuzzle& game, UI_Manager&) { game.BombButtonClicked(); },
+                rules::Event{}, true},
+        Outside{"the rewarded continue", 5, 0,
+                [](Manager& manager, Manager_SlidePuzzle& game, UI_Manager&) {
+                  manager.whereFromComeThisRewardedAd = 0;
+                  game.ReklamOdulluIzlendi();
+                },
+                rules::Event::AdContinue(), false}));
 
 }  // namespace
 }  // namespace slidepuzzle_test
