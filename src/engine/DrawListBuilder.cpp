@@ -158,6 +158,15 @@ void DrawListBuilder::Build(Scene& scene, Vec2 canvas, float realDt, bool drawin
       cmd.color = c.WithAlpha(c.a * v.alpha);
       cmd.radius = o->sprite->radius * place.scale.y;
       cmd.clip = clip;
+      // A plain fill over the whole canvas (a panel's dimmed backdrop) falls on the bars beside
+      // the canvas too, so that a tall or a wide window is dimmed as a whole.
+      if (!o->Parent() && cmd.sprite == "square" && place.rect.x <= 0 && place.rect.y <= 0 &&
+          place.rect.x + place.rect.w >= canvas.x && place.rect.y + place.rect.h >= canvas.y) {
+        Color& bg = _drawList.background;
+        float a = std::clamp(cmd.color.a, 0.0f, 1.0f);
+        bg = {bg.r + (cmd.color.r - bg.r) * a, bg.g + (cmd.color.g - bg.g) * a,
+              bg.b + (cmd.color.b - bg.b) * a, bg.a};
+      }
       if (!(cmd.color.a > 0.001f && cmd.size.x > 0.01f)) --_used;
     }
     if (o->text && o->text->enabled && !o->text->text.empty()) {

@@ -152,15 +152,19 @@ void BuildBackground(Scene& scene, Themes& themes) {
   background.Rect().canvasOrder = -100;
   Shape(background, "square", Color::Hex(0x14171f));
   themes.background = &background;
-  // A few large, faint orbs behind everything.
+  // A few large, faint orbs behind everything, inside the canvas (the bars of a window of another
+  // shape would cut them straight), each a few rings of fading colour, so that it has no edge.
   struct Orb {
     float x, y, d;
     int color;
   };
-  for (const Orb& o : {Orb{-160, -120, 520, 5}, Orb{820, 140, 360, 0}, Orb{-120, 1180, 300, 3},
-                       Orb{860, 1420, 440, 6}})
-    Shape(Box(scene, "BackgroundOrb", &background, o.x, o.y, o.d, o.d), "circle",
-          kPreviewColors[o.color].WithAlpha(0.10f));
+  for (const Orb& o :
+       {Orb{24, 40, 460, 5}, Orb{720, 150, 330, 0}, Orb{20, 1160, 300, 3}, Orb{640, 1400, 420, 6}})
+    for (float f : {1.0f, 0.86f, 0.72f, 0.58f, 0.44f, 0.3f}) {
+      float d = o.d * f, inset = (o.d - d) / 2;
+      Shape(Box(scene, "BackgroundOrb", &background, o.x + inset, o.y + inset, d, d), "circle",
+            kPreviewColors[o.color].WithAlpha(0.02f));
+    }
 }
 
 void BuildHeader(Scene& scene, Themes& themes) {

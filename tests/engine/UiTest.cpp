@@ -181,3 +181,37 @@ TEST_F(UiTest, IdleScreenAsksForNoFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bars beside the canvas take the colour of the canvas's edges: a dimmed backdrop over the
+// whole canvas dims them too, and a fill that leaves an edge free does not.
+TEST_F(UiTest, AFillOverTheWholeCanvasDimsTheBarsBesideIt) {
+  engine::Color bars = h.engine.scene()->MainCamera().background;
+  h.Frames(1);
+  EXPECT_EQ(h.engine.drawList().background, bars);
+
+  auto& dim = h.scene().CreateUi("Backdrop");
+  dim.Rect().anchorMin = {0, 0};
+  dim.Rect().anchorMax = {1, 1};
+  dim.Rect().sizeDelta = {0, 0};
+  dim.Sprite().sprite = "square";
+  dim.Sprite().color = engine::Color{0, 0, 0, 0.5f};
+  auto& strip = h.scene().CreateUi("Strip");
+  strip.Rect().anchorMin = {0, 0};
+  strip.Rect().anchorMax = {1, 0.5f};
+  strip.Rect().sizeDelta = {0, 0};
+  strip.Sprite().sprite = "square";
+  strip.Sprite().color = engine::Color{1, 0, 0, 1};
+  h.Frames(1);
+  engine::Color dimmed = h.engine.drawList().background;
+  EXPECT_NEAR(dimmed.r, bars.r * 0.5f, 1e-4);
+  EXPECT_NEAR(dimmed.g, bars.g * 0.5f, 1e-4);
+  EXPECT_NEAR(dimmed.b, bars.b * 0.5f, 1e-4);
+
+  dim.SetActive(false);
+  h.Frames(1);
+  EXPECT_EQ(h.engine.drawList().background, bars);
+}
+
+}  // namespace
