@@ -452,16 +452,18 @@ Image ResampleCoverage(const Image& master, int w, int h, int contentWidth, int 
   img.rgba.assign(static_cast<size_t>(w) * h * 4, 255);
   AreaTaps(h, master.height, static_cast<float>(masterContent) / std::max(contentHeight, 1), taps,
            weights);
+  // Row by row of the source, each a run of independent sums: the same sums in the same order
+  // as texel by texel, in steps the compiler can do several texels at a time.
+  std::vector<float> sums(static_cast<size_t>(w));
   for (int y = 0; y < h; ++y) {
-    uint8_t* px = img.At(0, y);
-    for (int x = 0; x < w; ++x) {
-      float a = 0;
-      for (int k = 0; k < taps[y].count; ++k) {
-        auto [v, wt] = weights[taps[y].from + k];
-        a += rows[static_cast<size_t>(v) * w + x] * wt;
-      }
-      px[x * 4 + 3] = RoundByte(a);
+    std::fill(sums.begin(), sums.end(), 0.0f);
+    for (int k = 0; k < taps[y].count; ++k) {
+      auto [v, wt] = weights[taps[y].from + k];
+      const float* in = &rows[static_cast<size_t>(v) * w];
+      for (int x = 0; x < w; ++x) sums[x] += in[x] * wt;
     }
+    uint8_t* px = img.At(0, y);
+    for (int x = 0; x < w; ++x) px[x * 4 + 3] = RoundByte(sums[x]);
   }
   return img;
 }
