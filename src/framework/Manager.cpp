@@ -1,5 +1,6 @@
 #include "framework/Manager.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -154,8 +155,9 @@ void Manager::ShowBombCount(int count) {
   if (auto* t = TextInChildren(_ui_Manager->bombBtn)) t->text = std::to_string(count);
 }
 
+// A scene without bombs keeps both bomb buttons hidden, whatever asks for them.
 void Manager::ShowBombButton(bool interactable) {
-  SetActiveIfPresent(_ui_Manager->bombBtn, true);
+  SetActiveIfPresent(_ui_Manager->bombBtn, rules.hasBombs);
   if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = interactable;
 }
 
@@ -164,7 +166,7 @@ void Manager::HideBombButton() {
 }
 
 void Manager::ShowBombAdButton(bool show) {
-  SetActiveIfPresent(_ui_Manager->bombAdBtn, show);
+  SetActiveIfPresent(_ui_Manager->bombAdBtn, show && rules.hasBombs);
 }
 
 void Manager::CheckBombButton() {
@@ -247,6 +249,92 @@ void Manager::HideBanner() {
 
 void Manager::ShowBanner() {
   if (_BannerViewController) _BannerViewController->ShowAd();
+}
+
+// --- lifecycle -----------------------------------------------------------------------------
+
+bool Manager::OpenSettingsOrTutorial(bool tutorialDone) {
+  if (tutorialDone) {
+    SetActiveIfPresent(_ui_Manager->settingsPanel, true);
+    bool saved = _playerPrefsManager->GetIsGameContinue() == 1;
+    engine().log().Info(saved ? "Devam eden oyun bulundu" : "Devam eden bir oyun yok.");
+    if (saved) LoadLastGame();
+    SetActiveIfPresent(_ui_Manager->continueGameButton, saved);
+    return false;
+  }
+  _isGamePlaying = true;
+  _isTutorialActive = true;
+  SetActiveIfPresent(_ui_Manager->settingsPanel, false);
+  return true;
+}
+
+void Manager::ResetRun() {
+  _isGamePlaying = false;
+  _isGameOver = false;
+  engine().clock().SetRate(1);
+}
+
+void Manager::ClearTutorialTraces(engine::GameObject* tutorialPanel) {
+  SetActiveIfPresent(tutorialPanel, false);
+  _isTutorialActive = false;
+  for (auto* object : scene().FindGameObjectsWithTag("FocusObj")) scene().Destroy(object);
+  if (_ui_Manager->tutorialButton) _ui_Manager->tutorialButton->Btn().interactable = true;
+}
+
+void Manager::ReadBombCoins(int least) {
+  bombCoin = std::max(_playerPrefsManager->GetBombCoin(), least);
+  ShowBombCount(bombCoin);
+  SetActiveIfPresent(_ui_Manager->bombBtnFocus, false);
+}
+
+void Manager::ResetScores() {
+  score = 0;
+  bestScore = _playerPrefsManager->GetBestScore();
+  bestLevel = _playerPrefsManager->GetBestLevel();
+  ShowScoreTexts(2.0f);
+  isBestScore = false;
+  isBestLevel = false;
+  _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
+}
+
+void Manager::ResetRunCounters() {
+  _droppedItemCount = 0;
+  isGet_gift_BombChance = false;
+  bombButtonClickedTime = 0;
+  _comboCount = 0;
+}
+
+void Manager::BeginPlay() {
+  _isGamePlaying = true;
+  _isLastGameLoaded = false;
+  StartCoroutine(ReklamlarHazirmiKontrolEt(true));
+}
+
+void Manager::ResetBombButtons() {
+  rewardedAdWatchedTime = Now();
+  rewardedAdWatchedCounter = 0;
+  isRewardedAdWatchedEndOfTheGame = false;
+  ShowBombAdButton(false);
+  ShowBombButton(false);
+}
+
+void Manager::LoadSavedLevel() {
+  auto& log = engine().log();
+  log.Info("Yarım kalan oyun Yükleniyor.");
+  _isLastGameLoaded = true;
+  Level = _playerPrefsManager->GetLevel();
+  if (Level < 1) {
+    log.Info("Kayıtlı level " + std::to_string(Level) + " geçersiz; level 1 ile devam");
+    Level = 1;
+    _playerPrefsManager->SetLevel(1);
+  }
+}
+
+void Manager::LoadSavedScores() {
+  score = _playerPrefsManager->GetScore();
+  bestScore = _playerPrefsManager->GetBestScore();
+  bestLevel = _playerPrefsManager->GetBestLevel();
+  ShowScoreTexts(2.0f);
 }
 
 void Manager::OpenGameOverPanel() {

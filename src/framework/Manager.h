@@ -99,6 +99,33 @@ class Manager : public engine::Behaviour {
   void ContinueLastGame() { ContinueLastGameEvent.Invoke(); }
   void LoadLastGame() { LoadLastGameEvent.Invoke(); }
 
+  // --- the session's part of the games' lifecycle steps ----------------------------------------
+  // The start step of a game scene, once its first values are set: past the tutorial (or in a
+  // scene without one) the settings panel opens and a saved game ("igcnt" = 1) is rebuilt
+  // (LoadLastGameEvent) and offered to be continued; false then. Otherwise the session plays the
+  // tutorial (playing, tutorial on, settings panel hidden) and true says the game starts it.
+  bool OpenSettingsOrTutorial(bool tutorialDone);
+  // The set-first-values step: a fresh run, not over and not playing, the clock running.
+  void ResetRun();
+  // What a tutorial left: its panel hidden, the tutorial off, its focus objects gone, the
+  // settings panel's tutorial button usable again.
+  void ClearTutorialTraces(engine::GameObject* tutorialPanel);
+  // The saved bomb coins (at least `least`), shown on the bomb button, its focus ring hidden.
+  void ReadBombCoins(int least);
+  // Score 0, the saved bests read and shown as plain values, the level shown.
+  void ResetScores();
+  // The run's counters: drops, the gift chance, the bomb press time, the combo.
+  void ResetRunCounters();
+  // The start of a new or continued game: playing, no saved game pending, the ads checked.
+  void BeginPlay();
+  // The bomb buttons of a fresh game: the bomb shown but not usable until the board fills, the
+  // one-continue-per-game ad offer back.
+  void ResetBombButtons();
+  // The load step: the saved level (a level below 1 is damage: level 1, saved) and the saved
+  // score and bests, shown; marks the saved game as loaded.
+  void LoadSavedLevel();
+  void LoadSavedScores();
+
   // Adds points; updates the score displays and saves.
   void RefreshScore(int _score);
   // The HUD's score, best score and best level in the theme's score colour, the best ones at

@@ -214,7 +214,7 @@ void UI_Manager::GameOverPanel_CloseButton() {
 void UI_Manager::AdButtonClicked() {
   engine().log().Info("AdButton Clicked");
   SetActiveIfPresent(bombAdBtn, false);
-  SetActiveIfPresent(bombBtn, true);
+  SetActiveIfPresent(bombBtn, _manager->rules.hasBombs);
   if (bombBtn) bombBtn->Btn().interactable = false;
   _manager->ReklamOdulluIzle(1);
 }
@@ -266,7 +266,9 @@ void UI_Manager::Settings_NewGameButton() {
   engine().log().Info("Settings_NewGameButton Pressed.");
   SetActiveIfPresent(settingsPanel, false);
   if (_manager->rules.newGameStartsAtOnce) {
+    // Whichever game-over panel is up goes with the finished game.
     SetActiveIfPresent(_gameOverPanelXSliderli, false);
+    SetActiveIfPresent(gameOverPanel, false);
     _manager->StartNewGame();
     return;
   }

@@ -66,16 +66,9 @@ engine::Routine Manager_BlockGame::StartCo() {
   engine().clock().SetRate(1);
   gameServices.Activate();
   SetFirstValues();
-  if (_playerPrefsManager->GetTutorial() == 1 || !_tutorialManager) {
-    SetActiveIfPresent(_ui_Manager->settingsPanel, true);
-    bool saved = _playerPrefsManager->GetIsGameContinue() == 1;
-    engine().log().Info(saved ? "Devam eden oyun bulundu" : "Devam eden bir oyun yok.");
-    if (saved) LoadLastGame();
-    SetActiveIfPresent(_ui_Manager->continueGameButton, saved);
+  if (!_manager->OpenSettingsOrTutorial(_playerPrefsManager->GetTutorial() == 1 ||
+                                        !_tutorialManager))
     co_return;
-  }
-  _manager->_isGamePlaying = true;
-  _manager->_isTutorialActive = true;
   _tutorialManager->tutorialStep = -1;
   _tutorialManager->StartTutorial();
 }
@@ -99,29 +92,16 @@ void Manager_BlockGame::SetFirstValues() {
   if (_tutorialManager) _tutorialManager->StopAllCoroutines();
   isFoundedBoardTilesDisplaying = false;
 
-  _manager->_isGamePlaying = false;
-  _manager->_isGameOver = false;
-  engine().clock().SetRate(1);
+  _manager->ResetRun();
   _blocksController->_comboCount = 0;
 
   for (const char* tag : {"Block", "BurstEffect", "PuanText", "PopUp"}) DestroyTagged(tag);
-  if (_tutorialManager) SetActiveIfPresent(_tutorialManager->tutorialPanel, false);
-  _manager->_isTutorialActive = false;
-  DestroyTagged("FocusObj");
-  if (_ui_Manager->tutorialButton) _ui_Manager->tutorialButton->Btn().interactable = true;
+  _manager->ClearTutorialTraces(_tutorialManager ? _tutorialManager->tutorialPanel : nullptr);
 
-  _manager->score = 0;
-  _manager->bestScore = _playerPrefsManager->GetBestScore();
-  _manager->bestLevel = _playerPrefsManager->GetBestLevel();
-  _manager->ShowScoreTexts(2.0f);
-  _manager->isBestScore = false;
-  _manager->isBestLevel = false;
-  _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
+  _manager->ResetScores();
 
   _manager->bombButtonClickedTime = 0;
-  _manager->bombCoin = std::max(_playerPrefsManager->GetBombCoin(), 1);
-  if (auto* t = TextInChildren(_ui_Manager->bombBtn)) t->text = std::to_string(_manager->bombCoin);
-  SetActiveIfPresent(_ui_Manager->bombBtnFocus, false);
+  _manager->ReadBombCoins(1);
 
   _rotateButtonCoin = std::max(_playerPrefsManager->GetRotateCoin(), 5);
   ShowRotateCoins();
@@ -147,9 +127,7 @@ void Manager_BlockGame::StartNewGame() {
   recording = !_manager->_isTutorialActive;
   _resumed.reset();
   SaveRecord();
-  _manager->_isGamePlaying = true;
-  _manager->_isLastGameLoaded = false;
-  _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(true));
+  _manager->BeginPlay();
 
   _playerPrefsManager->SetLevel(_manager->Level);
   _playerPrefsManager->SetScore(_manager->score);
@@ -178,12 +156,7 @@ void Manager_BlockGame::StartNewGame() {
   _playerPrefsManager->SetLevel(_manager->Level);
   _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
 
-  _manager->rewardedAdWatchedTime = Now();
-  _manager->rewardedAdWatchedCounter = 0;
-  _manager->isRewardedAdWatchedEndOfTheGame = false;
-  SetActiveIfPresent(_ui_Manager->bombAdBtn, false);
-  SetActiveIfPresent(_ui_Manager->bombBtn, true);
-  if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
+  _manager->ResetBombButtons();
 
   _blocksController->CreateBlocksSelectedList(_manager->Level);
   _blocksController->SpawnBlocksOnBoard();
@@ -197,9 +170,7 @@ void Manager_BlockGame::StartNewGame() {
 }
 
 void Manager_BlockGame::ContinueLastGame() {
-  _manager->_isGamePlaying = true;
-  _manager->_isLastGameLoaded = false;
-  _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(true));
+  _manager->BeginPlay();
   _manager->MarkBestsOfContinuedGame();
   if (!_ui_Manager->CheckforRateTheGame()) _manager->ReklamGecisIzle();
   ContinueRecord();
@@ -207,21 +178,10 @@ void Manager_BlockGame::ContinueLastGame() {
 
 void Manager_BlockGame::LoadLastGame() {
   auto& log = engine().log();
-  log.Info("Yarım kalan oyun Yükleniyor.");
-  _manager->_isLastGameLoaded = true;
-  _manager->Level = _playerPrefsManager->GetLevel();
-  if (_manager->Level < 1) {
-    log.Info("Kayıtlı level " + std::to_string(_manager->Level) + " geçersiz; level 1 ile devam");
-    _manager->Level = 1;
-    _playerPrefsManager->SetLevel(1);
-  }
+  _manager->LoadSavedLevel();
   _blocksController->_popedBlocksCountForNextLevel = 0;
   _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
-
-  _manager->score = _playerPrefsManager->GetScore();
-  _manager->bestScore = _playerPrefsManager->GetBestScore();
-  _manager->bestLevel = _playerPrefsManager->GetBestLevel();
-  _manager->ShowScoreTexts(2.0f);
+  _manager->LoadSavedScores();
 
   _rotateButtonCoin = _playerPrefsManager->GetRotateCoin();
   ShowRotateCoins();

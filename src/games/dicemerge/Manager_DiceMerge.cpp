@@ -62,18 +62,10 @@ void Manager_DiceMerge::Start() {
   _manager->Level = 1;
   SetFirstValues();
 
-  if (_playerPrefsManager->GetTutorial() == 1 || !_tutorialManager) {
-    SetActiveIfPresent(_ui_Manager->settingsPanel, true);
-    bool saved = _playerPrefsManager->GetIsGameContinue() == 1;
-    engine().log().Info(saved ? "Devam eden oyun bulundu" : "Devam eden bir oyun yok.");
-    if (saved) LoadLastGame();
-    SetActiveIfPresent(_ui_Manager->continueGameButton, saved);
+  if (!_manager->OpenSettingsOrTutorial(_playerPrefsManager->GetTutorial() == 1 ||
+                                        !_tutorialManager))
     return;
-  }
-  _manager->_isGamePlaying = true;
   _tutorialManager->tutorialStep = -1;
-  _manager->_isTutorialActive = true;
-  SetActiveIfPresent(_ui_Manager->settingsPanel, false);
   _tutorialManager->StartTutorial();
 }
 
@@ -96,41 +88,23 @@ void Manager_DiceMerge::SetFirstValues() {
   _droppedDices.clear();
   _foundDices.clear();
 
-  _manager->_isGamePlaying = false;
-  _manager->_isGameOver = false;
+  _manager->ResetRun();
   recording = false;
-  engine().clock().SetRate(1);
   _maxMergedDiceNumber = 1;
   AllocateBoardDices();
 
   if (auto* spawner = scene().Find("SpawnController")) scene().Destroy(spawner);
   for (const char* tag : {"DiceSpawned", "Dice", "BurstEffect", "PopUp", "PuanText"})
     DestroyTagged(tag);
-  if (_tutorialManager) SetActiveIfPresent(_tutorialManager->tutorialPanel, false);
-  _manager->_isTutorialActive = false;
-  DestroyTagged("FocusObj");
+  _manager->ClearTutorialTraces(_tutorialManager ? _tutorialManager->tutorialPanel : nullptr);
   if (_tutorialManager) {
     SetActiveIfPresent(_tutorialManager->focus_levelImage, false);
     SetActiveIfPresent(_tutorialManager->focus_BombButton, false);
   }
-  if (_ui_Manager->tutorialButton) _ui_Manager->tutorialButton->Btn().interactable = true;
 
-  _manager->bombCoin = _playerPrefsManager->GetBombCoin();
-  if (auto* t = TextInChildren(_ui_Manager->bombBtn)) t->text = std::to_string(_manager->bombCoin);
-  SetActiveIfPresent(_ui_Manager->bombBtnFocus, false);
-
-  _manager->score = 0;
-  _manager->bestScore = _playerPrefsManager->GetBestScore();
-  _manager->bestLevel = _playerPrefsManager->GetBestLevel();
-  _manager->ShowScoreTexts(2.0f);
-  _manager->isBestScore = false;
-  _manager->isBestLevel = false;
-  _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
-
-  _manager->_droppedItemCount = 0;
-  _manager->isGet_gift_BombChance = false;
-  _manager->bombButtonClickedTime = 0;
-  _manager->_comboCount = 0;
+  _manager->ReadBombCoins(0);
+  _manager->ResetScores();
+  _manager->ResetRunCounters();
   _board->RefreshBoardTileColors();
 }
 
@@ -141,9 +115,7 @@ void Manager_DiceMerge::StartNewGame() {
   recording = !_manager->_isTutorialActive;
   _resumed.reset();
   SaveRecord();
-  _manager->_isGamePlaying = true;
-  _manager->_isLastGameLoaded = false;
-  _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(true));
+  _manager->BeginPlay();
   // A game started at a higher level may bring pairs and bomb dice from its first offer.
   if (_manager->Level > 1) _manager->_droppedItemCount = 20;
 
@@ -157,12 +129,7 @@ void Manager_DiceMerge::StartNewGame() {
       _boardDices[x][y] = nullptr;
     }
 
-  _manager->rewardedAdWatchedTime = Now();
-  _manager->rewardedAdWatchedCounter = 0;
-  _manager->isRewardedAdWatchedEndOfTheGame = false;
-  SetActiveIfPresent(_ui_Manager->bombAdBtn, false);
-  SetActiveIfPresent(_ui_Manager->bombBtn, true);
-  if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
+  _manager->ResetBombButtons();
 
   CreateSpawnController();
   _playerPrefsManager->SetBombCoin(_manager->bombCoin);
@@ -170,9 +137,7 @@ void Manager_DiceMerge::StartNewGame() {
 }
 
 void Manager_DiceMerge::ContinueLastGame() {
-  _manager->_isGamePlaying = true;
-  _manager->_isLastGameLoaded = false;
-  _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(true));
+  _manager->BeginPlay();
   _manager->_droppedItemCount = 20;
   _manager->MarkBestsOfContinuedGame();
   if (!_ui_Manager->CheckforRateTheGame()) _manager->ReklamGecisIzle();
@@ -293,19 +258,9 @@ void Manager_DiceMerge::RecordEvent(const dicemerge::rules::Event& event) {
 
 void Manager_DiceMerge::LoadLastGame() {
   auto& log = engine().log();
-  log.Info("Yarım kalan oyun Yükleniyor.");
-  _manager->_isLastGameLoaded = true;
-  _manager->Level = _playerPrefsManager->GetLevel();
-  if (_manager->Level < 1) {
-    log.Info("Kayıtlı level " + std::to_string(_manager->Level) + " geçersiz; level 1 ile devam");
-    _manager->Level = 1;
-    _playerPrefsManager->SetLevel(1);
-  }
+  _manager->LoadSavedLevel();
   _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
-  _manager->score = _playerPrefsManager->GetScore();
-  _manager->bestScore = _playerPrefsManager->GetBestScore();
-  _manager->bestLevel = _playerPrefsManager->GetBestLevel();
-  _manager->ShowScoreTexts(2.0f);
+  _manager->LoadSavedScores();
 
   for (int x = 0; x < _manager->_board_XMax; ++x) {
     for (int y = 0; y < _manager->_board_YMax; ++y) {

@@ -66,18 +66,8 @@ void Manager_Orbfall::Start() {
   SetFirstValues();
   if (_manager->bestLevel >= kRushUnlockLevel) UnlockRushButton();
 
-  if (_playerPrefsManager->GetTutorial() == 1) {
-    SetActiveIfPresent(_ui_Manager->settingsPanel, true);
-    bool saved = _playerPrefsManager->GetIsGameContinue() == 1;
-    engine().log().Info(saved ? "Devam eden oyun bulundu" : "Devam eden bir oyun yok.");
-    if (saved) LoadLastGame();
-    SetActiveIfPresent(_ui_Manager->continueGameButton, saved);
-    return;
-  }
-  _manager->_isGamePlaying = true;
+  if (!_manager->OpenSettingsOrTutorial(_playerPrefsManager->GetTutorial() == 1)) return;
   _tutorialManager->tutorialStep = 0;
-  _manager->_isTutorialActive = true;
-  SetActiveIfPresent(_ui_Manager->settingsPanel, false);
   _tutorialManager->StartTutorial();
 }
 
@@ -94,13 +84,11 @@ void Manager_Orbfall::SetFirstValues() {
   StopAllCoroutines();
   if (_tutorialManager) _tutorialManager->StopAllCoroutines();
 
-  _manager->_isGamePlaying = false;
-  _manager->_isGameOver = false;
+  _manager->ResetRun();
   topBall = nullptr;
   recording = false;
   record = {};
   _resumed.reset();
-  engine().clock().SetRate(1);
   _movedBallsCount = 0;
   isSettlingContinuedBoard = false;
   AllocateBoardBalls();
@@ -108,33 +96,17 @@ void Manager_Orbfall::SetFirstValues() {
   for (const char* tag : {"Ball", "LevelBall", "BurstEffect", "PuanText", "PopUp"})
     DestroyTagged(tag);
   _levelBalls.clear();
-  if (_tutorialManager) SetActiveIfPresent(_tutorialManager->tutorialPanel, false);
-  _manager->_isTutorialActive = false;
-  DestroyTagged("FocusObj");
+  _manager->ClearTutorialTraces(_tutorialManager ? _tutorialManager->tutorialPanel : nullptr);
   if (_tutorialManager) {
     SetActiveIfPresent(_tutorialManager->focus_levelBalls, false);
     SetActiveIfPresent(_tutorialManager->focus_levelImage, false);
     // A lesson left at its bomb steps (to continue the saved game) leaves no ring behind.
     SetActiveIfPresent(_tutorialManager->focus_BombCoin, false);
   }
-  if (_ui_Manager->tutorialButton) _ui_Manager->tutorialButton->Btn().interactable = true;
 
-  _manager->bombCoin = _playerPrefsManager->GetBombCoin();
-  if (auto* t = TextInChildren(_ui_Manager->bombBtn)) t->text = std::to_string(_manager->bombCoin);
-  SetActiveIfPresent(_ui_Manager->bombBtnFocus, false);
-
-  _manager->score = 0;
-  _manager->bestScore = _playerPrefsManager->GetBestScore();
-  _manager->bestLevel = _playerPrefsManager->GetBestLevel();
-  _manager->ShowScoreTexts(2.0f);
-
-  _manager->isBestScore = false;
-  _manager->isBestLevel = false;
-  _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
-  _manager->_droppedItemCount = 0;
-  _manager->isGet_gift_BombChance = false;
-  _manager->bombButtonClickedTime = 0;
-  _manager->_comboCount = 0;
+  _manager->ReadBombCoins(0);
+  _manager->ResetScores();
+  _manager->ResetRunCounters();
   _board->RefreshTheColoumnColours();
 }
 
@@ -150,9 +122,7 @@ void Manager_Orbfall::StartNewGame() {
                                      _playerPrefsManager->GetBombCoin(), engine().random());
   recording = true;
   _playerPrefsManager->WriteText(savekeys::OrbfallRecord, ::rules::Record::ToText(record.Encode()));
-  _manager->_isGamePlaying = true;
-  _manager->_isLastGameLoaded = false;
-  _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(true));
+  _manager->BeginPlay();
   SetActiveIfPresent(_ui_Manager->continueGameButton, false);
 
   _manager->bombCoin = std::max(_playerPrefsManager->GetBombCoin(), 1);
@@ -165,12 +135,7 @@ void Manager_Orbfall::StartNewGame() {
   _levelBallsCount = GetLevelBallsCount();
   _playerPrefsManager->SetLevelBallsCount(_levelBallsCount);
 
-  _manager->rewardedAdWatchedTime = Now();
-  _manager->rewardedAdWatchedCounter = 0;
-  _manager->isRewardedAdWatchedEndOfTheGame = false;
-  SetActiveIfPresent(_ui_Manager->bombAdBtn, false);
-  SetActiveIfPresent(_ui_Manager->bombBtn, true);
-  if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
+  _manager->ResetBombButtons();
 
   if (!_ui_Manager->CheckforRateTheGame()) _manager->ReklamGecisIzle();
   _playerPrefsManager->SetBombCoin(_manager->bombCoin);
@@ -490,14 +455,7 @@ void Manager_Orbfall::ExtraPuanVer() {
 
 void Manager_Orbfall::LoadLastGame() {
   auto& log = engine().log();
-  log.Info("Yarım kalan oyun Yükleniyor.");
-  _manager->_isLastGameLoaded = true;
-  _manager->Level = _playerPrefsManager->GetLevel();
-  if (_manager->Level < 1) {
-    log.Info("Kayıtlı level " + std::to_string(_manager->Level) + " geçersiz; level 1 ile devam");
-    _manager->Level = 1;
-    _playerPrefsManager->SetLevel(1);
-  }
+  _manager->LoadSavedLevel();
   _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
   _levelBallsCount = _playerPrefsManager->GetLevelBallsCount();
   int most = GetLevelBallsCount();
@@ -507,10 +465,7 @@ void Manager_Orbfall::LoadLastGame() {
     _playerPrefsManager->SetLevelBallsCount(_levelBallsCount);
   }
 
-  _manager->score = _playerPrefsManager->GetScore();
-  _manager->bestScore = _playerPrefsManager->GetBestScore();
-  _manager->bestLevel = _playerPrefsManager->GetBestLevel();
-  _manager->ShowScoreTexts(2.0f);
+  _manager->LoadSavedScores();
 
   for (int x = 0; x < _board->width; ++x) {
     for (int y = 0; y < _board->height; ++y) {

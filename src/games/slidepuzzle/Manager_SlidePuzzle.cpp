@@ -89,23 +89,11 @@ void Manager_SlidePuzzle::Start() {
   _manager->Level = 1;
   SetFirstValues();
 
-  if (_playerPrefsManager->GetTutorial() == 1 || !_tutorialManager) {
-    _manager->_isTutorialActive = false;
-    SetActiveIfPresent(_ui_Manager->settingsPanel, true);
-    if (_playerPrefsManager->GetIsGameContinue() == 1) {
-      log.Info("Devam eden oyun bulundu");
-      LoadLastGame();
-      SetActiveIfPresent(_ui_Manager->continueGameButton, true);
-    } else {
-      log.Info("Devam eden bir oyun yok.");
-      SetActiveIfPresent(_ui_Manager->continueGameButton, false);
-    }
+  if (!_manager->OpenSettingsOrTutorial(_playerPrefsManager->GetTutorial() == 1 ||
+                                        !_tutorialManager))
     return;
-  }
   log.Info(" Tutorial Started .....");
-  _manager->_isGamePlaying = true;
   _tutorialManager->tutorialStep = -1;
-  _manager->_isTutorialActive = true;
   Invoke("StartTutorial", kTutorialDelay, [this] { StartTutorial(); });
 }
 
@@ -126,16 +114,12 @@ void Manager_SlidePuzzle::ShowHammerCoin() {
 void Manager_SlidePuzzle::SetFirstValues() {
   engine().log().Info("SetFirstValues Çalıştı...");
   _isRecording = false;
-  _manager->_isGamePlaying = false;
-  _manager->_isGameOver = false;
-  engine().clock().SetRate(1);
+  _manager->ResetRun();
 
   for (const char* tag : {"Block", "BurstEffect", "PopUp", "FocusObj"}) DestroyTagged(tag);
   if (_ui_Manager->tutorialButton) _ui_Manager->tutorialButton->Btn().interactable = true;
 
-  _manager->bombCoin = _playerPrefsManager->GetBombCoin();
-  if (auto* t = TextInChildren(_ui_Manager->bombBtn)) t->text = std::to_string(_manager->bombCoin);
-  SetActiveIfPresent(_ui_Manager->bombBtnFocus, false);
+  _manager->ReadBombCoins(0);
 
   hammerCoin = _playerPrefsManager->GetHammerCoin();
   ShowHammerCoin();
@@ -218,19 +202,9 @@ void Manager_SlidePuzzle::StartNewGame() {
 
 void Manager_SlidePuzzle::LoadLastGame() {
   auto& log = engine().log();
-  log.Info("Yarım kalan oyun Yükleniyor.");
-  _manager->_isLastGameLoaded = true;
-  _manager->Level = _playerPrefsManager->GetLevel();
-  if (_manager->Level < 1) {
-    log.Info("Kayıtlı level " + std::to_string(_manager->Level) + " geçersiz; level 1 ile devam");
-    _manager->Level = 1;
-    _playerPrefsManager->SetLevel(1);
-  }
+  _manager->LoadSavedLevel();
   _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
-  _manager->score = _playerPrefsManager->GetScore();
-  _manager->bestScore = _playerPrefsManager->GetBestScore();
-  _manager->bestLevel = _playerPrefsManager->GetBestLevel();
-  _manager->ShowScoreTexts(2.0f);
+  _manager->LoadSavedScores();
 
   _manager->bombCoin = _playerPrefsManager->GetBombCoin();
   _manager->CheckBombButton();
