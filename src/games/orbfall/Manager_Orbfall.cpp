@@ -501,9 +501,7 @@ void Manager_Orbfall::LoadLastGame() {
 
 void Manager_Orbfall::ContinueLastGame() {
   ContinueRecord();
-  _manager->_isGamePlaying = true;
-  _manager->_isLastGameLoaded = false;
-  _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(true));
+  _manager->BeginPlay();
   // The evaluation that follows runs at combo 0: what the falls bring scores nothing.
   _manager->_comboCount = -1;
 
