@@ -8,6 +8,7 @@
 
 #include "games/slidepuzzle/SceneRules.h"
 #include "games/slidepuzzle/SlidePuzzleFixture.h"
+#include "games/slidepuzzle/rules/SlideRecord.h"
 
 namespace slidepuzzle_test {
 namespace {
@@ -191,6 +192,50 @@ INSTANTIATE_TEST_SUITE_P(
                   game.ReklamOdulluIzlendi();
                 },
                 rules::Event::AdContinue(), false}));
+
+}  // namespace
+}  // namespace slidepuzzle_test
+
+namespace slidepuzzle_test {
+namespace {
+
+class SceneRecordEntries : public SlidePuzzleFixture {
+ protected:
+  slidepuzzle::SceneParts Parts() const { return {manager, game, controller}; }
+};
+
+// The hammer is a move of its own: pressed while a move's cycle waits between its steps, it is
+// not taken (it would split blocks under the cycle); the game goes on as the rules say.
+TEST_F(SceneRecordEntries, TheHammerWaitsForTheEndOfACycle) {
+  game->hammerCoin = 2;
+  PlaceRows({"1....4--", "111111.1", "2-......"}, 0);
+  controller->_zorlukLevel = 12;
+  rules::State state = slidepuzzle::RulesStateOf(Parts());
+  h.engine.random().Seed(3);
+  state.random.Seed(3);
+  std::vector<rules::Step> steps;
+  rules::Apply(state, rules::Move::Slide(0, 2, 1), steps);
+  Slide(0, 2, 1);
+  ASSERT_FALSE(controller->_isBlocksReadyForMoving);
+  ASSERT_EQ(controller->_movingBlockCount, 0);
+  game->HammerButtonClicked();
+  EXPECT_EQ(controller->_zorlukLevel, 12) << "the hammer was taken in the middle of a cycle";
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(game->hammerCoin, 2);
+  for (const std::string& d : slidepuzzle::Differences(state, Parts())) ADD_FAILURE() << d;
+}
+
+// The rating panel's bombs come from outside the game's rules: they enter its record.
+TEST_F(SceneRecordEntries, TheRatingRewardEntersTheRecord) {
+  PlaceRows({"1.......", "2-......"}, 0);
+  game->record = rules::ContinuedRecord(slidepuzzle::RulesStateOf(Parts()), 1, 0);
+  game->_isRecording = true;
+  int bombs = manager->bombCoin;
+  ui->RatePanel_IWantRateButton();
+  EXPECT_EQ(manager->bombCoin, bombs + 10);
+  ASSERT_EQ(game->record.entries.size(), 1u);
+  EXPECT_EQ(game->record.entries[0], rules::Encode(rules::Event::Coins(10, 0)));
+}
 
 }  // namespace
 }  // namespace slidepuzzle_test
