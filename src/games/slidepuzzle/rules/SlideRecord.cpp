@@ -61,7 +61,10 @@ class Reader {
 };
 
 constexpr int kIntMax = std::numeric_limits<int>::max();
-constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kMost = 1'000'000;
+// More draws than any session takes: a start further into the stream is no record of a game, and
+// skipping there would hold the reader for minutes.
+constexpr uint64_t kMostDraws = 100'000'000;
 
 }  // namespace
 
@@ -124,6 +127,9 @@ bool Decode(const ::rules::Entry& entry, Event& e, std::string* why) {
       e = Event::LevelUpClosed(entry[1] != 0);
       return true;
     case 3:
+      if (entry[2] < 0 || static_cast<uint64_t>(entry[2]) > kMostDraws)
+        return Refuse(why, "a resumed session " + std::to_string(entry[2]) +
+                               " draws into its random stream, further than any game goes");
       e = {Event::Kind::Resume, entry[1], entry[2], entry[3], entry[4]};
       return true;
   }
@@ -153,14 +159,16 @@ bool DecodeState(std::string_view bytes, State& state, std::string* why) {
   if (in.Byte() != kStateFormat) return Refuse(why, "the saved state is of an unknown form");
   State s;
   s.score = in.Signed();
-  s.level = in.Int(1, kIntMax);
-  s.bombs = in.Int(kIntMin, kIntMax);
-  s.hammers = in.Int(kIntMin, kIntMax);
-  s.combo = in.Int(0, kIntMax);
-  s.zorluk = in.Int(kIntMin, kIntMax);
+  // The save's own ranges (levels and coins up to a million), so that no rule's arithmetic can
+  // run past its type on a state written by hand.
+  s.level = in.Int(1, kMost);
+  s.bombs = in.Int(-kMost, kMost);
+  s.hammers = in.Int(-kMost, kMost);
+  s.combo = in.Int(0, kMost);
+  s.zorluk = in.Int(-kMost, kMost);
   s.slided = in.Int(0, kIntMax);
   s.popped = in.Int(0, kIntMax);
-  s.spawnRowCount = in.Int(kIntMin, kIntMax);
+  s.spawnRowCount = in.Int(-kMost, kMost);
   uint64_t flags = in.Varint();
   uint64_t phase = in.Varint();
   if (!in.ok() || flags > 31 || phase > static_cast<uint64_t>(Phase::LevelUpPanel))
@@ -219,12 +227,15 @@ bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
     return Refuse(why, "a record under rules version " + std::to_string(record.rulesVersion) +
                            ", these are version " + std::to_string(kRulesVersion));
   const ::rules::Start& start = record.start;
+  if (start.draws > kMostDraws)
+    return Refuse(why, "the record starts " + std::to_string(start.draws) +
+                           " draws into its random stream, further than any game goes");
   ::rules::Random random(start.seed);
   random.Skip(start.draws);
   std::vector<Step> steps;
   if (start.state.empty()) {
-    if (start.level < 1 || start.coins < kIntMin || start.coins > kIntMax ||
-        start.extra.size() != 1 || start.extra[0] < kIntMin || start.extra[0] > kIntMax)
+    if (start.level < 1 || start.level > kMost || start.coins < -kMost || start.coins > kMost ||
+        start.extra.size() != 1 || start.extra[0] < -kMost || start.extra[0] > kMost)
       return Refuse(why, "the record's start is not one of a new game");
     state = NewGame(start.level, start.rush, static_cast<int>(start.coins),
                     static_cast<int>(start.extra[0]), random, steps);
