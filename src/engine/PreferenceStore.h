@@ -31,6 +31,8 @@ class PreferenceStore {
   float GetFloat(std::string_view key, float def = 0) const;
   std::string GetString(std::string_view key, std::string_view def = "") const;
   bool HasKey(std::string_view key) const;
+  // The value under the key in whatever slot it is held; null when absent.
+  const PrefValue* Find(std::string_view key) const;
 
   void SetInt(std::string_view key, int value) { Put(key, value); }
   void SetFloat(std::string_view key, float value) { Put(key, value); }
@@ -68,7 +70,6 @@ class PreferenceStore {
   using Index = std::unordered_map<std::string_view, Indexed>;
 
   void Put(std::string_view key, PrefValue value);
-  const PrefValue* Find(std::string_view key) const;
   Index::iterator Insert(std::string_view key, PrefValue value);
 
   ValueMap _values;

@@ -49,22 +49,17 @@ void PlayerPrefsManager::WriteText(const savekeys::Key& key, const std::string& 
 std::string PlayerPrefsManager::ReadText(const savekeys::Key& key) const {
   return prefs().GetString(std::string(Key(key)), std::string(key.textDefault));
 }
-// A value outside the key's range is damage (nothing the game writes): it reads as the default,
-// as if the key were absent, and the default is written back at once, unguarded, so that the
-// store and every screen agree from now on.
 int PlayerPrefsManager::Read(const savekeys::Key& key) const {
-  std::string name(Key(key));
-  int stored = prefs().GetInt(name, key.intDefault);
-  if (stored >= key.least && stored <= key.most) return stored;
-  int repaired = key.intDefault;
-  prefs().SetInt(name, repaired);
-  engine().log().Info("PlayerPrefs: " + name + " held " + std::to_string(stored) +
-                      "; repaired to " + std::to_string(repaired));
-  return repaired;
+  return ReadNamed(key, Key(key));
+}
+int PlayerPrefsManager::ReadNamed(const savekeys::Key& key, std::string_view name) const {
+  return keys::ReadRepaired(prefs(), key, name, engine().log());
 }
 void PlayerPrefsManager::WriteCell(const savekeys::Key& key, int x, int y, int value) {
   if (!Guarded(key)) prefs().SetInt(CellName(key, x, y), value);
 }
+// A cell's value is checked by its game, against the table and against its scene (the templates
+// there are), and the game writes its repair back.
 int PlayerPrefsManager::ReadCell(const savekeys::Key& key, int x, int y) const {
   return prefs().GetInt(CellName(key, x, y), key.intDefault);
 }
@@ -127,7 +122,16 @@ void PlayerPrefsManager::SetGameTime() {
   prefs().SetFloat(Key(keys::GameTime), static_cast<float>(engine().clock().Time()));
 }
 float PlayerPrefsManager::GetGameTime() const {
-  return prefs().GetFloat(Key(keys::GameTime), keys::GameTime.floatDefault);
+  std::string_view name = Key(keys::GameTime);
+  const engine::PrefValue* value = prefs().Find(name);
+  if (!value) return keys::GameTime.floatDefault;
+  const float* stored = std::get_if<float>(value);
+  if (stored && keys::Key::Accepts(*stored)) return *stored;
+  prefs().SetFloat(name, keys::GameTime.floatDefault);
+  engine().log().Info("PlayerPrefs: " + std::string(name) + " held " +
+                      (stored ? std::to_string(*stored) : "a value of another type") +
+                      "; repaired to 0");
+  return keys::GameTime.floatDefault;
 }
 
 // --- session values -------------------------------------------------------------------------
@@ -178,12 +182,15 @@ int64_t PlayerPrefsManager::ReadScore(const savekeys::Key& score, std::string_vi
   std::string key(Key(score));
   std::string text = prefs().GetString(key, std::string(score.textDefault));
   int64_t value = 0;
+  const engine::PrefValue* stored = prefs().Find(key);
+  if (stored && !std::holds_alternative<std::string>(*stored)) text = "(a value of another type)";
   if (!ParseScoreText(text, value)) {
-    // Only this store writes the key, so the text was damaged or edited outside the app. Reading
-    // 0 keeps the game going; the text stays until the game writes the key itself.
+    // Only this store writes the key, so the text was damaged or edited outside the app. It reads
+    // as 0, and 0 is written back (unguarded), so that the store and every screen agree.
+    prefs().SetString(key, "0");
     engine().log().Info(std::string(logName) + "stored text '" + engine::Printable(text) +
                         "' under " + engine::Printable(key) +
-                        " is not a 64-bit decimal number; reading 0");
+                        " is not a 64-bit decimal number; repaired to 0");
     return 0;
   }
   bool repaired = false;
@@ -239,8 +246,7 @@ void PlayerPrefsManager::SetPlayGamesAchievementIsSended(const std::string& achi
   prefs().SetInt(keys::Name(keys::AchievementSent, _game, achievement), 1);
 }
 int PlayerPrefsManager::GetPlayGamesAchievementIsSended(const std::string& achievement) const {
-  return prefs().GetInt(keys::Name(keys::AchievementSent, _game, achievement),
-                        keys::AchievementSent.intDefault);
+  return ReadNamed(keys::AchievementSent, keys::Name(keys::AchievementSent, _game, achievement));
 }
 
 // --- migration ------------------------------------------------------------------------------

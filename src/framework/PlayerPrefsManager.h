@@ -70,6 +70,8 @@ class PlayerPrefsManager : public engine::Behaviour {
   // A game whose keys have no named accessor reads and writes them with these.
   void Write(const savekeys::Key& key, int value);
   int Read(const savekeys::Key& key) const;
+  // The value of a key of this table under the store name given, repaired when it is damaged.
+  int ReadNamed(const savekeys::Key& key, std::string_view name) const;
   void WriteCell(const savekeys::Key& key, int x, int y, int value);
   // A text key; an absent one reads as its default.
   void WriteText(const savekeys::Key& key, const std::string& value);

@@ -2,6 +2,10 @@
 
 #include <charconv>
 
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Printable.h"
+
 namespace savekeys {
 
 namespace {
@@ -39,6 +43,27 @@ std::string Name(const Key& key, std::string_view prefix, int slot) {
   std::string name = Name(key, prefix);
   AppendNumber(name, slot);
   return name;
+}
+
+int ReadRepaired(engine::PreferenceStore& store, const Key& key, std::string_view name,
+                 engine::Log& log) {
+  const engine::PrefValue* value = store.Find(name);
+  if (!value) return key.intDefault;
+  const int* stored = std::get_if<int>(value);
+  if (stored && key.Accepts(*stored)) return *stored;
+  std::string was = stored ? std::to_string(*stored) : "a value of another type";
+  std::string shown = engine::Printable(name);
+  if (key.repair == Repair::Delete) {
+    store.DeleteKey(name);
+    log.Info("PlayerPrefs: " + shown + " held " + was + "; removed");
+    return key.intDefault;
+  }
+  int repaired = key.repair == Repair::ToMost    ? key.most
+                 : key.repair == Repair::ToLeast ? key.least
+                                                 : key.intDefault;
+  store.SetInt(name, repaired);
+  log.Info("PlayerPrefs: " + shown + " held " + was + "; repaired to " + std::to_string(repaired));
+  return repaired;
 }
 
 }  // namespace savekeys

@@ -6,6 +6,11 @@
 
 #include "framework/BoardPosition.h"
 
+namespace engine {
+class Log;
+class PreferenceStore;
+}  // namespace engine
+
 // Every key of the save store, its value slot, its default and the rule that decides whether a
 // write is made: the table that PlayerPrefsManager's accessors read and that the preference
 // fuzzer and the scenario board lines iterate (here the keys all games share; each game's own
@@ -22,6 +27,9 @@ enum class Scope {
   Slot,   // prefix + suffix + n (a spawn slot): "bspbg" 2
 };
 enum class Value { Int, Float, String };
+// What a stored value outside the key's values is replaced by: the default; nothing (the key is
+// deleted, for a key whose absence means something of its own); the key's least or largest value.
+enum class Repair { ToDefault, Delete, ToLeast, ToMost };
 // Writes skipped while the tutorial runs (Tutorial) or while the tutorial or rush mode runs
 // (TutorialOrRush). Reads are never guarded.
 enum class Guard { None, Tutorial, TutorialOrRush };
@@ -37,10 +45,20 @@ struct Key {
   std::string_view trailer = "";  // Cell: after the row
   // Only the older save format's migration reads or writes it.
   bool legacy = false;
-  // Int: the values a game can write. A stored value outside is damage (an edited or broken
-  // file): it reads as the default, which is written back.
+  // Int: the values a game can write, least..most and the `also` values (kNone for an empty
+  // cell, say). A stored value outside, or one held in another slot, is damage (an edited or
+  // broken file): it reads as the default, and the repair is written back at once.
   int least = INT_MIN;
   int most = INT_MAX;
+  int also[2] = {kNoValue, kNoValue};
+  Repair repair = Repair::ToDefault;
+
+  static constexpr int kNoValue = INT_MIN;
+  constexpr bool Accepts(int v) const {
+    return (v >= least && v <= most) || (v != kNoValue && (v == also[0] || v == also[1]));
+  }
+  // Float: a finite value of 0 and more.
+  static constexpr bool Accepts(float v) { return v >= 0 && v <= 3.4e38f; }
 };
 
 // No level, difficulty step or coin count a player reaches comes near it, and a level times the
@@ -48,20 +66,37 @@ struct Key {
 // games' sums and products on what they load cannot overflow.
 inline constexpr int kMostCount = 1'000'000;
 
+// The locales, in their fixed order (English, German, French, Turkish).
+inline constexpr int kLocaleCount = 4;
+// The rate prompt's counter: 0..5 counting, 6..15 due, 16 never ask again.
+inline constexpr int kMostRateCount = 16;
+
 // --- app-wide settings -----------------------------------------------------------------------
-inline constexpr Key Sound{.scope = Scope::App, .suffix = "snd"};
-inline constexpr Key Vibration{.scope = Scope::App, .suffix = "vib", .intDefault = 1};
-inline constexpr Key Language{.scope = Scope::App, .suffix = "lng"};
-inline constexpr Key RateCount{.scope = Scope::App, .suffix = "rtcnt"};
-inline constexpr Key RateOdul{.scope = Scope::App, .suffix = "rtodl"};
+inline constexpr Key Sound{.scope = Scope::App, .suffix = "snd", .least = 0, .most = 1};
+inline constexpr Key Vibration{
+    .scope = Scope::App, .suffix = "vib", .intDefault = 1, .least = 0, .most = 1};
+// Absent, the language is chosen by the system's: a damaged one is removed, not set to English.
+inline constexpr Key Language{.scope = Scope::App,
+                              .suffix = "lng",
+                              .least = 0,
+                              .most = kLocaleCount - 1,
+                              .repair = Repair::Delete};
+inline constexpr Key RateCount{
+    .scope = Scope::App, .suffix = "rtcnt", .least = 0, .most = kMostRateCount};
+inline constexpr Key RateOdul{.scope = Scope::App, .suffix = "rtodl", .least = 0, .most = 1};
 inline constexpr Key GameTime{.scope = Scope::App, .suffix = "gmt", .value = Value::Float};
-// Read and written by the in-app update prompt itself.
-inline constexpr Key CheckUpdateToggle{
-    .scope = Scope::App, .suffix = "CheckUpdateToggle", .intDefault = 1};
+// Read and written by the in-app update prompt itself. Only 1 switches the check on, so damage
+// reads, and is repaired to, off.
+inline constexpr Key CheckUpdateToggle{.scope = Scope::App,
+                                       .suffix = "CheckUpdateToggle",
+                                       .intDefault = 1,
+                                       .least = 0,
+                                       .most = 1,
+                                       .repair = Repair::ToLeast};
 
 // --- session values --------------------------------------------------------------------------
 inline constexpr Key IsGameContinue{
-    .scope = Scope::Game, .suffix = "igcnt", .guard = Guard::TutorialOrRush};
+    .scope = Scope::Game, .suffix = "igcnt", .guard = Guard::TutorialOrRush, .least = 0, .most = 1};
 inline constexpr Key Level{.scope = Scope::Game,
                            .suffix = "slvl",
                            .guard = Guard::TutorialOrRush,
@@ -90,9 +125,12 @@ inline constexpr Key BombCoin{.scope = Scope::Game,
                               .most = kMostCount};
 
 // --- every game's extras ----------------------------------------------------------------------
-inline constexpr Key Tutorial{.scope = Scope::Game, .suffix = "stut"};
-inline constexpr Key Theme{.scope = Scope::Game, .suffix = "sthm"};
-inline constexpr Key AchievementSent{.scope = Scope::Named, .suffix = "_"};
+// Its presence says the tutorial was completed, and only 1 is written: damage stays completed.
+inline constexpr Key Tutorial{
+    .scope = Scope::Game, .suffix = "stut", .least = 0, .most = 1, .repair = Repair::ToMost};
+// An index into the palettes; how many there are is the data's (Themes repairs past the last).
+inline constexpr Key Theme{.scope = Scope::Game, .suffix = "sthm", .least = 0, .most = kMostCount};
+inline constexpr Key AchievementSent{.scope = Scope::Named, .suffix = "_", .least = 0, .most = 1};
 
 // --- the older save format (integer scores), converted by CheckForNewKeys ----------------------
 inline constexpr Key OldScore{.scope = Scope::Game, .suffix = "sscr", .legacy = true};
@@ -119,6 +157,13 @@ inline constexpr const Key* kShared[] = {
     &Score,           &BestScore,         &BombCoin,       &Tutorial,     &Theme,
     &AchievementSent, &OldScore,          &OldRushScore,   &OldBestScore, &OldBestRushScore,
     &RushScore,       &BestRushScore};
+
+// The int value under `name`, a key of this table. A value outside the key's values, or one held
+// in another slot, is damage (nothing the game writes): it reads as the default, as if the key
+// were absent, and the repair is written back at once, unguarded, so that the store and every
+// screen agree from now on; the log says what was found.
+int ReadRepaired(engine::PreferenceStore& store, const Key& key, std::string_view name,
+                 engine::Log& log);
 
 // The store key of a key of scope App or Game under a game's prefix.
 std::string Name(const Key& key, std::string_view prefix);

@@ -28,6 +28,14 @@ void Themes::Awake() {
 
 void Themes::Start() {
   themeSelected = _playerPrefsManager->GetTheme();
+  if (!_themes.empty() && themeSelected >= static_cast<int>(_themes.size())) {
+    // Past the palettes there are (a damaged save, or one of a palette since removed).
+    engine().log().Info("Themes: saved theme " + std::to_string(themeSelected) +
+                        " is not among the " + std::to_string(_themes.size()) +
+                        " palettes; theme 0 instead");
+    themeSelected = 0;
+    _playerPrefsManager->SetTheme(themeSelected);
+  }
   SetTheme(themeSelected);
 }
 

@@ -19,8 +19,8 @@ struct Pending {
 }  // namespace
 
 void InAppUpdates::Awake() {
-  checkUpdateIsOn =
-      engine().prefs().GetInt(kCheckUpdateKey, savekeys::CheckUpdateToggle.intDefault) == 1;
+  checkUpdateIsOn = savekeys::ReadRepaired(engine().prefs(), savekeys::CheckUpdateToggle,
+                                           kCheckUpdateKey, engine().log()) == 1;
   LogSetting();
   if (!checkUpdateIsOn && InAppUpdatesPanel) InAppUpdatesPanel->SetActive(false);
 }

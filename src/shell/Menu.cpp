@@ -72,8 +72,9 @@ engine::Routine Menu::SetLocalizationCo() {
   engine().log().Info("Localization için dil seçimini yapılıyor.");
   auto& localization = engine().localization();
   int localeCount = static_cast<int>(localization.Locales().size());
+  // Read first: a damaged index is removed, and the language is chosen as on a first start.
+  int saved = _playerPrefsManager->GetLanguage();
   if (engine().prefs().HasKey(savekeys::Name(savekeys::Language, ""))) {
-    int saved = _playerPrefsManager->GetLanguage();
     if (saved >= 0 && saved < localeCount) {
       localization.SelectLocale(saved);
       co_return;

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,82 @@ TEST_F(PlayerPrefsManagerTest, DamagedLevelsAndCoinsReadRepairedAndAreWrittenBac
   EXPECT_EQ(pp().GetLevel(), 1'000'000);
 }
 
+// Every setting and flag has its values in the table: damage (a value outside, a value in another
+// slot) reads repaired, and the repair is in the store at once, whichever scene reads it.
+TEST_F(PlayerPrefsManagerTest, DamagedSettingsAndFlagsReadRepairedAndAreWrittenBack) {
+  using Get = std::function<int(PlayerPrefsManager&)>;
+  const Get sound = [](auto& p) { return p.GetSound(); };
+  const Get vibration = [](auto& p) { return p.GetVibration(); };
+  const Get rateCount = [](auto& p) { return p.GetrateCount(); };
+  const Get rateOdul = [](auto& p) { return p.GetrateOdul(); };
+  const Get tutorial = [](auto& p) { return p.GetTutorial(); };
+  const Get theme = [](auto& p) { return p.GetTheme(); };
+  const Get continued = [](auto& p) { return p.GetIsGameContinue(); };
+  const Get balls = [](auto& p) { return p.GetLevelBallsCount(); };
+  const Get sent = [](auto& p) { return p.GetPlayGamesAchievementIsSended("CgkI_x"); };
+  struct Case {
+    std::string key;
+    engine::PrefValue stored;
+    int read;
+    Get get;
+  };
+  const Case cases[] = {
+      {"snd", 2, 0, sound},
+      {"snd", -1, 0, sound},
+      {"snd", std::string("1"), 0, sound},  // another slot
+      {"vib", INT_MAX, 1, vibration},
+      {"vib", 0.5f, 1, vibration},
+      {"rtcnt", 17, 0, rateCount},
+      {"rtcnt", -3, 0, rateCount},
+      {"rtodl", 2, 0, rateOdul},
+      {"orbfall_stut", 5, 1, tutorial},  // stays completed: only 1 is ever written
+      {"orbfall_stut", std::string("done"), 1, tutorial},
+      {"orbfall_sthm", -1, 0, theme},
+      {"orbfall_igcnt", 7, 0, continued},
+      {"orbfall_sbcnt", -2, 0, balls},
+      {"orbfall_sbcnt", INT_MAX, 0, balls},
+      {"orbfall__CgkI_x", 3, 0, sent},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    SessionFixture run;
+    run.prefs().Preload(c.key, c.stored);
+    run.Load();
+    EXPECT_EQ(c.get(*run.prefsManager), c.read);
+    EXPECT_EQ(run.prefs().Values().at(c.key), engine::PrefValue(c.read));
+    EXPECT_TRUE(run.h.log().Contains("PlayerPrefs: " + c.key + " held "));
+  }
+  // The language: absent, it is chosen by the system's, so damage is removed.
+  for (engine::PrefValue stored : {engine::PrefValue(4), engine::PrefValue(std::string("de"))}) {
+    SessionFixture run;
+    run.prefs().Preload("lng", stored);
+    run.Load();
+    EXPECT_EQ(run.prefsManager->GetLanguage(), 0);
+    EXPECT_FALSE(run.prefs().HasKey("lng"));
+  }
+  // The game time: any float of 0 and more; infinities, NaN and other slots read as 0.
+  const float inf = std::numeric_limits<float>::infinity();
+  for (engine::PrefValue stored :
+       {engine::PrefValue(inf), engine::PrefValue(std::numeric_limits<float>::quiet_NaN()),
+        engine::PrefValue(-1.0f), engine::PrefValue(7)}) {
+    SessionFixture run;
+    run.prefs().Preload("gmt", stored);
+    run.Load();
+    EXPECT_EQ(run.prefsManager->GetGameTime(), 0.0f);
+    EXPECT_EQ(run.prefs().Values().at("gmt"), engine::PrefValue(0.0f));
+  }
+  // A Slide Puzzle cell where no block starts keeps no kind either.
+  SessionFixture run;
+  run.prefs().Preload("orbfall_sblckSPS_2_3ci_", 3);
+  run.Load();
+  EXPECT_EQ(run.prefsManager->LoadBlockSP({2, 3}), (BoardPosition{kNone, kNone}));
+  EXPECT_EQ(run.prefs().GetInt("orbfall_sblckSPS_2_3ci_"), kNone);
+  run.prefs().Preload("orbfall_sblckSPS_2_3cc_", kNone);
+  run.prefs().Preload("orbfall_sblckSPS_2_3ci_", 1);
+  EXPECT_EQ(run.prefsManager->LoadBlockSP({2, 3}), (BoardPosition{kNone, kNone}));
+  EXPECT_EQ(run.prefs().GetInt("orbfall_sblckSPS_2_3ci_"), kNone);
+}
+
 TEST_F(PlayerPrefsManagerTest, ScoreTextThatIsNotA64BitDecimalReadsZero) {
   const char* damaged[] = {"",
                            "abc",
@@ -338,11 +415,11 @@ TEST_F(PlayerPrefsManagerTest, ScoreTextThatIsNotA64BitDecimalReadsZero) {
     EXPECT_EQ(run.prefsManager->GetBestScore(), 0);
     EXPECT_TRUE(run.h.log().Contains("GetScore: stored text '" + std::string(text) + "'"));
     EXPECT_TRUE(run.h.log().Contains("GetBestScore: stored text"));
-    // The text stays as it was until the game writes the key itself.
-    EXPECT_FALSE(run.prefs().HasPending());
+    // The repair is written back: the store, the next load and every screen agree.
     run.h.Frames(1);
-    EXPECT_EQ(run.prefs().CommitCount(), commits);
-    EXPECT_EQ(run.prefs().GetString("orbfall_scrLong"), text);
+    EXPECT_GT(run.prefs().CommitCount(), commits);
+    EXPECT_EQ(run.prefs().GetString("orbfall_scrLong"), "0");
+    EXPECT_EQ(run.prefs().GetString("orbfall_bScrLong"), "0");
     run.prefsManager->SetScore(40);
     EXPECT_EQ(run.prefsManager->GetScore(), 40);
   }

@@ -2,9 +2,12 @@
 // out here once more, as a save written by an older version holds them.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 #include <string>
 
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
 #include "framework/SaveKeys.h"
 #include "games/blockgame/SaveKeys_BlockGame.h"
 #include "games/dicemerge/SaveKeys_DiceMerge.h"
@@ -55,6 +58,30 @@ TEST(SaveKeysTest, NoTwoKeysOfTheTableShareAName) {
       EXPECT_EQ(key->value, savekeys::Value::Int);
     }
   }
+}
+
+// Every value a game writes has its place in the table: a range or a set of values (the legacy
+// integer scores take any), and the default is one of them.
+TEST(SaveKeysTest, EveryKeyHasItsValuesAndTheDefaultIsOne) {
+  for (const savekeys::Key* key : catalogue::SaveKeys()) {
+    std::string name = std::string(key->suffix) + std::string(key->trailer);
+    if (key->value != savekeys::Value::Int) continue;
+    if (!key->legacy) {
+      EXPECT_TRUE(key->least != INT_MIN || key->most != INT_MAX) << name << " takes any value";
+    }
+    EXPECT_TRUE(key->Accepts(key->intDefault)) << name;
+    if (key->repair == savekeys::Repair::ToMost) {
+      EXPECT_TRUE(key->Accepts(key->most)) << name;
+    }
+  }
+  // The update prompt's switch, which it reads itself.
+  engine::PreferenceStore store;
+  engine::Log log;
+  store.Preload("CheckUpdateToggle", 5);
+  EXPECT_EQ(savekeys::ReadRepaired(store, savekeys::CheckUpdateToggle, "CheckUpdateToggle", log),
+            0);
+  EXPECT_EQ(store.GetInt("CheckUpdateToggle"), 0) << "off, as only 1 is on";
+  EXPECT_TRUE(log.Contains("PlayerPrefs: CheckUpdateToggle held 5; repaired to 0"));
 }
 
 }  // namespace

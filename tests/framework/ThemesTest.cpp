@@ -323,13 +323,15 @@ TEST_F(ThemesTest, StepsFromTheLastIndexToTheFirstAndSaves) {
   EXPECT_EQ(SpriteColor("Background"), th()._themes[1].color_Background);
 }
 
-TEST_F(ThemesTest, ASavedIndexThatNoLongerNamesAPaletteKeepsTheSceneColours) {
+// Index 5 or -2 with three palettes: a palette list that shrank, or a damaged save. The first
+// palette is shown, and the repair is written back.
+TEST_F(ThemesTest, ASavedIndexThatNamesNoPaletteIsRepairedToTheFirst) {
   struct Case {
     int saved;
+    int selected;
     int next;
   };
-  // Index 5 or -2 with three palettes: a palette list that shrank, or a damaged save.
-  const Case cases[] = {{5, 0}, {3, 0}, {-2, 0}, {1, 2}};
+  const Case cases[] = {{5, 0, 1}, {3, 0, 1}, {-2, 0, 1}, {1, 1, 2}};
   for (auto& c : cases) {
     SCOPED_TRACE("saved " + std::to_string(c.saved));
     SessionFixture run;
@@ -340,9 +342,10 @@ TEST_F(ThemesTest, ASavedIndexThatNoLongerNamesAPaletteKeepsTheSceneColours) {
       scene.Find("Background")->Sprite().color = Color::Hex(0x123456);
     };
     run.Load();
-    EXPECT_EQ(run.themes->themeSelected, c.saved);
-    bool valid = c.saved >= 0 && c.saved < 3;
-    EXPECT_EQ(run.h.Find("Background")->Sprite().color == Color::Hex(0x123456), !valid);
+    EXPECT_EQ(run.themes->themeSelected, c.selected);
+    EXPECT_EQ(run.prefs().GetInt("orbfall_sthm", -1), c.selected);
+    EXPECT_EQ(run.h.Find("Background")->Sprite().color,
+              run.themes->_themes[static_cast<size_t>(c.selected)].color_Background);
     run.themes->SetNextTheme();
     EXPECT_EQ(run.prefs().GetInt("orbfall_sthm", -1), c.next);
     EXPECT_EQ(run.h.Find("Background")->Sprite().color,

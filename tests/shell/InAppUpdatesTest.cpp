@@ -58,6 +58,9 @@ TEST(InAppUpdatesTest, TheCheckRunsUnlessSwitchedOffAndShowsThePanelOnlyForAnUpd
     EXPECT_EQ(start.services.updates.requests, c.requests);
     EXPECT_EQ(start.PanelShown(), c.shown);
     EXPECT_TRUE(start.h->log().Contains(c.logLine));
+    if (c.saved == 5) {
+      EXPECT_EQ(start.h->prefs().GetInt("CheckUpdateToggle"), 0) << "the repair is written back";
+    }
     if (c.requests > 0) {
       EXPECT_TRUE(start.h->log().Contains("Check Update is On"));
     }

@@ -73,9 +73,10 @@ TEST(MenuLanguageTest, SystemLanguagesMapToTheFourLocalesAndOthersSaveNothing) {
       {"", -1, 0, -1},
       {"ja", 3, 3, 3},
       {"de", 2, 2, 2},
-      // A saved index outside the list is a damaged save: chosen again as on a first start.
+      // A saved index outside the list is a damaged save: removed, and chosen again as on a
+      // first start (for a language not in the list, nothing is saved).
       {"tr", 7, 3, 3},
-      {"ja", -5, 0, -5},
+      {"ja", -5, 0, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.system) + " saved " + std::to_string(c.savedBefore));

@@ -193,10 +193,13 @@ void Manager_BlockGame::LoadLastGame() {
     for (BoardTile* tile : column) {
       int v = _playerPrefsManager->LoadBoardTile(tile->position.x, tile->position.y);
       bool valid = v >= 1 && v <= size;
-      if (v != kNone && !valid)
+      if (v != kNone && !valid) {
         log.Info("Kayıtlı karo " + std::to_string(tile->position.x) + "," +
                  std::to_string(tile->position.y) + " değeri " + std::to_string(v) +
                  " geçersiz; boş karo");
+        // The tile reads as empty; so must the store, and so must the next load.
+        _playerPrefsManager->SaveBoardTile(tile->position.x, tile->position.y, kNone);
+      }
       if (!valid) {
         tile->SetColor(_theme->colorBoardTile);
         tile->SetSprite(_board->_boardTileSprite);
@@ -220,6 +223,7 @@ void Manager_BlockGame::LoadLastGame() {
     if (v < 1 || v > size) {
       log.Info("Kayıtlı blok " + std::to_string(s) + " değeri " + std::to_string(v) +
                " geçersiz; yuva boş");
+      _playerPrefsManager->SaveBlock(s, kNone);
       continue;
     }
     if (Block* block = _blocksController->CreateBlockInSlot(v - 1, s)) {

@@ -28,6 +28,5 @@ void PlayerPrefsManager::SaveBlockTurn(int spawnPoint, int turn) {
     prefs().SetInt(savekeys::Name(savekeys::BlockTurn, _game, spawnPoint), turn);
 }
 int PlayerPrefsManager::LoadBlockTurn(int spawnPoint) const {
-  return prefs().GetInt(savekeys::Name(savekeys::BlockTurn, _game, spawnPoint),
-                        savekeys::BlockTurn.intDefault);
+  return ReadNamed(savekeys::BlockTurn, savekeys::Name(savekeys::BlockTurn, _game, spawnPoint));
 }

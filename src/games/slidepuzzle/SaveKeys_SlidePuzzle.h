@@ -22,12 +22,19 @@ inline constexpr Key BlockSPCellCount{.scope = Scope::Cell,
                                       .suffix = "sblckSPS_",
                                       .intDefault = kNone,
                                       .guard = Guard::Tutorial,
-                                      .trailer = "cc_"};
+                                      .trailer = "cc_",
+                                      .least = 1,
+                                      .most = 4,
+                                      .also = {kNone, Key::kNoValue}};
+// An index into the templates of the block's width (how many there are is the scene's).
 inline constexpr Key BlockSPIndex{.scope = Scope::Cell,
                                   .suffix = "sblckSPS_",
                                   .intDefault = kNone,
                                   .guard = Guard::Tutorial,
-                                  .trailer = "ci_"};
+                                  .trailer = "ci_",
+                                  .least = 0,
+                                  .most = kMostCount,
+                                  .also = {kNone, Key::kNoValue}};
 
 // The running game's record (its start, moves and outside events), as text; a rush game keeps
 // its record out of the save, as it keeps its board.

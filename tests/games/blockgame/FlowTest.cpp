@@ -2,6 +2,8 @@
 // continue reward and damaged saves.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 
 #include "framework/Manager.h"
@@ -195,6 +197,8 @@ TEST_F(BlockGameFlow, ADamagedSaveLoadsWhatItCanWithALogLineAndNeverCrashes) {
   Set("sbrdt1_0", 19);  // past the catalogue
   Set("sbrdt2_0", 4);   // a square's tile
   Set("sbrdt3_0", -7);
+  Set("sbrdt4_0", 999);
+  Set("sbrdt5_0", INT_MAX);
   Set("bspbg0", 42);  // piece ids out of range
   Set("bspbg1", 0);
   Set("bspbg2", 3);  // a corner
@@ -210,6 +214,13 @@ TEST_F(BlockGameFlow, ADamagedSaveLoadsWhatItCanWithALogLineAndNeverCrashes) {
   ASSERT_EQ(pieces.size(), 1u);
   EXPECT_EQ(pieces[0]->GetBehaviour<Block>()->_blockId, 3);
   EXPECT_GE(LogCount("geçersiz"), 6);
+  // What reads as empty is written back as empty: the store, the next load and the screen agree.
+  for (const char* key :
+       {"sbrdt0_0", "sbrdt1_0", "sbrdt3_0", "sbrdt4_0", "sbrdt5_0", "bspbg0", "bspbg1"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(h.prefs().GetInt(std::string("blockgame_") + key), 99);
+  }
+  EXPECT_EQ(h.prefs().GetInt("blockgame_sbrdt2_0"), 4);
   // It plays on from there.
   h.Press("continueGameButton");
   h.Tick(1);
