@@ -1,6 +1,7 @@
 #include "scenario/GameRules.h"
 
 #include "games/blockgame/rules/Rules.h"
+#include "games/blockstack/rules/Rules.h"
 #include "games/dicemerge/rules/Rules.h"
 #include "games/orbfall/rules/Rules.h"
 #include "games/slidepuzzle/rules/SlideRecord.h"
@@ -11,6 +12,8 @@ namespace catalogue {
 void RegisterRules() {
   // One line per game with rules: rules::RegisterRules({name, rules version, replay}).
   rules::RegisterRules({"blockgame", blockgame::rules::kRulesVersion, &blockgame::rules::Replay});
+  rules::RegisterRules(
+      {"blockstack", blockstack::rules::kRulesVersion, &blockstack::rules::Replay});
   rules::RegisterRules({"dicemerge", dicemerge::rules::kRulesVersion, &dicemerge::rules::Replay});
   rules::RegisterRules({slidepuzzle::rules::kGameName, slidepuzzle::rules::kRulesVersion,
                         &slidepuzzle::rules::Replay});

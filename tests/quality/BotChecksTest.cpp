@@ -201,6 +201,14 @@ struct BlockStackCase {
 
 TEST(BotChecksTest, BlockStackChecksNameEachBrokenRule) {
   const BlockStackCase cases[] = {
+      {"points the rules did not give",
+       [](BlocksController_BlockStack&, Manager& m, Manager_BlockStack&) { m.score += 10; },
+       "the rules say"},
+      {"a gameplay draw the rules did not take",
+       [](BlocksController_BlockStack& c, Manager&, Manager_BlockStack&) {
+         c.engine().random().Range(0, 1);
+       },
+       "the count of draws from the random source"},
       {"a block outside the board",
        [](BlocksController_BlockStack& c, Manager&, Manager_BlockStack&) {
          c._blocksList.front()->_position.x = 40;

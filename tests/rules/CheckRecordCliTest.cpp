@@ -61,7 +61,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 TEST(CheckRecordCli, ABotsRecordsReplayAndDamagedOnesAreRefused) {
   auto dir = testing_support::TempPath("bot-records");
   std::filesystem::remove_all(dir);
-  for (const char* game : {"orbfall"}) {
+  for (const char* game : {"orbfall", "blockstack"}) {
     SCOPED_TRACE(game);
     auto bot = RunOrbfall(std::string("--headless --bot ") + game +
                           " --games 2 --seed 3 --bot-style short --records " + dir.string());

@@ -81,6 +81,7 @@ void BlocksController_BlockStack::CreateBlocks() {
   _blockPrefab = _blocks[static_cast<size_t>(_blockPrefabIndex)];
 
   _activeBlocksList.clear();
+  _stepsTaken = 0;
   for (BoardPosition p : _positions) _activeBlocksList.push_back(&CreateBlock(p));
 
   if (!_positions.empty()) PlaceIndicators(_positions.front().y);
@@ -111,6 +112,7 @@ void BlocksController_BlockStack::StartMoving() {
 }
 
 void BlocksController_BlockStack::MoveRow(int dx) {
+  ++_stepsTaken;
   for (BlockBS* block : _activeBlocksList) {
     block->_position.x += dx;
     if (auto* tile = _board->Tile(block->_position))
@@ -166,6 +168,7 @@ void BlocksController_BlockStack::RefreshReadyImageColor() {
 
 void BlocksController_BlockStack::IsGameOver() {
   engine().log().Info("IsGameOver.. running..");
+  _manager_BlockStack->RecordMove({_stepsTaken});
   _positions.clear();
   std::vector<BlockBS*> missed;
   int stayed = 0;

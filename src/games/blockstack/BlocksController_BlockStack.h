@@ -45,6 +45,8 @@ class BlocksController_BlockStack : public engine::Behaviour {
   int _targetNumber = 12;
   int _numberOfRowsToDestroy = 0;
   bool _isTouchButtonPressed = false;
+  // Steps the moving row has taken since it was made: a stop is recorded by it.
+  long _stepsTaken = 0;
   engine::GameObject* _readyImageLeft = nullptr;
   engine::GameObject* _readyImageRight = nullptr;
   engine::SpriteRenderer* _readyImageLeftSR = nullptr;

@@ -80,6 +80,7 @@ void Manager_BlockStack::ShowBestValue(engine::GameObject* text, int64_t value, 
 }
 
 void Manager_BlockStack::SetFirstValues() {
+  recording = false;
   engine().log().Info("SetFirstValues Çalıştı...");
   _manager->isBannerAdClicked = false;
   _manager->_isGamePlaying = false;
@@ -121,6 +122,9 @@ void Manager_BlockStack::StartNewGame() {
     _InterstitialAdController->ShowAd();
 
   SetFirstValues();
+  // The record begins where the game's first draw will be taken (the new controller's first row).
+  record = blockstack::rules::NewRecord(engine().random());
+  recording = true;
   _manager->_isLastGameLoaded = false;
   _manager->_isGamePlaying = true;
   _manager->_isGameOver = false;
@@ -128,6 +132,10 @@ void Manager_BlockStack::StartNewGame() {
 
   InstantiateBlocksController();
   SetActiveIfPresent(_tutorialPanel, true);
+}
+
+void Manager_BlockStack::RecordMove(const blockstack::rules::Move& move) {
+  if (recording) record.entries.push_back(blockstack::rules::Encode(move));
 }
 
 void Manager_BlockStack::InstantiateBlocksController() {
@@ -184,6 +192,8 @@ void Manager_BlockStack::ReklamOdulluGecisIzlendi() {
                       std::to_string(_rewardCount));
   _manager->isRewardedInterstitialWatched = true;
   _manager->isRewardedInterstitialAdTime = Now();
+  if (recording)
+    record.entries.push_back(blockstack::rules::Encode(blockstack::rules::Event{_rewardCount}));
   if (auto* controller = blocksController()) controller->ContinueAfterAd(_rewardCount);
 }
 

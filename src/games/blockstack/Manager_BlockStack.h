@@ -7,6 +7,8 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "framework/GameServices.h"
+#include "games/blockstack/rules/Rules.h"
+#include "rules/Record.h"
 
 class Manager;
 class UI_Manager;
@@ -39,6 +41,11 @@ class Manager_BlockStack : public engine::Behaviour {
   engine::GameObject* _readyImage = nullptr;
   // The multiplier picked on the game-over slider, waiting for its ad.
   int _rewardCount = 0;
+  // The record of the running game: its start and every stop and continue since. Block Stack
+  // keeps no game in the save, so the record stays in memory (the bots write it out).
+  ::rules::Record record;
+  bool recording = false;
+  void RecordMove(const blockstack::rules::Move& move);
   // The leaderboards and achievements of this game (holds isConnectedToGoogleServices).
   GameServices _gameServices;
 

@@ -74,71 +74,115 @@ bool BlockStackBot::Settle(BotContext& ctx, PanelPilot::Want want) {
   return false;
 }
 
-int BlockStackBot::BlocksOnTarget(const Parts& p) const {
-  BlocksController_BlockStack* c = p.game->blocksController();
-  if (!c) return 0;
-  const auto& row = c->_activeBlocksList;
-  if (p.game->rowNumber == 1) return static_cast<int>(row.size());
-  int count = 0;
-  for (const BlockBS* block : row)
-    for (const BlockBS* other : row)
-      if (other->_targetPosition == block->_position) {
-        ++count;
-        break;
-      }
-  return count;
-}
-
-bool BlockStackBot::Touch(BotContext& ctx, const Parts& p, Expectation& expect) {
+bool BlockStackBot::Touch(BotContext& ctx, const Parts& p, long& steps) {
   BlocksController_BlockStack* c = p.game->blocksController();
   bool aim = ctx.Chance(_odds.aim);
   int stepFrames = std::max(1, static_cast<int>(std::lround(c->_movementWaitTime * 60)));
   int wait = aim ? kAimFrames : ctx.Range(0, 2 * stepFrames);
   for (int frame = 0; frame < wait; ++frame) {
     if (StateOf(ctx, p) != State::Moving) return false;
-    if (aim && BlocksOnTarget(p) == static_cast<int>(c->_activeBlocksList.size())) break;
+    // Aimed: where the rules keep the whole row.
+    if (aim && _rulesStarted && c->_stepsTaken > 0 &&
+        blockstack::rules::StaysAfter(_rules, c->_stepsTaken) == _rules.rowBlocks)
+      break;
     ctx.driver.Frames(1);
   }
   if (StateOf(ctx, p) != State::Moving) return false;
-  expect.row = p.game->rowNumber;
-  expect.score = p.manager->score;
-  expect.stays = BlocksOnTarget(p);
-  expect.sliderOffered = expect.row >= 11 && !p.manager->isRewardedInterstitialWatched;
+  steps = c->_stepsTaken;
   return PressObject(ctx, p.touchButton);
 }
 
-void BlockStackBot::CheckStop(BotContext& ctx, const Expectation& e) {
+void BlockStackBot::StartRules(BotContext& ctx) {
+  namespace r = blockstack::rules;
   Parts p = Find(ctx);
-  auto& f = _stopFailures;
-  int row = p.game->rowNumber;
-  if (e.stays == 0) {
-    if (row != e.row)
-      f.push_back("a stop that kept nothing moved the row number from " + std::to_string(e.row) +
-                  " to " + std::to_string(row));
-    if (StateOf(ctx, p) != State::SliderPanel) {
-      f.push_back("a stop that kept nothing on row " + std::to_string(e.row) +
-                  " did not end in the game-over panel");
-      return;
-    }
-    bool offered = Shown(p.ui->_gameOverPanelXSliderliRewardedAdFoundGroup);
-    if (offered != e.sliderOffered)
-      f.push_back(std::string("the game-over panel after row ") + std::to_string(e.row) +
-                  (offered ? " offers" : " does not offer") + " the slider's continue");
+  _rulesStarted = false;
+  std::string why;
+  if (!p || !p.game->recording) {
+    _stopFailures.push_back("the running game keeps no record");
     return;
   }
-  if (row != e.row + 1)
-    f.push_back("a stop that kept " + std::to_string(e.stays) + " blocks on row " +
-                std::to_string(e.row) + " led to row " + std::to_string(row));
-  int64_t points = static_cast<int64_t>(e.stays) * e.row * 10;
-  if (p.manager->score != engine::SaturatingAdd(e.score, points))
-    f.push_back("a stop that kept " + std::to_string(e.stays) + " blocks on row " +
-                std::to_string(e.row) + " added " + std::to_string(p.manager->score - e.score) +
-                " points, not " + std::to_string(points));
+  if (!r::StartOf(p.game->record, _rules, &why)) {
+    _stopFailures.push_back("the record's start is no game: " + why);
+    return;
+  }
+  _entriesTaken = 0;
+  _rulesStarted = true;
+  PlayRules(p, nullptr);
+}
+
+void BlockStackBot::PlayRules(const Parts& p, const blockstack::rules::Move* move) {
+  namespace r = blockstack::rules;
+  if (!_rulesStarted || !p) return;
+  const auto& entries = p.game->record.entries;
+  std::vector<r::Step> steps;
+  bool moveSeen = move == nullptr;
+  auto fail = [&](std::string what) {
+    _stopFailures.push_back(std::move(what));
+    _rulesStarted = false;
+  };
+  for (; _entriesTaken < entries.size(); ++_entriesTaken) {
+    std::string why;
+    r::Move recorded;
+    r::Event event;
+    steps.clear();
+    if (r::Decode(entries[_entriesTaken], recorded)) {
+      // Without a stop of the bot's own, a recorded stop came from a touch that went through a
+      // panel's button to the touch area as the row began: it is played as recorded.
+      if (move && (moveSeen || !(recorded == *move)))
+        return fail("the scene recorded a stop after " + std::to_string(recorded.steps) +
+                    " steps, the bot touched after " + std::to_string(move->steps));
+      moveSeen = true;
+      if (!r::Legal(_rules, recorded, &why)) return fail("the rules refuse the bot's stop: " + why);
+      r::Apply(_rules, recorded, steps);
+    } else if (r::Decode(entries[_entriesTaken], event) && r::Legal(_rules, event, &why)) {
+      r::Apply(_rules, event, steps);
+    } else {
+      return fail("the scene recorded an event the rules refuse: " + why);
+    }
+  }
+  if (!moveSeen) fail("the scene did not record the bot's stop");
+}
+
+void BlockStackBot::CheckRules(BotContext& ctx, const Parts& p,
+                               std::vector<std::string>& failures) const {
+  namespace r = blockstack::rules;
   BlocksController_BlockStack* c = p.game->blocksController();
-  if (StateOf(ctx, p) == State::Moving && c &&
-      static_cast<int>(c->_activeBlocksList.size()) != e.stays)
-    f.push_back("the row after a stop that kept " + std::to_string(e.stays) + " blocks has " +
-                std::to_string(c->_activeBlocksList.size()));
+  if (!_rulesStarted || !c) return;
+  r::State scene;
+  for (const BlockBS* block : c->_blocksList)
+    scene.blocks.push_back(
+        {{block->_position.x, block->_position.y}, block->_imageX && block->_imageX->activeSelf()});
+  scene.rowBlocks = static_cast<int>(c->_activeBlocksList.size());
+  // A moving row stands where the rules put it after the steps it took.
+  r::State said = _rules;
+  if (p.manager->_isGamePlaying && said.rowBlocks > 0) {
+    const std::vector<r::Cell> at = r::RowAfter(said, c->_stepsTaken);
+    const size_t first = said.blocks.size() - static_cast<size_t>(said.rowBlocks);
+    for (size_t i = 0; i < at.size(); ++i) said.blocks[first + i].at = at[i];
+  }
+  if (scene.blocks != said.blocks || scene.rowBlocks != said.rowBlocks)
+    failures.push_back("the board is not the rules' board:\n" + r::BoardText(scene) +
+                       "the rules say:\n" + r::BoardText(said));
+  auto differs = [&](const char* what, int64_t shown, int64_t said) {
+    if (shown != said)
+      failures.push_back(std::string(what) + " is " + std::to_string(shown) + ", the rules say " +
+                         std::to_string(said));
+  };
+  differs("the score", p.manager->score, _rules.score);
+  differs("the level", p.manager->Level, _rules.level);
+  differs("the row number", p.game->rowNumber, _rules.rowNumber);
+  differs("the game-over flag", !p.manager->_isGamePlaying, _rules.over);
+  differs("the count of draws from the random source",
+          static_cast<int64_t>(ctx.engine.random().Draws()),
+          static_cast<int64_t>(_rules.random.Draws()));
+  if (c->_movementWaitTime != _rules.wait)
+    failures.push_back("the row waits " + std::to_string(c->_movementWaitTime) +
+                       " s a step, the rules say " + std::to_string(_rules.wait));
+}
+
+std::string BlockStackBot::RecordBytes(BotContext& ctx) const {
+  Parts p = Find(ctx);
+  return p && p.game->recording ? p.game->record.Encode() : std::string();
 }
 
 bool BlockStackBot::Begin(BotContext& ctx, std::vector<std::string>& failures, std::string& error) {
@@ -158,7 +202,10 @@ bool BlockStackBot::Restart(BotContext& ctx, std::string& error) {
   for (int frame = 0; frame < limit; ++frame) {
     Parts p = Find(ctx);
     State state = StateOf(ctx, p);
-    if (state == State::Moving) return true;
+    if (state == State::Moving) {
+      StartRules(ctx);
+      return true;
+    }
     bool pressed = false;
     if (state == State::Interrupted || state == State::SliderPanel)
       pressed = _pilot.Step(ctx, *p.ui, PanelPilot::Want::NewGame);
@@ -182,16 +229,19 @@ GameBot::Outcome BlockStackBot::Play(BotContext& ctx) {
       break;
     }
     case State::Moving: {
-      Expectation expect;
-      if (!Touch(ctx, p, expect)) break;
+      long steps = 0;
+      if (!Touch(ctx, p, steps)) break;
       if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
-      CheckStop(ctx, expect);
+      blockstack::rules::Move stop{steps};
+      PlayRules(Find(ctx), &stop);
       return Outcome::Moved;
     }
     default:
       return Outcome::GameOver;
   }
-  return Settle(ctx, PanelPilot::Want::Play) ? Outcome::Moved : Outcome::Stuck;
+  if (!Settle(ctx, PanelPilot::Want::Play)) return Outcome::Stuck;
+  PlayRules(Find(ctx), nullptr);
+  return Outcome::Moved;
 }
 
 int BlockStackBot::Level(BotContext& ctx) const {
@@ -231,6 +281,7 @@ void BlockStackBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
   if (!c) return;
   State state = StateOf(ctx, p);
   bool settled = state != State::Busy && state != State::Interrupted;
+  if (settled) CheckRules(ctx, p, failures);
   std::set<std::pair<int, int>> cells;
   std::set<const BlockBS*> listed;
   for (const BlockBS* block : c->_blocksList) {

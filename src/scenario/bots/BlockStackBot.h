@@ -2,6 +2,7 @@
 
 #include "engine/Ref.h"
 #include "framework/Manager.h"
+#include "games/blockstack/rules/Rules.h"
 #include "scenario/bots/BoardBot.h"
 #include "scenario/bots/GameBot.h"
 #include "scenario/bots/PanelPilot.h"
@@ -16,9 +17,10 @@ namespace bots {
 
 // Plays Block Stack: stops each moving row with a touch, either when the row stands right over
 // the stack (aimed) or after a random wait, and at game over takes or declines the slider's
-// continue for an ad. It predicts what each stop must give (how many blocks stay, the points,
-// the next row) and checks it, and after every move that every block is inside the board, on
-// its own cell and tile, and that the level equals the row number.
+// continue for an ad. It plays every stop through Block Stack's rules as well, and after every
+// move checks that the scene shows what the rules say (every block and its mark, the moving
+// row, the row number, level, score, speed, where the random stream stands), that the scene
+// recorded the stop, and that every block is on its own cell and tile.
 class BlockStackBot : public GameBot {
  public:
   struct Odds {
@@ -36,6 +38,7 @@ class BlockStackBot : public GameBot {
   bool Restart(BotContext& ctx, std::string& error) override;
   void Check(BotContext& ctx, std::vector<std::string>& failures) override;
   std::string StuckReason() const override { return _stuck; }
+  std::string RecordBytes(BotContext& ctx) const override;
   int Level(BotContext& ctx) const override;
   int64_t Score(BotContext& ctx) const override;
 
@@ -56,28 +59,27 @@ class BlockStackBot : public GameBot {
     engine::GameObject* touchButton = nullptr;
     explicit operator bool() const { return manager && game && board && prefs && ui; }
   };
-  // What a stop must give, worked out from the row as it stood when touched.
-  struct Expectation {
-    int row = 0;
-    int64_t score = 0;
-    int stays = 0;
-    bool sliderOffered = false;
-  };
 
   Parts Find(BotContext& ctx) const;
   State StateOf(BotContext& ctx, const Parts& p) const;
   bool Settle(BotContext& ctx, PanelPilot::Want want);
-  // Blocks of the moving row that stand on a cell one of the row was created in.
-  int BlocksOnTarget(const Parts& p) const;
-  // Waits (aimed or at random) and touches; false when the row never became touchable.
-  bool Touch(BotContext& ctx, const Parts& p, Expectation& expect);
-  void CheckStop(BotContext& ctx, const Expectation& expect);
+  // Waits (aimed or at random) and touches; false when the row never became touchable. `steps`
+  // is how far the row had gone when touched.
+  bool Touch(BotContext& ctx, const Parts& p, long& steps);
+  // The rules' game from the scene's record as the game begins; then the bot's stop (if any)
+  // and what else the scene recorded.
+  void StartRules(BotContext& ctx);
+  void PlayRules(const Parts& p, const blockstack::rules::Move* move);
+  void CheckRules(BotContext& ctx, const Parts& p, std::vector<std::string>& failures) const;
 
   Odds _odds;
   PanelPilot _pilot;
   std::string _stuck;
   std::vector<std::string> _stopFailures;
   PartsCache<Parts> _parts;
+  blockstack::rules::State _rules;
+  bool _rulesStarted = false;
+  size_t _entriesTaken = 0;
 };
 
 }  // namespace bots
