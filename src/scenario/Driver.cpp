@@ -49,6 +49,12 @@ void Driver::Up() {
   PointerAt(engine::PointerEvent::Type::Up, _lastCanvas);
 }
 
+void Driver::Back() {
+  engine::InputFrame in;
+  in.back = true;
+  Step(in);
+}
+
 void Driver::Tap(engine::Vec2 world) {
   Down(world);
   Up();

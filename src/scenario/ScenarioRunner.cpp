@@ -228,6 +228,12 @@ ScenarioRunner::ScenarioRunner(engine::Engine& engine) : _engine(engine), _drive
     if (!a.Count(1)) return false;
     return _driver.Press(w[1], &e);
   });
+  AddCommand("back", [this](W w, std::string& e) {
+    Args a{w, e};
+    if (!a.Count(0)) return false;
+    _driver.Back();
+    return true;
+  });
   AddCommand("dump", [this](W w, std::string& e) {
     Args a{w, e};
     if (!a.Count(1) || !MayWrite(w[1], e)) return false;

@@ -171,6 +171,12 @@ TEST(IdleBoardTest, BlockStackAsksBeforeBackEndsARunningGame) {
   h.Frames(1);
   EXPECT_EQ(h.scene().Name(), "Menu");
 
+  // The same from a scenario script.
+  h.Script(
+      "scene BlockStack\ntick 1\npress Settings_CloseButton\ntick 1\nback\n"
+      "expect-active leaveGamePanel 1\nback\nexpect-active leaveGamePanel 0\n");
+  EXPECT_EQ(h.scene().Name(), "BlockStack");
+
   // A finished tower leaves at once.
   h.Load("BlockStack");
   h.Tick(1);
