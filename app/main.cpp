@@ -21,10 +21,10 @@
 #include "engine/Engine.h"
 #include "engine/Printable.h"
 #include "framework/ConstantValues.h"
-#include "platform/shared/SoftwareRaster.h"
 #include "platform/sdl/Desktop.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/Sound.h"
+#include "platform/shared/SoftwareRaster.h"
 #include "platform/store/SqlitePreferenceStore.h"
 #include "platform/store/SqliteServiceState.h"
 #include "rules/Registry.h"
@@ -554,7 +554,9 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForHelp& e) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
-    cli.exit(e);
+    // The message quotes the arguments as given: escaped, like every outside text.
+    std::fprintf(stderr, "%s\nRun with --help for more information.\n",
+                 engine::Log::Printed(e.what()).c_str());
     return 2;
   }
   if (opt.listGames) {

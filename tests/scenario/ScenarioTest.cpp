@@ -297,6 +297,9 @@ TEST(CommandLineTest, RangesAndFaultsAreReportedPlainly) {
       {"--headless --max-frames 10", 2, "--max-frames goes with --script"},
       {"--headless --script " + script.string() + " --max-frames 30", 2,
        "script error: line 2: stopped here: the script has run its 30 frames"},
+      {"--headless --scene \"$(printf '\\033[2J')\" --bogus", 2,
+       R"(The following argument was not expected: --bogus)"},
+      {"--headless \"$(printf 'x\\033]0;t\\007')\"", 2, R"(x\x1b]0;t\x07)"},
       {"--headless --script " + escapes.string(), 2,
        R"(script error: line 1: unknown command '\x1b[2J\x1b]0;x\x07')"},
   };
