@@ -75,26 +75,10 @@ const Color kInk = Color::Hex(0x1b2330);
 
 // --- the pieces -----------------------------------------------------------------------------
 
-const std::vector<PieceShape> kShapes = {
-    {{{0, 0}, {1, 0}}, true},                                  // 1 domino
-    {{{0, 0}, {1, 0}, {2, 0}}, true},                          // 2 line of three
-    {{{0, 0}, {1, 0}, {0, 1}}, true},                          // 3 corner
-    {{{0, 0}, {1, 0}, {0, 1}, {1, 1}}, false},                 // 4 square
-    {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}, true},                  // 5 line of four
-    {{{0, 0}, {1, 0}, {2, 0}, {1, 1}}, true},                  // 6 T
-    {{{0, 0}, {0, 1}, {0, 2}, {1, 0}}, true},                  // 7 L
-    {{{1, 0}, {1, 1}, {1, 2}, {0, 0}}, true},                  // 8 J
-    {{{0, 0}, {1, 0}, {1, 1}, {2, 1}}, true},                  // 9 S
-    {{{0, 1}, {1, 1}, {1, 0}, {2, 0}}, true},                  // 10 Z
-    {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, true},          // 11 line of five
-    {{{1, 1}, {1, 0}, {0, 1}, {2, 1}, {1, 2}}, false},         // 12 plus
-    {{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}}, true},          // 13 big corner
-    {{{0, 0}, {0, 1}, {1, 0}, {2, 0}, {2, 1}}, true},          // 14 U
-    {{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}, true},  // 15 block of six
-    {{{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}}, true},          // 16 stairs
-    {{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}, false},  // 17
-    {{{1, 0}, {1, 1}, {0, 2}, {1, 2}, {2, 2}}, true},                                   // 18 tall T
-};
+// The catalogue's shapes are the rules' own.
+const std::vector<PieceShape>& Shapes() {
+  return blockgame::rules::Pieces();
+}
 
 // One hue per piece, far apart and readable on light and dark boards.
 const std::array<Color, 18> kPieceColors = {
@@ -134,7 +118,7 @@ void AddRotateMarker(Scene& scene, GameObject& piece, Block& block) {
 }
 
 BlockPrefab MakePrefab(int index, const engine::Template& defaultEffect, int rotation = 0) {
-  const PieceShape& shape = kShapes[static_cast<size_t>(index)];
+  const PieceShape& shape = Shapes()[static_cast<size_t>(index)];
   BlockPrefab prefab;
   prefab._blockId = index + 1;
   prefab.isBlockRotatable = shape.rotatable;
@@ -359,7 +343,7 @@ void WireBlockGame(const SharedUi& shared, Manager_BlockGame& game, const Tools&
 }  // namespace
 
 const std::vector<PieceShape>& BlockGamePieceShapes() {
-  return kShapes;
+  return Shapes();
 }
 
 void BuildBlockGameSceneWith(Scene& scene, const GameEntry& entry,
@@ -389,7 +373,7 @@ void BuildBlockGameSceneWith(Scene& scene, const GameEntry& entry,
   auto& controllerObject = scene.Create("BlocksController");
   auto& controller = controllerObject.AddBehaviour<BlocksController_BlockGame>();
   engine::Template defaultEffect = BurstTemplate(Color::White(), kCellBurst);
-  for (int i = 0; i < static_cast<int>(kShapes.size()); ++i)
+  for (int i = 0; i < static_cast<int>(Shapes().size()); ++i)
     controller._blocksAll.push_back(MakePrefab(i, defaultEffect));
   engine::Template popup = ComboAndPointPopupTemplate(Color::Hex(0xffd43b));
   // One points pop-up at a time: it counts as the scene's pop-up while it shows.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Scene.h"
+#include "games/blockgame/rules/Rules.h"
 #include "scenes/MenuPreview.h"
 
 namespace scenes {
@@ -23,10 +24,7 @@ void BuildBlockGameScene(engine::Scene& scene, const GameEntry& entry);
 
 // The piece catalogue's shapes, easy first: the cells of each piece in rotation 0, in tiles from
 // the bottom-left of its box, the anchor cell first.
-struct PieceShape {
-  std::vector<std::pair<int, int>> cells;
-  bool rotatable;
-};
+using PieceShape = blockgame::rules::PieceShape;
 const std::vector<PieceShape>& BlockGamePieceShapes();
 
 // The board pictured on the game's menu card.

@@ -18,47 +18,7 @@
 #include "games/blockgame/GPGSIds_BlockGame.h"
 #include "games/blockgame/Manager_BlockGame.h"
 #include "games/blockgame/TutorialManager_BlockGame.h"
-
-const std::array<BoardPosition, 16> BlocksController_BlockGame::poplistWithBomb0 = {{
-    {4, 3},
-    {3, 3},
-    {3, 4},
-    {4, 4},
-    {5, 4},
-    {5, 3},
-    {5, 2},
-    {4, 2},
-    {3, 2},
-    {2, 2},
-    {2, 3},
-    {2, 4},
-    {2, 5},
-    {3, 5},
-    {4, 5},
-    {5, 5},
-}};
-const std::array<BoardPosition, 9> BlocksController_BlockGame::poplistWithBomb1 = {{
-    {6, 5},
-    {6, 4},
-    {6, 3},
-    {6, 2},
-    {6, 1},
-    {5, 1},
-    {4, 1},
-    {3, 1},
-    {2, 1},
-}};
-const std::array<BoardPosition, 9> BlocksController_BlockGame::poplistWithBomb2 = {{
-    {5, 6},
-    {4, 6},
-    {3, 6},
-    {2, 6},
-    {1, 6},
-    {1, 5},
-    {1, 4},
-    {1, 3},
-    {1, 2},
-}};
+#include "games/blockgame/rules/Rules.h"
 
 void BlocksController_BlockGame::Awake() {
   _manager = scene().FindObjectOfType<Manager>();
@@ -83,20 +43,7 @@ int BlocksController_BlockGame::CellPoint() const {
 // --- the offer --------------------------------------------------------------------------------
 
 int BlocksController_BlockGame::LevelIndexFor(int level) {
-  if (level <= 3) return 5;
-  if (level <= 6) return 6;
-  if (level <= 9) return 7;
-  if (level <= 12) return 8;
-  if (level <= 15) return 9;
-  if (level <= 24) return 10;
-  if (level <= 30) return 11;
-  if (level <= 35) return 12;
-  if (level <= 40) return 13;
-  if (level <= 49) return 14;
-  if (level <= 59) return 15;
-  if (level <= 69) return 16;
-  if (level <= 79) return 17;
-  return 18;
+  return blockgame::rules::LevelIndexFor(level);
 }
 
 void BlocksController_BlockGame::CreateBlocksSelectedList(int level) {
@@ -172,28 +119,18 @@ void BlocksController_BlockGame::CheckFilledRowsAndColumnsForDisplay(Block* piec
 }
 
 int BlocksController_BlockGame::LinePuan(int comboCount, int level, int cellPoint, int lines) {
-  // Wraps like 32-bit arithmetic.
-  uint32_t p = 8u * static_cast<uint32_t>(comboCount) * static_cast<uint32_t>(level) *
-               static_cast<uint32_t>(cellPoint) * static_cast<uint32_t>(lines);
-  return static_cast<int32_t>(p);
+  return blockgame::rules::LinePuan(comboCount, level, lines, cellPoint);
 }
 
 BoardPosition BlocksController_BlockGame::PopupTileForRows(int lastRow, int b, int height) {
   (void)height;
-  return {b, lastRow <= 6 ? lastRow : lastRow - 1};
+  auto [x, y] = blockgame::rules::PopupTileForRows(lastRow, b);
+  return {x, y};
 }
 
 BoardPosition BlocksController_BlockGame::PopupTileForColumns(int c, int comboCount, int b) {
-  int x;
-  if (c <= 2)
-    x = 2;
-  else if (c <= 4)
-    x = c;
-  else if (c == 5)
-    x = comboCount < 2 ? 5 : 4;
-  else
-    x = comboCount < 2 ? c - 1 : c - 2;
-  return {x, b};
+  auto [x, y] = blockgame::rules::PopupTileForColumns(c, comboCount, b);
+  return {x, y};
 }
 
 const engine::Template& BlocksController_BlockGame::PopEffectOf(Block* piece) const {
@@ -381,11 +318,9 @@ void BlocksController_BlockGame::BombUsedPopTheBlocks() {
 
 engine::Routine BlocksController_BlockGame::BombUsedPopTheBlocksCo() {
   _manager_BlockGame->HintButtonActive(false);
-  std::vector<BoardPosition> order(poplistWithBomb0.begin(), poplistWithBomb0.end());
-  if (engine().random().Range(0, 1) == 0)
-    order.insert(order.end(), poplistWithBomb1.begin(), poplistWithBomb1.end());
-  else
-    order.insert(order.end(), poplistWithBomb2.begin(), poplistWithBomb2.end());
+  std::vector<BoardPosition> order;
+  for (auto [x, y] : blockgame::rules::BombOrder(engine().random().Range(0, 1) == 0))
+    order.push_back({x, y});
   // The patterns leave the saved board at once, with the coin paid for them: an app stopped
   // while the tiles pop one by one finds the whole bomb done, not a part of it.
   if (SavesBoard())

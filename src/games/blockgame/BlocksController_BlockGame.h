@@ -41,9 +41,6 @@ class BlocksController_BlockGame : public engine::Behaviour {
   std::vector<BoardTile*> _foundedBoardTilesForLastCheckedBlock;
   std::vector<int> _filledRows;
   std::vector<int> _filledColums;
-  static const std::array<BoardPosition, 16> poplistWithBomb0;
-  static const std::array<BoardPosition, 9> poplistWithBomb1;
-  static const std::array<BoardPosition, 9> poplistWithBomb2;
   // The piece last passed to the fit search; its colour paints the hint.
   engine::Ref<Block> blockObj_LastCheckedOnBoard;
 

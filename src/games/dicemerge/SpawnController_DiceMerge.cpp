@@ -14,6 +14,7 @@
 #include "games/dicemerge/Dice.h"
 #include "games/dicemerge/Manager_DiceMerge.h"
 #include "games/dicemerge/TutorialManager_DiceMerge.h"
+#include "games/dicemerge/rules/Rules.h"
 
 void SpawnController_DiceMerge::Awake() {
   if (auto* cameraObject = scene().Find("Main Camera")) _camera = cameraObject->camera.get();
@@ -45,29 +46,15 @@ bool SpawnController_DiceMerge::TutorialActive() const {
 // --- the offer --------------------------------------------------------------------------------
 
 int SpawnController_DiceMerge::PairBonus(int level) {
-  if (level < 25) return 10;
-  if (level < 35) return 20;
-  if (level < 50) return 25;
-  if (level < 75) return 30;
-  if (level < 100) return 35;
-  return 40;
+  return dicemerge::rules::PairBonus(level);
 }
 
 int SpawnController_DiceMerge::TopDiceChance(int level) {
-  if (level < 10) return 5;
-  if (level < 25) return 4;
-  if (level < 50) return 3;
-  if (level < 75) return 2;
-  return 1;
+  return dicemerge::rules::TopDiceChance(level);
 }
 
 int SpawnController_DiceMerge::BombDiceChance(int level) {
-  if (level < 10) return 6;
-  if (level < 25) return 5;
-  if (level < 50) return 4;
-  if (level < 75) return 3;
-  if (level < 100) return 2;
-  return 1;
+  return dicemerge::rules::BombDiceChance(level);
 }
 
 int SpawnController_DiceMerge::OfferCount(int emptyCells, int pairCells) {

@@ -26,21 +26,6 @@ constexpr int kStartFrames = 30;
 // A carried offer is held this long before the release, so that it has come to rest.
 constexpr double kCarrySeconds = 0.35;
 
-// The offset of the second die from the first after `turns` quarter turns of a pair that starts
-// first-left, second-right.
-BoardPosition SecondFromFirst(int turns) {
-  switch (turns % 4) {
-    case 0:
-      return {1, 0};
-    case 1:
-      return {0, -1};
-    case 2:
-      return {-1, 0};
-    default:
-      return {0, 1};
-  }
-}
-
 }  // namespace
 
 DiceMergeBot::Odds DiceMergeBot::OddsFor(BotStyle style) {
@@ -136,6 +121,12 @@ bool DiceMergeBot::Settle(BotContext& ctx, PanelPilot::Want want) {
 }
 
 std::vector<DiceMergeBot::Placement> DiceMergeBot::Placements(const Parts& p, int dice) const {
+  // The pair's second die beside the first, as the rules place it after each turn.
+  static const dicemerge::rules::State pair = [] {
+    dicemerge::rules::State s;
+    s.offer.count = 2;
+    return s;
+  }();
   std::vector<Placement> out;
   int width = p.manager->_board_XMax, height = p.manager->_board_YMax;
   auto empty = [&](int x, int y) {
@@ -149,8 +140,10 @@ std::vector<DiceMergeBot::Placement> DiceMergeBot::Placements(const Parts& p, in
         continue;
       }
       for (int turns = 0; turns < 4; ++turns) {
-        BoardPosition d = SecondFromFirst(turns);
-        if (empty(x + d.x, y + d.y)) out.push_back({turns, {{x, y}, {x + d.x, y + d.y}}});
+        auto cells =
+            dicemerge::rules::DropCells(pair, {dicemerge::rules::MoveKind::Drop, x, y, turns});
+        if (empty(cells[1].x, cells[1].y))
+          out.push_back({turns, {{x, y}, {cells[1].x, cells[1].y}}});
       }
     }
   return out;

@@ -8,27 +8,6 @@ namespace blockgame::rules {
 
 namespace {
 
-const std::vector<PieceShape> kShapes = {
-    {{{0, 0}, {1, 0}}, true},                                  // 1 domino
-    {{{0, 0}, {1, 0}, {2, 0}}, true},                          // 2 line of three
-    {{{0, 0}, {1, 0}, {0, 1}}, true},                          // 3 corner
-    {{{0, 0}, {1, 0}, {0, 1}, {1, 1}}, false},                 // 4 square
-    {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}, true},                  // 5 line of four
-    {{{0, 0}, {1, 0}, {2, 0}, {1, 1}}, true},                  // 6 T
-    {{{0, 0}, {0, 1}, {0, 2}, {1, 0}}, true},                  // 7 L
-    {{{1, 0}, {1, 1}, {1, 2}, {0, 0}}, true},                  // 8 J
-    {{{0, 0}, {1, 0}, {1, 1}, {2, 1}}, true},                  // 9 S
-    {{{0, 1}, {1, 1}, {1, 0}, {2, 0}}, true},                  // 10 Z
-    {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, true},          // 11 line of five
-    {{{1, 1}, {1, 0}, {0, 1}, {2, 1}, {1, 2}}, false},         // 12 plus
-    {{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}}, true},          // 13 big corner
-    {{{0, 0}, {0, 1}, {1, 0}, {2, 0}, {2, 1}}, true},          // 14 U
-    {{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}, true},  // 15 block of six
-    {{{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}}, true},          // 16 stairs
-    {{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}, false},  // 17
-    {{{1, 0}, {1, 1}, {0, 2}, {1, 2}, {2, 2}}, true},                                   // 18 tall T
-};
-
 // The bomb's patterns, in the order their tiles pop: the middle square from the centre outwards,
 // then one of the two hooks.
 const std::array<std::pair<int, int>, 16> kBombSquare = {{{4, 3},
@@ -61,7 +40,7 @@ std::pair<int, int> Turn(std::pair<int, int> c, int quarterTurns) {
 const std::vector<std::array<Offsets, 4>>& AllOffsets() {
   static const std::vector<std::array<Offsets, 4>> all = [] {
     std::vector<std::array<Offsets, 4>> out;
-    for (const PieceShape& shape : kShapes) {
+    for (const PieceShape& shape : Pieces()) {
       std::array<Offsets, 4> turns;
       auto anchor = shape.cells.front();
       for (int r = 0; r < 4; ++r)
@@ -83,36 +62,12 @@ bool Inside(int x, int y) {
 }
 
 bool ValidPiece(int id) {
-  return id >= 1 && id <= static_cast<int>(kShapes.size());
+  return id >= 1 && id <= static_cast<int>(Pieces().size());
 }
 
 int SaturatingAdd(int a, int b) {
   int64_t sum = static_cast<int64_t>(a) + b;
   return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
-}
-
-int LinePuan(int combo, int level, int lines) {
-  // Wraps like 32-bit arithmetic.
-  uint32_t p = 8u * static_cast<uint32_t>(combo) * static_cast<uint32_t>(level) *
-               static_cast<uint32_t>(kCellPoint) * static_cast<uint32_t>(lines);
-  return static_cast<int32_t>(p);
-}
-
-std::pair<int, int> PopupTileForRows(int lastRow, int b) {
-  return {b, lastRow <= 6 ? lastRow : lastRow - 1};
-}
-
-std::pair<int, int> PopupTileForColumns(int c, int combo, int b) {
-  int x;
-  if (c <= 2)
-    x = 2;
-  else if (c <= 4)
-    x = c;
-  else if (c == 5)
-    x = combo < 2 ? 5 : 4;
-  else
-    x = combo < 2 ? c - 1 : c - 2;
-  return {x, b};
 }
 
 void AddPoints(State& s, int64_t points, std::vector<Step>& steps) {
@@ -168,7 +123,7 @@ void SpawnBlocks(State& s, std::vector<Step>& steps) {
 
 void DrawTurns(State& s, const std::array<bool, kSlots>& fresh) {
   for (int slot = 0; slot < kSlots; ++slot)
-    if (fresh[slot] && s.slots[slot].piece != kNone && kShapes[s.slots[slot].piece - 1].rotatable)
+    if (fresh[slot] && s.slots[slot].piece != kNone && Pieces()[s.slots[slot].piece - 1].rotatable)
       s.slots[slot].rotation = s.random.Range(0, 3);
 }
 
@@ -241,12 +196,7 @@ void EndOfMove(State& s, std::vector<Step>& steps) {
 }
 
 void Bomb(State& s, std::vector<Step>& steps) {
-  std::vector<std::pair<int, int>> order(kBombSquare.begin(), kBombSquare.end());
-  if (s.random.Range(0, 1) == 0)
-    order.insert(order.end(), kBombHookRight.begin(), kBombHookRight.end());
-  else
-    order.insert(order.end(), kBombHookLeft.begin(), kBombHookLeft.end());
-  for (auto [x, y] : order) {
+  for (auto [x, y] : BombOrder(s.random.Range(0, 1) == 0)) {
     bool filled = !s.Empty(x, y);
     s.tiles[x][y] = kNone;
     steps.push_back({StepKind::Pop, x, y, filled ? 1 : 0});
@@ -266,7 +216,27 @@ bool State::operator==(const State& o) const {
 }
 
 const std::vector<PieceShape>& Pieces() {
-  return kShapes;
+  static const std::vector<PieceShape> shapes = {
+      {{{0, 0}, {1, 0}}, true},                                  // 1 domino
+      {{{0, 0}, {1, 0}, {2, 0}}, true},                          // 2 line of three
+      {{{0, 0}, {1, 0}, {0, 1}}, true},                          // 3 corner
+      {{{0, 0}, {1, 0}, {0, 1}, {1, 1}}, false},                 // 4 square
+      {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}, true},                  // 5 line of four
+      {{{0, 0}, {1, 0}, {2, 0}, {1, 1}}, true},                  // 6 T
+      {{{0, 0}, {0, 1}, {0, 2}, {1, 0}}, true},                  // 7 L
+      {{{1, 0}, {1, 1}, {1, 2}, {0, 0}}, true},                  // 8 J
+      {{{0, 0}, {1, 0}, {1, 1}, {2, 1}}, true},                  // 9 S
+      {{{0, 1}, {1, 1}, {1, 0}, {2, 0}}, true},                  // 10 Z
+      {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, true},          // 11 line of five
+      {{{1, 1}, {1, 0}, {0, 1}, {2, 1}, {1, 2}}, false},         // 12 plus
+      {{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}}, true},          // 13 big corner
+      {{{0, 0}, {0, 1}, {1, 0}, {2, 0}, {2, 1}}, true},          // 14 U
+      {{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}, true},  // 15 block of six
+      {{{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}}, true},          // 16 stairs
+      {{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}, false},  // 17
+      {{{1, 0}, {1, 1}, {0, 2}, {1, 2}, {2, 2}}, true},  // 18 tall T
+  };
+  return shapes;
 }
 
 const Offsets& OffsetsOf(int pieceId, int rotation) {
@@ -288,6 +258,39 @@ int LevelIndexFor(int level) {
   if (level <= 69) return 16;
   if (level <= 79) return 17;
   return 18;
+}
+
+int LinePuan(int combo, int level, int lines, int cellPoint) {
+  // Wraps like 32-bit arithmetic.
+  uint32_t p = 8u * static_cast<uint32_t>(combo) * static_cast<uint32_t>(level) *
+               static_cast<uint32_t>(cellPoint) * static_cast<uint32_t>(lines);
+  return static_cast<int32_t>(p);
+}
+
+std::pair<int, int> PopupTileForRows(int lastRow, int b) {
+  return {b, lastRow <= 6 ? lastRow : lastRow - 1};
+}
+
+std::pair<int, int> PopupTileForColumns(int c, int combo, int b) {
+  int x;
+  if (c <= 2)
+    x = 2;
+  else if (c <= 4)
+    x = c;
+  else if (c == 5)
+    x = combo < 2 ? 5 : 4;
+  else
+    x = combo < 2 ? c - 1 : c - 2;
+  return {x, b};
+}
+
+std::vector<std::pair<int, int>> BombOrder(bool rightHook) {
+  std::vector<std::pair<int, int>> order(kBombSquare.begin(), kBombSquare.end());
+  if (rightHook)
+    order.insert(order.end(), kBombHookRight.begin(), kBombHookRight.end());
+  else
+    order.insert(order.end(), kBombHookLeft.begin(), kBombHookLeft.end());
+  return order;
 }
 
 bool State::Empty(int x, int y) const {
@@ -320,7 +323,7 @@ bool Fits(const State& s, int slot) {
     return false;
   };
   if (fitsIn(held.rotation)) return true;
-  if (!kShapes[held.piece - 1].rotatable || s.rotateCoins <= 0) return false;
+  if (!Pieces()[held.piece - 1].rotatable || s.rotateCoins <= 0) return false;
   for (int r = 0; r < 4; ++r)
     if (fitsIn(r)) return true;
   return false;
@@ -353,7 +356,7 @@ State NewState(const Start& start, std::vector<Step>& steps) {
     if (!ValidPiece(start.slots[slot])) continue;
     s.slots[slot].piece = start.slots[slot];
     int turn = start.rotations[slot];
-    if (turn >= 0 && turn <= 3 && kShapes[start.slots[slot] - 1].rotatable)
+    if (turn >= 0 && turn <= 3 && Pieces()[start.slots[slot] - 1].rotatable)
       s.slots[slot].rotation = turn;
     else
       fresh[slot] = true;
@@ -386,7 +389,7 @@ bool Legal(const State& s, const Move& move, std::string* why) {
   if (held.piece == kNone) return no("slot " + std::to_string(move.slot) + " is free");
   if (move.rotation < 0 || move.rotation > 3) return no("a turn is 0 to 3");
   if (move.rotation != held.rotation) {
-    if (!kShapes[held.piece - 1].rotatable) return no("this piece does not turn");
+    if (!Pieces()[held.piece - 1].rotatable) return no("this piece does not turn");
     if (s.rotateCoins <= 0) return no("turning the piece needs a rotate coin");
   }
   for (auto [x, y] : PlacedCells(move, held.piece)) {
@@ -430,7 +433,7 @@ void Apply(State& s, const Move& move, std::vector<Step>& steps) {
     steps.push_back({StepKind::Land, x, y, held.piece});
   }
   AddPoints(s, static_cast<int64_t>(kCellPoint) * static_cast<int64_t>(cells.size()), steps);
-  if (kShapes[held.piece - 1].rotatable && move.rotation != held.rotation) {
+  if (Pieces()[held.piece - 1].rotatable && move.rotation != held.rotation) {
     s.rotateCoins -= 1;
     steps.push_back({StepKind::RotateCoins, 0, 0, -1});
   }

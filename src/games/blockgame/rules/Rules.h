@@ -50,6 +50,16 @@ struct Offsets {
 const Offsets& OffsetsOf(int pieceId, int rotation);
 // The catalogue prefix a level draws from.
 int LevelIndexFor(int level);
+// The points of `lines` full lines cleared at once with the combo already raised, in 32-bit
+// arithmetic.
+int LinePuan(int combo, int level, int lines, int cellPoint = kCellPoint);
+// The tile the points pop-up stands on: over the last full row, or, with no full row, near the
+// first full column; `b` is its drawn place along the line (2 to 5).
+std::pair<int, int> PopupTileForRows(int lastRow, int b);
+std::pair<int, int> PopupTileForColumns(int firstColumn, int combo, int b);
+// The tiles the bomb pops, in their order: the middle square, then the right hook (column 6 and
+// row 1) or the left one (row 6 and column 1).
+std::vector<std::pair<int, int>> BombOrder(bool rightHook);
 
 struct Slot {
   // kNone for a free slot.

@@ -27,32 +27,6 @@ bool Inside(int x, int y) {
   return x >= 0 && y >= 0 && x < kWidth && y < kHeight;
 }
 
-int PairBonus(int level) {
-  if (level < 25) return 10;
-  if (level < 35) return 20;
-  if (level < 50) return 25;
-  if (level < 75) return 30;
-  if (level < 100) return 35;
-  return 40;
-}
-
-int TopDiceChance(int level) {
-  if (level < 10) return 5;
-  if (level < 25) return 4;
-  if (level < 50) return 3;
-  if (level < 75) return 2;
-  return 1;
-}
-
-int BombDiceChance(int level) {
-  if (level < 10) return 6;
-  if (level < 25) return 5;
-  if (level < 50) return 4;
-  if (level < 75) return 3;
-  if (level < 100) return 2;
-  return 1;
-}
-
 int SaturatingAdd(int a, int b) {
   int64_t sum = static_cast<int64_t>(a) + b;
   return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
@@ -279,6 +253,32 @@ bool State::operator==(const State& o) const {
          droppedItemCount == o.droppedItemCount && giftTaken == o.giftTaken && rush == o.rush &&
          over == o.over && waitingForBomb == o.waitingForBomb && moves == o.moves &&
          random.SeedValue() == o.random.SeedValue() && random.Draws() == o.random.Draws();
+}
+
+int PairBonus(int level) {
+  if (level < 25) return 10;
+  if (level < 35) return 20;
+  if (level < 50) return 25;
+  if (level < 75) return 30;
+  if (level < 100) return 35;
+  return 40;
+}
+
+int TopDiceChance(int level) {
+  if (level < 10) return 5;
+  if (level < 25) return 4;
+  if (level < 50) return 3;
+  if (level < 75) return 2;
+  return 1;
+}
+
+int BombDiceChance(int level) {
+  if (level < 10) return 6;
+  if (level < 25) return 5;
+  if (level < 50) return 4;
+  if (level < 75) return 3;
+  if (level < 100) return 2;
+  return 1;
 }
 
 int State::At(int x, int y) const {

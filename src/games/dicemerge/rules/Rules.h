@@ -148,6 +148,12 @@ bool Legal(const State& state, const Event& event, std::string* why);
 void Apply(State& state, const Move& move, std::vector<Step>& steps);
 void Apply(State& state, const Event& event, std::vector<Step>& steps);
 
+// The offer's odds by level: the weight of a pair against single dice, the chance in 100 of a top
+// die once values reach it, the chance in 100 of a bomb die.
+int PairBonus(int level);
+int TopDiceChance(int level);
+int BombDiceChance(int level);
+
 // The cells of the offer's dice for a drop, in the offer's order.
 std::vector<Cell> DropCells(const State& state, const Move& move);
 // (E, P): the empty cells, and those of them with an empty orthogonal neighbour.
