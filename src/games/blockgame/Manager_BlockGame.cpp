@@ -500,9 +500,8 @@ void Manager_BlockGame::ContinueRecord() {
     _resumed = r::Encode(resumed);
     return;
   }
-  engine().log().Info("Kayıtlı oyunun kaydı devam etmiyor (" + error +
-                      "); kayıt devam eden oyundan başlıyor");
-  // Saved with the session's first entry.
+  // The saved record is none, or does not lead to this game: a record begins from it, saved with
+  // the session's first entry.
   record = r::ContinuedRecord(_loaded, from);
 }
 

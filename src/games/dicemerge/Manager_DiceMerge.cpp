@@ -220,9 +220,8 @@ void Manager_DiceMerge::ContinueRecord() {
     _resumed = dicemerge::rules::Encode(resumed);
     return;
   }
-  engine().log().Info("Kayıtlı oyunun kaydı devam etmiyor (" + error +
-                      "); kayıt devam eden oyundan başlıyor");
-  // Saved with the session's first entry.
+  // The saved record is none, or does not lead to this game: a record begins from it, saved with
+  // the session's first entry.
   record = r::ContinuedRecord(loaded, random);
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <sstream>
 
+#include "rules/ReplayLoop.h"
+
 namespace dicemerge::rules {
 
 namespace {
@@ -592,42 +594,8 @@ bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
 }
 
 ::rules::ReplayResult Replay(const ::rules::Record& record) {
-  ::rules::ReplayResult result;
-  State s;
-  std::string why;
-  auto refuse = [&](long index, long move, std::string reason) {
-    result.refused = index;
-    result.refusedMove = move;
-    result.why = std::move(reason);
-    return result;
-  };
-  if (record.game != kGame || record.rulesVersion != kRulesVersion)
-    return refuse(0, 0,
-                  "not a record of Dice Merge's rules version " + std::to_string(kRulesVersion));
-  if (!StartOf(record, s, &why)) return refuse(0, 0, "its start is no game: " + why);
-  std::vector<Step> steps;
-  for (size_t i = 0; i < record.entries.size(); ++i) {
-    const ::rules::Entry& e = record.entries[i];
-    result.score = s.score, result.level = s.level;
-    steps.clear();
-    long index = static_cast<long>(i);
-    if (!e.event) {
-      Move move;
-      if (!Decode(e, move)) return refuse(index, result.moves + 1, "it is no Dice Merge move");
-      if (!Legal(s, move, &why)) return refuse(index, result.moves + 1, why);
-      Apply(s, move, steps);
-      ++result.moves;
-    } else {
-      Event event;
-      if (!Decode(e, event)) return refuse(index, 0, "it is no Dice Merge event");
-      if (!Legal(s, event, &why)) return refuse(index, 0, why);
-      Apply(s, event, steps);
-    }
-  }
-  result.score = s.score;
-  result.level = s.level;
-  result.over = s.over;
-  return result;
+  return ::rules::ReplayThrough<State, Move, Event, Step>(record, kGame, kRulesVersion,
+                                                          "Dice Merge");
 }
 
 std::string BoardText(const State& s) {
