@@ -654,12 +654,15 @@ void BuildLeavePanel(Scene& scene, Themes& themes) {
   prompt.panel = p.root;
   MakeText(scene, "Text", p.content, "Leave Text", TextKind::Body, 120, &themes);
   auto& row = MakeRow(scene, "Buttons", p.content, kButtonHeight, 24);
-  OnClick(MakeButton(scene, "leaveGamePanel_StayButton", &row,
-                     {"Stay", "icon_play", Tone::Green, 378}, &themes),
-          [&prompt] { prompt.Stay(); });
-  OnClick(MakeButton(scene, "leaveGamePanel_LeaveButton", &row,
-                     {"Leave", "icon_back", Tone::Secondary, 378}, &themes),
-          [&prompt] { prompt.Leave(); });
+  auto& stay = MakeButton(scene, "leaveGamePanel_StayButton", &row,
+                          {"Stay", "icon_play", Tone::Green, 378}, &themes);
+  OnClick(stay, [&prompt] { prompt.Stay(); });
+  auto& leave = MakeButton(scene, "leaveGamePanel_LeaveButton", &row,
+                           {"Leave", "icon_back", Tone::Secondary, 378}, &themes);
+  OnClick(leave, [&prompt] { prompt.Leave(); });
+  // Half-width buttons: a long word ("Verlassen") is drawn smaller rather than cut.
+  for (GameObject* button : {&stay, &leave})
+    if (GameObject* label = button->Find("Label")) label->Text().shrinkToFit = true;
 }
 
 // --- pop-up templates ---------------------------------------------------------------------
