@@ -119,25 +119,6 @@ void Ball::CrackTheBall() {
   scene().Destroy(&gameObject());
 }
 
-int Ball::BasePuan(int level) {
-  if (level <= 1) return 7;
-  if (level == 2) return 14;
-  if (level == 3) return 21;
-  if (level == 4) return 25;
-  if (level == 5) return 30;
-  if (level <= 9) return 35;
-  if (level <= 24) return 50;
-  if (level <= 49) return 75;
-  return 125;
-}
-
-int Ball::Puan(int level, int combo, bool rushMode) {
-  // Wraps like 32-bit arithmetic; the product mod 2^32 is the same either way.
-  int64_t puan = static_cast<int64_t>(BasePuan(level)) * combo * combo;
-  if (rushMode) puan *= level;
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(puan)));
-}
-
 void Ball::DestroyBall() {
   engine().log().Info("Ball.DestroyBall methodu çalştı");
   if (isBallDestroying) return;
@@ -150,7 +131,8 @@ void Ball::DestroyBall() {
 
   engine::Vec2 position = gameObject().WorldPosition();
   if (destroyEffect) scene().Instantiate(destroyEffect, position);
-  int puan = Puan(_manager->Level, _manager->_comboCount, _manager->_isRushModeActive);
+  int puan =
+      orbfall::rules::Points(_manager->Level, _manager->_comboCount, _manager->_isRushModeActive);
   ShowPuanText(puan);
   _manager->RefreshScore(puan);
   _audioManager->PlayAndVibrate("ballPop", true, false, true, false);

@@ -61,10 +61,6 @@ class Ball : public engine::Behaviour {
 
   // Shows crack stage `index` of ballImages.
   void ShowBallImage(int index);
-  // Points of one popped ball at this level, before the combo.
-  static int BasePuan(int level);
-  // Points of a popped ball: base x combo x combo, and x level in rush mode; 32-bit arithmetic.
-  static int Puan(int level, int combo, bool rushMode);
 
  private:
   void ShowPuanText(int puan);

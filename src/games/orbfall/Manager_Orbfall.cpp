@@ -28,10 +28,6 @@ constexpr int kTopBallX = 3;
 constexpr int kRushUnlockLevel = 50;
 // The bonus for an emptied field needs more drops than this in the game.
 constexpr int kDropsBeforeEmptyFieldBonus = 10;
-// Levels whose waiting balls are never gray and never 1.
-bool IsGentleLevel(int level) {
-  return level == 1 || level == 25 || level == 50 || level == 100;
-}
 }  // namespace
 
 void Manager_Orbfall::Awake() {
@@ -189,18 +185,6 @@ void Manager_Orbfall::SpawnLevelBalls(bool willTopBallSpawn, int spawnBallNo) {
   if (willTopBallSpawn) SpawnBallOnTop(spawnBallNo);
 }
 
-int Manager_Orbfall::GrayThreshold(int level) {
-  if (level < 25) return 11;
-  if (level < 50) return 14;
-  if (level < 100) return 16 + std::min((level - 50) / 10, 4);
-  if (level < 150) return 21;
-  if (level < 200) return 22;
-  if (level < 250) return 23;
-  if (level < 300) return 24;
-  if (level < 400) return 25;
-  return 26;
-}
-
 void Manager_Orbfall::SpawnBallOnTop(int spawnBallNo) {
   engine().log().Info("SpawnBallOnTop çalıştı");
   _manager->_comboCount = 0;
@@ -211,13 +195,8 @@ void Manager_Orbfall::SpawnBallOnTop(int spawnBallNo) {
   int number;
   if (_manager->_isTutorialActive) {
     number = spawnBallNo;
-  } else if (_manager->_isRushModeActive) {
-    // Rush mode plays its own rules, from its first level on.
-    number = random.Range(1, 7);
-  } else if (IsGentleLevel(level)) {
-    number = random.Range(2, 7);
   } else {
-    number = random.Range(0, 99) < GrayThreshold(level) ? 0 : random.Range(1, 7);
+    number = orbfall::rules::DrawWaitingBall(level, _manager->_isRushModeActive, random);
   }
   if (!IsBallNumber(number, "waiting ball")) return;
   if (!_manager->_isTutorialActive) _playerPrefsManager->SaveTopBall(kTopBallX, 8, number);
@@ -236,45 +215,18 @@ bool Manager_Orbfall::IsBallNumber(int number, const std::string& where) const {
 
 // --- levels and rising rows -------------------------------------------------------------------
 
-int Manager_Orbfall::LevelBallsCount(int level, bool rushMode) {
-  if (rushMode) return 7;
-  if (level <= 2) return 10;
-  if (level <= 4) return 9;
-  if (level <= 9) return 8;
-  if (level <= 24) return 7;
-  if (level <= 49) return 6;
-  return 5;
-}
-
 int Manager_Orbfall::GetLevelBallsCount() const {
-  return LevelBallsCount(_manager->Level, _manager->_isRushModeActive);
-}
-
-Manager_Orbfall::RisingRow Manager_Orbfall::RisingRowOf(int level, engine::Random& random) {
-  if (level <= 2) return {1, 1};
-  if (level <= 7) return {2, 1};
-  if (level <= 14) return {3, 1};
-  if (level <= 19) return {4, 2};
-  if (level <= 24) return {5, 2};
-  if (level <= 29) return {6, 2};
-  if (level <= 49) return {6, random.Range(2, 3)};
-  if (level == 50) return {7, 3};
-  // From 51 on a row brings only two gray balls with a chance of 11 in 100.
-  if (random.Range(0, 99) < 11) return {7, 2};
-  if (level <= 74) return {7, 3};
-  if (level <= 99) return {7, random.Range(2, 4)};
-  return {7, random.Range(2, 5)};
+  return orbfall::rules::LevelBallsCount(_manager->Level, _manager->_isRushModeActive);
 }
 
 void Manager_Orbfall::SpawnBottomBallsToBoard() {
   engine().log().Info("SpawnBottomBallsToBoard çalıştı");
   auto& random = engine().random();
   bool tutorial = _manager->_isTutorialActive;
-  RisingRow row = RisingRowOf(_manager->Level, random);
-  if (_manager->_isRushModeActive) row = {7, 7};
-  if (tutorial) row.n = 1;
+  auto row = orbfall::rules::DrawRisingRow(_manager->Level, _manager->_isRushModeActive, random);
+  if (tutorial) row.balls = 1;
 
-  for (int i = 0; i < row.n; ++i) {
+  for (int i = 0; i < row.balls; ++i) {
     int x = 2;
     if (!tutorial) {
       // Row 0 is empty when a row comes in; only a damaged save can leave it full.
@@ -285,7 +237,7 @@ void Manager_Orbfall::SpawnBottomBallsToBoard() {
       do x = random.Range(0, _board->width - 1);
       while (BallAt(x, 0));
     }
-    int number = i < row.g ? 0 : random.Range(1, _board->width - 1);
+    int number = i < row.gray ? 0 : random.Range(1, _board->width - 1);
     boardBalls[x][0] = CreateBall(number, x, 0);
     _playerPrefsManager->SaveBallNumber(x, 0, number);
   }
@@ -433,14 +385,8 @@ void Manager_Orbfall::CountTheDrop() {
 
 // --- bonus ------------------------------------------------------------------------------------
 
-int Manager_Orbfall::ExtraPuan(int level) {
-  if (level < 25) return ConstantValues::hicTopKalmadigindaVerilecekPuan25LvAlti;
-  if (level < 50) return ConstantValues::hicTopKalmadigindaVerilecekPuan50LvAlti;
-  return ConstantValues::hicTopKalmadigindaVerilecekPuan50LvUstu;
-}
-
 void Manager_Orbfall::ExtraPuanVer() {
-  int bonus = ExtraPuan(_manager->Level);
+  int bonus = orbfall::rules::BonusPoints(_manager->Level);
   _manager->RefreshScore(bonus);
   engine::GameObject& popup =
       scene().Instantiate(puanTextPrefab, _board->boardTiles[3][2]->WorldPosition());

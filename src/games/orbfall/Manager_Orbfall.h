@@ -139,20 +139,6 @@ class Manager_Orbfall : public engine::Behaviour {
   }
   void LeaderBoardGoster() { gameServices.LeaderBoardGoster(); }
 
-  // --- tables -------------------------------------------------------------------------------
-  // The bonus for an emptied board or a 10-combo at this level.
-  static int ExtraPuan(int level);
-  // Drops in a level: 7 in rush mode.
-  static int LevelBallsCount(int level, bool rushMode);
-  // A waiting ball is gray when a draw from 0 to 99 is below this.
-  static int GrayThreshold(int level);
-  // The balls of a rising row (n) and how many of them are gray (g), before the tutorial's and
-  // rush mode's rules.
-  struct RisingRow {
-    int n, g;
-  };
-  static RisingRow RisingRowOf(int level, engine::Random& random);
-
   // A ball of that number at cell (x, y) under the board, named as the game names its balls; the
   // caller puts it in the grid or makes it the waiting ball.
   Ball* CreateBall(int number, int x, int y);

@@ -281,7 +281,7 @@ TEST_F(GameFlow, EmptyingTheFieldGivesTheBonusOnlyAfterMoreThanTenDrops) {
     Wait(1);
     Drop(3);  // a lone 1 pops at once and leaves the field empty
     EXPECT_EQ(Grid(), Board({}));
-    EXPECT_EQ(manager->score, Ball::Puan(c.startLevel, 1, false) + c.bonus);
+    EXPECT_EQ(manager->score, orbfall::rules::Points(c.startLevel, 1, false) + c.bonus);
     EXPECT_EQ(Played("allBallPops"), c.bonus > 0);
     h.sound().Clear();
   }
@@ -496,7 +496,7 @@ TEST_F(GameFlow, DifficultyButtonsStartAtTheirLevelsOnceUnlocked) {
     h.Press(button->name);
     Settle();
     EXPECT_EQ(manager->Level, c.level);
-    EXPECT_EQ(Markers(), Manager_Orbfall::LevelBallsCount(c.level, false));
+    EXPECT_EQ(Markers(), orbfall::rules::LevelBallsCount(c.level, false));
     EXPECT_GE(orbfall->topBall->number, 2) << "levels 25 and 50 hand out no gray and no 1";
   }
 }

@@ -118,7 +118,7 @@ TEST_P(ComboReward, TenthPassGivesABombCoinAndTheBonusOfTheLevel) {
   auto popups = h.scene().FindGameObjectsWithTag("PuanText");
   bool bonusPopup = std::any_of(popups.begin(), popups.end(), [&](engine::GameObject* p) {
     return p->Children().front()->text->text ==
-           "+" + std::to_string(Manager_Orbfall::ExtraPuan(c.level));
+           "+" + std::to_string(orbfall::rules::BonusPoints(c.level));
   });
   EXPECT_EQ(bonusPopup, bonus);
   auto* combo = h.scene().FindWithTag("PopUp");
@@ -191,7 +191,7 @@ TEST(BallPuan, PointsByLevelComboAndRushMode) {
                         {400, 2, false, 500}, {7, 3, true, 35 * 63},     {1, 0, false, 0},
                         {1, -1, false, 7},    {12, 2, true, 50 * 4 * 12}};
   for (const Case& c : cases)
-    EXPECT_EQ(Ball::Puan(c.level, c.combo, c.rush), c.puan)
+    EXPECT_EQ(orbfall::rules::Points(c.level, c.combo, c.rush), c.puan)
         << "level " << c.level << " combo " << c.combo << " rush " << c.rush;
 }
 
@@ -298,7 +298,7 @@ TEST_F(PopTheBals, PointsPopupShowsThePointsInTheBallColourAlignedAtTheEdges) {
     ASSERT_TRUE(h.RunUntil([&] { return h.scene().FindWithTag("PuanText") != nullptr; }, 2));
     auto* popup = h.scene().FindWithTag("PuanText");
     const engine::TextPart& text = *popup->Children().front()->text;
-    EXPECT_EQ(text.text, "+" + std::to_string(Ball::BasePuan(c.level)));
+    EXPECT_EQ(text.text, "+" + std::to_string(orbfall::rules::Points(c.level, 1, false)));
     EXPECT_EQ(text.color, colour);
     EXPECT_EQ(text.alignX, c.alignX);
     EXPECT_FLOAT_EQ(text.fontSize, templateFont - c.fontDrop);

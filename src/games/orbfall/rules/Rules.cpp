@@ -243,47 +243,15 @@ class Play {
   void SpawnWaiting() {
     _s.combo = 0;
     if (_s.waiting != kNone) return;
-    auto& random = _s.random;
-    if (_s.rush)
-      _s.waiting = random.Range(1, 7);
-    else if (IsGentleLevel(_s.level))
-      _s.waiting = random.Range(2, 7);
-    else
-      _s.waiting = random.Range(0, 99) < GrayThreshold(_s.level) ? 0 : random.Range(1, 7);
+    _s.waiting = DrawWaitingBall(_s.level, _s.rush, _s.random);
     Note(StepKind::Waiting, 0, 0, _s.waiting);
   }
 
   // The balls of the next rising row, placed in row 0, and the next waiting ball.
   void RisingRow() {
     auto& random = _s.random;
-    const int level = _s.level;
-    int n = 7, g = 0;
-    if (level <= 2)
-      n = 1, g = 1;
-    else if (level <= 7)
-      n = 2, g = 1;
-    else if (level <= 14)
-      n = 3, g = 1;
-    else if (level <= 19)
-      n = 4, g = 2;
-    else if (level <= 24)
-      n = 5, g = 2;
-    else if (level <= 29)
-      n = 6, g = 2;
-    else if (level <= 49)
-      n = 6, g = random.Range(2, 3);
-    else if (level == 50)
-      g = 3;
-    // From 51 on a row brings only two gray balls with a chance of 11 in 100.
-    else if (random.Range(0, 99) < 11)
-      g = 2;
-    else if (level <= 74)
-      g = 3;
-    else if (level <= 99)
-      g = random.Range(2, 4);
-    else
-      g = random.Range(2, 5);
-    if (_s.rush) n = 7, g = 7;
+    const RisingRowSize row = DrawRisingRow(_s.level, _s.rush, random);
+    const int n = row.balls, g = row.gray;
     for (int i = 0; i < n; ++i) {
       int free = 0;
       for (int x = 0; x < kWidth; ++x) free += !_s.Has(x, 0);
@@ -378,6 +346,45 @@ int Points(int level, int combo, bool rush) {
   uint64_t points = static_cast<uint64_t>(static_cast<int64_t>(base) * combo * combo);
   if (rush) points *= static_cast<uint64_t>(static_cast<int64_t>(level));
   return static_cast<int32_t>(static_cast<uint32_t>(points));
+}
+
+int DrawWaitingBall(int level, bool rush, ::rules::Random& random) {
+  // Rush mode plays its own odds from its first level on.
+  if (rush) return random.Range(1, 7);
+  if (IsGentleLevel(level)) return random.Range(2, 7);
+  return random.Range(0, 99) < GrayThreshold(level) ? 0 : random.Range(1, 7);
+}
+
+RisingRowSize DrawRisingRow(int level, bool rush, ::rules::Random& random) {
+  RisingRowSize row{7, 0};
+  if (level <= 2)
+    row = {1, 1};
+  else if (level <= 7)
+    row = {2, 1};
+  else if (level <= 14)
+    row = {3, 1};
+  else if (level <= 19)
+    row = {4, 2};
+  else if (level <= 24)
+    row = {5, 2};
+  else if (level <= 29)
+    row = {6, 2};
+  else if (level <= 49)
+    row = {6, random.Range(2, 3)};
+  else if (level == 50)
+    row.gray = 3;
+  // From 51 on a row brings only two gray balls with a chance of 11 in 100.
+  else if (random.Range(0, 99) < 11)
+    row.gray = 2;
+  else if (level <= 74)
+    row.gray = 3;
+  else if (level <= 99)
+    row.gray = random.Range(2, 4);
+  else
+    row.gray = random.Range(2, 5);
+  // A rush row is a full gray row (drawn after the level's row, as the game always did).
+  if (rush) row = {7, 7};
+  return row;
 }
 
 int BonusPoints(int level) {

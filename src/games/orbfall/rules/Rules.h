@@ -129,10 +129,17 @@ bool Legal(const State& state, const Event& event, std::string* why);
 void Apply(State& state, const Move& move, std::vector<Step>& steps);
 void Apply(State& state, const Event& event, std::vector<Step>& steps);
 
-// Points of one popped ball.
+// Points of one popped ball: base x combo x combo, and x level in rush mode (32-bit arithmetic).
 int Points(int level, int combo, bool rush);
 int BonusPoints(int level);
 int LevelBallsCount(int level, bool rush);
+// The number of a new waiting ball (0 gray, 1..7) by the level's odds, drawn from `random`.
+int DrawWaitingBall(int level, bool rush, ::rules::Random& random);
+// The balls of a rising row and how many of them are gray, drawn from `random`.
+struct RisingRowSize {
+  int balls = 0, gray = 0;
+};
+RisingRowSize DrawRisingRow(int level, bool rush, ::rules::Random& random);
 
 // --- the record -------------------------------------------------------------------------------
 ::rules::Entry Encode(const Move& move);
