@@ -14,6 +14,7 @@
 #include "games/slidepuzzle/Board_SlidePuzzle.h"
 #include "games/slidepuzzle/GPGSIds_SlidePuzzle.h"
 #include "games/slidepuzzle/Manager_SlidePuzzle.h"
+#include "games/slidepuzzle/SceneRules.h"
 #include "games/slidepuzzle/TutorialManager_SlidePuzzle.h"
 #include "games/slidepuzzle/rules/Rules.h"
 
@@ -36,6 +37,12 @@ void BlocksController_SlidePuzzle::Awake() {
 }
 
 // --- the grids ------------------------------------------------------------------------------
+
+sprules::State BlocksController_SlidePuzzle::RulesState() {
+  sprules::State rules = slidepuzzle::RulesStateOf({_manager, _manager_SlidePuzzle, this});
+  rules.random = engine().random();
+  return rules;
+}
 
 void BlocksController_SlidePuzzle::AllocateGrids() {
   int w = _manager->_board_XMax, h = _manager->_board_YMax;
@@ -220,48 +227,54 @@ engine::Routine BlocksController_SlidePuzzle::CheckTheBlocksForDropTheDown() {
 }
 
 bool BlocksController_SlidePuzzle::DropTheBlocks() {
-  bool anyBlockDropped = false;
-  for (int y = 2; y < _manager->_board_YMax; ++y) {
-    for (int x = 0; x < _manager->_board_XMax; ++x) {
-      BlockSP* block = BlockAt(x, y);
-      if (!block) continue;
-      int landing = y;
-      while (landing - 1 >= 1 && RowFreeFor(*block, landing - 1)) --landing;
-      if (landing == y) continue;
-      block->position = {x, landing};
-      SetBlockAt(x, landing, block);
-      SetBlockAt(x, y, nullptr);
-      NoteChanged(x, landing);
-      NoteChanged(x, y);
-      SetBlockCells(*block, landing, true);
-      SetBlockCells(*block, y, false);
-      block->MoveBlokToDown(_board->TileWorld(x, landing));
-      anyBlockDropped = true;
-    }
+  sprules::State rules = RulesState();
+  std::vector<sprules::Step> steps;
+  bool anyBlockDropped = sprules::DropPass(rules, steps);
+  for (const sprules::Step& fall : steps) {
+    BlockSP* block = BlockAt(fall.x, fall.y);
+    if (!block) continue;
+    block->position = {fall.x, fall.to};
+    SetBlockAt(fall.x, fall.to, block);
+    SetBlockAt(fall.x, fall.y, nullptr);
+    NoteChanged(fall.x, fall.to);
+    NoteChanged(fall.x, fall.y);
+    SetBlockCells(*block, fall.to, true);
+    SetBlockCells(*block, fall.y, false);
+    block->MoveBlokToDown(_board->TileWorld(fall.x, fall.to));
   }
   SaveChangedCells();
   return anyBlockDropped;
 }
 
 int BlocksController_SlidePuzzle::CollectFullRows() {
-  _popList.clear();
-  int fullRows = 0;
-  for (int y = 1; y < _manager->_board_YMax; ++y) {
-    bool full = true;
-    for (int x = 0; x < _manager->_board_XMax && full; ++x) full = CellAt(x, y);
-    if (!full) continue;
-    for (int x = 0; x < _manager->_board_XMax; ++x)
-      if (BlockSP* block = BlockAt(x, y)) _popList.push_back(block);
-    ++fullRows;
-  }
-  return fullRows;
+  return sprules::FullRows(RulesState());
 }
 
 void BlocksController_SlidePuzzle::PopTheCollectedRows(int fullRows) {
+  sprules::State rules = RulesState();
+  std::vector<sprules::Step> steps;
+  sprules::PopEvent(rules, steps);
+  // The rules drew the block the points are shown at from the gameplay stream.
+  static_cast<::rules::Random&>(engine().random()) = rules.random;
+  _popList.clear();
+  const sprules::Step* points = nullptr;
+  bool comboReward = false;
+  const sprules::Step* bonus = nullptr;
+  bool levelUp = false;
+  for (const sprules::Step& step : steps) {
+    if (step.kind == sprules::StepKind::Pop) _popList.push_back(BlockAt(step.x, step.y));
+    if (step.kind == sprules::StepKind::Points) points = &step;
+    comboReward = comboReward || step.kind == sprules::StepKind::ComboReward;
+    if (step.kind == sprules::StepKind::Bonus) bonus = &step;
+    levelUp = levelUp || step.kind == sprules::StepKind::LevelUp;
+  }
+  (void)fullRows;  // the rules count the rows again
+  if (!points) return;
+
   engine().log().Info("PAtlayacak blok bulundu . sayısı = " + std::to_string(_popList.size()));
   _playerPrefsManager->SetIsGameContinue(1);
-  int picked = engine().random().Range(0, static_cast<int>(_popList.size()) - 1);
-  engine::Vec2 point = _popList[static_cast<size_t>(picked)]->gameObject().WorldPosition();
+  engine::Vec2 point{};
+  if (BlockSP* shown = BlockAt(points->x, points->y)) point = shown->gameObject().WorldPosition();
   point.x = std::clamp(point.x, _board->TileWorld(2, 0).x, _board->TileWorld(5, 0).x);
   for (auto& ref : _popList) {
     BlockSP* block = ref.get();
@@ -269,20 +282,19 @@ void BlocksController_SlidePuzzle::PopTheCollectedRows(int fullRows) {
     RemoveFromBoard(*block);
     block->DestroyBlock(false);
   }
-  _manager->_comboCount += 1;
+  _manager->_comboCount = points->cells;
   _isRowPopedThisRound = true;
-  int combo = _manager->_comboCount;
-  ShowPointAndCombo(combo, fullRows * combo * _manager->Level * 8, point);
+  ShowPointAndCombo(points->cells, static_cast<int>(points->value), point, comboReward);
 
-  if (!IsAnyBlokOnBoard() && _slidedBlockCount >= kMovesForClearedBoardBonus) {
-    int bonus = sprules::ClearedBoardBonus(_manager->Level);
-    _manager->RefreshScore(bonus);
-    _ui_Manager->MesajPopupGoster(nullptr, bonus);
+  if (bonus) {
+    int value = static_cast<int>(bonus->value);
+    _manager->RefreshScore(value);
+    _ui_Manager->MesajPopupGoster(nullptr, value);
     _audioManager->PlayAndVibrate("blockCellPop", true, true, true, false);
   }
 
-  _popedRowCount += 1;
-  if (_popedRowCount % 5 == 0) _manager_SlidePuzzle->LevelUp();
+  _popedRowCount = rules.popped;
+  if (levelUp) _manager_SlidePuzzle->LevelUp();
 }
 
 engine::Routine BlocksController_SlidePuzzle::CheckTheBlocksForPop(bool _anyBlockDropTheDown) {
@@ -315,39 +327,36 @@ void BlocksController_SlidePuzzle::MoveBlocksToUp() {
   if (!_manager->_isGamePlaying) return;
   _movingBlockCount = 0;
   engine().log().Info("Bloklar 1 üste  taşınacak..");
-  int top = _manager->_board_YMax - 1;
   // A block left in the top row (a saved game that was waiting for its bomb) would be run into
-  // by the row below it: nothing rises, and the check that follows ends the game again.
-  if (IsAnyBlockInRow(top)) {
-    engine().log().Info("En üst satırda blok var; bloklar yukarı taşınmadı.");
-    StartCoroutine(CheckTheBlocksForDropTheDown());
-    return;
-  }
-  RaiseTheBlocks();
+  // by the row below it: the rules raise nothing, and the check that follows ends the game again.
+  if (!RaiseTheBlocks()) engine().log().Info("En üst satırda blok var; bloklar yukarı taşınmadı.");
   StartCoroutine(CheckTheBlocksForDropTheDown());
 }
 
-void BlocksController_SlidePuzzle::RaiseTheBlocks() {
-  int top = _manager->_board_YMax - 1;
-  for (int y = top - 1; y >= 0; --y) {
-    for (int x = 0; x < _manager->_board_XMax; ++x) {
-      BlockSP* block = BlockAt(x, y);
-      if (!block) continue;
-      if (y >= 1) SetBlockCells(*block, y, false);
-      SetBlockCells(*block, y + 1, true);
-      SetBlockAt(x, y, nullptr);
-      SetBlockAt(x, y + 1, block);
-      block->position.y = y + 1;
-      NoteChanged(x, y);
-      NoteChanged(x, y + 1);
-      if (y == 0) {
-        block->SetFullHeight(true);
-        block->SetTouchable(true);
-      }
-      block->MoveBlokToUp(_board->TileWorld(x, y + 1));
+bool BlocksController_SlidePuzzle::RaiseTheBlocks() {
+  sprules::State rules = RulesState();
+  if (rules.AnyInRow(sprules::kTopRow)) return false;
+  std::vector<sprules::Step> steps;
+  sprules::RaiseAll(rules, steps);
+  for (const sprules::Step& rise : steps) {
+    BlockSP* block = BlockAt(rise.x, rise.y);
+    if (!block) continue;
+    int y = rise.y;
+    if (y >= 1) SetBlockCells(*block, y, false);
+    SetBlockCells(*block, y + 1, true);
+    SetBlockAt(rise.x, y, nullptr);
+    SetBlockAt(rise.x, y + 1, block);
+    block->position.y = y + 1;
+    NoteChanged(rise.x, y);
+    NoteChanged(rise.x, y + 1);
+    if (y == 0) {
+      block->SetFullHeight(true);
+      block->SetTouchable(true);
     }
+    block->MoveBlokToUp(_board->TileWorld(rise.x, y + 1));
   }
   SaveChangedCells();
+  return true;
 }
 
 void BlocksController_SlidePuzzle::CheckForIsGameOverCo() {
@@ -383,24 +392,28 @@ engine::Routine BlocksController_SlidePuzzle::PopRowsFromTheBottomCo(int _rowCou
   _manager->_isGamePlaying = true;
   // A bomb used while the board waits for a move: no block may be slid while the rows go.
   _isBlocksReadyForMoving = false;
-  int cells = 0;
-  for (int y = 1; y <= _rowCount && y < _manager->_board_YMax; ++y) {
-    for (int x = 0; x < _manager->_board_XMax; ++x) {
-      BlockSP* block = BlockAt(x, y);
-      if (!block) continue;
-      cells += block->_cellCount;
-      RemoveFromBoard(*block);
-      block->DestroyBlock(true);
-      co_await engine::Seconds(0.05);
+  sprules::State rules = RulesState();
+  std::vector<sprules::Step> steps;
+  sprules::PopBottom(rules, _rowCount, steps);
+  int64_t points = 0;
+  for (const sprules::Step& step : steps) {
+    if (step.kind == sprules::StepKind::BottomPoints) {
+      points = step.value;
+      continue;
     }
+    BlockSP* block = BlockAt(step.x, step.y);
+    if (!block) continue;
+    RemoveFromBoard(*block);
+    block->DestroyBlock(true);
+    co_await engine::Seconds(0.05);
   }
-  _manager->RefreshScore(_manager->Level * cells);
+  _manager->RefreshScore(static_cast<int>(points));
   _audioManager->PlayAndVibrate("blockPop2", true, true, true, false);
   StartCoroutine(CheckTheBlocksForDropTheDown());
 }
 
 void BlocksController_SlidePuzzle::ShowPointAndCombo(int comboCount, int _blockPuani,
-                                                     engine::Vec2 _pos) {
+                                                     engine::Vec2 _pos, bool comboReward) {
   if (!scene().FindWithTag("PopUp") && _manager_SlidePuzzle->comboPrefab) {
     engine::GameObject& object =
         scene().Instantiate(_manager_SlidePuzzle->comboPrefab, {_pos.x, _pos.y + 0.5f});
@@ -414,7 +427,7 @@ void BlocksController_SlidePuzzle::ShowPointAndCombo(int comboCount, int _blockP
                                   false);
   }
   engine().log().Info("Combo = " + std::to_string(_manager->_comboCount));
-  if (comboCount >= 10) {
+  if (comboReward) {
     _manager->BombCoinEarned(1);
     _manager_SlidePuzzle->HammerCoinEarned(1);
     _manager->_comboCount = 0;
@@ -430,24 +443,15 @@ engine::Routine BlocksController_SlidePuzzle::HammerUsedSplitBlocksCo() {
   _manager->_isGamePlaying = false;
   _isBlocksReadyForMoving = false;
   _movingBlockCount = 0;
+  // The rules choose the blocks at once (nothing else changes the board while the hammer
+  // works); each is split in its turn.
+  sprules::State rules = RulesState();
+  std::vector<sprules::Step> splits;
+  sprules::HammerSplits(rules, splits);
   bool used = false;
-  int found = 0;
-  int k = sprules::HammerPeriod(_manager->Level);
-
-  for (int y = 1; y < _manager->_board_YMax; ++y) {
-    BlockSP* chosen = nullptr;
-    bool anyBlock = false;
-    for (int x = 0; x < _manager->_board_XMax; ++x) {
-      BlockSP* block = BlockAt(x, y);
-      if (!block) continue;
-      anyBlock = true;
-      if (block->_cellCount < 2) continue;
-      ++found;
-      if (found == 1 || found == 3 || found % k == 0) chosen = block;
-    }
-    if (!anyBlock) break;
+  for (const sprules::Step& split : splits) {
+    BlockSP* chosen = BlockAt(split.x, split.y);
     if (!chosen) continue;
-
     BoardPosition at = chosen->position;
     SetBlockAt(at.x, at.y, nullptr);
     SaveCell(at, nullptr);

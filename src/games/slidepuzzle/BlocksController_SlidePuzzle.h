@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "framework/BoardPosition.h"
 #include "games/slidepuzzle/SpaceBlock.h"
+#include "games/slidepuzzle/rules/Rules.h"
 
 class Manager;
 class AudioManager;
@@ -60,22 +61,28 @@ class BlocksController_SlidePuzzle : public engine::Behaviour {
   engine::Routine CheckTheBlocksForDropTheDown();
   engine::Routine CheckTheBlocksForPop(bool _anyBlockDropTheDown);
   engine::Routine PopRowsFromTheBottomCo(int _rowCount);
-  void ShowPointAndCombo(int comboCount, int _blockPuani, engine::Vec2 _pos);
+  // `comboReward`: the rules gave this pop event's combo its bomb and hammer.
+  void ShowPointAndCombo(int comboCount, int _blockPuani, engine::Vec2 _pos, bool comboReward);
   void CheckForIsGameOverCo();
   bool IsAnyBlokOnBoard() const;
   engine::Routine HammerUsedSplitBlocksCo();
   void PrepareRandomBlockForTheBottom();
   void SpawnRandomBlocksOnTheBottom();
 
-  // --- the rule steps the routines run, each at once -------------------------------------------
+  // --- the rule steps the routines run, each at once: the rules decide, the board plays --------
   // One drop pass (lower rows first, so one pass settles the board); true when a block fell.
   bool DropTheBlocks();
-  // Fills _popList with the blocks of the full rows; the number of full rows.
+  // The number of full rows.
   int CollectFullRows();
-  // One pop event of the collected rows: removal, combo, points, bonus, level progress.
+  // One pop event of the full rows (their blocks into _popList): removal, combo, points, bonus,
+  // level progress.
   void PopTheCollectedRows(int fullRows);
-  // Every block up by one row, the preview row into play.
-  void RaiseTheBlocks();
+  // Every block up by one row, the preview row into play; false (nothing moved) when the top row
+  // holds a block.
+  bool RaiseTheBlocks();
+  // The rules' view of the board and the game's values now, on the gameplay stream where it
+  // stands.
+  slidepuzzle::rules::State RulesState();
 
   // --- the grids --------------------------------------------------------------------------------
   // The block rooted at (x, y); null for none or a cell off the board.

@@ -39,7 +39,7 @@ bool RowFreeFor(const State& s, int x, int cells, int row) {
 }
 
 // One drop pass: lower rows first, so one pass settles the board.
-bool DropPass(State& s, std::vector<Step>& steps) {
+bool DropPassOf(State& s, std::vector<Step>& steps) {
   bool dropped = false;
   for (int y = 2; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
@@ -56,7 +56,7 @@ bool DropPass(State& s, std::vector<Step>& steps) {
   return dropped;
 }
 
-void RaiseAll(State& s, std::vector<Step>& steps) {
+void RaiseAllOf(State& s, std::vector<Step>& steps) {
   s.movedUp = true;
   // A block left in the top row would be run into by the row below it: nothing rises.
   if (s.AnyInRow(kTopRow)) return;
@@ -80,7 +80,7 @@ void LevelUp(State& s, std::vector<Step>& steps) {
   }
 }
 
-void PopEvent(State& s, int fullRows, std::vector<Step>& steps) {
+void PopEventOf(State& s, int fullRows, std::vector<Step>& steps) {
   // The blocks of the full rows, rows upwards and left to right; one of them, drawn, is where
   // the points are shown.
   struct Popped {
@@ -120,10 +120,15 @@ void PopEvent(State& s, int fullRows, std::vector<Step>& steps) {
   if (s.popped % 5 == 0) LevelUp(s, steps);
 }
 
-Next PopCheck(State& s, bool dropped, std::vector<Step>& steps) {
+int CountFull(const State& s) {
   int fullRows = 0;
   for (int y = 1; y < kHeight; ++y)
     if (s.covered[y] == 0xff) ++fullRows;
+  return fullRows;
+}
+
+Next PopCheck(State& s, bool dropped, std::vector<Step>& steps) {
+  int fullRows = CountFull(s);
   if (fullRows == 0) {
     if (dropped) Emit(steps, StepKind::Dropped);
     if (!s.movedUp) {
@@ -132,7 +137,7 @@ Next PopCheck(State& s, bool dropped, std::vector<Step>& steps) {
     }
     return Next::Check;
   }
-  PopEvent(s, fullRows, steps);
+  PopEventOf(s, fullRows, steps);
   return s.phase == Phase::LevelUpPanel ? Next::Stop : Next::Settle;
 }
 
@@ -177,10 +182,10 @@ void Run(State& s, Next next, std::vector<Step>& steps) {
   for (;;) {
     switch (next) {
       case Next::Settle:
-        next = PopCheck(s, DropPass(s, steps), steps);
+        next = PopCheck(s, DropPassOf(s, steps), steps);
         break;
       case Next::Raise:
-        RaiseAll(s, steps);
+        RaiseAllOf(s, steps);
         next = Next::Settle;
         break;
       case Next::Check:
@@ -192,8 +197,7 @@ void Run(State& s, Next next, std::vector<Step>& steps) {
   }
 }
 
-// The bottom rows' pop of the bomb, the rewarded continue and the level-up reward.
-void PopBottomRows(State& s, int rows, std::vector<Step>& steps) {
+void PopBottomOf(State& s, int rows, std::vector<Step>& steps) {
   int cells = 0;
   for (int y = 1; y <= rows && y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
@@ -206,7 +210,36 @@ void PopBottomRows(State& s, int rows, std::vector<Step>& steps) {
   int64_t points = static_cast<int64_t>(s.level) * cells;
   AddToScore(s, points);
   Emit(steps, StepKind::BottomPoints, 0, 0, 0, cells, points);
+}
+
+// The bottom rows' pop of the bomb, the rewarded continue and the level-up reward.
+void PopBottomRows(State& s, int rows, std::vector<Step>& steps) {
+  PopBottomOf(s, rows, steps);
   Run(s, Next::Settle, steps);
+}
+
+bool SplitsOf(State& s, std::vector<Step>& steps) {
+  int k = HammerPeriod(s.level), found = 0;
+  bool used = false;
+  for (int y = 1; y < kHeight; ++y) {
+    int chosen = -1;
+    bool any = false;
+    for (int x = 0; x < kWidth; ++x) {
+      int cells = s.root[x][y].cells;
+      if (!cells) continue;
+      any = true;
+      if (cells < 2) continue;
+      ++found;
+      if (found == 1 || found == 3 || found % k == 0) chosen = x;
+    }
+    if (!any) break;
+    if (chosen < 0) continue;
+    int cells = s.root[chosen][y].cells;
+    for (int i = 0; i < cells; ++i) s.root[chosen + i][y] = {1, kPieceIndex};
+    Emit(steps, StepKind::Split, chosen, y, 0, cells);
+    used = true;
+  }
+  return used;
 }
 
 bool Refuse(std::string* why, const std::string& text) {
@@ -295,6 +328,33 @@ void Resolve(State& s, std::vector<Step>& steps) {
   Run(s, Next::Settle, steps);
 }
 
+// --- the cycle's phases ------------------------------------------------------------------------
+
+bool DropPass(State& s, std::vector<Step>& steps) {
+  return DropPassOf(s, steps);
+}
+
+int FullRows(const State& s) {
+  return CountFull(s);
+}
+
+void PopEvent(State& s, std::vector<Step>& steps) {
+  int fullRows = CountFull(s);
+  if (fullRows > 0) PopEventOf(s, fullRows, steps);
+}
+
+void RaiseAll(State& s, std::vector<Step>& steps) {
+  RaiseAllOf(s, steps);
+}
+
+void HammerSplits(State& s, std::vector<Step>& steps) {
+  SplitsOf(s, steps);
+}
+
+void PopBottom(State& s, int rows, std::vector<Step>& steps) {
+  PopBottomOf(s, rows, steps);
+}
+
 // --- moves -------------------------------------------------------------------------------------
 
 bool Legal(const State& s, const Move& m, std::string* why) {
@@ -352,27 +412,7 @@ void Apply(State& s, const Move& m, std::vector<Step>& steps) {
     }
     case Move::Kind::Hammer: {
       s.zorluk = std::max(s.zorluk - 2, 1);
-      int k = HammerPeriod(s.level), found = 0;
-      bool used = false;
-      for (int y = 1; y < kHeight; ++y) {
-        int chosen = -1;
-        bool any = false;
-        for (int x = 0; x < kWidth; ++x) {
-          int cells = s.root[x][y].cells;
-          if (!cells) continue;
-          any = true;
-          if (cells < 2) continue;
-          ++found;
-          if (found == 1 || found == 3 || found % k == 0) chosen = x;
-        }
-        if (!any) break;
-        if (chosen < 0) continue;
-        int cells = s.root[chosen][y].cells;
-        for (int i = 0; i < cells; ++i) s.root[chosen + i][y] = {1, kPieceIndex};
-        Emit(steps, StepKind::Split, chosen, y, 0, cells);
-        used = true;
-      }
-      if (!used) {
+      if (!SplitsOf(s, steps)) {
         Emit(steps, StepKind::HammerFail);
         s.phase = Phase::Ready;
         return;

@@ -148,6 +148,22 @@ void ContinueGame(State& state, std::vector<Step>& steps);
 // when it is due, the game-over check.
 void Resolve(State& state, std::vector<Step>& steps);
 
+// --- the cycle's phases one at a time, as the scene's routines run them between their waits ---
+// One fall pass, lower rows first; true when a block fell.
+bool DropPass(State& state, std::vector<Step>& steps);
+// The full rows of the board (rows 1 and above; the preview row never counts).
+int FullRows(const State& state);
+// One pop event of the full rows: their blocks, the points and combo, the combo's reward, the
+// cleared-board bonus, the level-up and its panel. Draws the block the points are shown at.
+void PopEvent(State& state, std::vector<Step>& steps);
+// Every block one row up, the preview row into play; nothing when the top row holds a block.
+void RaiseAll(State& state, std::vector<Step>& steps);
+// The wide blocks the hammer splits, row by row (the pieces take their place on the board); none
+// when nothing is split.
+void HammerSplits(State& state, std::vector<Step>& steps);
+// Every block of the lowest `rows` play rows removed, and the points for their cells.
+void PopBottom(State& state, int rows, std::vector<Step>& steps);
+
 bool Legal(const State& state, const Move& move, std::string* why);
 bool Legal(const State& state, const Event& event, std::string* why);
 // Applies a legal move or event (an illegal one changes nothing and returns no step).
