@@ -17,8 +17,7 @@ std::string_view FormatName(AdFormat format) {
 }
 
 std::optional<AdFormat> ParseFormat(std::string_view name) {
-  for (AdFormat f : {AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded,
-                     AdFormat::RewardedInterstitial})
+  for (AdFormat f : kAdFormats)
     if (FormatName(f) == name) return f;
   return std::nullopt;
 }

@@ -19,6 +19,9 @@ namespace services {
 // consent) may arrive after the asking scene is gone: capture an engine::Ref, not `this`.
 
 enum class AdFormat { Banner, Interstitial, Rewarded, RewardedInterstitial };
+// Every format, in the order above.
+inline constexpr AdFormat kAdFormats[] = {AdFormat::Banner, AdFormat::Interstitial,
+                                          AdFormat::Rewarded, AdFormat::RewardedInterstitial};
 
 // "banner", "interstitial", "rewarded", "rewarded_interstitial".
 std::string_view FormatName(AdFormat format);

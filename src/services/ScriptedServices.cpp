@@ -107,6 +107,10 @@ std::unique_ptr<FullScreenAd> ScriptedAds::CreateFullScreen(AdFormat format) {
   return std::make_unique<ScriptedFullScreenAd>(*this, format);
 }
 
+void ScriptedAds::SetAllReady(bool ready) {
+  for (AdFormat format : kAdFormats) SetReady(format, ready);
+}
+
 void ScriptedAds::SetReady(AdFormat format, bool ready) {
   _ready[Index(format)] = ready;
   if (!ready) return;
@@ -289,8 +293,7 @@ void ScriptedServices::SetUpdateAnswer(const UpdateInfoResult& answer) {
 
 nlohmann::json ScriptedServices::Snapshot() const {
   nlohmann::json out;
-  for (AdFormat f : {AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded,
-                     AdFormat::RewardedInterstitial}) {
+  for (AdFormat f : kAdFormats) {
     const auto& r = ads.RecordOf(f);
     out["ads"][std::string(FormatName(f))] = {
         {"ready", ads.Ready(f)}, {"readyAsks", r.readyAsks}, {"loadsStarted", r.loadsStarted},

@@ -47,6 +47,8 @@ class ScriptedAds : public AdService {
   // "Ready" means an ad of the format is loaded now and every later load succeeds at once,
   // so IsReady stays true after a showing; off means nothing loads.
   void SetReady(AdFormat format, bool ready);
+  // Every format at once: the bots and their tests play with every ad loading.
+  void SetAllReady(bool ready = true);
   bool Ready(AdFormat format) const { return _ready[Index(format)]; }
   // The full-screen ad on screen earns its reward (rewarded formats) and closes. False when
   // no ad shows.

@@ -49,9 +49,7 @@ TEST(SaveExtremesTest, EveryGameContinuesASaveAtTheEndsOfItsRanges) {
       const std::string& prefix = game.info.prefix;
       testing_support::SceneHarness h(3);
       h.engine.log().KeepLines(false);
-      for (auto format : {services::AdFormat::Banner, services::AdFormat::Interstitial,
-                          services::AdFormat::Rewarded, services::AdFormat::RewardedInterstitial})
-        h.services.ads.SetReady(format, true);
+      h.services.ads.SetAllReady();
       auto& prefs = h.prefs();
       prefs.Preload(prefix + "igcnt", 1);
       prefs.Preload(prefix + "stut", 1);

@@ -44,9 +44,7 @@ TEST_P(SoakTest, TwoHundredGamesWithoutAnInvariantFailure) {
   // command of a failure plays the same games.
   testing_support::SceneHarness h(seed);
   h.engine.log().KeepLines(false);
-  for (auto format : {services::AdFormat::Banner, services::AdFormat::Interstitial,
-                      services::AdFormat::Rewarded, services::AdFormat::RewardedInterstitial})
-    h.services.ads.SetReady(format, true);
+  h.services.ads.SetAllReady();
   auto bot = game->bot(bots::BotStyle::Short);
   bots::BotContext ctx(h.engine, h.driver, h.services, seed);
   bots::BotOptions options;

@@ -19,8 +19,6 @@ namespace bots {
 
 namespace {
 
-constexpr double kSettleSeconds = 240;
-constexpr int kStartFrames = 30;
 // Frames a carried piece is held still over its place, so that the carry settles on it (the
 // carry's smoothing closes all but a thousandth of the way within a fifth of a second).
 constexpr int kHoldFrames = 12;
@@ -99,24 +97,12 @@ BlockGameBot::State BlockGameBot::StateOf(BotContext& ctx, const Parts& p) const
 }
 
 bool BlockGameBot::Settle(BotContext& ctx, PanelPilot::Want want) {
-  int limit = static_cast<int>(kSettleSeconds * 60);
-  for (int frame = 0; frame < limit; ++frame) {
-    Parts p = Find(ctx);
-    State state = StateOf(ctx, p);
-    if (state == State::Waiting || state == State::BombWait || state == State::GameOverPanel ||
-        state == State::Over)
-      return true;
-    if (state == State::Interrupted && _pilot.Step(ctx, *p.ui, want)) continue;
-    ctx.driver.Frames(1);
-  }
-  Parts p = Find(ctx);
-  std::ostringstream why;
-  why << "the game did not ask for a move within " << kSettleSeconds << " s";
-  if (p)
-    why << " (pieces " << Pieces(ctx.scene()).size() << ", playing " << p.manager->_isGamePlaying
-        << ", over " << p.manager->_isGameOver << ", bomb coins " << p.manager->bombCoin << ")";
-  _stuck = why.str();
-  return false;
+  return SettleBoard(ctx, want, "the game did not ask for a move");
+}
+
+void BlockGameBot::BusyDetail(BotContext& ctx, const Parts& p, std::ostream& why) const {
+  why << " (pieces " << Pieces(ctx.scene()).size() << ", playing " << p.manager->_isGamePlaying
+      << ", over " << p.manager->_isGameOver << ", bomb coins " << p.manager->bombCoin << ")";
 }
 
 bool BlockGameBot::Turn(BotContext& ctx, const Parts& p, Block& block, int rotation) {
@@ -336,7 +322,7 @@ bool BlockGameBot::Restart(BotContext& ctx, std::string& error) {
     }
     if (!pressed) ctx.driver.Frames(1);
   }
-  error = "no new game started within " + std::to_string(static_cast<int>(kSettleSeconds)) + " s";
+  error = NoNewGame();
   return false;
 }
 
@@ -419,24 +405,9 @@ std::string BlockGameBot::RecordBytes(BotContext& ctx) const {
   return p && p.game->recording ? p.game->CurrentRecord().Encode() : std::string();
 }
 
-int BlockGameBot::Level(BotContext& ctx) const {
-  Parts p = Find(ctx);
-  return p ? p.manager->Level : 0;
-}
-
-int64_t BlockGameBot::Score(BotContext& ctx) const {
-  Parts p = Find(ctx);
-  return p ? p.manager->score : 0;
-}
-
 void BlockGameBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
-  for (auto& f : _moveFailures) failures.push_back(std::move(f));
-  _moveFailures.clear();
-  Parts p = Find(ctx);
-  if (!p) {
-    failures.push_back("the Block Game is gone from the scene");
-    return;
-  }
+  Parts p = StartCheck(ctx, failures, "Block Game");
+  if (!p) return;
   State state = StateOf(ctx, p);
   if (state == State::Busy || state == State::Interrupted) return;
   bool saves = !p.manager->_isRushModeActive && !p.manager->_isTutorialActive;

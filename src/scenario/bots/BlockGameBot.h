@@ -9,6 +9,7 @@
 #include "framework/Manager.h"
 #include "games/blockgame/rules/Rules.h"
 #include "scenario/bots/BoardBot.h"
+#include "scenario/bots/BotBase.h"
 #include "scenario/bots/GameBot.h"
 #include "scenario/bots/PanelPilot.h"
 
@@ -29,7 +30,7 @@ namespace bots {
 // the game's rules, and after it the scene must show what the rules say: the board, the offered
 // pieces and their turns, the score, the level, the combo, the coins and the draws taken. It also
 // checks the board's looks and the saves.
-class BlockGameBot : public GameBot {
+class BlockGameBot : public BotBase<BlockGameBot> {
  public:
   struct Odds {
     int turn = 35;    // a legal move in another rotation is chosen when coins allow
@@ -42,7 +43,7 @@ class BlockGameBot : public GameBot {
   };
   static Odds OddsFor(BotStyle style);
 
-  explicit BlockGameBot(Odds odds) : _odds(odds), _pilot(odds.panels) {}
+  explicit BlockGameBot(Odds odds) : BotBase(odds.panels), _odds(odds) {}
   BlockGameBot() : BlockGameBot(Odds{}) {}
 
   std::string SceneName() const override { return "BlockGame"; }
@@ -50,10 +51,6 @@ class BlockGameBot : public GameBot {
   Outcome Play(BotContext& ctx) override;
   bool Restart(BotContext& ctx, std::string& error) override;
   void Check(BotContext& ctx, std::vector<std::string>& failures) override;
-  std::string StuckReason() const override { return _stuck; }
-  std::string StartNote() const override { return _startNote; }
-  int Level(BotContext& ctx) const override;
-  int64_t Score(BotContext& ctx) const override;
   std::string RecordBytes(BotContext& ctx) const override;
 
   // A place where a piece fits: the piece, its rotation and the anchor tile.
@@ -64,6 +61,7 @@ class BlockGameBot : public GameBot {
   };
 
  private:
+  friend class BotBase<BlockGameBot>;
   using State = BoardState;
   struct Parts {
     Manager* manager = nullptr;
@@ -81,6 +79,8 @@ class BlockGameBot : public GameBot {
   Parts Find(BotContext& ctx) const;
   State StateOf(BotContext& ctx, const Parts& p) const;
   bool Settle(BotContext& ctx, PanelPilot::Want want);
+  // What the game was busy with when it did not settle.
+  void BusyDetail(BotContext& ctx, const Parts& p, std::ostream& why) const;
   std::vector<Move> LegalMoves(const Parts& p) const;
   bool Fits(const Parts& p, const Block& block, int rotation, BoardPosition anchor) const;
   // Turns the piece with taps in rotate mode until it shows `rotation`.
@@ -98,10 +98,6 @@ class BlockGameBot : public GameBot {
   bool TakeCoinsForAd(BotContext& ctx, const Parts& p);
 
   Odds _odds;
-  PanelPilot _pilot;
-  std::string _stuck;
-  std::string _startNote;
-  std::vector<std::string> _moveFailures;
   PartsCache<Parts> _parts;
   std::optional<blockgame::rules::State> _rules;
   ::rules::Start _recordStart;

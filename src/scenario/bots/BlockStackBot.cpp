@@ -17,8 +17,8 @@ namespace bots {
 
 namespace {
 
-constexpr double kSettleSeconds = 120;
-constexpr int kStartFrames = 30;
+constexpr double kRowSettleSeconds = 120;
+constexpr int kRowStartFrames = 30;
 // The game-over routine shows its panel 1.5 s after the last stop; a game that neither plays nor
 // shows a panel for longer than this is over.
 constexpr int kOverFrames = 150;
@@ -60,7 +60,7 @@ BlockStackBot::State BlockStackBot::StateOf(BotContext& ctx, const Parts& p) con
 }
 
 bool BlockStackBot::Settle(BotContext& ctx, PanelPilot::Want want) {
-  int limit = static_cast<int>(kSettleSeconds * 60), overFor = 0;
+  int limit = static_cast<int>(kRowSettleSeconds * 60), overFor = 0;
   for (int frame = 0; frame < limit; ++frame) {
     Parts p = Find(ctx);
     State state = StateOf(ctx, p);
@@ -70,7 +70,7 @@ bool BlockStackBot::Settle(BotContext& ctx, PanelPilot::Want want) {
     ctx.driver.Frames(1);
   }
   _stuck = "no row moved and no game-over panel showed within " +
-           std::to_string(static_cast<int>(kSettleSeconds)) + " s";
+           std::to_string(static_cast<int>(kRowSettleSeconds)) + " s";
   return false;
 }
 
@@ -98,11 +98,11 @@ void BlockStackBot::StartRules(BotContext& ctx) {
   _rulesStarted = false;
   std::string why;
   if (!p || !p.game->recording) {
-    _stopFailures.push_back("the running game keeps no record");
+    _moveFailures.push_back("the running game keeps no record");
     return;
   }
   if (!r::StartOf(p.game->record, _rules, &why)) {
-    _stopFailures.push_back("the record's start is no game: " + why);
+    _moveFailures.push_back("the record's start is no game: " + why);
     return;
   }
   _entriesTaken = 0;
@@ -117,7 +117,7 @@ void BlockStackBot::PlayRules(const Parts& p, const blockstack::rules::Move* mov
   std::vector<r::Step> steps;
   bool moveSeen = move == nullptr;
   auto fail = [&](std::string what) {
-    _stopFailures.push_back(std::move(what));
+    _moveFailures.push_back(std::move(what));
     _rulesStarted = false;
   };
   for (; _entriesTaken < entries.size(); ++_entriesTaken) {
@@ -186,7 +186,7 @@ std::string BlockStackBot::RecordBytes(BotContext& ctx) const {
 }
 
 bool BlockStackBot::Begin(BotContext& ctx, std::vector<std::string>& failures, std::string& error) {
-  ctx.driver.Frames(kStartFrames);
+  ctx.driver.Frames(kRowStartFrames);
   if (!Find(ctx)) {
     error = "the scene " + SceneName() + " has no Block Stack game in it";
     return false;
@@ -198,7 +198,7 @@ bool BlockStackBot::Begin(BotContext& ctx, std::vector<std::string>& failures, s
 }
 
 bool BlockStackBot::Restart(BotContext& ctx, std::string& error) {
-  int limit = static_cast<int>(kSettleSeconds * 60);
+  int limit = static_cast<int>(kRowSettleSeconds * 60);
   for (int frame = 0; frame < limit; ++frame) {
     Parts p = Find(ctx);
     State state = StateOf(ctx, p);
@@ -213,7 +213,8 @@ bool BlockStackBot::Restart(BotContext& ctx, std::string& error) {
       pressed = PressObject(ctx, p.ui->menuBtn);
     if (!pressed) ctx.driver.Frames(1);
   }
-  error = "no new game started within " + std::to_string(static_cast<int>(kSettleSeconds)) + " s";
+  error =
+      "no new game started within " + std::to_string(static_cast<int>(kRowSettleSeconds)) + " s";
   return false;
 }
 
@@ -244,24 +245,9 @@ GameBot::Outcome BlockStackBot::Play(BotContext& ctx) {
   return Outcome::Moved;
 }
 
-int BlockStackBot::Level(BotContext& ctx) const {
-  Parts p = Find(ctx);
-  return p ? p.manager->Level : 0;
-}
-
-int64_t BlockStackBot::Score(BotContext& ctx) const {
-  Parts p = Find(ctx);
-  return p ? p.manager->score : 0;
-}
-
 void BlockStackBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
-  for (auto& f : _stopFailures) failures.push_back(std::move(f));
-  _stopFailures.clear();
-  Parts p = Find(ctx);
-  if (!p) {
-    failures.push_back("the Block Stack game is gone from the scene");
-    return;
-  }
+  Parts p = StartCheck(ctx, failures, "Block Stack game");
+  if (!p) return;
   if (p.manager->Level != p.game->rowNumber)
     failures.push_back("the level is " + std::to_string(p.manager->Level) + " on row " +
                        std::to_string(p.game->rowNumber));

@@ -4,6 +4,7 @@
 #include "framework/Manager.h"
 #include "games/blockstack/rules/Rules.h"
 #include "scenario/bots/BoardBot.h"
+#include "scenario/bots/BotBase.h"
 #include "scenario/bots/GameBot.h"
 #include "scenario/bots/PanelPilot.h"
 
@@ -21,7 +22,7 @@ namespace bots {
 // move checks that the scene shows what the rules say (every block and its mark, the moving
 // row, the row number, level, score, speed, where the random stream stands), that the scene
 // recorded the stop, and that every block is on its own cell and tile.
-class BlockStackBot : public GameBot {
+class BlockStackBot : public BotBase<BlockStackBot> {
  public:
   struct Odds {
     int aim = 60;  // the touch waits until the row stands over the stack
@@ -29,7 +30,7 @@ class BlockStackBot : public GameBot {
   };
   static Odds OddsFor(BotStyle style);
 
-  explicit BlockStackBot(Odds odds) : _odds(odds), _pilot(odds.panels) {}
+  explicit BlockStackBot(Odds odds) : BotBase(odds.panels), _odds(odds) {}
   BlockStackBot() : BlockStackBot(Odds{}) {}
 
   std::string SceneName() const override { return "BlockStack"; }
@@ -37,12 +38,10 @@ class BlockStackBot : public GameBot {
   Outcome Play(BotContext& ctx) override;
   bool Restart(BotContext& ctx, std::string& error) override;
   void Check(BotContext& ctx, std::vector<std::string>& failures) override;
-  std::string StuckReason() const override { return _stuck; }
   std::string RecordBytes(BotContext& ctx) const override;
-  int Level(BotContext& ctx) const override;
-  int64_t Score(BotContext& ctx) const override;
 
  private:
+  friend class BotBase<BlockStackBot>;
   enum class State {
     Busy,         // a stop is judged, the stack clears down or scrolls, a panel animates
     Moving,       // a row moves and waits for the touch
@@ -73,9 +72,6 @@ class BlockStackBot : public GameBot {
   void CheckRules(BotContext& ctx, const Parts& p, std::vector<std::string>& failures) const;
 
   Odds _odds;
-  PanelPilot _pilot;
-  std::string _stuck;
-  std::vector<std::string> _stopFailures;
   PartsCache<Parts> _parts;
   blockstack::rules::State _rules;
   bool _rulesStarted = false;

@@ -146,9 +146,7 @@ int RunBotCli(engine::Engine& engine, scenario::Driver& driver,
   engine.SetPrefs(&journal);
   // A long run must not keep every log line in memory.
   engine.log().KeepLines(false);
-  for (auto format : {services::AdFormat::Banner, services::AdFormat::Interstitial,
-                      services::AdFormat::Rewarded, services::AdFormat::RewardedInterstitial})
-    services.ads.SetReady(format, true);
+  services.ads.SetAllReady();
 
   BotStyle style;
   if (!ParseBotStyle(options.style, style)) {

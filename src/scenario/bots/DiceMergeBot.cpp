@@ -20,9 +20,6 @@ namespace bots {
 
 namespace {
 
-// The longest a resolution, a blast or a panel may keep the game from asking for a move.
-constexpr double kSettleSeconds = 240;
-constexpr int kStartFrames = 30;
 // A carried offer is held this long before the release, so that it has come to rest.
 constexpr double kCarrySeconds = 0.35;
 
@@ -317,7 +314,7 @@ bool DiceMergeBot::Restart(BotContext& ctx, std::string& error) {
       pressed = PressObject(ctx, p.ui->menuBtn);
     if (!pressed) ctx.driver.Frames(1);
   }
-  error = "no new game started within " + std::to_string(static_cast<int>(kSettleSeconds)) + " s";
+  error = NoNewGame();
   return false;
 }
 
@@ -366,24 +363,9 @@ std::string DiceMergeBot::RecordBytes(BotContext& ctx) const {
   return p && p.game->recording ? p.game->CurrentRecord().Encode() : std::string();
 }
 
-int DiceMergeBot::Level(BotContext& ctx) const {
-  Parts p = Find(ctx);
-  return p ? p.manager->Level : 0;
-}
-
-int64_t DiceMergeBot::Score(BotContext& ctx) const {
-  Parts p = Find(ctx);
-  return p ? p.manager->score : 0;
-}
-
 void DiceMergeBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
-  for (auto& f : _moveFailures) failures.push_back(std::move(f));
-  _moveFailures.clear();
-  Parts p = Find(ctx);
-  if (!p) {
-    failures.push_back("the Dice Merge game is gone from the scene");
-    return;
-  }
+  Parts p = StartCheck(ctx, failures, "Dice Merge game");
+  if (!p) return;
   CheckBoard(p, failures);
   State state = StateOf(ctx, p);
   if (state == State::Busy || state == State::Interrupted) return;

@@ -12,6 +12,7 @@
 #include "framework/Manager.h"
 #include "games/dicemerge/rules/Rules.h"
 #include "scenario/bots/BoardBot.h"
+#include "scenario/bots/BotBase.h"
 #include "scenario/bots/GameBot.h"
 #include "scenario/bots/PanelPilot.h"
 
@@ -31,7 +32,7 @@ namespace bots {
 // resolved, the saves match the board and the score equals the sum of the points pop-ups shown.
 // Every move is also played through the game's rules, and after it the scene must show what the
 // rules say: the board, the offer, the score, the level, the combo, the coins and the draws taken.
-class DiceMergeBot : public GameBot {
+class DiceMergeBot : public BotBase<DiceMergeBot> {
  public:
   struct Odds {
     int bomb = 6;            // a held bomb is used though the board is not full
@@ -46,7 +47,7 @@ class DiceMergeBot : public GameBot {
 
   static Odds OddsFor(BotStyle style);
 
-  explicit DiceMergeBot(Odds odds) : _odds(odds), _pilot(odds.panels) {}
+  explicit DiceMergeBot(Odds odds) : BotBase(odds.panels), _odds(odds) {}
   DiceMergeBot() : DiceMergeBot(Odds{}) {}
 
   std::string SceneName() const override { return "DiceMerge"; }
@@ -54,13 +55,10 @@ class DiceMergeBot : public GameBot {
   Outcome Play(BotContext& ctx) override;
   bool Restart(BotContext& ctx, std::string& error) override;
   void Check(BotContext& ctx, std::vector<std::string>& failures) override;
-  std::string StuckReason() const override { return _stuck; }
-  std::string StartNote() const override { return _startNote; }
-  int Level(BotContext& ctx) const override;
-  int64_t Score(BotContext& ctx) const override;
   std::string RecordBytes(BotContext& ctx) const override;
 
  private:
+  friend class BotBase<DiceMergeBot>;
   using State = BoardState;
   struct Parts {
     Manager* manager = nullptr;
@@ -100,10 +98,6 @@ class DiceMergeBot : public GameBot {
   void FollowRules(BotContext& ctx, std::optional<dicemerge::rules::Move> played);
 
   Odds _odds;
-  PanelPilot _pilot;
-  std::string _stuck;
-  std::string _startNote;
-  std::vector<std::string> _moveFailures;
   // The score when counting began, and the points of the pop-ups shown since.
   int64_t _scoreAtStart = 0;
   int64_t _popupPoints = 0;

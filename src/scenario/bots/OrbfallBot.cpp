@@ -19,11 +19,6 @@ namespace bots {
 
 namespace {
 
-// The longest a chain, a rising row or a panel may keep the game from asking for a move.
-constexpr double kSettleSeconds = 240;
-// Frames given to the scene's start (its components wake and start, delayed start steps).
-constexpr int kStartFrames = 30;
-
 std::string Where(engine::Vec2 v) {
   std::ostringstream out;
   out.precision(3);
@@ -71,27 +66,15 @@ OrbfallBot::State OrbfallBot::StateOf(BotContext& ctx, const Parts& p) const {
 }
 
 bool OrbfallBot::Settle(BotContext& ctx, PanelPilot::Want want) {
-  int limit = static_cast<int>(kSettleSeconds * 60);
-  State state = State::Busy;
-  for (int frame = 0; frame < limit; ++frame) {
-    Parts p = Find(ctx);
-    state = StateOf(ctx, p);
-    if (state == State::Waiting || state == State::BombWait || state == State::GameOverPanel ||
-        state == State::Over)
-      return true;
-    if (state == State::Interrupted && _pilot.Step(ctx, *p.ui, want)) continue;
-    ctx.driver.Frames(1);
-  }
-  Parts p = Find(ctx);
-  std::ostringstream why;
-  why << "the game did not ask for a move within " << kSettleSeconds << " s";
-  if (p)
-    why << " (moving balls " << p.orbfall->_movedBallsCount << ", pending matches "
-        << p.matchFinder->currentMatches.size() << ", playing " << p.manager->_isGamePlaying
-        << ", over " << p.manager->_isGameOver << ", waiting ball " << (bool)p.orbfall->topBall
-        << ")";
-  _stuck = why.str();
-  return false;
+  return SettleBoard(ctx, want, "the game did not ask for a move");
+}
+
+void OrbfallBot::BusyDetail(BotContext& ctx, const Parts& p, std::ostream& why) const {
+  (void)ctx;
+  why << " (moving balls " << p.orbfall->_movedBallsCount << ", pending matches "
+      << p.matchFinder->currentMatches.size() << ", playing " << p.manager->_isGamePlaying
+      << ", over " << p.manager->_isGameOver << ", waiting ball " << (bool)p.orbfall->topBall
+      << ")";
 }
 
 std::vector<int> OrbfallBot::OpenColumns(const Parts& p) const {
@@ -160,24 +143,7 @@ bool OrbfallBot::Begin(BotContext& ctx, std::vector<std::string>& failures, std:
 }
 
 bool OrbfallBot::Restart(BotContext& ctx, std::string& error) {
-  Parts p = Find(ctx);
-  int limit = static_cast<int>(kSettleSeconds * 60);
-  for (int frame = 0; frame < limit; ++frame) {
-    p = Find(ctx);
-    State state = StateOf(ctx, p);
-    if (state == State::Waiting) {
-      StartRules(ctx, _moveFailures);
-      return true;
-    }
-    bool pressed = false;
-    if (state == State::Interrupted || state == State::GameOverPanel)
-      pressed = _pilot.Step(ctx, *p.ui, PanelPilot::Want::NewGame);
-    else if ((state == State::Over || state == State::BombWait) && p.ui)
-      pressed = PressObject(ctx, p.ui->menuBtn);
-    if (!pressed) ctx.driver.Frames(1);
-  }
-  error = "no new game started within " + std::to_string(static_cast<int>(kSettleSeconds)) + " s";
-  return false;
+  return RestartBoard(ctx, error, [&] { StartRules(ctx, _moveFailures); });
 }
 
 GameBot::Outcome OrbfallBot::Play(BotContext& ctx) {
@@ -357,24 +323,9 @@ std::string OrbfallBot::RecordBytes(BotContext& ctx) const {
   return p && p.orbfall->recording ? p.orbfall->record.Encode() : std::string();
 }
 
-int OrbfallBot::Level(BotContext& ctx) const {
-  Parts p = Find(ctx);
-  return p ? p.manager->Level : 0;
-}
-
-int64_t OrbfallBot::Score(BotContext& ctx) const {
-  Parts p = Find(ctx);
-  return p ? p.manager->score : 0;
-}
-
 void OrbfallBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
-  for (auto& f : _moveFailures) failures.push_back(std::move(f));
-  _moveFailures.clear();
-  Parts p = Find(ctx);
-  if (!p) {
-    failures.push_back("the Orbfall game is gone from the scene");
-    return;
-  }
+  Parts p = StartCheck(ctx, failures, "Orbfall game");
+  if (!p) return;
   CheckGrid(p, failures);
   State state = StateOf(ctx, p);
   if (state == State::Busy || state == State::Interrupted) return;

@@ -4,6 +4,7 @@
 #include "framework/Manager.h"
 #include "games/orbfall/rules/Rules.h"
 #include "scenario/bots/BoardBot.h"
+#include "scenario/bots/BotBase.h"
 #include "scenario/bots/GameBot.h"
 #include "scenario/bots/PanelPilot.h"
 
@@ -22,7 +23,7 @@ namespace bots {
 // scene shows what the rules say (balls, waiting ball, score, level, drops, coins, where the
 // random stream stands), that the scene recorded the move, and that the grid, the balls and the
 // saved cells agree.
-class OrbfallBot : public GameBot {
+class OrbfallBot : public BotBase<OrbfallBot> {
  public:
   struct Odds {
     int bomb = 8;            // a held bomb is used though the game does not wait for one
@@ -36,7 +37,7 @@ class OrbfallBot : public GameBot {
 
   static Odds OddsFor(BotStyle style);
 
-  explicit OrbfallBot(Odds odds) : _odds(odds), _pilot(odds.panels) {}
+  explicit OrbfallBot(Odds odds) : BotBase(odds.panels), _odds(odds) {}
   OrbfallBot() : OrbfallBot(Odds{}) {}
 
   std::string SceneName() const override { return "OrbfallGame"; }
@@ -44,13 +45,10 @@ class OrbfallBot : public GameBot {
   Outcome Play(BotContext& ctx) override;
   bool Restart(BotContext& ctx, std::string& error) override;
   void Check(BotContext& ctx, std::vector<std::string>& failures) override;
-  std::string StuckReason() const override { return _stuck; }
-  std::string StartNote() const override { return _startNote; }
   std::string RecordBytes(BotContext& ctx) const override;
-  int Level(BotContext& ctx) const override;
-  int64_t Score(BotContext& ctx) const override;
 
  private:
+  friend class BotBase<OrbfallBot>;
   // What the scene waits for now.
   using State = BoardState;
   struct Parts {
@@ -68,6 +66,8 @@ class OrbfallBot : public GameBot {
   // Runs frames (taking the panels that interrupt play) until the game waits for the player or
   // is over. False when that does not happen in time.
   bool Settle(BotContext& ctx, PanelPilot::Want want);
+  // What the game was busy with when it did not settle.
+  void BusyDetail(BotContext& ctx, const Parts& p, std::ostream& why) const;
   std::vector<int> OpenColumns(const Parts& p) const;
   int FullestColumn(const Parts& p, const std::vector<int>& open) const;
   void Drop(BotContext& ctx, const Parts& p, int column);
@@ -86,10 +86,6 @@ class OrbfallBot : public GameBot {
   void CheckSaved(const Parts& p, std::vector<std::string>& failures) const;
 
   Odds _odds;
-  PanelPilot _pilot;
-  std::string _stuck;
-  std::string _startNote;
-  std::vector<std::string> _moveFailures;
   PartsCache<Parts> _parts;
   // The game as the rules play it, and how much of the scene's record it has taken in.
   orbfall::rules::State _rules;

@@ -19,8 +19,6 @@ namespace bots {
 
 namespace {
 
-constexpr double kSettleSeconds = 240;
-constexpr int kStartFrames = 30;
 constexpr float kCell = 0.58f;
 
 }  // namespace
@@ -60,25 +58,14 @@ SlidePuzzleBot::State SlidePuzzleBot::StateOf(BotContext& ctx, const Parts& p) c
 }
 
 bool SlidePuzzleBot::Settle(BotContext& ctx, PanelPilot::Want want) {
-  int limit = static_cast<int>(kSettleSeconds * 60);
-  for (int frame = 0; frame < limit; ++frame) {
-    Parts p = Find(ctx);
-    State state = StateOf(ctx, p);
-    if (state == State::Waiting || state == State::BombWait || state == State::GameOverPanel ||
-        state == State::Over)
-      return true;
-    if (state == State::Interrupted && _pilot.Step(ctx, *p.ui, want)) continue;
-    ctx.driver.Frames(1);
-  }
-  Parts p = Find(ctx);
-  std::ostringstream why;
-  why << "the board did not accept a move within " << kSettleSeconds << " s";
-  if (p)
-    why << " (moving blocks " << p.controller->_movingBlockCount << ", playing "
-        << p.manager->_isGamePlaying << ", over " << p.manager->_isGameOver << ", ready "
-        << p.controller->_isBlocksReadyForMoving << ")";
-  _stuck = why.str();
-  return false;
+  return SettleBoard(ctx, want, "the board did not accept a move");
+}
+
+void SlidePuzzleBot::BusyDetail(BotContext& ctx, const Parts& p, std::ostream& why) const {
+  (void)ctx;
+  why << " (moving blocks " << p.controller->_movingBlockCount << ", playing "
+      << p.manager->_isGamePlaying << ", over " << p.manager->_isGameOver << ", ready "
+      << p.controller->_isBlocksReadyForMoving << ")";
 }
 
 std::vector<SlidePuzzleBot::Slide> SlidePuzzleBot::LegalSlides(const Parts& p) const {
@@ -159,20 +146,7 @@ bool SlidePuzzleBot::Begin(BotContext& ctx, std::vector<std::string>& failures,
 }
 
 bool SlidePuzzleBot::Restart(BotContext& ctx, std::string& error) {
-  int limit = static_cast<int>(kSettleSeconds * 60);
-  for (int frame = 0; frame < limit; ++frame) {
-    Parts p = Find(ctx);
-    State state = StateOf(ctx, p);
-    if (state == State::Waiting) return true;
-    bool pressed = false;
-    if (state == State::Interrupted || state == State::GameOverPanel)
-      pressed = _pilot.Step(ctx, *p.ui, PanelPilot::Want::NewGame);
-    else if ((state == State::Over || state == State::BombWait) && p.ui)
-      pressed = PressObject(ctx, p.ui->menuBtn);
-    if (!pressed) ctx.driver.Frames(1);
-  }
-  error = "no new game started within " + std::to_string(static_cast<int>(kSettleSeconds)) + " s";
-  return false;
+  return RestartBoard(ctx, error, [] {});
 }
 
 GameBot::Outcome SlidePuzzleBot::Play(BotContext& ctx) {
@@ -217,24 +191,9 @@ GameBot::Outcome SlidePuzzleBot::Play(BotContext& ctx) {
   return Outcome::Moved;
 }
 
-int SlidePuzzleBot::Level(BotContext& ctx) const {
-  Parts p = Find(ctx);
-  return p ? p.manager->Level : 0;
-}
-
-int64_t SlidePuzzleBot::Score(BotContext& ctx) const {
-  Parts p = Find(ctx);
-  return p ? p.manager->score : 0;
-}
-
 void SlidePuzzleBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
-  for (auto& f : _moveFailures) failures.push_back(std::move(f));
-  _moveFailures.clear();
-  Parts p = Find(ctx);
-  if (!p) {
-    failures.push_back("the Slide Puzzle game is gone from the scene");
-    return;
-  }
+  Parts p = StartCheck(ctx, failures, "Slide Puzzle game");
+  if (!p) return;
   CheckGrid(p, failures);
   State state = StateOf(ctx, p);
   if (state == State::Busy || state == State::Interrupted) return;

@@ -9,6 +9,7 @@
 #include "games/slidepuzzle/rules/Rules.h"
 #include "rules/Record.h"
 #include "scenario/bots/BoardBot.h"
+#include "scenario/bots/BotBase.h"
 #include "scenario/bots/GameBot.h"
 #include "scenario/bots/PanelPilot.h"
 
@@ -28,7 +29,7 @@ namespace bots {
 // coins, combo, difficulty step), that the occupancy grids agree with the blocks on screen, that
 // no two blocks share a cell, that every block stands on its tile once the cycle settled, and
 // that the save holds the board.
-class SlidePuzzleBot : public GameBot {
+class SlidePuzzleBot : public BotBase<SlidePuzzleBot> {
  public:
   struct Odds {
     int hammer = 6;          // the hammer is used when it can be
@@ -41,7 +42,7 @@ class SlidePuzzleBot : public GameBot {
   };
   static Odds OddsFor(BotStyle style);
 
-  explicit SlidePuzzleBot(Odds odds) : _odds(odds), _pilot(odds.panels) {}
+  explicit SlidePuzzleBot(Odds odds) : BotBase(odds.panels), _odds(odds) {}
   SlidePuzzleBot() : SlidePuzzleBot(Odds{}) {}
 
   std::string SceneName() const override { return "SlidePuzzle"; }
@@ -49,13 +50,10 @@ class SlidePuzzleBot : public GameBot {
   Outcome Play(BotContext& ctx) override;
   bool Restart(BotContext& ctx, std::string& error) override;
   void Check(BotContext& ctx, std::vector<std::string>& failures) override;
-  std::string StuckReason() const override { return _stuck; }
-  std::string StartNote() const override { return _startNote; }
-  int Level(BotContext& ctx) const override;
-  int64_t Score(BotContext& ctx) const override;
   std::string RecordBytes(BotContext& ctx) const override;
 
  private:
+  friend class BotBase<SlidePuzzleBot>;
   using State = BoardState;
   struct Parts {
     Manager* manager = nullptr;
@@ -73,6 +71,8 @@ class SlidePuzzleBot : public GameBot {
   Parts Find(BotContext& ctx) const;
   State StateOf(BotContext& ctx, const Parts& p) const;
   bool Settle(BotContext& ctx, PanelPilot::Want want);
+  // What the game was busy with when it did not settle.
+  void BusyDetail(BotContext& ctx, const Parts& p, std::ostream& why) const;
   std::vector<Slide> LegalSlides(const Parts& p) const;
   // Drags the block; false (with the reason in _stuck) when the board did not answer as a board
   // must.
@@ -84,9 +84,6 @@ class SlidePuzzleBot : public GameBot {
   void CheckSaved(const Parts& p, std::vector<std::string>& failures) const;
 
   Odds _odds;
-  PanelPilot _pilot;
-  std::string _stuck, _startNote;
-  std::vector<std::string> _moveFailures;
   // The rules' game, played from the scene's record up to `_applied` entries of it.
   slidepuzzle::rules::State _rules;
   rules::Start _rulesStart;

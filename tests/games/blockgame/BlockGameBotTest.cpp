@@ -21,9 +21,7 @@ uint64_t SeedFromEnvironment(uint64_t fallback) {
 
 bots::BotSummary Play(uint64_t seed, bots::BotStyle style, int games, long maxMoves) {
   testing_support::SceneHarness h(seed);
-  for (auto format : {services::AdFormat::Banner, services::AdFormat::Interstitial,
-                      services::AdFormat::Rewarded, services::AdFormat::RewardedInterstitial})
-    h.services.ads.SetReady(format, true);
+  h.services.ads.SetAllReady();
   h.log().KeepLines(false);
   bots::BotContext ctx(h.engine, h.driver, h.services, seed);
   bots::BlockGameBot bot(bots::BlockGameBot::OddsFor(style));

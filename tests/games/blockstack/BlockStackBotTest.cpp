@@ -23,9 +23,7 @@ TEST(BlockStackBotTest, FiftyGamesWithRandomTouchTiming) {
               static_cast<unsigned long long>(seed));
   testing_support::SceneHarness h(seed);
   // As the bot's command line does: every ad loads, so the slider's continue is offered.
-  for (auto format : {services::AdFormat::Banner, services::AdFormat::Interstitial,
-                      services::AdFormat::Rewarded, services::AdFormat::RewardedInterstitial})
-    h.services.ads.SetReady(format, true);
+  h.services.ads.SetAllReady();
   h.log().KeepLines(false);
   bots::BotContext ctx(h.engine, h.driver, h.services, seed);
   bots::BlockStackBot bot;

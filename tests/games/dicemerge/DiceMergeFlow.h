@@ -20,11 +20,7 @@ namespace dicemerge_flow_test {
 // The whole "DiceMerge" scene as the app builds it, with its flow: the tutorial on a first
 // start, else the settings panel with the continue offer.
 struct DiceMergeApp {
-  explicit DiceMergeApp(uint64_t seed = 1) : h(seed) {
-    for (auto format : {services::AdFormat::Banner, services::AdFormat::Interstitial,
-                        services::AdFormat::Rewarded, services::AdFormat::RewardedInterstitial})
-      h.services.ads.SetReady(format, true);
-  }
+  explicit DiceMergeApp(uint64_t seed = 1) : h(seed) { h.services.ads.SetAllReady(); }
 
   testing_support::SceneHarness h;
   Manager* manager = nullptr;
