@@ -72,9 +72,12 @@ const save = botSave();
 
 // --- the page ---------------------------------------------------------------------------------
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".ttf": "font/ttf" };
+                ".woff2": "font/woff2", ".png": "image/png",
+                ".webmanifest": "application/manifest+json" };
 const server = http.createServer((req, res) => {
-  const file = path.join(site, new URL(req.url, "http://x").pathname);
+  let file = path.join(site, new URL(req.url, "http://x").pathname);
+  // The site's root is its page (the service worker keeps "./" in its copy).
+  if (fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, "index.html");
   if (!file.startsWith(site) || !fs.existsSync(file)) return res.writeHead(404).end();
   res.writeHead(200, { "Content-Type": types[path.extname(file)] ?? "application/octet-stream" });
   fs.createReadStream(file).pipe(res);
