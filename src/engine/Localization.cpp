@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/Printable.h"
 #include "engine/RegularFile.h"
 
 namespace engine {
@@ -39,19 +40,27 @@ bool Localization::LoadDirectory(const std::string& dir, Log* log) {
       continue;
     }
     std::vector<std::filesystem::path> files;
-    for (auto& entry : std::filesystem::directory_iterator(folder, ec))
-      if (entry.path().extension() == ".json") files.push_back(entry.path());
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+      if (it->path().extension() == ".json") files.push_back(it->path());
+    if (ec) {
+      if (log)
+        log->Info("Localization: cannot list " + Printable(folder.string()) + ": " + ec.message());
+      ok = false;
+    }
     std::sort(files.begin(), files.end());
     for (auto& file : files) {
+      // The name is the folder's, not ours: quoted as any outside text.
+      std::string shown = Printable(file.string());
       std::string error;
       auto text = ReadRegularFile(file.string(), kMaxFileBytes, &error);
       if (!text) {
-        if (log) log->Info("Localization: " + file.string() + " " + error + "; left out");
+        if (log) log->Info("Localization: " + shown + " " + error + "; left out");
         ok = false;
         continue;
       }
       if (!LoadJson(locale.code, *text, log)) {
-        if (log) log->Info("Localization: could not read " + file.string());
+        if (log) log->Info("Localization: could not read " + shown);
         ok = false;
       }
     }
