@@ -156,7 +156,7 @@ blockgame::rules::State BlockGameBot::Mirror(BotContext& ctx, const Parts& p) co
   s.bombCoins = p.manager->bombCoin;
   s.rush = p.manager->_isRushModeActive;
   s.over = p.manager->_isGameOver;
-  s.moves = _rules ? _rules->moves : 0;
+  s.moves = _follower.state ? _follower.state->moves : 0;
   s.random = ctx.engine.random();
   return s;
 }
@@ -181,46 +181,14 @@ void BlockGameBot::FollowRules(BotContext& ctx,
   Parts p = Find(ctx);
   if (!p || p.manager->_isTutorialActive || !p.game->recording) return;
   // The scene's record, played through the rules from where the last look left it.
-  const ::rules::Record record = p.game->CurrentRecord();
-  std::string why;
-  if (!_rules || record.start != _recordStart || record.entries.size() < _applied) {
-    _rules.emplace();
-    _recordStart = record.start;
-    _applied = 0;
-    if (!r::StartOf(record, *_rules, &why)) {
-      _moveFailures.push_back("the game's record has no start the rules take: " + why);
-      _rules = Mirror(ctx, p);
-      _applied = record.entries.size();
-    }
+  if (!_follower.Follow(p.game->CurrentRecord(), played, _moveFailures)) {
+    _follower.Resync(Mirror(ctx, p));
+    return;
   }
-  const r::State before = *_rules;
-  bool movePlayed = false;
-  std::vector<r::Step> steps;
-  for (; _applied < record.entries.size(); ++_applied) {
-    const ::rules::Entry& entry = record.entries[_applied];
-    r::Move move;
-    r::Event event;
-    bool legal = false;
-    if (r::Decode(entry, move)) {
-      movePlayed = movePlayed || (played && move == *played);
-      legal = r::Legal(*_rules, move, &why);
-      if (legal) r::Apply(*_rules, move, steps);
-    } else if (r::Decode(entry, event)) {
-      legal = r::Legal(*_rules, event, &why);
-      if (legal) r::Apply(*_rules, event, steps);
-    } else {
-      why = "it is no Block Game move or event";
-    }
-    if (!legal)
-      _moveFailures.push_back("entry " + std::to_string(_applied + 1) +
-                              " of the game's record is refused by the rules: " + why);
-  }
-  // A drop where the piece does not fit is no move: the record holds none.
-  if (played && !movePlayed && r::Legal(before, *played, nullptr))
-    _moveFailures.push_back("the game's record holds no entry of the move played");
+  if (!_follower.state) return;
 
   r::State seen = Mirror(ctx, p);
-  const r::State& want = *_rules;
+  const r::State& want = *_follower.state;
   std::vector<std::string> differ;
   for (int x = 0; x < r::kWidth; ++x)
     for (int y = 0; y < r::kHeight; ++y)
@@ -263,7 +231,7 @@ void BlockGameBot::FollowRules(BotContext& ctx,
             CellName(played->x, played->y) + " turned " + std::to_string(played->rotation);
   for (const std::string& d : differ) _moveFailures.push_back(what + ": " + d);
   seen.waitingForBomb = want.waitingForBomb;
-  _rules = seen;
+  _follower.Resync(seen);
 }
 
 bool BlockGameBot::PressBomb(BotContext& ctx, const Parts& p) {
@@ -295,7 +263,7 @@ bool BlockGameBot::Begin(BotContext& ctx, std::vector<std::string>& failures, st
     error = _stuck;
     return false;
   }
-  _rules.reset();
+  _follower.Reset();
   FollowRules(ctx, std::nullopt);
   Check(ctx, failures);
   return true;
@@ -308,7 +276,7 @@ bool BlockGameBot::Restart(BotContext& ctx, std::string& error) {
     Parts p = Find(ctx);
     State state = StateOf(ctx, p);
     if (asked && (state == State::Waiting || state == State::BombWait)) {
-      _rules.reset();
+      _follower.Reset();
       FollowRules(ctx, std::nullopt);
       return true;
     }

@@ -12,6 +12,7 @@
 #include "scenario/bots/BotBase.h"
 #include "scenario/bots/GameBot.h"
 #include "scenario/bots/PanelPilot.h"
+#include "scenario/bots/RecordFollower.h"
 
 class Manager_BlockGame;
 class BlocksController_BlockGame;
@@ -99,9 +100,9 @@ class BlockGameBot : public BotBase<BlockGameBot> {
 
   Odds _odds;
   PartsCache<Parts> _parts;
-  std::optional<blockgame::rules::State> _rules;
-  ::rules::Start _recordStart;
-  size_t _applied = 0;
+  RecordFollower<blockgame::rules::State, blockgame::rules::Move, blockgame::rules::Event,
+                 blockgame::rules::Step>
+      _follower;
 };
 
 }  // namespace bots

@@ -290,7 +290,7 @@ bool DiceMergeBot::Begin(BotContext& ctx, std::vector<std::string>& failures, st
   // A new game set the score to 0 on the way.
   p = Find(ctx);
   if (!p.manager->_isLastGameLoaded && _popupPoints == 0) _scoreAtStart = p.manager->score;
-  _rules.reset();
+  _follower.Reset();
   FollowRules(ctx, std::nullopt);
   Check(ctx, failures);
   return true;
@@ -303,7 +303,7 @@ bool DiceMergeBot::Restart(BotContext& ctx, std::string& error) {
     State state = StateOf(ctx, p);
     if (state == State::Waiting && p.manager->score == 0) {
       StartCounting(p);
-      _rules.reset();
+      _follower.Reset();
       FollowRules(ctx, std::nullopt);
       return true;
     }
@@ -491,7 +491,7 @@ dicemerge::rules::State DiceMergeBot::Mirror(BotContext& ctx, const Parts& p) co
   s.rush = p.manager->_isRushModeActive;
   s.over = p.manager->_isGameOver;
   s.waitingForBomb = !s.over && p.game->GetOddAndEvenEmtyTileCount().first == 0;
-  s.moves = _rules ? _rules->moves : 0;
+  s.moves = _follower.state ? _follower.state->moves : 0;
   s.random = ctx.engine.random();
   return s;
 }
@@ -501,44 +501,14 @@ void DiceMergeBot::FollowRules(BotContext& ctx, std::optional<dicemerge::rules::
   Parts p = Find(ctx);
   if (!p || p.manager->_isTutorialActive || !p.game->recording) return;
   // The scene's record, played through the rules from where the last look left it.
-  const ::rules::Record record = p.game->CurrentRecord();
-  std::string why;
-  if (!_rules || record.start != _recordStart || record.entries.size() < _applied) {
-    _rules.emplace();
-    _recordStart = record.start;
-    _applied = 0;
-    if (!r::StartOf(record, *_rules, &why)) {
-      _moveFailures.push_back("the game's record has no start the rules take: " + why);
-      _rules = Mirror(ctx, p);
-      _applied = record.entries.size();
-    }
+  if (!_follower.Follow(p.game->CurrentRecord(), played, _moveFailures)) {
+    _follower.Resync(Mirror(ctx, p));
+    return;
   }
-  bool movePlayed = false;
-  std::vector<r::Step> steps;
-  for (; _applied < record.entries.size(); ++_applied) {
-    const ::rules::Entry& entry = record.entries[_applied];
-    r::Move move;
-    r::Event event;
-    bool legal = false;
-    if (r::Decode(entry, move)) {
-      movePlayed = movePlayed || (played && move == *played);
-      legal = r::Legal(*_rules, move, &why);
-      if (legal) r::Apply(*_rules, move, steps);
-    } else if (r::Decode(entry, event)) {
-      legal = r::Legal(*_rules, event, &why);
-      if (legal) r::Apply(*_rules, event, steps);
-    } else {
-      why = "it is no Dice Merge move or event";
-    }
-    if (!legal)
-      _moveFailures.push_back("entry " + std::to_string(_applied + 1) +
-                              " of the game's record is refused by the rules: " + why);
-  }
-  if (played && !movePlayed)
-    _moveFailures.push_back("the game's record holds no entry of the move played");
+  if (!_follower.state) return;
 
   r::State seen = Mirror(ctx, p);
-  const r::State& want = *_rules;
+  const r::State& want = *_follower.state;
   std::vector<std::string> differ;
   if (seen.cells != want.cells)
     differ.push_back("the board shows\n" + r::BoardText(seen) + "the rules give\n" +
@@ -575,7 +545,7 @@ void DiceMergeBot::FollowRules(BotContext& ctx, std::optional<dicemerge::rules::
   else
     what += "an outside event";
   for (const std::string& d : differ) _moveFailures.push_back(what + ": " + d);
-  _rules = seen;
+  _follower.Resync(seen);
 }
 
 }  // namespace bots

@@ -15,6 +15,7 @@
 #include "scenario/bots/BotBase.h"
 #include "scenario/bots/GameBot.h"
 #include "scenario/bots/PanelPilot.h"
+#include "scenario/bots/RecordFollower.h"
 
 class Manager_DiceMerge;
 class Board_DiceMerge;
@@ -104,10 +105,10 @@ class DiceMergeBot : public BotBase<DiceMergeBot> {
   std::set<uint64_t> _popupsSeen;
   engine::Scene* _countingScene = nullptr;
   PartsCache<Parts> _parts;
-  std::optional<dicemerge::rules::State> _rules;
   // A panel was answered since the last look: a reward may have brought coins.
-  ::rules::Start _recordStart;
-  size_t _applied = 0;
+  RecordFollower<dicemerge::rules::State, dicemerge::rules::Move, dicemerge::rules::Event,
+                 dicemerge::rules::Step>
+      _follower;
 };
 
 }  // namespace bots

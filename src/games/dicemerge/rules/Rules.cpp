@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <sstream>
 
+#include "rules/BoardText.h"
 #include "rules/ReplayLoop.h"
 
 namespace dicemerge::rules {
@@ -612,25 +613,9 @@ std::string BoardText(const State& s) {
 }
 
 bool ParseBoard(const std::string& text, State& s, std::string* why) {
-  std::istringstream in(text);
   std::vector<std::vector<std::string>> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::vector<std::string> row;
-    for (std::string w; words >> w;) row.push_back(w);
-    if (!row.empty()) rows.push_back(row);
-  }
-  if (rows.size() != kHeight) {
-    if (why) *why = "a board has " + std::to_string(kHeight) + " rows";
-    return false;
-  }
+  if (!::rules::BoardWords(text, kWidth, kHeight, "cells", rows, why)) return false;
   for (int r = 0; r < kHeight; ++r) {
-    if (rows[r].size() != kWidth) {
-      if (why)
-        *why = "row " + std::to_string(r + 1) + " has not " + std::to_string(kWidth) + " cells";
-      return false;
-    }
     int y = kHeight - 1 - r;
     for (int x = 0; x < kWidth; ++x) {
       const std::string& w = rows[r][x];
