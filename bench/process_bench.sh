@@ -176,13 +176,16 @@ headless_bots() {
     all=$(printf '%s\n' "${peaks[@]}")
     row "Peak memory, 1,000-move $game bot run" "$(median <<<"$all") MiB" "$cmd" "$(joined <<<"$all")"
   done
-  local long=() longest=() unpreempted=()
+  local long=() longest=() unpreempted=() broken=""
+  local all cmd="\`orbfall --headless --bot orbfall --games 1000000 --moves 10000 --seed N --data-dir DIR\`"
   for r in $(seq "$runs"); do
-    res=$(bot_run orbfall 10000 "$r") || exit 1
+    # A run whose bot found the game broken gets a row that says so; the others still count.
+    res=$(bot_run orbfall 10000 "$r") || { broken="$broken $r"; continue; }
     read -r _ _ p l lc <<<"$res"
     long+=("$p") longest+=("$l") unpreempted+=("$lc")
   done
-  local all cmd="\`orbfall --headless --bot orbfall --games 1000000 --moves 10000 --seed N --data-dir DIR\`"
+  [ -n "$broken" ] && row "10,000-move orbfall bot run" "failed" "$cmd" "seeds$broken failed (their logs above)"
+  [ ${#long[@]} -gt 0 ] || return 0
   all=$(printf '%s\n' "${long[@]}")
   row "Peak memory, 10,000-move orbfall bot run (against 1,000 above)" "$(median <<<"$all") MiB" \
     "$cmd" "$(joined <<<"$all")"
