@@ -62,7 +62,8 @@ class Reader {
       const auto b = static_cast<unsigned char>(_in[_at++]);
       if (shift == 63 && b > 1) return Bad();
       v |= static_cast<uint64_t>(b & 0x7f) << shift;
-      if (!(b & 0x80)) return v;
+      // The writer never ends a number on a zero byte: such bytes are no record's.
+      if (!(b & 0x80)) return shift > 0 && b == 0 ? Bad() : v;
     }
     return Bad();
   }
@@ -82,6 +83,11 @@ class Reader {
     return b;
   }
   int64_t Within(int64_t v, int64_t lo, int64_t hi) { return v < lo || v > hi ? Bad(), lo : v; }
+  // A number the writer wrote from a type that holds at most `most`.
+  uint64_t Upto(uint64_t most) {
+    const uint64_t v = Varint();
+    return v > most ? Bad() : v;
+  }
 
  private:
   uint64_t Bad() { return _ok = false, 0; }
@@ -184,10 +190,9 @@ bool Record::Decode(std::string_view bytes, Record& record, std::string& error,
 
   Record out;
   out.game = std::string(r.Bytes(kMaxName));
-  out.rulesVersion =
-      static_cast<uint32_t>(r.Within(static_cast<int64_t>(r.Varint() & 0xffffffffu), 0, kIntMax));
+  out.rulesVersion = static_cast<uint32_t>(r.Upto(0xffffffffu));
   out.start.level = static_cast<int>(r.Within(r.Signed(), 0, kIntMax));
-  out.start.rush = r.Within(static_cast<int64_t>(r.Varint() & 0xff), 0, 1) == 1;
+  out.start.rush = r.Upto(1) == 1;
   out.start.seed = r.Varint();
   out.start.draws = r.Varint();
   out.start.coins = r.Signed();
