@@ -126,9 +126,13 @@ const Game* FindByScene(const std::string& scene) {
 }
 
 std::vector<const savekeys::Key*> SaveKeys() {
+  return SaveKeys(Games());
+}
+
+std::vector<const savekeys::Key*> SaveKeys(const std::vector<Game>& games) {
   std::vector<const savekeys::Key*> keys(std::begin(savekeys::kShared),
                                          std::end(savekeys::kShared));
-  for (const Game& game : Games())
+  for (const Game& game : games)
     keys.insert(keys.end(), game.saveKeys.begin(), game.saveKeys.end());
   return keys;
 }

@@ -56,8 +56,10 @@ const Game* Find(const std::string& name);
 // The game whose scene this is ("OrbfallGame"), or null.
 const Game* FindByScene(const std::string& scene);
 
-// Every key of the save store: the shared table, then each game's own keys in menu order.
+// Every key of the save store: the shared table, then each game's own keys in menu order (of
+// the app's games, or of a list of one's own).
 std::vector<const savekeys::Key*> SaveKeys();
+std::vector<const savekeys::Key*> SaveKeys(const std::vector<Game>& games);
 // Every achievement of every game.
 std::vector<std::string> Achievements();
 

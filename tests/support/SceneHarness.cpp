@@ -6,6 +6,7 @@
 
 #include "framework/panels/IdlePrompt.h"
 #include "scenario/GameCatalogue.h"
+#include "scenes/Scenes.h"
 
 namespace testing_support {
 
@@ -13,6 +14,13 @@ SceneHarness::SceneHarness(uint64_t seed) {
   engine.random().Seed(seed);
   engine.localization().LoadDirectory(DataDir() + "/locales", nullptr);
   catalogue::RegisterAll(engine);
+  services.AttachTo(engine);
+}
+
+SceneHarness::SceneHarness(uint64_t seed, const std::vector<GameInfo>& games) {
+  engine.random().Seed(seed);
+  engine.localization().LoadDirectory(DataDir() + "/locales", nullptr);
+  scenes::RegisterAll(engine, games);
   services.AttachTo(engine);
 }
 

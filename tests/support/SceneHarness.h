@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include "framework/GameInfo.h"
+
 #include <functional>
 #include <string>
 
@@ -15,6 +19,9 @@ namespace testing_support {
 class SceneHarness {
  public:
   explicit SceneHarness(uint64_t seed = 1);
+  // With the scenes of this list of games in place of the catalogue's (a test's own list, with a
+  // game of its own; the list must outlive the harness).
+  SceneHarness(uint64_t seed, const std::vector<GameInfo>& games);
   ~SceneHarness() { engine.UnloadScene(); }
 
   engine::Engine engine;
