@@ -38,10 +38,10 @@ void BlocksController_SlidePuzzle::Awake() {
 
 // --- the grids ------------------------------------------------------------------------------
 
-sprules::State BlocksController_SlidePuzzle::RulesState() {
-  sprules::State rules = slidepuzzle::RulesStateOf({_manager, _manager_SlidePuzzle, this});
-  rules.random = engine().random();
-  return rules;
+sprules::State& BlocksController_SlidePuzzle::RulesState(bool withRandom) {
+  slidepuzzle::RulesStateOf({_manager, _manager_SlidePuzzle, this}, _rulesState);
+  if (withRandom) _rulesState.random = engine().random();
+  return _rulesState;
 }
 
 void BlocksController_SlidePuzzle::AllocateGrids() {
@@ -227,7 +227,7 @@ engine::Routine BlocksController_SlidePuzzle::CheckTheBlocksForDropTheDown() {
 }
 
 bool BlocksController_SlidePuzzle::DropTheBlocks() {
-  sprules::State rules = RulesState();
+  sprules::State& rules = RulesState();
   std::vector<sprules::Step> steps;
   bool anyBlockDropped = sprules::DropPass(rules, steps);
   for (const sprules::Step& fall : steps) {
@@ -251,11 +251,12 @@ int BlocksController_SlidePuzzle::CollectFullRows() {
 }
 
 void BlocksController_SlidePuzzle::PopTheCollectedRows(int fullRows) {
-  sprules::State rules = RulesState();
+  sprules::State& rules = RulesState(true);
   std::vector<sprules::Step> steps;
   sprules::PopEvent(rules, steps);
   // The rules drew the block the points are shown at from the gameplay stream.
   static_cast<::rules::Random&>(engine().random()) = rules.random;
+  const int popped = rules.popped;
   _popList.clear();
   const sprules::Step* points = nullptr;
   bool comboReward = false;
@@ -293,7 +294,7 @@ void BlocksController_SlidePuzzle::PopTheCollectedRows(int fullRows) {
     _audioManager->PlayAndVibrate("blockCellPop", true, true, true, false);
   }
 
-  _popedRowCount = rules.popped;
+  _popedRowCount = popped;
   if (levelUp) _manager_SlidePuzzle->LevelUp();
 }
 
@@ -334,7 +335,7 @@ void BlocksController_SlidePuzzle::MoveBlocksToUp() {
 }
 
 bool BlocksController_SlidePuzzle::RaiseTheBlocks() {
-  sprules::State rules = RulesState();
+  sprules::State& rules = RulesState();
   if (rules.AnyInRow(sprules::kTopRow)) return false;
   std::vector<sprules::Step> steps;
   sprules::RaiseAll(rules, steps);
@@ -392,7 +393,7 @@ engine::Routine BlocksController_SlidePuzzle::PopRowsFromTheBottomCo(int _rowCou
   _manager->_isGamePlaying = true;
   // A bomb used while the board waits for a move: no block may be slid while the rows go.
   _isBlocksReadyForMoving = false;
-  sprules::State rules = RulesState();
+  sprules::State& rules = RulesState();
   std::vector<sprules::Step> steps;
   sprules::PopBottom(rules, _rowCount, steps);
   int64_t points = 0;
@@ -445,7 +446,7 @@ engine::Routine BlocksController_SlidePuzzle::HammerUsedSplitBlocksCo() {
   _movingBlockCount = 0;
   // The rules choose the blocks at once (nothing else changes the board while the hammer
   // works); each is split in its turn.
-  sprules::State rules = RulesState();
+  sprules::State& rules = RulesState();
   std::vector<sprules::Step> splits;
   sprules::HammerSplits(rules, splits);
   bool used = false;

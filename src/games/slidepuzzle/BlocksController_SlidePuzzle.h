@@ -80,9 +80,9 @@ class BlocksController_SlidePuzzle : public engine::Behaviour {
   // Every block up by one row, the preview row into play; false (nothing moved) when the top row
   // holds a block.
   bool RaiseTheBlocks();
-  // The rules' view of the board and the game's values now, on the gameplay stream where it
-  // stands.
-  slidepuzzle::rules::State RulesState();
+  // The rules' view of the board and the game's values now; `withRandom`, on the gameplay stream
+  // where it stands (for a step that draws).
+  slidepuzzle::rules::State& RulesState(bool withRandom = false);
 
   // --- the grids --------------------------------------------------------------------------------
   // The block rooted at (x, y); null for none or a cell off the board.
@@ -113,6 +113,7 @@ class BlocksController_SlidePuzzle : public engine::Behaviour {
   void RemoveFromBoard(BlockSP& block);
   const std::vector<BlockTemplateSP>* TemplatesOfWidth(int width) const;
 
+  slidepuzzle::rules::State _rulesState;  // RulesState()'s, kept so it is not made anew
   std::vector<BoardPosition> _changedCells;
   std::vector<bool> _cellNoted;  // [x * rows + y]: in _changedCells
 };

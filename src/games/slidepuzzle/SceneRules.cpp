@@ -9,6 +9,13 @@ namespace slidepuzzle {
 
 rules::State RulesStateOf(const SceneParts& p) {
   rules::State s;
+  RulesStateOf(p, s);
+  return s;
+}
+
+void RulesStateOf(const SceneParts& p, rules::State& s) {
+  s.root = {};
+  s.covered = {};
   const BlocksController_SlidePuzzle& c = *p.controller;
   for (int x = 0; x < rules::kWidth; ++x)
     for (int y = 0; y < rules::kHeight; ++y)
@@ -32,7 +39,6 @@ rules::State RulesStateOf(const SceneParts& p) {
   s.phase = !m._isGameOver   ? rules::Phase::Ready
             : m.bombCoin > 0 ? rules::Phase::BombOffer
                              : rules::Phase::GameOver;
-  return s;
 }
 
 std::vector<std::string> Differences(const rules::State& r, const SceneParts& p) {

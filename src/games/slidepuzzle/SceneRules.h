@@ -21,6 +21,8 @@ struct SceneParts {
 // The rules' state of the game the scene holds: its board and values, the phase it waits in.
 // The random source is left as it is; the caller places it in the stream.
 rules::State RulesStateOf(const SceneParts& parts);
+// The same into a state kept for it (everything but its random source is written).
+void RulesStateOf(const SceneParts& parts, rules::State& into);
 
 // Where the scene and a rules state disagree on what a player sees (board, score, level, coins,
 // combo, difficulty step, game over), in words; empty when they agree.
