@@ -418,6 +418,12 @@ TEST(BlockGameRecord, AGameReplaysToItsScoreAndTheCheckSaysSo) {
   check = ::rules::CheckRecord(bad.Encode());
   EXPECT_EQ(check.code, 1);
   EXPECT_NE(check.out.find("is not legal"), std::string::npos) << check.out;
+  // A start further into the random stream than any game goes.
+  bad = record;
+  bad.start.draws = uint64_t{1} << 60;
+  check = ::rules::CheckRecord(bad.Encode());
+  EXPECT_EQ(check.code, 1);
+  EXPECT_NE(check.out.find("further than any game goes"), std::string::npos) << check.out;
 }
 
 TEST(BlockGameRecord, AContinuedGameBeginsFromItsSavedBoardAndPieces) {

@@ -459,6 +459,20 @@ TEST(DiceMergeRecord, AGameReplaysToItsScoreAndTheCheckSaysSo) {
   check = ::rules::CheckRecord(bad.Encode());
   EXPECT_EQ(check.code, 1);
   EXPECT_NE(check.error.find("newer than"), std::string::npos) << check.error;
+  // A start or a resumed session further into the random stream than any game goes.
+  bad = record;
+  bad.start.draws = uint64_t{1} << 60;
+  check = ::rules::CheckRecord(bad.Encode());
+  EXPECT_EQ(check.code, 1);
+  EXPECT_NE(check.out.find("further than any game goes"), std::string::npos) << check.out;
+  bad = record;
+  Event far{EventKind::Resumed};
+  far.seed = 1, far.draws = uint64_t{1} << 50;
+  bad.entries.insert(bad.entries.begin() + 2, Encode(far));
+  check = ::rules::CheckRecord(bad.Encode());
+  EXPECT_EQ(check.code, 1);
+  EXPECT_NE(check.out.find("entry 3 is not legal: a session resumed"), std::string::npos)
+      << check.out;
   // Cut short, and a byte changed: the reader says so and nothing is played.
   for (std::string damaged : {bytes.substr(0, bytes.size() / 2), bytes}) {
     if (damaged.size() == bytes.size()) damaged[damaged.size() / 2] ^= 0x20;

@@ -413,7 +413,12 @@ bool Legal(const State& s, const Event& event, std::string* why) {
     if (!s.over) return no("a continue comes only at game over");
     return true;
   }
-  if (event.kind == EventKind::Resumed) return true;
+  if (event.kind == EventKind::Resumed) {
+    if (event.draws > kMostDraws)
+      return no("a session resumed " + std::to_string(event.draws) +
+                " draws into its random stream, further than any game goes");
+    return true;
+  }
   if (event.bomb < 0 || event.rotate < 0 || event.bomb + event.rotate == 0)
     return no("a reward brings at least one coin");
   return true;
@@ -584,6 +589,9 @@ bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
   if (r.coins < 0 || r.coins > INT32_MAX) return no("its bomb coins are out of range");
   if (r.extra.size() != 1 || r.extra[0] < 0 || r.extra[0] > INT32_MAX)
     return no("its rotate coins are missing or out of range");
+  if (r.draws > kMostDraws)
+    return no("it starts " + std::to_string(r.draws) +
+              " draws into its random stream, further than any game goes");
   Start start;
   start.level = r.level;
   start.rush = r.rush;

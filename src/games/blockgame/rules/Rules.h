@@ -165,6 +165,9 @@ struct Step {
 };
 
 constexpr int kRulesVersion = 1;
+// More draws than any session takes: a record that starts or resumes further into its random
+// stream is no record of a game (and would keep its reader skipping).
+constexpr uint64_t kMostDraws = 100'000'000;
 
 State NewState(const Start& start, std::vector<Step>& steps);
 bool Legal(const State& state, const Move& move, std::string* why);

@@ -394,6 +394,9 @@ bool Legal(const State& s, const Event& event, std::string* why) {
       if (!s.giftTaken) return no("no gift bomb came in this game");
       return true;
     case EventKind::Resumed:
+      if (event.draws > kMostDraws)
+        return no("a session resumed " + std::to_string(event.draws) +
+                  " draws into its random stream, further than any game goes");
       return true;
   }
   return no("unknown event");
@@ -569,6 +572,9 @@ bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
   if (r.level < 1 || r.level > 1000000)
     return no("its level " + std::to_string(r.level) + " is none");
   if (r.coins < 0 || r.coins > INT32_MAX) return no("its coins are out of range");
+  if (r.draws > kMostDraws)
+    return no("it starts " + std::to_string(r.draws) +
+              " draws into its random stream, further than any game goes");
   Start start;
   start.level = r.level;
   start.rush = r.rush;

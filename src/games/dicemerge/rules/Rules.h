@@ -139,6 +139,9 @@ struct Step {
 
 // The rules version of Dice Merge; a record made under another version does not replay.
 constexpr int kRulesVersion = 1;
+// More draws than any session takes: a record that starts or resumes further into its random
+// stream is no record of a game (and would keep its reader skipping).
+constexpr uint64_t kMostDraws = 100'000'000;
 
 // A game as the start says, with its first offer made.
 State NewState(const Start& start, std::vector<Step>& steps);
