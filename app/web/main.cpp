@@ -169,6 +169,9 @@ EMSCRIPTEN_KEEPALIVE void orbfall_pointer(int type, float x, float y) {
 EMSCRIPTEN_KEEPALIVE void orbfall_back() {
   if (g_app) g_app->loop->Back();
 }
+EMSCRIPTEN_KEEPALIVE void orbfall_key(int index) {
+  if (g_app) g_app->loop->Key(index);
+}
 EMSCRIPTEN_KEEPALIVE void orbfall_focus(int gained) {
   if (g_app) g_app->loop->Focus(gained != 0);
 }

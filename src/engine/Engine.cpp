@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace engine {
 
@@ -47,6 +48,7 @@ void Engine::ApplySceneLoad() {
   std::string name = std::move(_pendingScene);
   _pendingScene.clear();
   UnloadScene();
+  _queuedPointer.clear();
   _scene = std::make_unique<Scene>(*this, name);
   _builders[name](*_scene);
   _scene->MainCamera();
@@ -86,6 +88,10 @@ void Engine::Frame(int64_t realMicros, const InputFrame& in) {
   if (in.screenWidth > 0) SetScreenSize(in.screenWidth, in.screenHeight);
   if (in.quit) _quit = true;
   _input._back = in.back;
+  std::fill(std::begin(_input._keys), std::end(_input._keys), false);
+  for (Key k : in.keys) _input._keys[static_cast<int>(k)] = true;
+  _input._anyKey = !in.keys.empty();
+  if (_input.KeyPressed(Key::Escape)) _input._back = true;
   // 2. Clock.
   _clock.Advance(std::clamp<int64_t>(realMicros, 0, _clampUs));
   _recordingSound.SetTime(_clock.RealTime());
@@ -94,7 +100,15 @@ void Engine::Frame(int64_t realMicros, const InputFrame& in) {
   // 3. Trigger contacts.
   _triggers.Run(*_scene, CanvasSize());
   // 4. Pointer dispatch.
-  _pointer.Dispatch(*_scene, CanvasSize(), _input, in);
+  if (_queuedPointer.empty()) {
+    _pointer.Dispatch(*_scene, CanvasSize(), _input, in);
+  } else {
+    InputFrame merged;
+    merged.pointer = std::move(_queuedPointer);
+    _queuedPointer.clear();
+    merged.pointer.insert(merged.pointer.end(), in.pointer.begin(), in.pointer.end());
+    _pointer.Dispatch(*_scene, CanvasSize(), _input, merged);
+  }
   // 5. Start, then Update.
   RunBehaviours(false);
   // 6. Routines and delayed calls.

@@ -68,6 +68,9 @@ class Engine {
   Random& random() { return _random; }                  // gameplay draws
   Random& cosmeticRandom() { return _cosmeticRandom; }  // effects only
   Input& input() { return _input; }
+  // A pointer event that the next frame routes before the platform's own, as if the player's
+  // finger made it: keyboard play makes the same gestures a pointer does.
+  void QueuePointer(PointerEvent event) { _queuedPointer.push_back(event); }
   Scheduler& scheduler() { return _scheduler; }
   ObjectTable& objects() { return _objects; }
 
@@ -138,6 +141,7 @@ class Engine {
   Log _log;
   Random _random, _cosmeticRandom{7};
   Input _input;
+  std::vector<PointerEvent> _queuedPointer;
   ObjectTable _objects;
   Scheduler _scheduler;
 

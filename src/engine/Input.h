@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/InputFrame.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -13,6 +14,9 @@ class Input {
   Vec2 PointerCanvas() const { return _canvas; }
   Vec2 PointerWorld() const { return _world; }
   bool BackPressed() const { return _back; }
+  // True when the key went down this frame.
+  bool KeyPressed(Key key) const { return _keys[static_cast<int>(key)]; }
+  bool AnyKeyPressed() const { return _anyKey; }
   // True when the press of this frame landed on a UI element.
   bool PressOverUi() const { return _pressOverUi; }
 
@@ -20,6 +24,8 @@ class Input {
   friend class Engine;
   friend class PointerRouter;
   bool _down = false, _up = false, _held = false, _back = false, _pressOverUi = false;
+  bool _keys[kKeyCount] = {};
+  bool _anyKey = false;
   Vec2 _canvas, _world;
 };
 

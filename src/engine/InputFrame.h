@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/Math.h"
@@ -14,12 +15,21 @@ struct PointerEvent {
   Vec2 canvas;
 };
 
+// The keys the games and panels read. Escape also sets `back`.
+enum class Key { Left, Right, Up, Down, Tab, Enter, Space, Escape, R, H, B, Num1, Num2, Num3 };
+inline constexpr int kKeyCount = 14;
+
+// The name a scenario line uses for a key ("Left", "Enter", "1"...); false for an unknown name.
+bool KeyFromName(const std::string& name, Key* key);
+const char* KeyName(Key key);
+
 struct InputFrame {
   std::vector<PointerEvent> pointer;
-  bool back = false;    // Escape / the back button
-  bool quit = false;    // the window was closed
-  int focusChange = 0;  // +1 gained, -1 lost
-  int screenWidth = 0;  // the view in device pixels; 0 = unchanged
+  std::vector<Key> keys;  // keys pressed since the last frame (no auto-repeat), in order
+  bool back = false;      // Escape / the back button
+  bool quit = false;      // the window was closed
+  int focusChange = 0;    // +1 gained, -1 lost
+  int screenWidth = 0;    // the view in device pixels; 0 = unchanged
   int screenHeight = 0;
 };
 

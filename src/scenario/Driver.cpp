@@ -55,6 +55,13 @@ void Driver::Back() {
   Step(in);
 }
 
+void Driver::Key(engine::Key key) {
+  engine::InputFrame in;
+  in.keys.push_back(key);
+  in.back = key == engine::Key::Escape;
+  Step(in);
+}
+
 void Driver::Tap(engine::Vec2 world) {
   Down(world);
   Up();

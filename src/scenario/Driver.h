@@ -24,6 +24,8 @@ class Driver {
   void Tap(engine::Vec2 world);
   // One frame with the phone's back key (Escape on the desktop) pressed.
   void Back();
+  // One frame with the key pressed (Escape also presses back).
+  void Key(engine::Key key);
   // Down at `from`, moves over the frames of `seconds`, up at `to`.
   void Drag(engine::Vec2 from, engine::Vec2 to, double seconds);
   // A press at the centre of the active object of that name: a UI button or toggle, or any object

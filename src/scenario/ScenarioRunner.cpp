@@ -234,6 +234,17 @@ ScenarioRunner::ScenarioRunner(engine::Engine& engine) : _engine(engine), _drive
     _driver.Back();
     return true;
   });
+  AddCommand("key", [this](W w, std::string& e) {
+    Args a{w, e};
+    engine::Key key;
+    if (!a.Count(1)) return false;
+    if (!engine::KeyFromName(w[1], &key))
+      return e = "key: unknown key " + Shortened(w[1]) +
+                 " (Left Right Up Down Tab Enter Space Escape R H B 1 2 3)",
+             false;
+    _driver.Key(key);
+    return true;
+  });
   AddCommand("dump", [this](W w, std::string& e) {
     Args a{w, e};
     if (!a.Count(1) || !MayWrite(w[1], e)) return false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "framework/KeyboardPlay.h"
 #include "framework/Manager.h"
 #include "framework/Themes.h"
 #include "framework/UI_Manager.h"
@@ -14,6 +15,7 @@
 #include "games/blockstack/BlockBS.h"
 #include "games/blockstack/BlocksController_BlockStack.h"
 #include "games/blockstack/Board_BlockStack.h"
+#include "games/blockstack/KeyboardPlay_BlockStack.h"
 #include "games/blockstack/Manager_BlockStack.h"
 #include "games/blockstack/TouchButton.h"
 #include "scenes/GameWiring.h"
@@ -370,6 +372,8 @@ void BuildGame(Scene& scene, SharedUi& shared) {
   Indicator(scene, "ReadyImageRight", &frame);
 
   GameObject& pad = BuildTouchButton(scene, themes);
+  CreateKeyCursor(scene, kLayerEffects + 1);
+  scene.Create("KeyboardPlay").AddBehaviour<KeyboardPlay_BlockStack>();
   scene.Create("StackFeedback").AddBehaviour<StackFeedback>().puanTextPrefab = PuanTextTemplate();
   GameObject& hint = BuildHintPanel(scene, themes);
 

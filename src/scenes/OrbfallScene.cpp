@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "framework/KeyboardPlay.h"
 #include "framework/Manager.h"
 #include "framework/Themes.h"
 #include "framework/UI_Manager.h"
@@ -15,6 +16,7 @@
 #include "games/orbfall/Ball.h"
 #include "games/orbfall/BoardColumn.h"
 #include "games/orbfall/Board_Orbfall.h"
+#include "games/orbfall/KeyboardPlay_Orbfall.h"
 #include "games/orbfall/Manager_Orbfall.h"
 #include "games/orbfall/MatchFinderOrbfall.h"
 #include "games/orbfall/TutorialManagerOrbfall.h"
@@ -524,6 +526,8 @@ void BuildOrbfallScene(Scene& scene, const GameEntry& entry, const OrbfallSceneO
     BuildTutorial(scene, tutorial, *ui.themes);
     peers->tutorial = &tutorial;
   }
+  CreateKeyCursor(scene, kLayerPopups);
+  scene.Create("KeyboardPlay").AddBehaviour<KeyboardPlay_Orbfall>();
   WireOrbfall(ui, orbfall);
 }
 

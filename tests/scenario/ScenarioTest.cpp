@@ -69,6 +69,7 @@ TEST(ScenarioFileTest, ErrorsNameTheLineAndExitWithTwo) {
       {"scene Placeholder\npress NoSuchButton\n",
        "line 2: no visible button or collider named NoSuchButton"},
       {"scene Placeholder\ntap 1\n", "line 2: tap expects 2 arguments"},
+      {"scene Placeholder\nkey F13\n", "line 2: key: unknown key F13"},
       {"scene Placeholder\nexpect-pref snd 1\n",
        "line 2: expect-pref snd: expected 1, found (absent)"},
   };

@@ -1,5 +1,7 @@
 #include "platform/sdl/Desktop.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -399,6 +401,48 @@ void InputTranslator::Pointer(engine::PointerEvent::Type type, engine::Vec2 canv
   frame.pointer.push_back({type, canvas});
 }
 
+namespace {
+std::optional<engine::Key> KeyOf(SDL_Keycode code) {
+  using engine::Key;
+  switch (code) {
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_r:
+      return Key::R;
+    case SDLK_h:
+      return Key::H;
+    case SDLK_b:
+      return Key::B;
+    case SDLK_1:
+    case SDLK_KP_1:
+      return Key::Num1;
+    case SDLK_2:
+    case SDLK_KP_2:
+      return Key::Num2;
+    case SDLK_3:
+    case SDLK_KP_3:
+      return Key::Num3;
+    default:
+      return std::nullopt;
+  }
+}
+}  // namespace
+
 bool InputTranslator::Translate(const SDL_Event& event, const Geometry& g,
                                 engine::InputFrame& frame) {
   using Type = engine::PointerEvent::Type;
@@ -414,9 +458,13 @@ bool InputTranslator::Translate(const SDL_Event& event, const Geometry& g,
       return true;
     case SDL_KEYDOWN:
       if (event.key.repeat) return false;
-      if (event.key.keysym.sym != SDLK_ESCAPE && event.key.keysym.sym != SDLK_AC_BACK) return false;
-      frame.back = true;
-      return true;
+      if (event.key.keysym.sym == SDLK_AC_BACK) return frame.back = true;
+      if (auto key = KeyOf(event.key.keysym.sym)) {
+        frame.keys.push_back(*key);
+        if (*key == engine::Key::Escape) frame.back = true;
+        return true;
+      }
+      return false;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
         return false;

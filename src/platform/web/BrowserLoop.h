@@ -23,6 +23,14 @@ class BrowserLoop {
   // type: 0 down, 1 move, 2 up; positions in device pixels of the page's surface.
   void Pointer(int type, float deviceX, float deviceY);
   void Back() { _input.back = true, _gotInput = true; }
+  // A key pressed on the page, as engine::Key's index; Escape is the back key too.
+  void Key(int index) {
+    if (index < 0 || index >= engine::kKeyCount) return;
+    auto key = static_cast<engine::Key>(index);
+    _input.keys.push_back(key);
+    if (key == engine::Key::Escape) _input.back = true;
+    _gotInput = true;
+  }
   void Focus(bool gained) { _input.focusChange = gained ? 1 : -1, _gotInput = true; }
   void Resize(int surfaceWidth, int surfaceHeight);
   // Paint the last frame again (fonts arrived, the surface was cleared).

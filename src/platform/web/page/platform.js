@@ -530,7 +530,15 @@ var OrbfallPage = (function () {
     canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
     window.addEventListener("keydown", function (e) {
       audio.unlock();
-      if (e.key === "Escape" && !e.repeat) Module._orbfall_back(), wake();
+      if (e.repeat || e.ctrlKey || e.altKey || e.metaKey) return;
+      // engine::Key's order; Escape is the back key as well.
+      var KEYS = ["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Tab", "Enter", " ",
+                  "Escape", "r", "h", "b", "1", "2", "3"];
+      var index = KEYS.indexOf(e.key.length === 1 ? e.key.toLowerCase() : e.key);
+      if (index < 0) return;
+      e.preventDefault();
+      Module._orbfall_key(index);
+      wake();
     });
     // The browser's back gesture is the app's back: one page entry of our own is kept on top.
     if (!history.state || !history.state.orbfall) history.pushState({ orbfall: 1 }, "");

@@ -1,0 +1,89 @@
+#include "framework/KeyboardPlay.h"
+
+#include "engine/Engine.h"
+#include "framework/Themes.h"
+
+namespace keyboard {
+
+bool PressButton(engine::Scene& scene, const std::string& name) {
+  for (auto* o : scene.AllObjects()) {
+    if (o->name != name || !o->button || !o->ActiveInHierarchy() || o->IsDestroying()) continue;
+    if (!o->button->interactable || !o->button->onClick) return false;
+    o->button->onClick();
+    return true;
+  }
+  return false;
+}
+
+void Finger::Down(engine::Engine& engine, engine::Vec2 world) {
+  if (_held) Up(engine);
+  _held = true;
+  _at = world;
+  engine.QueuePointer({engine::PointerEvent::Type::Down, engine.WorldToCanvas(world)});
+}
+
+void Finger::Move(engine::Engine& engine, engine::Vec2 world) {
+  if (!_held) return;
+  _at = world;
+  engine.QueuePointer({engine::PointerEvent::Type::Move, engine.WorldToCanvas(world)});
+}
+
+void Finger::Up(engine::Engine& engine) {
+  if (!_held) return;
+  _held = false;
+  engine.QueuePointer({engine::PointerEvent::Type::Up, engine.WorldToCanvas(_at)});
+}
+
+}  // namespace keyboard
+
+void KeyCursor::Awake() {
+  _themes = scene().FindObjectOfType<Themes>();
+}
+
+void KeyCursor::Place(engine::Vec2 world, engine::Vec2 size) {
+  gameObject().SetWorldPosition(world);
+  _size = size;
+  _shown = true;
+  Paint();
+}
+
+void KeyCursor::Hide() {
+  _shown = false;
+  for (auto* e : _edges)
+    if (e) e->SetActive(false);
+}
+
+// The palette may change under the cursor (the theme button).
+void KeyCursor::LateUpdate() {
+  if (_shown) Paint();
+}
+
+void KeyCursor::Paint() {
+  constexpr float kThick = 0.08f;
+  engine::Color color = engine::Color::White();
+  if (_themes && _themes->themeSelected >= 0 &&
+      _themes->themeSelected < static_cast<int>(_themes->_themes.size()))
+    color = _themes->_themes[_themes->themeSelected].color_FocusImage;
+  color.a = 1;
+  float w = _size.x / 2, h = _size.y / 2;
+  const engine::Vec2 at[4] = {{0, h}, {0, -h}, {-w, 0}, {w, 0}};
+  const engine::Vec2 sizes[4] = {{_size.x + kThick, kThick},
+                                 {_size.x + kThick, kThick},
+                                 {kThick, _size.y + kThick},
+                                 {kThick, _size.y + kThick}};
+  for (int i = 0; i < 4; ++i) {
+    if (!_edges[i]) _edges[i] = &scene().Create("KeyCursorEdge", &gameObject());
+    _edges[i]->SetActive(true);
+    _edges[i]->transform.localPosition = at[i];
+    _edges[i]->Sprite().size = sizes[i];
+    _edges[i]->Sprite().color = color;
+    _edges[i]->Sprite().layer = layer;
+  }
+}
+
+KeyCursor& CreateKeyCursor(engine::Scene& scene, int layer) {
+  auto& object = scene.Create("KeyCursor");
+  auto& cursor = object.AddBehaviour<KeyCursor>();
+  cursor.layer = layer;
+  return cursor;
+}

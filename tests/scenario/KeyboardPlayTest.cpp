@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/store/TempFolder.h"
+#include "support/Process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+nlohmann::json StoreAfter(const std::string& script) {
+  fs::path dump = testing_support::TempPath("keys.json");
+  auto r =
+      testing_support::RunOrbfall("--headless --ads off --script " + std::string(ORBFALL_TEST_DIR) +
+                                  "/scenarios/keyboard/" + script + " --dump " + dump.string());
+  EXPECT_EQ(r.exitCode, 0) << script << "\n" << r.output;
+  std::ifstream in(dump);
+  if (!in) return {};
+  auto json = nlohmann::json::parse(in);
+  fs::remove(dump);
+  return json["prefs"];
+}
+
+// Each game played by keys alone makes the moves the same game makes by pointer: the two runs
+// leave the same store, and the game got somewhere (a best score was written).
+TEST(KeyboardPlayTest, KeysPlayTheSameGameAsThePointer) {
+  struct Case {
+    const char* game;
+    const char* bestScoreKey;
+  };
+  const Case cases[] = {
+      {"orbfall", "orbfall_bScrLong"},
+      {"blockstack", "blockstack_bScrLong"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.game);
+    nlohmann::json byPointer = StoreAfter(std::string(c.game) + "_pointer.scenario");
+    nlohmann::json byKeys = StoreAfter(std::string(c.game) + "_keys.scenario");
+    ASSERT_TRUE(byKeys.contains(c.bestScoreKey)) << byKeys.dump();
+    EXPECT_NE(byKeys[c.bestScoreKey]["value"], "0");
+    EXPECT_EQ(byKeys, byPointer);
+  }
+}
+
+}  // namespace
