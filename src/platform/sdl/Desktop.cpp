@@ -95,7 +95,12 @@ FreedMemory::FreedMemory() {
 
 void FreedMemory::AfterPresent() {
   ++_sinceRelease;
-  if (_sinceRelease >= kReleaseFrames) Release();
+  if (_sinceRelease % kCheckFrames != 0) return;
+#if defined(__GLIBC__)
+  // The free pages go back once the heap holds a megabyte unused, at the latest every
+  // kReleaseFrames frames.
+  if (_sinceRelease >= kReleaseFrames || mallinfo2().fordblks >= kMostFreeBytes) Release();
+#endif
 }
 
 void FreedMemory::BeforeSleep() {

@@ -169,8 +169,9 @@ class FrameTimes {
 
 // Gives the memory the drawing freed back to the system, so that a session's resident memory
 // stays where the caches' bounds put it however long it runs: large buffers are mapped on their
-// own (from the first one made), and the free pages of the heap go back every 600 presented
-// frames and when the loop goes to sleep after drawing for a while.
+// own (from the first one made), and the free pages of the heap go back when it holds a megabyte
+// unused (looked at every 60 presented frames), every 600 presented frames, and when the loop goes
+// to sleep after drawing for a while.
 class FreedMemory {
  public:
   FreedMemory();
@@ -178,6 +179,8 @@ class FreedMemory {
   void BeforeSleep();
 
   static constexpr int kReleaseFrames = 600;
+  static constexpr int kCheckFrames = 60;
+  static constexpr size_t kMostFreeBytes = 1 << 20;
   static constexpr int kFramesBeforeSleep = 60;
 
  private:
