@@ -82,15 +82,6 @@ class Manager : public engine::Behaviour {
   // What differs per game scene, filled by the scene data.
   SceneRules rules;
 
-  int level() const { return Level; }
-  int64_t Score() const { return score; }
-  int64_t BestScore() const { return bestScore; }
-  int BestLevel() const { return bestLevel; }
-  int BombCoin() const { return bombCoin; }
-  int xSliderValue() const { return XSliderValue; }
-  int odulBombCount() const { return OdulBombCount; }
-  int odulRotateCoinCount() const { return OdulRotateCoinCount; }
-
   void Awake() override;
   void OnApplicationFocus(bool hasFocus) override;
 

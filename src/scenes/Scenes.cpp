@@ -25,8 +25,8 @@ void RegisterAll(engine::Engine& engine, const std::vector<GameInfo>& games) {
       });
 }
 
-std::string FirstScene(const engine::Engine& engine) {
-  return engine.HasScene("Menu") ? "Menu" : "Placeholder";
+std::string FirstScene(const engine::Engine&) {
+  return "Menu";
 }
 
 }  // namespace scenes

@@ -405,23 +405,6 @@ engine::Routine Manager_DiceMerge::CheckNeighbourDicesCo(Dice* _dice) {
   co_await engine::NextFrame();
 }
 
-Dice* Manager_DiceMerge::FindMergeGroup() {
-  std::erase_if(_droppedDices, [](const engine::Ref<Dice>& d) { return !Alive(d); });
-  if (_droppedDices.size() == 2 && _droppedDices[1]->_value < _droppedDices[0]->_value)
-    std::rotate(_droppedDices.begin(), _droppedDices.begin() + 1, _droppedDices.end());
-  for (size_t i = 0; i < _droppedDices.size(); ++i) {
-    Dice* dice = _droppedDices[i].get();
-    _foundDices = {dice};
-    FloodFill(dice);
-    if (_foundDices.size() > 2) {
-      _droppedDices.erase(_droppedDices.begin() + static_cast<long>(i));
-      return dice;
-    }
-  }
-  _foundDices.clear();
-  return nullptr;
-}
-
 int Manager_DiceMerge::UpperNeighbourCount(const Dice& dice, int value) const {
   int x = dice._boardPosition.x, y = dice._boardPosition.y;
   auto upper = [&](int cx, int cy) {

@@ -127,8 +127,6 @@ class Manager_DiceMerge : public engine::Behaviour {
   // The steps of the resolution that take no time, in the order the routines run them:
   // the group of `dice` in depth-first order into _foundDices;
   void FloodFill(Dice* dice);
-  // the pair's order and the first dropped die whose group has three or more (null for none);
-  Dice* FindMergeGroup();
   // the target of the group found, moved to its front;
   void ChooseMergeTarget();
   // a group die merged into the target: its cell emptied, its points counted, the die removed;
