@@ -78,6 +78,15 @@ void OrbfallApply(of::State& s, const ::rules::Entry& entry, std::vector<of::Ste
   return record;
 }
 
+// The evaluation passes and pops of the move measured, as counters beside its time.
+void CountPasses(benchmark::State& state, const std::vector<of::Step>& steps) {
+  int passes = 0, pops = 0;
+  for (const of::Step& step : steps)
+    passes += step.kind == of::StepKind::Pass, pops += step.kind == of::StepKind::Pop;
+  state.counters["passes"] = passes;
+  state.counters["pops"] = pops;
+}
+
 void BM_OrbfallRules_ApplyChainDrop(benchmark::State& state) {
   const of::State start = OrbfallChainBoard();
   std::vector<of::Step> steps;
@@ -87,11 +96,7 @@ void BM_OrbfallRules_ApplyChainDrop(benchmark::State& state) {
     of::Apply(s, of::Move::Drop(5), steps);
     benchmark::DoNotOptimize(s.score);
   }
-  int passes = 0, pops = 0;
-  for (const of::Step& step : steps)
-    passes += step.kind == of::StepKind::Pass, pops += step.kind == of::StepKind::Pop;
-  state.counters["passes"] = passes;
-  state.counters["pops"] = pops;
+  CountPasses(state, steps);
 }
 BENCHMARK(BM_OrbfallRules_ApplyChainDrop);
 
@@ -113,11 +118,7 @@ void BM_OrbfallRules_ApplyBombFullBoard(benchmark::State& state) {
     of::Apply(s, of::Move::Bomb(3), steps);
     benchmark::DoNotOptimize(s.score);
   }
-  int passes = 0, pops = 0;
-  for (const of::Step& step : steps)
-    passes += step.kind == of::StepKind::Pass, pops += step.kind == of::StepKind::Pop;
-  state.counters["passes"] = passes;
-  state.counters["pops"] = pops;
+  CountPasses(state, steps);
 }
 BENCHMARK(BM_OrbfallRules_ApplyBombFullBoard);
 
