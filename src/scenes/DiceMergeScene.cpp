@@ -17,6 +17,7 @@
 #include "games/dicemerge/BardTileDiceMerge.h"
 #include "games/dicemerge/Board_DiceMerge.h"
 #include "games/dicemerge/Dice.h"
+#include "games/dicemerge/KeyboardPlay_DiceMerge.h"
 #include "games/dicemerge/Manager_DiceMerge.h"
 #include "games/dicemerge/SpawnController_DiceMerge.h"
 #include "games/dicemerge/TutorialManager_DiceMerge.h"
@@ -475,6 +476,8 @@ void BuildDiceMergeScene(Scene& scene, const GameEntry& entry,
         scene.Create("TutorialManager_DiceMerge").AddBehaviour<TutorialManager_DiceMerge>();
     BuildTutorial(scene, tutorial, *ui.themes);
   }
+  CreateKeyCursor(scene, kLayerPopups);
+  scene.Create("KeyboardPlay").AddBehaviour<KeyboardPlay_DiceMerge>();
   WireDiceMerge(ui, game);
 }
 

@@ -35,6 +35,7 @@ TEST(KeyboardPlayTest, KeysPlayTheSameGameAsThePointer) {
   const Case cases[] = {
       {"orbfall", "orbfall_bScrLong"},
       {"blockstack", "blockstack_bScrLong"},
+      {"dicemerge", "dicemerge_bScrLong"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.game);
