@@ -14,6 +14,7 @@
 #include "games/slidepuzzle/Board_SlidePuzzle.h"
 #include "games/slidepuzzle/Manager_SlidePuzzle.h"
 #include "games/slidepuzzle/TutorialManager_SlidePuzzle.h"
+#include "games/slidepuzzle/rules/Rules.h"
 #include "scenes/GameWiring.h"
 #include "scenes/PanelWidgets.h"
 #include "scenes/SharedPanels.h"
@@ -48,8 +49,9 @@ constexpr int kLayerBalls = 2;
 constexpr int kLayerBlocks = 3;
 constexpr int kLayerEffects = 5;
 
-// Block colours by width, two kinds each, apart in hue so that widths read at a glance.
-const std::array<std::array<Color, 2>, 4> kBlockColors = {{
+// Block colours by width, one per template of the width (the rules draw a generated block's
+// template among that many), apart in hue so that widths read at a glance.
+const std::array<std::array<Color, slidepuzzle::rules::kTemplatesPerWidth>, 4> kBlockColors = {{
     {Color::Hex(0x26c6da), Color::Hex(0x9575cd)},
     {Color::Hex(0x42a5f5), Color::Hex(0x66bb6a)},
     {Color::Hex(0xffa726), Color::Hex(0xfdd835)},
@@ -165,10 +167,12 @@ BlockTemplateSP BlockTemplate(int width, int kind, BlockTemplateSP rootblock) {
 }
 
 void FillBlockTemplates(Manager_SlidePuzzle& game) {
-  for (int kind = 0; kind < 2; ++kind) game._blocks1xList.push_back(BlockTemplate(1, kind, {}));
-  // A split piece is the first single-cell block: it is saved with index 0 of that list.
-  BlockTemplateSP piece = game._blocks1xList[0];
-  for (int kind = 0; kind < 2; ++kind) {
+  constexpr int kKinds = slidepuzzle::rules::kTemplatesPerWidth;
+  for (int kind = 0; kind < kKinds; ++kind)
+    game._blocks1xList.push_back(BlockTemplate(1, kind, {}));
+  // A split piece is the single-cell block the rules give its pieces.
+  BlockTemplateSP piece = game._blocks1xList[slidepuzzle::rules::kPieceIndex];
+  for (int kind = 0; kind < kKinds; ++kind) {
     game._blocks2xList.push_back(BlockTemplate(2, kind, piece));
     game._blocks3xList.push_back(BlockTemplate(3, kind, piece));
     game._blocks4xList.push_back(BlockTemplate(4, kind, piece));
