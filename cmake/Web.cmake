@@ -13,15 +13,29 @@ if(NOT IS_SYMLINK ${WEB_JSON_DIR}/nlohmann)
   file(CREATE_LINK ${NLOHMANN_JSON_HOST_DIR}/nlohmann ${WEB_JSON_DIR}/nlohmann SYMBOLIC)
 endif()
 
+# The page's first visit waits for the whole .wasm, so the build is made for size: optimised
+# for size (ORBFALL_WEB_OPTIMIZE, -Oz by default), with the whole program seen at link time
+# (-flto: code no entry point reaches goes, small functions are folded across files), the
+# browser's own exceptions instead of calls out to JavaScript around every call that may throw,
+# no names in the .wasm, and none of the bots or scenario code (ORBFALL_NO_BOTS).
+set(ORBFALL_WEB_OPTIMIZE "-Oz" CACHE STRING "The browser build's optimisation flag")
+set(CMAKE_C_FLAGS_RELEASE "${ORBFALL_WEB_OPTIMIZE} -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "${ORBFALL_WEB_OPTIMIZE} -DNDEBUG")
+option(ORBFALL_WEB_LTO "The browser build links with -flto" ON)
+if(ORBFALL_WEB_LTO)
+  set(WEB_LTO -flto)
+endif()
+
 # What every layer compiles with here: the json folder, the header that gives the toolchain's
 # experimental coroutines their standard names, and exceptions (the engine catches what a
-# routine throws and logs it).
+# routine throws and logs it), the browser's own (WebAssembly exception handling).
 add_library(orbfall_web_toolchain INTERFACE)
 target_include_directories(orbfall_web_toolchain SYSTEM INTERFACE
   ${WEB_JSON_DIR} ${CMAKE_SOURCE_DIR}/src/platform/web/shim)
+target_compile_definitions(orbfall_web_toolchain INTERFACE ORBFALL_NO_BOTS)
 target_compile_options(orbfall_web_toolchain INTERFACE
-  -Wno-deprecated-experimental-coroutine -fexceptions)
-target_link_options(orbfall_web_toolchain INTERFACE -fexceptions)
+  -Wno-deprecated-experimental-coroutine -fwasm-exceptions ${WEB_LTO})
+target_link_options(orbfall_web_toolchain INTERFACE -fwasm-exceptions ${WEB_LTO})
 
 include(cmake/Layers.cmake)
 

@@ -46,8 +46,8 @@ std::vector<Game> MakeGames() {
                 .menuButton = "OrbfallButton",
                 .preview = scenes::OrbfallPreview(),
                 .build = scenes::BuildOrbfallGameScene},
-       BotOf<bots::OrbfallBot>(), WriteOrbfallSavedBoard, savekeys::kOrbfall, gameservices::Orbfall,
-       gameservices::kOrbfallAchievements},
+       BotOf<bots::OrbfallBot>(), BoardOf(WriteOrbfallSavedBoard), savekeys::kOrbfall,
+       gameservices::Orbfall, gameservices::kOrbfallAchievements},
       {GameInfo{.name = "blockgame",
                 .scene = "BlockGame",
                 .displayName = "Block Game",
@@ -59,11 +59,11 @@ std::vector<Game> MakeGames() {
                 .preview = scenes::BlockGamePreview(),
                 .build = scenes::BuildBlockGameScene},
        BotOf<bots::BlockGameBot>(),
-       [](engine::PreferenceStore& store, const std::string& prefix,
-          const std::vector<std::string>& rows, std::string& error) {
+       BoardOf([](engine::PreferenceStore& store, const std::string& prefix,
+                  const std::vector<std::string>& rows, std::string& error) {
          int pieces = static_cast<int>(scenes::BlockGamePieceShapes().size());
          return WriteBlockGameSavedBoard(store, prefix, rows, pieces, error);
-       },
+       }),
        savekeys::kBlockGame, gameservices::BlockGame, gameservices::kBlockGameAchievements},
       {GameInfo{.name = "dicemerge",
                 .scene = "DiceMerge",
@@ -75,7 +75,7 @@ std::vector<Game> MakeGames() {
                 .menuButton = "DiceMergeButton",
                 .preview = scenes::DiceMergePreview(),
                 .build = scenes::BuildDiceMergeGameScene},
-       BotOf<bots::DiceMergeBot>(), WriteDiceMergeSavedBoard, savekeys::kDiceMerge,
+       BotOf<bots::DiceMergeBot>(), BoardOf(WriteDiceMergeSavedBoard), savekeys::kDiceMerge,
        gameservices::DiceMerge, gameservices::kDiceMergeAchievements},
       {GameInfo{.name = "slidepuzzle",
                 .scene = "SlidePuzzle",
@@ -87,7 +87,7 @@ std::vector<Game> MakeGames() {
                 .menuButton = "SlideBlockButton",
                 .preview = scenes::SlidePuzzlePreview(),
                 .build = scenes::BuildSlidePuzzleGameScene},
-       BotOf<bots::SlidePuzzleBot>(), WriteSlidePuzzleSavedBoard, savekeys::kSlidePuzzle,
+       BotOf<bots::SlidePuzzleBot>(), BoardOf(WriteSlidePuzzleSavedBoard), savekeys::kSlidePuzzle,
        gameservices::SlidePuzzle, gameservices::kSlidePuzzleAchievements},
       {GameInfo{.name = "blockstack",
                 .scene = "BlockStack",

@@ -78,12 +78,27 @@ std::vector<std::string> FuzzScenes();
 // One line per game for scripts: "<name> <scene> built|planned bot|nobot".
 std::string ListText();
 
-// A bot factory for a bot type whose constructor takes the odds of a style (OddsFor).
+// A bot factory for a bot type whose constructor takes the odds of a style (OddsFor). The
+// browser build (ORBFALL_NO_BOTS) has no bots and no scenario scripts: its entries leave the bot
+// and the board writer empty, so their code stays out of the page's download.
 template <class Bot>
 BotFactory BotOf() {
+#ifdef ORBFALL_NO_BOTS
+  return nullptr;
+#else
   return [](bots::BotStyle style) -> std::unique_ptr<bots::GameBot> {
     return std::make_unique<Bot>(Bot::OddsFor(style));
   };
+#endif
+}
+
+// The scenario block's board writer of a game (empty in the browser build, see BotOf).
+inline BoardWriter BoardOf([[maybe_unused]] BoardWriter writer) {
+#ifdef ORBFALL_NO_BOTS
+  return nullptr;
+#else
+  return writer;
+#endif
 }
 
 }  // namespace catalogue
