@@ -30,6 +30,7 @@
 #include "rules/Registry.h"
 #include "scenario/GameCatalogue.h"
 #include "scenario/GameRules.h"
+#include "scenario/Replay.h"
 #include "scenario/ScenarioRunner.h"
 #include "scenario/bots/BotCli.h"
 #include "scenes/SceneData.h"
@@ -65,6 +66,7 @@ struct Options {
   std::string records;
   bool listGames = false;
   std::string checkRecord;
+  std::string replay;
   // --- the app's icon ---
   std::vector<std::string> icon;  // SIZE FILE
   bool maskable = false;
@@ -327,6 +329,35 @@ int RunHeadless(const Options& opt) {
   return code;
 }
 
+// `--headless --replay FILE`: plays the record in its game's scene on a store of its own; says
+// what it came to, and the dump holds the scene as the replay left it, with a "replay" part.
+int RunReplay(App& app, scenario::ScenarioRunner& runner, const Options& opt) {
+  std::string bytes, error;
+  if (!scenario::ReadReplayFile(opt.replay, bytes, error)) return Fail(error, 1);
+  scenario::Replayer replayer(app.engine, runner.driver(), *app.scripted);
+  scenario::ReplayOutcome out = replayer.Play(bytes);
+  if (!out.ok)
+    return Fail("the replay " + engine::Printable(opt.replay) + " is not played: " + out.error, 1);
+  std::printf("replay: %s score %lld level %d moves %ld%s\n", out.game.c_str(),
+              static_cast<long long>(out.score), out.level, out.moves,
+              out.over ? " game over" : "");
+  if (!opt.dump.empty()) {
+    nlohmann::json dump = scenario::ScenarioRunner::Dump(app.engine);
+    dump["replay"] = {{"game", out.game},
+                      {"score", out.score},
+                      {"level", out.level},
+                      {"moves", out.moves},
+                      {"over", out.over}};
+    std::FILE* file = std::fopen(opt.dump.c_str(), "w");
+    std::string text = dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (file && std::fclose(file) != 0) written = false;
+    if (!written) return Fail("cannot write dump " + engine::Printable(opt.dump), 1);
+  }
+  if (!opt.screenshot.empty() && !WriteScreenshot(app.engine, opt.screenshot)) return 1;
+  return 0;
+}
+
 int RunHeadlessWith(App& app, const Options& opt) {
   scenario::ScenarioRunner runner(app.engine);
   // Scripted services answer as the script says, unless an ads mode asks for the simulation.
@@ -336,6 +367,7 @@ int RunHeadlessWith(App& app, const Options& opt) {
     app.AttachScriptedServices(runner);
 
   engine::Engine& engine = app.engine;
+  if (!opt.replay.empty()) return RunReplay(app, runner, opt);
   if (!opt.bot.empty()) {
     return bots::RunBotCli(engine, runner.driver(), *app.scripted, BotOptionsOf(opt));
   }
@@ -541,6 +573,8 @@ int main(int argc, char** argv) {
   cli.add_option(
       "--check-record", opt.checkRecord,
       "Replay a game record through the game's rules and print its score, level and moves");
+  cli.add_option("--replay", opt.replay,
+                 "Headless: replay a game record in its game's scene (--dump, --screenshot)");
   cli.add_flag("--list-games", opt.listGames,
                "Print the games, one a line: short name, scene, built or planned, bot or nobot");
   cli.add_option("--icon", opt.icon,
@@ -584,6 +618,13 @@ int main(int argc, char** argv) {
   if (opt.bot.empty() && (opt.games != 1 || opt.moves != 0 || !opt.botJournal.empty() ||
                           opt.botStyle != "random" || !opt.records.empty()))
     return Fail("--games, --moves, --bot-style, --bot-journal and --records go with --bot", 2);
+  if (!opt.replay.empty() &&
+      (!opt.headless || !opt.script.empty() || !opt.bot.empty() || !opt.ads.empty() ||
+       !opt.dataDir.empty() || !opt.scene.empty() || opt.frames > 0))
+    return Fail(
+        "--replay needs --headless and plays on a store of its own: without --script, "
+        "--bot, --ads, --data-dir, --scene or --frames",
+        2);
   if (opt.maxFramesGiven && opt.script.empty()) return Fail("--max-frames goes with --script", 2);
   if (!opt.dataDir.empty())
     if (auto problem = DataDirProblem(opt.dataDir)) return Fail(*problem, 2);

@@ -37,6 +37,16 @@ class BotBase : public GameBot {
     auto p = bot().Find(ctx);
     return p ? p.manager->score : 0;
   }
+  void PrepareReplay(const ::rules::Record& record) override {
+    _replayOdds = PanelPilot::Odds{};
+    _replayOdds.watchRewarded = 100;
+    _replayOdds.adContinue = 0;
+    _replayOdds.sliderReward = 0;
+    _replayOdds.rushMode = 0;
+    _replayOdds.harderLevel = 0;
+    _replayOdds.level = record.start.level;
+    _pilot.SetOdds(_replayOdds);
+  }
 
  protected:
   // The longest a move's working out, a rising row or a panel may keep a game from asking for a
@@ -106,6 +116,7 @@ class BotBase : public GameBot {
   }
 
   PanelPilot _pilot;
+  PanelPilot::Odds _replayOdds;  // the panel answers of a replay (PrepareReplay)
   std::string _stuck;
   std::string _startNote;
   std::vector<std::string> _moveFailures;

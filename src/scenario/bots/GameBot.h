@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "rules/Record.h"
 #include "scenario/Driver.h"
 
 namespace services {
@@ -75,6 +76,19 @@ class GameBot {
   virtual std::string RecordBytes(BotContext& ctx) const {
     (void)ctx;
     return {};
+  }
+
+  // Replays: from now on the bot answers the panels as a replay of `record` needs (its start
+  // level chosen, offers declined, ads watched to their end).
+  virtual void PrepareReplay(const ::rules::Record& record) { (void)record; }
+  // Replays: plays entry `index` of `record` in the scene, whose game began as the record did,
+  // the way a player would (a tap, a button, an ad watched) and runs frames until the game waits
+  // again. False, with the reason, when the scene cannot play it.
+  virtual bool ReplayEntry(BotContext& ctx, const ::rules::Record& record, size_t index,
+                           std::string& error) {
+    (void)ctx, (void)record, (void)index;
+    error = "this game's replays are not played in its scene yet";
+    return false;
   }
 
   virtual int Level(BotContext& ctx) const = 0;

@@ -73,8 +73,10 @@ void OrbfallBot::BusyDetail(BotContext& ctx, const Parts& p, std::ostream& why) 
   (void)ctx;
   why << " (moving balls " << p.orbfall->_movedBallsCount << ", pending matches "
       << p.matchFinder->currentMatches.size() << ", playing " << p.manager->_isGamePlaying
-      << ", over " << p.manager->_isGameOver << ", waiting ball " << (bool)p.orbfall->topBall
-      << ")";
+      << ", over " << p.manager->_isGameOver << ", waiting ball " << (bool)p.orbfall->topBall;
+  if (engine::GameObject* panel = p.ui ? PanelPilot::OpenPanel(*p.ui) : nullptr)
+    why << ", open panel " << panel->name;
+  why << ")";
 }
 
 std::vector<int> OrbfallBot::OpenColumns(const Parts& p) const {
@@ -430,6 +432,78 @@ void OrbfallBot::CheckSaved(const Parts& p, std::vector<std::string>& failures) 
   if (p.prefs->GetLevelBallsCount() != p.orbfall->_levelBallsCount)
     failures.push_back(std::to_string(p.orbfall->_levelBallsCount) + " drops are left, saved " +
                        std::to_string(p.prefs->GetLevelBallsCount()));
+}
+
+bool OrbfallBot::ReplayEntry(BotContext& ctx, const rules::Record& record, size_t index,
+                             std::string& error) {
+  namespace r = orbfall::rules;
+  // Every offer is declined but the one the record takes next: a level-up panel's reward is
+  // watched when the entry after this one is that reward. Ads are watched to their end.
+  auto rewardNext = [&] {
+    r::Event next;
+    return index + 1 < record.entries.size() && record.entries[index + 1].event &&
+           r::Decode(record.entries[index + 1], next) && next.kind == r::Event::Kind::LevelUpReward;
+  };
+  PanelPilot::Odds odds = _replayOdds;
+  odds.sliderReward = rewardNext() ? 100 : 0;
+  _pilot.SetOdds(odds);
+  auto settled = [&] {
+    if (Settle(ctx, PanelPilot::Want::Play)) return true;
+    error = _stuck;
+    return false;
+  };
+  if (!settled()) return false;
+  Parts p = Find(ctx);
+  if (!p) {
+    error = "the scene has no Orbfall game in it";
+    return false;
+  }
+  const rules::Entry& entry = record.entries[index];
+  const State state = StateOf(ctx, p);
+  bool done = false;
+  if (!entry.event) {
+    r::Move move;
+    if (!r::Decode(entry, move)) {
+      error = "it is no Orbfall move";
+      return false;
+    }
+    if (move.kind == r::Move::Kind::Drop && state == State::Waiting) {
+      ctx.driver.Tap(p.board->TilePosition(move.column, 4));
+      done = true;
+    } else if (move.kind == r::Move::Kind::Bomb &&
+               (state == State::Waiting || state == State::BombWait)) {
+      done = PressBomb(ctx, p);
+    }
+  } else {
+    r::Event event;
+    if (!r::Decode(entry, event)) {
+      error = "it is no Orbfall event";
+      return false;
+    }
+    switch (event.kind) {
+      case r::Event::Kind::Continue:
+        done = state == State::GameOverPanel && p.ui && PanelPilot::AdContinueOffered(*p.ui) &&
+               _pilot.TakeAdContinue(ctx, *p.ui);
+        break;
+      case r::Event::Kind::AdCoins:
+        done = state == State::Waiting && TakeBombForAd(ctx, p);
+        break;
+      case r::Event::Kind::LevelUpReward:
+      case r::Event::Kind::Resumed:
+        // The reward came with the level-up panel of the move before; a resumed session is
+        // where the scene's own random stream stands.
+        done = true;
+        break;
+      default:
+        error = "an outside event of a kind a replay does not play (a gift or a rating reward)";
+        return false;
+    }
+  }
+  if (!done) {
+    error = "the scene does not take it here";
+    return false;
+  }
+  return settled();
 }
 
 }  // namespace bots

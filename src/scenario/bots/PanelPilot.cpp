@@ -105,6 +105,8 @@ bool PanelPilot::Settings(BotContext& ctx, UI_Manager& ui, Want want) {
 
 bool PanelPilot::Difficulty(BotContext& ctx, UI_Manager& ui) {
   engine::GameObject* panel = ui.chooseDifficultyPanel;
+  if (_odds.level > 0)
+    return PressIn(ctx, panel, "ChooseDifficultyButton_" + std::to_string(_odds.level));
   if (ctx.Chance(_odds.rushMode) && PressIn(ctx, panel, "Settings_RushModeButton")) return true;
   std::vector<engine::GameObject*> harder;
   for (auto* button :

@@ -38,10 +38,12 @@ class PanelPilot {
     int sliderReward = 50;   // a slider offer is taken
     int rushMode = 10;       // the difficulty panel's rush choice, when unlocked
     int harderLevel = 30;    // an unlocked harder difficulty
+    int level = 0;           // a replay's: the difficulty of this start level is chosen
   };
 
   explicit PanelPilot(Odds odds) : _odds(odds) {}
   PanelPilot() : PanelPilot(Odds{}) {}
+  void SetOdds(const Odds& odds) { _odds = odds; }
 
   // A full-screen ad on screen, or a panel that takes the touches, is open.
   static bool Blocked(BotContext& ctx, const UI_Manager& ui);
