@@ -15,6 +15,7 @@
 #include "games/blockgame/BlocksController_BlockGame.h"
 #include "games/blockgame/BoardTile.h"
 #include "games/blockgame/Board_BlockGame.h"
+#include "games/blockgame/KeyboardPlay_BlockGame.h"
 #include "games/blockgame/Manager_BlockGame.h"
 #include "games/blockgame/SpawnedBlocksController.h"
 #include "games/blockgame/TutorialManager_BlockGame.h"
@@ -415,6 +416,8 @@ void BuildBlockGameSceneWith(Scene& scene, const GameEntry& entry,
           return MakePrefab(index, defaultEffect, rotation);
         });
   }
+  CreateKeyCursor(scene, kLayerEffects + 1);
+  scene.Create("KeyboardPlay").AddBehaviour<KeyboardPlay_BlockGame>();
   WireBlockGame(ui, game, tools);
 }
 

@@ -36,6 +36,7 @@ TEST(KeyboardPlayTest, KeysPlayTheSameGameAsThePointer) {
       {"orbfall", "orbfall_bScrLong"},
       {"blockstack", "blockstack_bScrLong"},
       {"dicemerge", "dicemerge_bScrLong"},
+      {"blockgame", "blockgame_bScrLong"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.game);
