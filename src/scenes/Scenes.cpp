@@ -3,7 +3,6 @@
 #include "scenes/MenuScene.h"
 #include "scenes/PlaceholderScene.h"
 #include "scenes/SceneData.h"
-#include "scenes/SessionTestScene.h"
 #include "scenes/SharedPanelsScene.h"
 #include "shell/BackToMenu.h"
 
@@ -16,7 +15,6 @@ void RegisterAll(engine::Engine& engine, const std::vector<GameInfo>& games) {
   for (const GameInfo& game : games) gameScenes.push_back(game.scene);
   shell::InstallBackToMenu(engine, gameScenes);
   engine.RegisterScene("Placeholder", BuildPlaceholderScene);
-  engine.RegisterScene("SessionTest", BuildSessionTestScene);
   engine.RegisterScene("SharedPanelsDemo", BuildSharedPanelsDemoScene);
   for (const GameInfo& game : games)
     if (game.Built())

@@ -14,9 +14,9 @@
 #include "framework/ads/InterstitialAdController.h"
 #include "framework/ads/RewardedAdController.h"
 #include "framework/ads/RewardedInterstitialAdController.h"
-#include "scenes/SessionTestScene.h"
 #include "services/ScriptedServices.h"
 #include "support/SceneHarness.h"
+#include "support/scenes/SessionTestScene.h"
 
 // A session scene without a game; the per-scene rules are set in options.rules. Preload the
 // store and tweak the scene before Load().

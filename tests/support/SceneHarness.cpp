@@ -7,6 +7,7 @@
 #include "framework/panels/IdlePrompt.h"
 #include "scenario/GameCatalogue.h"
 #include "scenes/Scenes.h"
+#include "support/scenes/SessionTestScene.h"
 
 namespace testing_support {
 
@@ -14,6 +15,8 @@ SceneHarness::SceneHarness(uint64_t seed) {
   engine.random().Seed(seed);
   engine.localization().LoadDirectory(DataDir() + "/locales", nullptr);
   catalogue::RegisterAll(engine);
+  // The test build's own scene, not in the app.
+  engine.RegisterScene("SessionTest", scenes::BuildSessionTestScene);
   services.AttachTo(engine);
 }
 

@@ -1,4 +1,4 @@
-#include "scenes/SessionTestScene.h"
+#include "support/scenes/SessionTestScene.h"
 
 #include "engine/Engine.h"
 #include "framework/AudioManager.h"
