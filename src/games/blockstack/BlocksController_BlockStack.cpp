@@ -14,6 +14,8 @@
 #include "games/blockstack/Board_BlockStack.h"
 #include "games/blockstack/Manager_BlockStack.h"
 
+namespace bsrules = blockstack::rules;
+
 namespace {
 using ColorField = engine::Color BlocksController_BlockStack::*;
 using C = BlocksController_BlockStack;
@@ -32,6 +34,10 @@ constexpr float kReadyImageX = 0.49f;
 
 std::string BlockName(BoardPosition cell) {
   return "Block - " + std::to_string(cell.x) + "," + std::to_string(cell.y);
+}
+
+bool At(const BlockBS& block, const bsrules::Step& step) {
+  return block._position == BoardPosition{step.x, step.y};
 }
 }  // namespace
 
@@ -105,7 +111,8 @@ void BlocksController_BlockStack::PlaceIndicators(int row) {
 
 void BlocksController_BlockStack::StartMoving() {
   _isTouchButtonPressed = false;
-  if (engine().random().Range(0, 1) == 0)
+  _direction = engine().random().Range(0, 1) == 0 ? 1 : -1;
+  if (_direction > 0)
     StartCoroutine(MoveToRightCo());
   else
     StartCoroutine(MoveToLeftCo());
@@ -149,16 +156,29 @@ engine::Routine BlocksController_BlockStack::MoveToRightCo() {
     StartCoroutine(MoveToLeftCo());
 }
 
-bool BlocksController_BlockStack::StandsOnTarget(const BlockBS& block) const {
-  if (_manager_BlockStack->rowNumber == 1) return true;
-  return std::any_of(_activeBlocksList.begin(), _activeBlocksList.end(),
-                     [&](const BlockBS* b) { return b->_targetPosition == block._position; });
+bsrules::State BlocksController_BlockStack::RulesState(bool withRandom) const {
+  bsrules::State rules;
+  for (const BlockBS* block : _blocksList)
+    rules.blocks.push_back(
+        {{block->_position.x, block->_position.y}, block->_imageX && block->_imageX->activeSelf()});
+  rules.rowBlocks = static_cast<int>(_activeBlocksList.size());
+  for (const BlockBS* block : _activeBlocksList)
+    rules.rowCells.push_back({block->_targetPosition.x, block->_targetPosition.y});
+  rules.direction = _direction;
+  rules.kind = _blockPrefabIndex;
+  rules.rowNumber = _manager_BlockStack->rowNumber;
+  rules.level = rules.rowNumber;
+  rules.targetNumber = _targetNumber;
+  rules.wait = _movementWaitTime;
+  rules.score = _manager->score;
+  rules.playing = _manager->_isGamePlaying;
+  if (withRandom) rules.random = engine().random();
+  return rules;
 }
 
 void BlocksController_BlockStack::RefreshReadyImageColor() {
   int n = static_cast<int>(_activeBlocksList.size());
-  int k = static_cast<int>(std::count_if(_activeBlocksList.begin(), _activeBlocksList.end(),
-                                         [&](const BlockBS* b) { return StandsOnTarget(*b); }));
+  int k = bsrules::StaysAfter(RulesState(false), _stepsTaken);
   if (_readyImageRightSR && n >= 1 && n <= 4) {
     ColorField field = kIndicatorTable[static_cast<size_t>(k)][static_cast<size_t>(n - 1)];
     if (field) _readyImageRightSR->color = this->*field;
@@ -168,16 +188,27 @@ void BlocksController_BlockStack::RefreshReadyImageColor() {
 
 void BlocksController_BlockStack::IsGameOver() {
   engine().log().Info("IsGameOver.. running..");
-  _manager_BlockStack->RecordMove({_stepsTaken});
+  const bsrules::Move move{_stepsTaken};
+  _manager_BlockStack->RecordMove(move);
+  // The rules judge the stop; the row's own draws come from the scene when it is made.
+  bsrules::State rules = RulesState(true);
+  std::vector<bsrules::Step> steps;
+  bsrules::Apply(rules, move, steps);
   _positions.clear();
   std::vector<BlockBS*> missed;
-  int stayed = 0;
-  for (BlockBS* block : _activeBlocksList) {
-    if (StandsOnTarget(*block)) {
-      ++stayed;
-      _positions.push_back({block->_position.x, block->_position.y + 1});
-    } else {
-      missed.push_back(block);
+  bool over = false;
+  int points = 0;
+  for (const bsrules::Step& step : steps) {
+    if (step.kind == bsrules::StepKind::Stay) {
+      _positions.push_back({step.x, step.y + 1});
+    } else if (step.kind == bsrules::StepKind::Lose) {
+      auto block = std::find_if(_activeBlocksList.begin(), _activeBlocksList.end(),
+                                [&](const BlockBS* b) { return At(*b, step); });
+      if (block != _activeBlocksList.end()) missed.push_back(*block);
+    } else if (step.kind == bsrules::StepKind::GameOver) {
+      over = true;
+    } else if (step.kind == bsrules::StepKind::Points) {
+      points = static_cast<int>(step.points);
     }
   }
 
@@ -191,14 +222,14 @@ void BlocksController_BlockStack::IsGameOver() {
     _audioManager->PlayAndVibrate("blockPop2", true, false, true, false);
   }
 
-  if (stayed == 0) {
+  if (over) {
     engine().log().Info("----- Game Over -----");
     StartCoroutine(GameOver());
     return;
   }
-  _manager->RefreshScore(stayed * _manager_BlockStack->rowNumber * 10);
+  _manager->RefreshScore(points);
   _audioManager->PlayAndVibrate("blokDropped", true, false, false, false);
-  CreateBlocksOnUpperRow();
+  CreateBlocksOnUpperRow(rules, steps);
 }
 
 engine::Routine BlocksController_BlockStack::GameOver() {
@@ -223,20 +254,26 @@ engine::Routine BlocksController_BlockStack::BlinkerBoardColor() {
     _manager_BlockStack->_touchButtonSR->color = _manager_BlockStack->_touchButtonDefaultColor;
 }
 
-void BlocksController_BlockStack::CreateBlocksOnUpperRow() {
+void BlocksController_BlockStack::CreateBlocksOnUpperRow(const bsrules::State& rules,
+                                                         const std::vector<bsrules::Step>& steps) {
   auto& log = engine().log();
   log.Info("CreateBlocksOnUpperRow...running....Üstte doğacak blok var => oyun devam ediyor... ");
   int& rowNumber = _manager_BlockStack->rowNumber;
-  ++rowNumber;
+  const bsrules::Step* clearDown = nullptr;
+  _removals.clear();
+  for (const bsrules::Step& step : steps) {
+    if (step.kind == bsrules::StepKind::RowUp) rowNumber = step.a;
+    if (step.kind == bsrules::StepKind::ClearDown) clearDown = &step;
+    if (step.kind == bsrules::StepKind::Remove) _removals.push_back({step.x, step.y});
+  }
   log.Info("_manager_BlockStack.rowNumber = " + std::to_string(rowNumber));
   _manager_BlockStack->LevelUp();
+  _movementWaitTime = rules.wait;
 
-  // Compared in double precision, subtracted in single: from 0.4 s the last step is the 29th.
-  if (static_cast<double>(_movementWaitTime) > 0.12) _movementWaitTime -= 0.01f;
-
-  if (rowNumber == _targetNumber) {
+  if (clearDown) {
     log.Info("..Hedefe Ulaşıldı... _targetNumber = " + std::to_string(_targetNumber));
-    _targetNumber = _targetNumber == 12 ? 21 : _targetNumber + 10;
+    _targetNumber = rules.targetNumber;
+    _numberOfRowsToDestroy = clearDown->a;
     StartCoroutine(DestroyBlocksCo());
     return;
   }
@@ -277,16 +314,20 @@ void BlocksController_BlockStack::ContinueAfterAd(int _rewardCount) {
     CreateBlock(cell);
     _positions.push_back({cell.x, cell.y + 1});
   }
-  CreateBlocksOnUpperRow();
+  bsrules::State rules = RulesState(true);
+  std::vector<bsrules::Step> steps;
+  std::vector<bsrules::Cell> next;
+  for (BoardPosition p : _positions) next.push_back({p.x, p.y});
+  bsrules::NextRow(rules, next, steps);
+  CreateBlocksOnUpperRow(rules, steps);
 }
 
 engine::Routine BlocksController_BlockStack::DestroyBlocksCo() {
   engine().log().Info("----- DestroyTheBlocksCo Started -----");
-  _numberOfRowsToDestroy = _manager_BlockStack->rowNumber < 15 ? 9 : 10;
-
   std::vector<BlockBS*> removal;
   std::erase_if(_blocksList, [&](BlockBS* block) {
-    if (block->_position.y >= _numberOfRowsToDestroy) return false;
+    if (std::find(_removals.begin(), _removals.end(), block->_position) == _removals.end())
+      return false;
     removal.push_back(block);
     return true;
   });

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "framework/BoardPosition.h"
+#include "games/blockstack/rules/Rules.h"
 
 class Manager;
 class Themes;
@@ -44,6 +45,10 @@ class BlocksController_BlockStack : public engine::Behaviour {
   // The row number of the next clear-down.
   int _targetNumber = 12;
   int _numberOfRowsToDestroy = 0;
+  // The blocks the clear-down removes, by their cells.
+  std::vector<BoardPosition> _removals;
+  // The moving row's first step: 1 right, -1 left.
+  int _direction = 1;
   bool _isTouchButtonPressed = false;
   // Steps the moving row has taken since it was made: a stop is recorded by it.
   long _stepsTaken = 0;
@@ -72,16 +77,18 @@ class BlocksController_BlockStack : public engine::Behaviour {
   void IsGameOver();
   engine::Routine GameOver();
   engine::Routine BlinkerBoardColor();
-  void CreateBlocksOnUpperRow();
+  // Plays the steps of a stacked row: the row number, the speed-up and the clear-down.
+  void CreateBlocksOnUpperRow(const blockstack::rules::State& rules,
+                              const std::vector<blockstack::rules::Step>& steps);
   // The failed row is replaced by _rewardCount stacked blocks and play goes on.
   void ContinueAfterAd(int _rewardCount);
   engine::Routine DestroyBlocksCo();
   engine::Routine ScrollBlocksToDownCo();
 
  private:
-  // A block of the row counts when it stands on the cell one of the row was created in; on the
-  // first row every block counts.
-  bool StandsOnTarget(const BlockBS& block) const;
+  // The rules' view of the board and the game's values now; with the gameplay stream where it
+  // stands when the rules are to draw.
+  blockstack::rules::State RulesState(bool withRandom) const;
   BlockBS& CreateBlock(BoardPosition cell);
   void MoveRow(int dx);
   void PlaceIndicators(int row);

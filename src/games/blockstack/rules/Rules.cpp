@@ -83,6 +83,10 @@ State NewGame(const ::rules::Random& random, std::vector<Step>* steps) {
   return s;
 }
 
+void NextRow(State& s, const std::vector<Cell>& next, std::vector<Step>& steps) {
+  Play(s, &steps).NextRow(next);
+}
+
 // The row bounces between the edges one column a step, turning at an edge without a pause.
 std::vector<Cell> RowAfter(const State& s, long steps) {
   std::vector<Cell> cells = s.rowCells;

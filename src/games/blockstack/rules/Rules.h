@@ -93,6 +93,11 @@ bool Legal(const State& state, const Event& event, std::string* why);
 void Apply(State& state, const Move& move, std::vector<Step>& steps);
 void Apply(State& state, const Event& event, std::vector<Step>& steps);
 
+// A row has stacked (a stop or the continue) and its next row goes at `next`: the row number
+// goes up, the row speeds up, at the target row the stack's lower rows clear down (the cells
+// move down with them), and a new row is made there.
+void NextRow(State& state, const std::vector<Cell>& next, std::vector<Step>& steps);
+
 // The cells of the moving row after `steps` steps, and how many of its blocks would stay there.
 std::vector<Cell> RowAfter(const State& state, long steps);
 int StaysAfter(const State& state, long steps);
