@@ -12,6 +12,7 @@
 #include "games/slidepuzzle/BlockSP.h"
 #include "games/slidepuzzle/BlocksController_SlidePuzzle.h"
 #include "games/slidepuzzle/Board_SlidePuzzle.h"
+#include "games/slidepuzzle/KeyboardPlay_SlidePuzzle.h"
 #include "games/slidepuzzle/Manager_SlidePuzzle.h"
 #include "games/slidepuzzle/TutorialManager_SlidePuzzle.h"
 #include "games/slidepuzzle/rules/Rules.h"
@@ -283,6 +284,8 @@ void BuildSlidePuzzleScene(Scene& scene, const GameEntry& entry,
   auto& controllerObject = scene.Create("BlocksController");
   auto& controller = controllerObject.AddBehaviour<BlocksController_SlidePuzzle>();
   game.blocksController = &controllerObject;
+  CreateKeyCursor(scene, kLayerEffects + 1);
+  scene.Create("KeyboardPlay").AddBehaviour<KeyboardPlay_SlidePuzzle>();
 
   if (options.gameFlow) {
     auto& tutorial =

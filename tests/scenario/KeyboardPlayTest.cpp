@@ -26,24 +26,26 @@ nlohmann::json StoreAfter(const std::string& script) {
 }
 
 // Each game played by keys alone makes the moves the same game makes by pointer: the two runs
-// leave the same store, and the game got somewhere (a best score was written).
+// leave the same store, and the game got somewhere (a best score or the moves' record written).
 TEST(KeyboardPlayTest, KeysPlayTheSameGameAsThePointer) {
   struct Case {
     const char* game;
-    const char* bestScoreKey;
+    const char* progressKey;
   };
   const Case cases[] = {
       {"orbfall", "orbfall_bScrLong"},
       {"blockstack", "blockstack_bScrLong"},
       {"dicemerge", "dicemerge_bScrLong"},
       {"blockgame", "blockgame_bScrLong"},
+      // Two slides score nothing yet; the game's record holds them.
+      {"slidepuzzle", "slidepuzzle_sprec"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.game);
     nlohmann::json byPointer = StoreAfter(std::string(c.game) + "_pointer.scenario");
     nlohmann::json byKeys = StoreAfter(std::string(c.game) + "_keys.scenario");
-    ASSERT_TRUE(byKeys.contains(c.bestScoreKey)) << byKeys.dump();
-    EXPECT_NE(byKeys[c.bestScoreKey]["value"], "0");
+    ASSERT_TRUE(byKeys.contains(c.progressKey)) << byKeys.dump();
+    EXPECT_NE(byKeys[c.progressKey]["value"], "0");
     EXPECT_EQ(byKeys, byPointer);
   }
 }
