@@ -432,4 +432,56 @@ void BlockGameBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
   }
 }
 
+bool BlockGameBot::ReplayEntry(BotContext& ctx, const ::rules::Record& record, size_t index,
+                               std::string& error) {
+  namespace r = blockgame::rules;
+  _pilot.SetOdds(_replayOdds);
+  auto settled = [&] {
+    if (Settle(ctx, PanelPilot::Want::Play)) return true;
+    error = _stuck;
+    return false;
+  };
+  if (!settled()) return false;
+  Parts p = Find(ctx);
+  const ::rules::Entry& entry = record.entries[index];
+  const State state = StateOf(ctx, p);
+  bool done = false;
+  r::Move move;
+  r::Event event;
+  if (!entry.event && r::Decode(entry, move)) {
+    if (move.kind == r::MoveKind::Bomb) {
+      done = (state == State::Waiting || state == State::BombWait) && PressBomb(ctx, p);
+    } else if (state == State::Waiting) {
+      // The piece of the slot turned to the recorded rotation, then carried to its place.
+      for (const Move& m : LegalMoves(p)) {
+        if (!(RulesMove(m) == move)) continue;
+        done = Turn(ctx, p, *m.block, m.rotation);
+        if (done) DragTo(ctx, p, *m.block, m.anchor);
+        break;
+      }
+    }
+  } else if (entry.event && r::Decode(entry, event)) {
+    switch (event.kind) {
+      case r::EventKind::Continue:
+        done = state == State::GameOverPanel && PanelPilot::AdContinueOffered(*p.ui) &&
+               _pilot.TakeAdContinue(ctx, *p.ui);
+        break;
+      case r::EventKind::Coins:
+        done = state == State::Waiting && TakeCoinsForAd(ctx, p);
+        break;
+      case r::EventKind::Resumed:
+        done = true;
+        break;
+    }
+  } else {
+    error = "it is no Block Game move or event";
+    return false;
+  }
+  if (!done) {
+    error = "the scene does not take it here";
+    return false;
+  }
+  return settled();
+}
+
 }  // namespace bots

@@ -53,6 +53,8 @@ class BlockGameBot : public BotBase<BlockGameBot> {
   bool Restart(BotContext& ctx, std::string& error) override;
   void Check(BotContext& ctx, std::vector<std::string>& failures) override;
   std::string RecordBytes(BotContext& ctx) const override;
+  bool ReplayEntry(BotContext& ctx, const ::rules::Record& record, size_t index,
+                   std::string& error) override;
 
   // A place where a piece fits: the piece, its rotation and the anchor tile.
   struct Move {

@@ -296,4 +296,36 @@ void BlockStackBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
                          "the board");
 }
 
+bool BlockStackBot::ReplayEntry(BotContext& ctx, const ::rules::Record& record, size_t index,
+                                std::string& error) {
+  namespace r = blockstack::rules;
+  _pilot.SetOdds(_replayOdds);
+  auto settled = [&] {
+    if (Settle(ctx, PanelPilot::Want::Play)) return true;
+    error = _stuck;
+    return false;
+  };
+  if (!settled()) return false;
+  Parts p = Find(ctx);
+  r::Move move;
+  const ::rules::Entry& entry = record.entries[index];
+  if (entry.event || !r::Decode(entry, move)) {
+    // The slider's continue gives as many blocks as the slider stood at: a replay cannot aim it.
+    error = "a continue of the game-over slider, which a replay does not play";
+    return false;
+  }
+  // The touch comes when the moving row has walked the recorded steps.
+  BlocksController_BlockStack* c = p.game->blocksController();
+  const int limit = static_cast<int>(kSettleSeconds * 60);
+  for (int frame = 0;
+       frame < limit && StateOf(ctx, p) == State::Moving && c->_stepsTaken < move.steps; ++frame)
+    ctx.driver.Frames(1);
+  if (StateOf(ctx, p) != State::Moving || c->_stepsTaken != move.steps ||
+      !PressObject(ctx, p.touchButton)) {
+    error = "the moving row did not stop at its recorded step " + std::to_string(move.steps);
+    return false;
+  }
+  return settled();
+}
+
 }  // namespace bots

@@ -39,6 +39,8 @@ class BlockStackBot : public BotBase<BlockStackBot> {
   bool Restart(BotContext& ctx, std::string& error) override;
   void Check(BotContext& ctx, std::vector<std::string>& failures) override;
   std::string RecordBytes(BotContext& ctx) const override;
+  bool ReplayEntry(BotContext& ctx, const ::rules::Record& record, size_t index,
+                   std::string& error) override;
 
  private:
   friend class BotBase<BlockStackBot>;

@@ -548,4 +548,67 @@ void DiceMergeBot::FollowRules(BotContext& ctx, std::optional<dicemerge::rules::
   _follower.Resync(seen);
 }
 
+bool DiceMergeBot::ReplayEntry(BotContext& ctx, const ::rules::Record& record, size_t index,
+                               std::string& error) {
+  namespace r = dicemerge::rules;
+  _pilot.SetOdds(_replayOdds);
+  auto settled = [&] {
+    if (Settle(ctx, PanelPilot::Want::Play)) return true;
+    error = _stuck;
+    return false;
+  };
+  if (!settled()) return false;
+  Parts p = Find(ctx);
+  const ::rules::Entry& entry = record.entries[index];
+  const State state = StateOf(ctx, p);
+  bool done = false;
+  r::Move move;
+  r::Event event;
+  if (!entry.event && r::Decode(entry, move)) {
+    if (move.kind == r::MoveKind::Bomb) {
+      done = (state == State::Waiting || state == State::BombWait) && PressBomb(ctx, p);
+    } else if (state == State::Waiting) {
+      // The offer turned as often as recorded, then carried over the cells of that placement.
+      SpawnController_DiceMerge* spawner = Spawner(ctx);
+      const int dice = spawner ? static_cast<int>(spawner->_spawnedDices.size()) : 0;
+      for (const Placement& place : Placements(p, dice)) {
+        if (place.turns != move.turns || place.cells[0].x != move.x || place.cells[0].y != move.y)
+          continue;
+        engine::Ref<SpawnController_DiceMerge> offer(spawner);
+        for (int t = 0; t < move.turns; ++t)
+          if (!offer || !Turn(ctx, *offer)) break;
+        engine::Vec2 centre{0, 0};
+        for (BoardPosition c : place.cells) centre += Board_DiceMerge::TileWorldPosition(c.x, c.y);
+        Carry(ctx, p, centre * (1.0f / static_cast<float>(place.cells.size())));
+        done = !offer;
+        break;
+      }
+    }
+  } else if (entry.event && r::Decode(entry, event)) {
+    switch (event.kind) {
+      case r::EventKind::Continue:
+        done = state == State::GameOverPanel && PanelPilot::AdContinueOffered(*p.ui) &&
+               _pilot.TakeAdContinue(ctx, *p.ui);
+        break;
+      case r::EventKind::Coins:
+        done = state == State::Waiting && TakeBombForAd(ctx, p);
+        break;
+      case r::EventKind::Resumed:
+        done = true;
+        break;
+      default:
+        error = "an outside event of a kind a replay does not play (a gift bomb)";
+        return false;
+    }
+  } else {
+    error = "it is no Dice Merge move or event";
+    return false;
+  }
+  if (!done) {
+    error = "the scene does not take it here";
+    return false;
+  }
+  return settled();
+}
+
 }  // namespace bots

@@ -318,4 +318,67 @@ void SlidePuzzleBot::CheckSaved(const Parts& p, std::vector<std::string>& failur
                        std::to_string(p.prefs->GetHammerCoin()));
 }
 
+bool SlidePuzzleBot::ReplayEntry(BotContext& ctx, const ::rules::Record& record, size_t index,
+                                 std::string& error) {
+  namespace r = slidepuzzle::rules;
+  // A level-up panel's slider reward is taken when the record says its panel closed with it.
+  PanelPilot::Odds odds = _replayOdds;
+  r::Event next;
+  odds.sliderReward = index + 1 < record.entries.size() && record.entries[index + 1].event &&
+                              r::Decode(record.entries[index + 1], next, nullptr) &&
+                              next.kind == r::Event::Kind::LevelUpClosed && next.a == 1
+                          ? 100
+                          : 0;
+  _pilot.SetOdds(odds);
+  auto settled = [&] {
+    if (Settle(ctx, PanelPilot::Want::Play)) return true;
+    error = _stuck;
+    return false;
+  };
+  if (!settled()) return false;
+  Parts p = Find(ctx);
+  const ::rules::Entry& entry = record.entries[index];
+  const State state = StateOf(ctx, p);
+  bool done = false;
+  r::Move move;
+  r::Event event;
+  if (!entry.event && r::Decode(entry, move, nullptr)) {
+    switch (move.kind) {
+      case r::Move::Kind::Bomb:
+        done = (state == State::Waiting || state == State::BombWait) &&
+               PressIfUsable(ctx, p.ui->bombBtn);
+        break;
+      case r::Move::Kind::Hammer:
+        done = state == State::Waiting && PressIfUsable(ctx, p.game->hammerButton);
+        break;
+      case r::Move::Kind::Slide:
+        done =
+            state == State::Waiting && DoSlide(ctx, p, {move.x, move.y, move.to - move.x}, false);
+        break;
+    }
+  } else if (entry.event && r::Decode(entry, event, nullptr)) {
+    switch (event.kind) {
+      case r::Event::Kind::AdContinue:
+        done = state == State::GameOverPanel && PanelPilot::AdContinueOffered(*p.ui) &&
+               _pilot.TakeAdContinue(ctx, *p.ui);
+        break;
+      case r::Event::Kind::Coins:
+        done = state == State::Waiting && PressIfUsable(ctx, p.game->hammerAdButton);
+        break;
+      default:
+        // A level-up panel closes while the move before settles; a resumed session goes on.
+        done = true;
+        break;
+    }
+  } else {
+    error = "it is no Slide Puzzle move or event";
+    return false;
+  }
+  if (!done) {
+    error = "the scene does not take it here";
+    return false;
+  }
+  return settled();
+}
+
 }  // namespace bots

@@ -51,6 +51,8 @@ class SlidePuzzleBot : public BotBase<SlidePuzzleBot> {
   bool Restart(BotContext& ctx, std::string& error) override;
   void Check(BotContext& ctx, std::vector<std::string>& failures) override;
   std::string RecordBytes(BotContext& ctx) const override;
+  bool ReplayEntry(BotContext& ctx, const ::rules::Record& record, size_t index,
+                   std::string& error) override;
 
  private:
   friend class BotBase<SlidePuzzleBot>;
