@@ -247,18 +247,8 @@ bool BlockGameBot::TakeCoinsForAd(BotContext& ctx, const Parts& p) {
 }
 
 bool BlockGameBot::Begin(BotContext& ctx, std::vector<std::string>& failures, std::string& error) {
-  ctx.driver.Frames(kStartFrames);
-  Parts p = Find(ctx);
-  if (p && p.manager->_isTutorialActive &&
-      !SkipTutorial(ctx, SceneName(), kStartFrames, *p.prefs, error))
-    return false;
-  p = Find(ctx);
-  if (!p) {
-    error = "the scene " + SceneName() + " has no Block Game in it";
-    return false;
-  }
-  _startNote = "new game";
-  if (p.manager->_isLastGameLoaded) _startNote = ContinuedNote(*p.manager);
+  Parts p = OpenBoardGame(ctx, "Block Game", error);
+  if (!p) return false;
   if (!Settle(ctx, PanelPilot::Want::Continue)) {
     error = _stuck;
     return false;

@@ -66,6 +66,25 @@ class BotBase : public GameBot {
     return p;
   }
 
+  // The start of a board game's Begin: the scene's start frames, its tutorial marked done (the
+  // bots play the game; the tutorials have tests of their own), the parts found and the start
+  // note written ("new game", or the saved game continued). None, with the reason in `error`,
+  // when the scene has no such game or opens on its tutorial again.
+  auto OpenBoardGame(BotContext& ctx, const std::string& game, std::string& error) {
+    ctx.driver.Frames(kStartFrames);
+    auto p = bot().Find(ctx);
+    if (p && p.manager->_isTutorialActive &&
+        !SkipTutorial(ctx, bot().SceneName(), kStartFrames, *p.prefs, error))
+      return decltype(p){};
+    p = bot().Find(ctx);
+    if (!p) {
+      error = "the scene " + bot().SceneName() + " has no " + game + " in it";
+      return p;
+    }
+    _startNote = p.manager->_isLastGameLoaded ? ContinuedNote(*p.manager) : "new game";
+    return p;
+  }
+
   // A board game: runs frames, taking the panels that interrupt play, until the game waits for
   // the player or is over. False when that does not happen in time, the reason in _stuck
   // ("`what` within N s" and what the game was busy with).

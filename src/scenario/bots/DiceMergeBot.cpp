@@ -266,19 +266,9 @@ bool DiceMergeBot::TakeBombForAd(BotContext& ctx, const Parts& p) {
 }
 
 bool DiceMergeBot::Begin(BotContext& ctx, std::vector<std::string>& failures, std::string& error) {
-  ctx.driver.Frames(kStartFrames);
-  Parts p = Find(ctx);
-  if (p && p.manager->_isTutorialActive &&
-      !SkipTutorial(ctx, SceneName(), kStartFrames, *p.prefs, error))
-    return false;
-  p = Find(ctx);
-  if (!p) {
-    error = "the scene " + SceneName() + " has no Dice Merge game in it";
-    return false;
-  }
-  _startNote = "new game";
+  Parts p = OpenBoardGame(ctx, "Dice Merge game", error);
+  if (!p) return false;
   if (p.manager->_isLastGameLoaded) {
-    _startNote = ContinuedNote(*p.manager);
     CheckBoard(p, failures);
     CheckSaved(p, failures);
   }

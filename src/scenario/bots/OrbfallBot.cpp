@@ -120,19 +120,9 @@ bool OrbfallBot::TakeBombForAd(BotContext& ctx, const Parts& p) {
 }
 
 bool OrbfallBot::Begin(BotContext& ctx, std::vector<std::string>& failures, std::string& error) {
-  ctx.driver.Frames(kStartFrames);
-  Parts p = Find(ctx);
-  if (p && p.manager->_isTutorialActive &&
-      !SkipTutorial(ctx, SceneName(), kStartFrames, *p.prefs, error))
-    return false;
-  p = Find(ctx);
-  if (!p) {
-    error = "the scene " + SceneName() + " has no Orbfall game in it";
-    return false;
-  }
-  _startNote = "new game";
+  Parts p = OpenBoardGame(ctx, "Orbfall game", error);
+  if (!p) return false;
   if (p.manager->_isLastGameLoaded) {
-    _startNote = ContinuedNote(*p.manager);
     CheckLoaded(ctx, failures);
   }
   if (!Settle(ctx, PanelPilot::Want::Continue)) {

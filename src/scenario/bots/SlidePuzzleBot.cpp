@@ -121,19 +121,9 @@ bool SlidePuzzleBot::DoSlide(BotContext& ctx, const Parts& p, const Slide& s, bo
 
 bool SlidePuzzleBot::Begin(BotContext& ctx, std::vector<std::string>& failures,
                            std::string& error) {
-  ctx.driver.Frames(kStartFrames);
-  Parts p = Find(ctx);
-  if (p && p.manager->_isTutorialActive &&
-      !SkipTutorial(ctx, SceneName(), kStartFrames, *p.prefs, error))
-    return false;
-  p = Find(ctx);
-  if (!p) {
-    error = "the scene " + SceneName() + " has no Slide Puzzle game in it";
-    return false;
-  }
-  _startNote = "new game";
+  Parts p = OpenBoardGame(ctx, "Slide Puzzle game", error);
+  if (!p) return false;
   if (p.manager->_isLastGameLoaded) {
-    _startNote = ContinuedNote(*p.manager);
     CheckGrid(p, failures);
     CheckSaved(p, failures);
   }
