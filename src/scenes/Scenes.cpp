@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "framework/panels/PanelKeys.h"
 #include "scenes/MenuScene.h"
 #include "scenes/PlaceholderScene.h"
 #include "scenes/SceneData.h"
@@ -14,6 +15,7 @@ void RegisterAll(engine::Engine& engine, const std::vector<GameInfo>& games) {
   std::vector<std::string> gameScenes;
   for (const GameInfo& game : games) gameScenes.push_back(game.scene);
   shell::InstallBackToMenu(engine, gameScenes);
+  InstallPanelKeys(engine);
   engine.RegisterScene("Placeholder", BuildPlaceholderScene);
   engine.RegisterScene("SharedPanelsDemo", BuildSharedPanelsDemoScene);
   for (const GameInfo& game : games)

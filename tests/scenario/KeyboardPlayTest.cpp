@@ -31,9 +31,12 @@ TEST(KeyboardPlayTest, KeysPlayTheSameGameAsThePointer) {
   struct Case {
     const char* game;
     const char* progressKey;
+    const char* keys = "keys";  // the keyboard script's suffix
   };
   const Case cases[] = {
       {"orbfall", "orbfall_bScrLong"},
+      // The settings and difficulty panels by the focus ring as well.
+      {"orbfall", "orbfall_bScrLong", "panels_keys"},
       {"blockstack", "blockstack_bScrLong"},
       {"dicemerge", "dicemerge_bScrLong"},
       {"blockgame", "blockgame_bScrLong"},
@@ -41,9 +44,9 @@ TEST(KeyboardPlayTest, KeysPlayTheSameGameAsThePointer) {
       {"slidepuzzle", "slidepuzzle_sprec"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.game);
+    SCOPED_TRACE(std::string(c.game) + " " + c.keys);
     nlohmann::json byPointer = StoreAfter(std::string(c.game) + "_pointer.scenario");
-    nlohmann::json byKeys = StoreAfter(std::string(c.game) + "_keys.scenario");
+    nlohmann::json byKeys = StoreAfter(std::string(c.game) + "_" + c.keys + ".scenario");
     ASSERT_TRUE(byKeys.contains(c.progressKey)) << byKeys.dump();
     EXPECT_NE(byKeys[c.progressKey]["value"], "0");
     EXPECT_EQ(byKeys, byPointer);
