@@ -65,19 +65,24 @@ void KeyCursor::Paint() {
       _themes->themeSelected < static_cast<int>(_themes->_themes.size()))
     color = _themes->_themes[_themes->themeSelected].color_FocusImage;
   color.a = 1;
-  float w = _size.x / 2, h = _size.y / 2;
-  const engine::Vec2 at[4] = {{0, h}, {0, -h}, {-w, 0}, {w, 0}};
-  const engine::Vec2 sizes[4] = {{_size.x + kThick, kThick},
-                                 {_size.x + kThick, kThick},
-                                 {kThick, _size.y + kThick},
-                                 {kThick, _size.y + kThick}};
-  for (int i = 0; i < 4; ++i) {
-    if (!_edges[i]) _edges[i] = &scene().Create("KeyCursorEdge", &gameObject());
-    _edges[i]->SetActive(true);
-    _edges[i]->transform.localPosition = at[i];
-    _edges[i]->Sprite().size = sizes[i];
-    _edges[i]->Sprite().color = color;
-    _edges[i]->Sprite().layer = layer;
+  for (int ring = 0; ring < 2; ++ring) {
+    float thick = ring == 0 ? kThick * 1.8f : kThick;
+    float w = _size.x / 2, h = _size.y / 2;
+    const engine::Vec2 at[4] = {{0, h}, {0, -h}, {-w, 0}, {w, 0}};
+    const engine::Vec2 sizes[4] = {{_size.x + thick, thick},
+                                   {_size.x + thick, thick},
+                                   {thick, _size.y + thick},
+                                   {thick, _size.y + thick}};
+    for (int i = 0; i < 4; ++i) {
+      engine::GameObject*& edge = _edges[ring * 4 + i];
+      if (!edge) edge = &scene().Create("KeyCursorEdge", &gameObject());
+      edge->SetActive(true);
+      edge->transform.localPosition = at[i];
+      edge->Sprite().size = sizes[i];
+      edge->Sprite().color = ring == 0 ? engine::Color::Hex(0x1b2330) : color;
+      edge->Sprite().layer = layer;
+      edge->Sprite().order = ring;
+    }
   }
 }
 

@@ -45,7 +45,8 @@ class KeyCursor : public engine::Behaviour {
  private:
   void Paint();
   Themes* _themes = nullptr;
-  engine::GameObject* _edges[4] = {};
+  // A dark outline under the palette's focus colour, so that the box shows on any ground.
+  engine::GameObject* _edges[8] = {};
   engine::Vec2 _size{1, 1};
   bool _shown = false;
 };

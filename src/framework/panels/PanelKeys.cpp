@@ -11,7 +11,7 @@
 namespace {
 // Buttons whose tops lie within this many canvas pixels share a row of the reading order.
 constexpr float kRowBand = 60;
-constexpr float kRingThickness = 10;
+constexpr float kRingThickness = 15;
 constexpr float kRingGap = 8;
 }  // namespace
 
@@ -115,15 +115,21 @@ void PanelKeys::PaintRing() {
   _ring->SetActive(true);
   _ring->Rect().anchoredPosition = {box.x + box.w / 2, box.y + box.h / 2};
   _ring->Rect().sizeDelta = {box.w, box.h};
-  const engine::Vec2 at[4] = {{box.w / 2, t / 2},
-                              {box.w / 2, box.h - t / 2},
-                              {t / 2, box.h / 2},
-                              {box.w - t / 2, box.h / 2}};
-  const engine::Vec2 size[4] = {{box.w, t}, {box.w, t}, {t, box.h}, {t, box.h}};
-  for (int i = 0; i < 4; ++i) {
-    _edges[i]->Rect().anchoredPosition = at[i];
-    _edges[i]->Rect().sizeDelta = size[i];
-    _edges[i]->Sprite().color = color;
+  for (int layer = 0; layer < 2; ++layer) {
+    // The outline is the band's outer and inner thirds; the focus colour fills the middle.
+    float inset = layer == 0 ? 0 : t / 3, band = layer == 0 ? t : t / 3;
+    float w = box.w - 2 * inset, h = box.h - 2 * inset;
+    const engine::Vec2 at[4] = {{box.w / 2, inset + band / 2},
+                                {box.w / 2, box.h - inset - band / 2},
+                                {inset + band / 2, box.h / 2},
+                                {box.w - inset - band / 2, box.h / 2}};
+    const engine::Vec2 size[4] = {{w, band}, {w, band}, {band, h}, {band, h}};
+    for (int i = 0; i < 4; ++i) {
+      engine::GameObject* edge = _edges[layer * 4 + i];
+      edge->Rect().anchoredPosition = at[i];
+      edge->Rect().sizeDelta = size[i];
+      edge->Sprite().color = layer == 0 ? engine::Color::Hex(0x1b2330) : color;
+    }
   }
 }
 

@@ -24,7 +24,8 @@ class PanelKeys : public engine::Behaviour {
   void PaintRing();
   engine::Ref<engine::GameObject> _focused;
   engine::GameObject* _ring = nullptr;
-  engine::GameObject* _edges[4] = {};
+  // A dark outline under the palette's focus colour, so that the ring shows on any ground.
+  engine::GameObject* _edges[8] = {};
 };
 
 // Adds the panel keys to every scene.
