@@ -9,6 +9,7 @@
 #include "framework/AudioManager.h"
 #include "framework/ConstantValues.h"
 #include "framework/PlayerPrefsManager.h"
+#include "framework/SaveKeys.h"
 #include "framework/Themes.h"
 #include "framework/UI_Manager.h"
 #include "framework/UiParts.h"
@@ -17,6 +18,7 @@
 #include "framework/ads/InterstitialAdController.h"
 #include "framework/ads/RewardedAdController.h"
 #include "framework/ads/RewardedInterstitialAdController.h"
+#include "rules/Record.h"
 
 namespace {
 // Seconds of game clock before the first interstitial.
@@ -337,6 +339,22 @@ void Manager::LoadSavedScores() {
   ShowScoreTexts(2.0f);
 }
 
+void Manager::KeepFinishedRecord() {
+  if (!rules.finishedRecord) return;
+  const std::string bytes = rules.finishedRecord();
+  if (bytes.empty()) return;
+  const std::string text = ::rules::Record::ToText(bytes);
+  _playerPrefsManager->WriteText(savekeys::LastRecord, text);
+  const std::string kept = _playerPrefsManager->ReadText(savekeys::BestRecord);
+  bool repaired = false;
+  const int64_t best = PlayerPrefsManager::ScoreFromText(
+      _playerPrefsManager->ReadText(savekeys::BestRecordScore), repaired);
+  if (kept.empty() || score > best) {
+    _playerPrefsManager->WriteText(savekeys::BestRecord, text);
+    _playerPrefsManager->WriteText(savekeys::BestRecordScore, std::to_string(score));
+  }
+}
+
 void Manager::OpenGameOverPanel() {
   auto& log = engine().log();
   log.Info("OpenGameOverPanel açıldı");
@@ -349,6 +367,7 @@ void Manager::OpenGameOverPanel() {
   _audioManager->PlayAndVibrate("gameFailed", true, true, true, true);
   SetActiveIfPresent(_ui_Manager->gameOverPanel, true);
   _playerPrefsManager->SetIsGameContinue(0);
+  KeepFinishedRecord();
 
   if (score > ConstantValues::rateCountArtirmakIcinGerekenScore) {
     int rateCount = _playerPrefsManager->GetrateCount();

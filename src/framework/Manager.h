@@ -140,6 +140,8 @@ class Manager : public engine::Behaviour {
   int CountNullCells();
   // Ends the game and shows the game-over panel.
   void OpenGameOverPanel();
+  // The finished game's record kept as the last one, and as the best one when no better is kept.
+  void KeepFinishedRecord();
 
   // --- advertising ----------------------------------------------------------------------------
   // Requests a rewarded ad; the value says which button asked (0 continue, 1 bombs).

@@ -132,6 +132,22 @@ inline constexpr Key Tutorial{
 inline constexpr Key Theme{.scope = Scope::Game, .suffix = "sthm", .least = 0, .most = kMostCount};
 inline constexpr Key AchievementSent{.scope = Scope::Named, .suffix = "_", .least = 0, .most = 1};
 
+// The last finished game's record and the best one's (rules::Record as text), with the best
+// one's score: a new best replaces it.
+inline constexpr Key LastRecord{.scope = Scope::Game,
+                                .suffix = "lastRec",
+                                .value = Value::String,
+                                .guard = Guard::TutorialOrRush};
+inline constexpr Key BestRecord{.scope = Scope::Game,
+                                .suffix = "bestRec",
+                                .value = Value::String,
+                                .guard = Guard::TutorialOrRush};
+inline constexpr Key BestRecordScore{.scope = Scope::Game,
+                                     .suffix = "bestRecScr",
+                                     .value = Value::String,
+                                     .textDefault = "0",
+                                     .guard = Guard::TutorialOrRush};
+
 // --- the older save format (integer scores), converted by CheckForNewKeys ----------------------
 inline constexpr Key OldScore{.scope = Scope::Game, .suffix = "sscr", .legacy = true};
 inline constexpr Key OldRushScore{.scope = Scope::Game, .suffix = "sscrRM", .legacy = true};
@@ -156,7 +172,7 @@ inline constexpr const Key* kShared[] = {
     &GameTime,        &CheckUpdateToggle, &IsGameContinue, &Level,        &BestLevel,
     &Score,           &BestScore,         &BombCoin,       &Tutorial,     &Theme,
     &AchievementSent, &OldScore,          &OldRushScore,   &OldBestScore, &OldBestRushScore,
-    &RushScore,       &BestRushScore};
+    &RushScore,       &BestRushScore,     &LastRecord,     &BestRecord,   &BestRecordScore};
 
 // The int value under `name`, a key of this table. A value outside the key's values, or one held
 // in another slot, is damage (nothing the game writes): it reads as the default, as if the key

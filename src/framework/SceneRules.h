@@ -63,6 +63,9 @@ struct SceneRules {
   // The continue the slider game-over panel hands its multiplier to, after the rewarded
   // interstitial was asked for.
   std::function<void(int xValue)> continueAfterSlider;
+  // The running game's record as bytes (rules::Record), empty when it keeps none: kept as the
+  // last finished game, and as the best one, when the game-over panel opens.
+  std::function<std::string()> finishedRecord;
   // The gift bomb's coin reached the game (called as it is earned, for the game's record).
   std::function<void()> giftBombCoin;
 };

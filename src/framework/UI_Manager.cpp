@@ -172,6 +172,7 @@ void UI_Manager::GameOverPanelXSliderliGoster(bool _isSliderActive) {
   _manager->_isGamePlaying = false;
   HideBanner();
   SetActiveIfPresent(_gameOverPanelXSliderli, true);
+  _manager->KeepFinishedRecord();
   // Readiness is asked first: asking also loads an ad when none is loaded.
   bool adReady =
       _RewardedInterstitialAdController && _RewardedInterstitialAdController->IsAdReady();

@@ -339,6 +339,7 @@ void WireBlockGame(const SharedUi& shared, Manager_BlockGame& game, const Tools&
            t->ShownSprite().color == g->_board->_boardTileSprite.color;
   };
   rules.setBlocksToStartValues = [g] { g->SetBlocksToStartValues(); };
+  rules.finishedRecord = [g] { return g->recording ? g->CurrentRecord().Encode() : std::string(); };
 }
 
 }  // namespace

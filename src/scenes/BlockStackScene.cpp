@@ -409,6 +409,7 @@ void BuildGame(Scene& scene, SharedUi& shared) {
     return true;
   };
   rules.continueAfterSlider = [g = &game](int xValue) { g->ReklamOdulluGecisIzle(xValue); };
+  rules.finishedRecord = [g = &game] { return g->recording ? g->record.Encode() : std::string(); };
 }
 
 }  // namespace

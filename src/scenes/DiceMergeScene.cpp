@@ -407,6 +407,9 @@ void WireDiceMerge(const SharedUi& shared, Manager_DiceMerge& game) {
                .ReklamOdulluGecisIzlendi = &M::ReklamOdulluGecisIzlendi,
                .ConnectToGoogleServices = &M::ConnectToGoogleServices,
                .LeaderBoardGoster = &M::LeaderBoardGoster});
+  shared.manager->rules.finishedRecord = [g = &game] {
+    return g->recording ? g->CurrentRecord().Encode() : std::string();
+  };
   shared.manager->rules.emptyTileCount = [g = &game] {
     return g->GetOddAndEvenEmtyTileCount().first;
   };

@@ -471,6 +471,9 @@ void WireOrbfall(const SharedUi& shared, Manager_Orbfall& game) {
   shared.manager->rules.isCellEmpty = [g = &game](int x, int y) {
     return g->BallAt(x, y) == nullptr;
   };
+  shared.manager->rules.finishedRecord = [g = &game] {
+    return g->recording ? g->record.Encode() : std::string();
+  };
   shared.manager->rules.giftBombCoin = [g = &game] {
     g->RecordEvent({orbfall::rules::Event::Kind::GiftCoin});
   };

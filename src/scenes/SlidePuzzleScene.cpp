@@ -241,6 +241,9 @@ void Wire(const SharedUi& shared, Manager_SlidePuzzle& game,
   game.hammerButton->Btn().onClick = [g] { g->HammerButtonClicked(); };
   game.hammerAdButton->Btn().onClick = [g] { g->HammerAdButtonClicked(); };
   shared.manager->rules.isCellEmpty = [c](int x, int y) { return !c->CellAt(x, y); };
+  shared.manager->rules.finishedRecord = [g] {
+    return g->_isRecording ? g->record.Encode() : std::string();
+  };
 }
 }  // namespace
 

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "framework/PlayerPrefsManager.h"
+#include "framework/SaveKeys.h"
 #include "rules/Record.h"
 #include "rules/Registry.h"
 #include "scenario/GameRules.h"
 #include "scenario/Replay.h"
+#include "scenario/bots/BlockStackBot.h"
 #include "scenario/bots/CommitJournal.h"
 #include "scenario/bots/OrbfallBot.h"
 #include "support/SceneHarness.h"
@@ -114,6 +117,42 @@ TEST(Replay, RefusesWhatItCannotPlayWithAReasonAndWritesNothing) {
     EXPECT_NE(out.error.find(c.says), std::string::npos) << c.name << ": " << out.error;
     EXPECT_EQ(bots::StoreDigest(f.h.prefs()), before) << c.name;
   }
+}
+
+// Each game over keeps the game's record as the last one, and as the best one unless a better is
+// kept; a kept record replays to the game's score.
+TEST(KeptRecords, TheLastAndTheBestGameAreKept) {
+  testing_support::SceneHarness h{21};
+  h.engine.log().KeepLines(false);
+  h.services.ads.SetAllReady();
+  bots::BlockStackBot bot;
+  bots::BotContext ctx{h.engine, h.driver, h.services, 21};
+  h.Load(bot.SceneName());
+  std::vector<std::string> failures;
+  std::string error;
+  ASSERT_TRUE(bot.Begin(ctx, failures, error)) << error;
+  int64_t best = -1;
+  std::string bestRecord;
+  for (int game = 0; game < 4; ++game) {
+    for (int move = 0; move < 200 && bot.Play(ctx) == bots::GameBot::Outcome::Moved; ++move) {
+    }
+    const std::string finished = bot.RecordBytes(ctx);
+    ASSERT_FALSE(finished.empty());
+    const int64_t score = bot.Score(ctx);
+    if (score > best) best = score, bestRecord = finished;
+    auto* prefs = h.Get<PlayerPrefsManager>();
+    std::string last, kept;
+    ASSERT_TRUE(rules::Record::FromText(prefs->ReadText(savekeys::LastRecord), last));
+    ASSERT_TRUE(rules::Record::FromText(prefs->ReadText(savekeys::BestRecord), kept));
+    EXPECT_EQ(last, finished) << "game " << game;
+    EXPECT_EQ(kept, bestRecord) << "game " << game;
+    EXPECT_EQ(prefs->ReadText(savekeys::BestRecordScore), std::to_string(best));
+    ASSERT_TRUE(bot.Restart(ctx, error)) << error;
+  }
+  ReplayFixture f;
+  scenario::ReplayOutcome out = f.Play(bestRecord);
+  ASSERT_TRUE(out.ok) << out.error;
+  EXPECT_EQ(out.score, best);
 }
 
 // Every record of tests/records ends in its game's scene as its name says, and as its rules say.
