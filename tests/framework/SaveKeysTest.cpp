@@ -40,11 +40,12 @@ TEST(SaveKeysTest, NoTwoKeysOfTheTableShareAName) {
   for (const savekeys::Key* key : catalogue::SaveKeys()) {
     std::string name = std::string(key->suffix) + "|" + std::string(key->trailer);
     EXPECT_TRUE(names.insert(name).second) << name;
-    // Only scores and a game's record live in the string slot (a score reads "0" when absent,
+    // Only scores and a game's records live in the string slot (a score reads "0" when absent,
     // a record nothing), and only the game time in the float slot.
     if (key->value == savekeys::Value::String && key != &savekeys::GameRecord &&
         key != &savekeys::OrbfallRecord && key != &savekeys::DiceMergeRecord &&
-        key != &savekeys::BlockGameRecord) {
+        key != &savekeys::BlockGameRecord && key != &savekeys::LastRecord &&
+        key != &savekeys::BestRecord) {
       EXPECT_EQ(key->textDefault, "0") << name;
     }
     if (key->value == savekeys::Value::Float) {
