@@ -19,8 +19,6 @@ namespace scenario {
 
 namespace {
 
-constexpr int kStartFrames = 30;
-
 // The first entry where the scene's record and the replayed one differ, or -1.
 long PartedAt(const rules::Record& seen, const rules::Record& wanted, size_t upTo) {
   for (size_t i = 0; i < upTo; ++i)
