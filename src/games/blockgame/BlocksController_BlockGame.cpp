@@ -20,6 +20,8 @@
 #include "games/blockgame/TutorialManager_BlockGame.h"
 #include "games/blockgame/rules/Rules.h"
 
+namespace bgrules = blockgame::rules;
+
 void BlocksController_BlockGame::Awake() {
   _manager = scene().FindObjectOfType<Manager>();
   _ui_Manager = scene().FindObjectOfType<UI_Manager>();
@@ -94,32 +96,31 @@ Block* BlocksController_BlockGame::CreateBlockInSlot(int index, int slot) {
 
 // --- full lines -------------------------------------------------------------------------------
 
+bgrules::State BlocksController_BlockGame::RulesBoard(bool withCovered) const {
+  bgrules::State rules;
+  for (int x = 0; x < bgrules::kWidth; ++x)
+    for (int y = 0; y < bgrules::kHeight; ++y) {
+      BoardTile* t = _board->Tile(x, y);
+      // Filled tiles hold no piece id in the scene: any id counts as filled.
+      const bool filled = t && (!t->isTileEmpty || (withCovered && t->isBlockCellOnTile));
+      rules.tiles[x][y] = filled ? 1 : bgrules::kNone;
+    }
+  rules.combo = _comboCount;
+  rules.level = _manager->Level;
+  rules.lines = _popedBlocksCountForNextLevel;
+  return rules;
+}
+
 void BlocksController_BlockGame::CheckFilledRowsAndColumnsForDisplay(Block* piece) {
   int w = _manager->_board_XMax, h = _manager->_board_YMax;
-  auto covered = [&](int x, int y) {
-    BoardTile* t = _board->Tile(x, y);
-    return t && (!t->isTileEmpty || t->isBlockCellOnTile);
-  };
-  _filledRows.clear();
-  for (int y = 0; y < h; ++y) {
-    bool full = true;
-    for (int x = 0; x < w && full; ++x) full = covered(x, y);
-    if (full) _filledRows.push_back(y);
-  }
-  _filledColums.clear();
-  for (int x = 0; x < w; ++x) {
-    bool full = true;
-    for (int y = 0; y < h && full; ++y) full = covered(x, y);
-    if (full) _filledColums.push_back(x);
-  }
+  // A tile counts under the dragged piece as well.
+  bgrules::FullLines full = bgrules::FullLinesOf(RulesBoard(true));
+  _filledRows = std::move(full.rows);
+  _filledColums = std::move(full.columns);
   for (int y : _filledRows)
     for (int x = 0; x < w; ++x) _board->Tile(x, y)->SetSprite(piece->_blockSprite);
   for (int x : _filledColums)
     for (int y = 0; y < h; ++y) _board->Tile(x, y)->SetSprite(piece->_blockSprite);
-}
-
-int BlocksController_BlockGame::LinePuan(int comboCount, int level, int cellPoint, int lines) {
-  return blockgame::rules::LinePuan(comboCount, level, lines, cellPoint);
 }
 
 BoardPosition BlocksController_BlockGame::PopupTileForRows(int lastRow, int b, int height) {
@@ -149,49 +150,43 @@ void BlocksController_BlockGame::EmptyTile(BoardTile& tile, const engine::Templa
 }
 
 void BlocksController_BlockGame::CheckFilledRowsAndColumnsForPop(Block* piece) {
-  int w = _manager->_board_XMax, h = _manager->_board_YMax;
-  auto empty = [&](int x, int y) { return _board->Tile(x, y)->isTileEmpty; };
-  _filledRows.clear();
-  for (int y = 0; y < h; ++y) {
-    bool full = true;
-    for (int x = 0; x < w && full; ++x) full = !empty(x, y);
-    if (full) _filledRows.push_back(y);
-  }
-  _filledColums.clear();
-  for (int x = 0; x < w; ++x) {
-    bool full = true;
-    for (int y = 0; y < h && full; ++y) full = !empty(x, y);
-    if (full) _filledColums.push_back(x);
-  }
+  bgrules::State rules = RulesBoard(false);
+  bgrules::FullLines full = bgrules::FullLinesOf(rules);
+  _filledRows = full.rows;
+  _filledColums = full.columns;
+  // The rules clear the lines and draw the pop-up's place from the gameplay stream.
+  rules.random = engine().random();
+  std::vector<bgrules::Step> steps;
+  bgrules::ClearLines(rules, steps);
+  static_cast<::rules::Random&>(engine().random()) = rules.random;
 
   // Every placed piece, the first of a new game too, makes the game one that can be continued:
   // its board is saved.
   _playerPrefsManager->SetIsGameContinue(1);
-  if (_filledRows.empty() && _filledColums.empty()) {
-    _comboCount = 0;
-  } else {
-    int rows = static_cast<int>(_filledRows.size());
-    int columns = static_cast<int>(_filledColums.size());
-    _comboCount += rows + columns;
-    int puan = LinePuan(_comboCount, _manager->Level, CellPoint(), rows + columns);
+  _comboCount = rules.combo;
+  const bgrules::Step* combo = nullptr;
+  int puan = 0;
+  std::vector<BoardPosition> cleared;
+  for (const bgrules::Step& step : steps) {
+    if (step.kind == bgrules::StepKind::Clear) cleared.push_back({step.x, step.y});
+    if (step.kind == bgrules::StepKind::Combo) combo = &step;
+    if (step.kind == bgrules::StepKind::Points) puan = static_cast<int>(step.points);
+  }
+  if (combo) {
     const engine::Template& effect = PopEffectOf(piece);
-    auto& random = engine().random();
-
-    for (int y : _filledRows)
-      for (int x = 0; x < w; ++x) EmptyTile(*_board->Tile(x, y), effect);
-    if (rows > 0) {
-      int b = random.Range(2, 5);
-      BoardPosition at = PopupTileForRows(_filledRows.back(), b, h);
-      ShowPointAndCombo(_comboCount, puan, _board->Tile(at.x, at.y)->gameObject().WorldPosition());
+    // The rows' tiles clear first; the points show over the rows, or after the columns when no
+    // row is full.
+    const size_t rowTiles = full.rows.size() * static_cast<size_t>(bgrules::kWidth);
+    auto showPoints = [&] {
+      engine::Vec2 at = _board->Tile(combo->x, combo->y)->gameObject().WorldPosition();
+      ShowPointAndCombo(_comboCount, puan, at);
+    };
+    for (size_t i = 0; i < cleared.size(); ++i) {
+      if (i == rowTiles && rowTiles > 0) showPoints();
+      EmptyTile(*_board->Tile(cleared[i].x, cleared[i].y), effect);
     }
-    for (int x : _filledColums)
-      for (int y = 0; y < h; ++y) EmptyTile(*_board->Tile(x, y), effect);
-    if (rows == 0) {
-      int b = random.Range(2, 5);
-      BoardPosition at = PopupTileForColumns(_filledColums.front(), _comboCount, b);
-      ShowPointAndCombo(_comboCount, puan, _board->Tile(at.x, at.y)->gameObject().WorldPosition());
-    }
-    _popedBlocksCountForNextLevel += rows + columns;
+    if (rowTiles == cleared.size() || rowTiles == 0) showPoints();
+    _popedBlocksCountForNextLevel = rules.lines;
   }
   StartCoroutine(IsGameOverCo());
 }

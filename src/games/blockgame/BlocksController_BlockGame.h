@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "framework/BoardPosition.h"
 #include "games/blockgame/BlockPrefab.h"
+#include "games/blockgame/rules/Rules.h"
 
 class Manager;
 class UI_Manager;
@@ -66,6 +67,9 @@ class BlocksController_BlockGame : public engine::Behaviour {
   Block* CreateBlockInSlot(int index, int slot);
 
   void CheckFilledRowsAndColumnsForDisplay(Block* piece);
+  // The board as the rules see it (with the tiles under a dragged piece when asked), with the
+  // combo, level and lines toward the next level.
+  blockgame::rules::State RulesBoard(bool withCovered) const;
   // Clears full lines after a placement and scores them, then starts the end-of-move check.
   // Without a piece (a restored game) catalogue entry 0 stands in for it.
   void CheckFilledRowsAndColumnsForPop(Block* piece);
@@ -77,8 +81,6 @@ class BlocksController_BlockGame : public engine::Behaviour {
   void BombUsedPopTheBlocks();
   engine::Routine BombUsedPopTheBlocksCo();
 
-  // Points of a clearing: 8 x combo x level x cell point x lines, in 32-bit arithmetic.
-  static int LinePuan(int comboCount, int level, int cellPoint, int lines);
   // The pop-up's tile for the lines cleared: rows first (the last row, one lower at the top row),
   // else the first column; `b` is the draw from 2 to 5.
   static BoardPosition PopupTileForRows(int lastRow, int b, int height);

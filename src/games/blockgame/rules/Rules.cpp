@@ -130,19 +130,25 @@ void DrawTurns(State& s, const std::array<bool, kSlots>& fresh) {
       s.slots[slot].rotation = s.random.Range(0, 3);
 }
 
-// Full rows and columns clear and score; the combo grows with them or ends.
-void ClearLines(State& s, std::vector<Step>& steps) {
-  std::vector<int> rows, columns;
+}  // namespace
+
+FullLines FullLinesOf(const State& s) {
+  FullLines lines;
   for (int y = 0; y < kHeight; ++y) {
     bool full = true;
     for (int x = 0; x < kWidth && full; ++x) full = !s.Empty(x, y);
-    if (full) rows.push_back(y);
+    if (full) lines.rows.push_back(y);
   }
   for (int x = 0; x < kWidth; ++x) {
     bool full = true;
     for (int y = 0; y < kHeight && full; ++y) full = !s.Empty(x, y);
-    if (full) columns.push_back(x);
+    if (full) lines.columns.push_back(x);
   }
+  return lines;
+}
+
+void ClearLines(State& s, std::vector<Step>& steps) {
+  const auto [rows, columns] = FullLinesOf(s);
   if (rows.empty() && columns.empty()) {
     s.combo = 0;
     return;
@@ -169,6 +175,8 @@ void ClearLines(State& s, std::vector<Step>& steps) {
   AddPoints(s, puan, steps);
   s.lines = SaturatingAdd(s.lines, r + c);
 }
+
+namespace {
 
 // After a move: the slots refilled when all are placed, then the fit search; a fit lets the
 // level rise, none ends the game or waits for the bomb.

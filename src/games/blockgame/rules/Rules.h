@@ -175,6 +175,16 @@ bool Legal(const State& state, const Event& event, std::string* why);
 void Apply(State& state, const Move& move, std::vector<Step>& steps);
 void Apply(State& state, const Event& event, std::vector<Step>& steps);
 
+// The full rows (bottom first) and full columns (left first) of the board.
+struct FullLines {
+  std::vector<int> rows, columns;
+};
+FullLines FullLinesOf(const State& state);
+// Full rows and columns clear and score, rows first: their Clear steps, the Combo with the tile of
+// the points pop-up (drawn along the line), the combo's coins and the Points; the combo grows
+// with them, or ends when none is full.
+void ClearLines(State& state, std::vector<Step>& steps);
+
 // The tiles a placement fills, the anchor first.
 std::vector<std::pair<int, int>> PlacedCells(const Move& move, int pieceId);
 // Whether the piece of a slot fits somewhere: in its turn, or, while rotate coins are held and it
