@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -273,6 +275,9 @@ class ScriptedBot : public GameBot {
   int64_t Score(BotContext&) const override {
     return inGame == 0 || move > scores.size() ? 0 : scores[move - 1];
   }
+  std::string RecordBytes(BotContext&) const override {
+    return "record of move " + std::to_string(move);
+  }
 };
 
 TEST(BotRunnerTest, CountsGamesAndMovesAndSeesAScoreGoingDown) {
@@ -292,6 +297,31 @@ TEST(BotRunnerTest, CountsGamesAndMovesAndSeesAScoreGoingDown) {
   EXPECT_EQ(s.failures[0].game, 1);
   EXPECT_EQ(s.failures[0].move, 3);
   EXPECT_NE(s.Text().find("--bot scripted --seed 3 --games 1"), std::string::npos) << s.Text();
+}
+
+TEST(BotRunnerTest, AFailedGamesRecordIsWrittenOnceAndNamed) {
+  testing_support::SceneHarness h;
+  BotContext ctx(h.engine, h.driver, h.services, 3);
+  ScriptedBot bot;
+  bot.scores = {10, 5, 1, 0, 5, 9};  // down twice within game 1
+  bots::BotOptions options;
+  options.game = "scripted";
+  options.games = 2;
+  options.seed = 3;
+  const auto folder = std::filesystem::temp_directory_path() / "orbfall-failure-records-test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  options.failureRecords = folder.string();
+  bots::BotSummary s = bots::BotRunner(ctx, bot, options).Run();
+  ASSERT_EQ(s.failureCount, 2) << s.Text();
+  const std::string path = (folder / "scripted-seed3-game1-failed.orbrec").string();
+  EXPECT_EQ(s.failures[0].record, path);
+  EXPECT_EQ(s.failures[1].record, "");  // once a game
+  std::ifstream file(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, "record of move 2");
+  EXPECT_NE(s.Text().find("--replay " + path), std::string::npos) << s.Text();
+  std::filesystem::remove_all(folder);
 }
 
 TEST(BotRunnerTest, AGameThatStopsAnsweringEndsTheRunWithAFailure) {

@@ -166,6 +166,11 @@ int RunBotCli(engine::Engine& engine, scenario::Driver& driver,
   run.stopOnFailure = resuming;
   run.draw = options.draw;
   run.records = options.records;
+  // A failed game's record goes beside the others, or into the temporary folder.
+  std::error_code tempError;
+  run.failureRecords = !options.records.empty()
+                           ? options.records
+                           : std::filesystem::temp_directory_path(tempError).string();
   int started = 0, finished = 0;
   bool resumeSaid = false, journalSaid = false;
   run.progress = [&](const BotSummary& s) {

@@ -29,10 +29,13 @@ std::string BotSummary::Text() const {
   out << "modes: normal " << normal.games << " games, " << normal.moves << " moves; rush "
       << rush.games << " games, " << rush.moves << " moves\n";
   out << "invariant failures: " << failureCount << "\n";
-  for (auto& f : failures)
+  for (auto& f : failures) {
     out << "  game " << f.game << ", move " << f.move << ": " << f.what
         << "\n    replay: orbfall --headless --bot " << game << " --seed " << seed << " --games "
         << f.game << (style == BotStyle::Short ? " --bot-style short" : "") << "\n";
+    if (!f.record.empty())
+      out << "    record: " << f.record << " (orbfall --headless --replay " << f.record << ")\n";
+  }
   if (failureCount > static_cast<long>(failures.size()))
     out << "  (" << failureCount - static_cast<long>(failures.size()) << " more not shown)\n";
   for (auto& r : records) out << "record: " << r.path << " score " << r.score << "\n";
@@ -43,8 +46,38 @@ std::string BotSummary::Text() const {
 
 void BotRunner::Fail(BotSummary& summary, long move, const std::string& what) {
   ++summary.failureCount;
-  if (static_cast<int>(summary.failures.size()) < _options.keepFailures)
-    summary.failures.push_back({summary.gamesStarted, move, what});
+  if (static_cast<int>(summary.failures.size()) >= _options.keepFailures) return;
+  BotFailure failure{summary.gamesStarted, move, what, {}};
+  // The failed game's record, once a game: a file that plays the fault again.
+  if (!_options.failureRecords.empty() && _failedGameWritten != summary.gamesStarted) {
+    _failedGameWritten = summary.gamesStarted;
+    std::string error;
+    failure.record =
+        WriteRecordFile(_options.failureRecords,
+                        _options.game + "-seed" + std::to_string(_options.seed) + "-game" +
+                            std::to_string(summary.gamesStarted) + "-failed.orbrec",
+                        error);
+  }
+  summary.failures.push_back(std::move(failure));
+}
+
+std::string BotRunner::WriteRecordFile(const std::string& folder, const std::string& name,
+                                       std::string& error) {
+  std::string bytes = _bot.RecordBytes(_ctx);
+  if (bytes.empty()) {
+    error = "the game kept no record";
+    return {};
+  }
+  const std::string path = (std::filesystem::path(folder) / name).string();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int writeError = errno;
+  if (file && std::fclose(file) != 0) written = false;
+  if (!written) {
+    error = "cannot write the record " + path + ": " + std::strerror(writeError ? writeError : EIO);
+    return {};
+  }
+  return path;
 }
 
 void BotRunner::Record(BotSummary& summary) {
@@ -56,19 +89,13 @@ void BotRunner::Record(BotSummary& summary) {
 // The finished game's record, as a file of the records folder named after the run and the game.
 void BotRunner::WriteRecord(BotSummary& summary, long move) {
   if (_options.records.empty()) return;
-  std::string bytes = _bot.RecordBytes(_ctx);
-  if (bytes.empty()) return Fail(summary, move, "the game kept no record");
-  const std::string name = _options.game + "-seed" + std::to_string(_options.seed) + "-game" +
-                           std::to_string(summary.gamesFinished) + ".record";
-  const std::string path = (std::filesystem::path(_options.records) / name).string();
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int writeError = errno;
-  if (file && std::fclose(file) != 0) written = false;
-  if (!written)
-    return Fail(
-        summary, move,
-        "cannot write the record " + path + ": " + std::strerror(writeError ? writeError : EIO));
+  std::string error;
+  const std::string path =
+      WriteRecordFile(_options.records,
+                      _options.game + "-seed" + std::to_string(_options.seed) + "-game" +
+                          std::to_string(summary.gamesFinished) + ".record",
+                      error);
+  if (path.empty()) return Fail(summary, move, error);
   summary.records.push_back({path, _bot.Score(_ctx)});
 }
 

@@ -14,6 +14,7 @@ struct BotFailure {
   int game = 0;   // 1-based game of the run
   long move = 0;  // 1-based move of that game (0: while the game was being started)
   std::string what;
+  std::string record;  // the failed game's record file, when one was written
 };
 
 struct BotSummary {
@@ -64,6 +65,9 @@ struct BotOptions {
   bool draw = false;
   // The folder each finished game's record is written into (none when empty).
   std::string records;
+  // The folder a failed game's record is written into, once a game, to be replayed with
+  // `--replay` (none when empty).
+  std::string failureRecords;
   // Called after every move, game start and game over.
   std::function<void(const BotSummary&)> progress;
 };
@@ -85,6 +89,11 @@ class BotRunner {
   // The mode the game of the scene is in now.
   BotSummary::ModeCount& Mode(BotSummary& summary);
   void WriteRecord(BotSummary& summary, long move);
+  // Writes the running game's record as a file of `folder` named `name`: its path, or empty with
+  // `error` set.
+  std::string WriteRecordFile(const std::string& folder, const std::string& name,
+                              std::string& error);
+  int _failedGameWritten = 0;  // the game whose failure record is written
 
   BotContext& _ctx;
   GameBot& _bot;
