@@ -12,17 +12,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-nlohmann::json StoreAfter(const std::string& script) {
+nlohmann::json DumpAfter(const std::string& script, const std::string& options = "--ads off") {
   fs::path dump = testing_support::TempPath("keys.json");
-  auto r =
-      testing_support::RunOrbfall("--headless --ads off --script " + std::string(ORBFALL_TEST_DIR) +
-                                  "/scenarios/keyboard/" + script + " --dump " + dump.string());
+  auto r = testing_support::RunOrbfall("--headless " + options + " --script " +
+                                       std::string(ORBFALL_TEST_DIR) + "/scenarios/keyboard/" +
+                                       script + " --dump " + dump.string());
   EXPECT_EQ(r.exitCode, 0) << script << "\n" << r.output;
   std::ifstream in(dump);
   if (!in) return {};
   auto json = nlohmann::json::parse(in);
   fs::remove(dump);
-  return json["prefs"];
+  return json;
+}
+
+nlohmann::json StoreAfter(const std::string& script) {
+  return DumpAfter(script)["prefs"];
 }
 
 // Each game played by keys alone makes the moves the same game makes by pointer: the two runs
@@ -51,6 +55,21 @@ TEST(KeyboardPlayTest, KeysPlayTheSameGameAsThePointer) {
     EXPECT_NE(byKeys[c.progressKey]["value"], "0");
     EXPECT_EQ(byKeys, byPointer);
   }
+}
+
+// Space stops a running reward slider as a press on its claim button does: the same multiplier
+// is held (a slider left running shows another by then).
+TEST(KeyboardPlayTest, SpaceStopsTheRewardSlider) {
+  auto texts = [](const nlohmann::json& dump) {
+    std::string out;
+    for (auto& o : dump["objects"])
+      if (o["name"] == "IndicatorLabel" || o["name"] == "SecondIndicator")
+        out += o["text"].get<std::string>() + " ";
+    return out;
+  };
+  std::string pressed = texts(DumpAfter("slider_press.scenario", ""));
+  ASSERT_FALSE(pressed.empty());
+  EXPECT_EQ(texts(DumpAfter("slider_space.scenario", "")), pressed);
 }
 
 }  // namespace

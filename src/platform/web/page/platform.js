@@ -531,6 +531,10 @@ var OrbfallPage = (function () {
     window.addEventListener("keydown", function (e) {
       audio.unlock();
       if (e.repeat || e.ctrlKey || e.altKey || e.metaKey) return;
+      // A control of the page itself (a link, a button) keeps its keys; Escape is the app's.
+      var t = e.target;
+      if (e.key !== "Escape" && t && t !== document.body && t !== canvas &&
+          /^(A|BUTTON|INPUT|SELECT|TEXTAREA)$/.test(t.tagName)) return;
       // engine::Key's order; Escape is the back key as well.
       var KEYS = ["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Tab", "Enter", " ",
                   "Escape", "r", "h", "b", "1", "2", "3"];
