@@ -316,6 +316,10 @@ TEST(OrbfallRules, RefusesMovesAndEventsTheGameDoesNotOffer) {
        {{"waiting 2"}},
        r::Event{r::Event::Kind::Continue, 3},
        "no game-over panel offers a continue"},
+      {"a gift coin that says neither played nor not",
+       {{"waiting 2"}},
+       r::Event{r::Event::Kind::GiftCoin, 2},
+       "a gift bomb arrives while a game is played (0) or not (1), not 2"},
       {"a level-up reward never offered",
        {{"waiting 2"}},
        r::Event{r::Event::Kind::LevelUpReward, 3},
@@ -361,6 +365,57 @@ TEST(OrbfallRules, ALostGameTakesOneContinueThatPopsTheBottomFourRows) {
   lost.over = true, lost.playing = false;
   EXPECT_FALSE(r::Legal(lost, cont, &why));
   EXPECT_EQ(why, "the game's one continue was taken already");
+}
+
+// A drop whose lone 1 offers the gift bomb (no coin held), then the level's last drop lets the
+// row rise into the top row: the chain ends with the board lost and no coin. The gift's coin
+// lands after the move: while the game was still played it was there when the chain ended, so
+// the game waits for a bomb; with the panel already open it only adds the coin.
+TEST(OrbfallRules, AGiftCoinThatLandsBeforeTheChainEndsSavesTheLostBoardForABomb) {
+  uint64_t seed = 1;
+  while (rules::Random(seed).Range(0, 149) != 100) ++seed;  // the first pop offers the gift
+  const Given given{
+      {"waiting 1", "3 . . . . . .", "4 . . . . . .", "5 . . . . . .", "6 . . . . . .",
+       "0 . . . . . .", "0 . . . . . .", "0 . . . . . .", "0 . . . . . ."},
+      1,
+      false,
+      0,
+      1};
+  struct Landing {
+    int value;  // 0: landed while the game was played, 1: with no game being played
+    const char* steps;
+    bool playing;
+    const char* bombRefused;  // "": the bomb is legal
+  };
+  const Landing cases[] = {
+      {0, "coins 1; bomb wait; ", true, ""},
+      {1, "coins 1; ", false, "the game-over panel is open"},
+  };
+  for (const Landing& c : cases) {
+    SCOPED_TRACE("gift coin value " + std::to_string(c.value));
+    r::State s = StateOf(given, seed);
+    std::vector<r::Step> steps;
+    r::Apply(s, r::Move::Drop(6), steps);
+    EXPECT_EQ(StepsText(steps),
+              "land 6,1=1; pass 1; pop 6,1=1 +7; gift 6,1; pass 2; drops 0; rise 0; pass 1; "
+              "game over; ");
+    ASSERT_FALSE(s.playing);
+    const r::Event gift{r::Event::Kind::GiftCoin, c.value};
+    std::string why;
+    ASSERT_TRUE(r::Legal(s, gift, &why)) << why;
+    r::Event back;
+    ASSERT_TRUE(r::Decode(r::Encode(gift), back));
+    EXPECT_EQ(back, gift);
+    steps.clear();
+    r::Apply(s, gift, steps);
+    EXPECT_EQ(StepsText(steps), c.steps);
+    EXPECT_EQ(s.bombCoins, 1);
+    EXPECT_TRUE(s.over);
+    EXPECT_EQ(s.playing, c.playing);
+    why.clear();
+    EXPECT_EQ(r::Legal(s, r::Move::Bomb(3), &why), std::string(c.bombRefused).empty());
+    EXPECT_EQ(why, c.bombRefused);
+  }
 }
 
 TEST(OrbfallRules, NewGamesDrawTheirFirstBallsByTheLevelsRules) {

@@ -481,6 +481,9 @@ bool Legal(const State& s, const Event& event, std::string* why) {
                                " coins, not " + std::to_string(event.value));
       return true;
     case Event::Kind::GiftCoin:
+      if (event.value != 0 && event.value != 1)
+        return Refuse(why, "a gift bomb arrives while a game is played (0) or not (1), not " +
+                               std::to_string(event.value));
       // The gift of the game before may still arrive as the next game begins.
       if (!s.giftPending && (s.moves > 0 || s.lateGiftTaken))
         return Refuse(why, "no gift bomb was offered");
@@ -532,11 +535,20 @@ void Apply(State& s, const Event& event, std::vector<Step>& steps) {
       --s.levelUpRewardDue;
       play.EarnCoins(event.value);
       return;
-    case Event::Kind::GiftCoin:
+    case Event::Kind::GiftCoin: {
       if (!s.giftPending) s.lateGiftTaken = true;
       s.giftPending = false;
+      // A gift flies for a fixed time, so on a long chain it lands before the chain's end: that
+      // end found a coin, and a lost board waits for a bomb instead of opening the panel. The
+      // move's own steps ended the game without it; the coin's steps reopen it.
+      const bool lostWithoutCoin = event.value == 0 && s.over && !s.playing && s.bombCoins <= 0;
       play.EarnCoins(1);
+      if (lostWithoutCoin && s.bombCoins > 0) {
+        s.playing = true;
+        play.Note(StepKind::BombWait);
+      }
       return;
+    }
     case Event::Kind::Resumed: {
       ::rules::Random random(event.seed);
       random.Skip(event.draws);
@@ -553,7 +565,8 @@ void Apply(State& s, const Event& event, std::vector<Step>& steps) {
 }
 
 ::rules::Entry Encode(const Event& event) {
-  if (event.kind == Event::Kind::LevelUpReward || event.kind == Event::Kind::Continue)
+  if (event.kind == Event::Kind::LevelUpReward || event.kind == Event::Kind::Continue ||
+      (event.kind == Event::Kind::GiftCoin && event.value != 0))
     return ::rules::Entry::Event({static_cast<int>(event.kind), event.value});
   if (event.kind == Event::Kind::Resumed)
     return ::rules::Entry::Event({static_cast<int>(event.kind), static_cast<int64_t>(event.seed),
@@ -580,9 +593,12 @@ bool Decode(const ::rules::Entry& e, Event& event) {
   }
   const bool valued =
       event.kind == Event::Kind::LevelUpReward || event.kind == Event::Kind::Continue;
-  if (e.count != (valued ? 2 : 1)) return false;
+  // A gift coin's value is written only when it is not 0.
+  const bool gift = event.kind == Event::Kind::GiftCoin;
+  if (gift ? (e.count != 1 && e.count != 2) : e.count != (valued ? 2 : 1)) return false;
+  if (gift && e.count == 2 && e[1] != 1) return false;
   if (valued && (e[1] < 0 || e[1] > 1000)) return false;
-  event.value = valued ? static_cast<int>(e[1]) : 0;
+  event.value = valued || (gift && e.count == 2) ? static_cast<int>(e[1]) : 0;
   return true;
 }
 

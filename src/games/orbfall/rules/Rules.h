@@ -79,7 +79,10 @@ struct Event {
     RateCoins,      // the reward for rating the app
     Resumed,        // the saved game was continued in a new session, drawing from `random`
   } kind = Kind::Continue;
-  // LevelUpReward: the coins; Continue: the column the waiting ball (if any) hovers over.
+  // LevelUpReward: the coins; Continue: the column the waiting ball (if any) hovers over;
+  // GiftCoin: 0 when the coin arrived while the game was being played (a chain of the move before
+  // may not have ended yet, and its end then counts the coin), 1 when it arrived with no game
+  // being played (the game-over panel already open).
   int value = 0;
   uint64_t seed = 0, draws = 0;  // Resumed: where the session's random source stood
   bool operator==(const Event&) const = default;
