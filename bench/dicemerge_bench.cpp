@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,6 +60,27 @@ struct DiceMergeBoard {
   }
 };
 
+// The pair's order and the first dropped die whose group has three or more (null for none),
+// as the merge routine finds them, with the group in _foundDices.
+Dice* FindMergeGroup(Manager_DiceMerge& game) {
+  std::erase_if(game._droppedDices,
+                [](const engine::Ref<Dice>& d) { return !d || d->gameObject().IsDestroying(); });
+  auto& dropped = game._droppedDices;
+  if (dropped.size() == 2 && dropped[1]->_value < dropped[0]->_value)
+    std::rotate(dropped.begin(), dropped.begin() + 1, dropped.end());
+  for (size_t i = 0; i < dropped.size(); ++i) {
+    Dice* dice = dropped[i].get();
+    game._foundDices = {dice};
+    game.FloodFill(dice);
+    if (game._foundDices.size() > 2) {
+      dropped.erase(dropped.begin() + static_cast<long>(i));
+      return dice;
+    }
+  }
+  game._foundDices.clear();
+  return nullptr;
+}
+
 // The resolution of the long chain: each check, flood fill, choice of the target and merge of
 // the board's data, the saves and the new dice, without the slides and waits between them.
 void BM_ResolveLongChain_FullBoard(benchmark::State& state) {
@@ -67,7 +90,7 @@ void BM_ResolveLongChain_FullBoard(benchmark::State& state) {
     state.PauseTiming();
     b.Set();
     state.ResumeTiming();
-    while (Dice* dropped = b.game->FindMergeGroup()) {
+    while (Dice* dropped = FindMergeGroup(*b.game)) {
       (void)dropped;
       b.game->ChooseMergeTarget();
       std::vector<engine::Ref<Dice>> group = b.game->_foundDices;
