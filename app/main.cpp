@@ -464,7 +464,21 @@ int RunWindow(const Options& opt) {
     desktop.benchFrames = opt.benchFrames;
     desktop.quitAfterSeconds = opt.quitAfter;
     desktop.software = opt.software;
-    desktop.afterFrame = [&sound] { sound.Idle(); };
+    // After an internal error the running game's record goes beside the log, once a session.
+    // (The flag is shared with the log, which outlives this block.)
+    auto internalError = std::make_shared<bool>(false);
+    bool errorRecordWritten = false;
+    if (!folder.empty())
+      engine.log().AddSink([internalError](std::string_view line) {
+        *internalError = *internalError || scenario::IsInternalError(line);
+      });
+    desktop.afterFrame = [&] {
+      sound.Idle();
+      if (*internalError && !errorRecordWritten) {
+        errorRecordWritten = true;
+        scenario::WriteErrorRecord(engine, folder);
+      }
+    };
     code = platform::sdl::RunDesktop(engine, desktop);
     if (code != 0)
       Fail("no window could be opened (see the log; --headless runs without one)", code);

@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "engine/Printable.h"
+#include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
 #include "rules/Record.h"
 #include "rules/Registry.h"
@@ -170,6 +172,38 @@ ReplayOutcome Replayer::Play(std::string_view bytes) {
   out.over = ruled.over;
   out.ok = true;
   return out;
+}
+
+bool IsInternalError(std::string_view line) {
+  return line.find("Routine stopped by an") != std::string_view::npos;
+}
+
+std::string WriteErrorRecord(engine::Engine& engine, const std::string& folder) {
+  engine::Scene* scene = engine.scene();
+  Manager* manager = scene ? scene->FindObjectOfType<Manager>() : nullptr;
+  if (!manager || !manager->rules.finishedRecord) return {};
+  const std::string bytes = manager->rules.finishedRecord();
+  rules::Record record;
+  std::string why;
+  if (bytes.empty() || !rules::Record::Decode(bytes, record, why)) return {};
+  std::time_t now = std::time(nullptr);
+  char stamp[32] = "";
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
+  const std::string path =
+      (std::filesystem::path(folder) / (record.game + "-" + stamp + "-error.orbrec")).string();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int writeError = errno;
+  if (file && std::fclose(file) != 0) written = false;
+  if (!written) {
+    engine.log().Info("The game's record at the error could not be written to " +
+                      engine::Printable(path) + ": " +
+                      std::strerror(writeError ? writeError : EIO));
+    return {};
+  }
+  engine.log().Info("The game's record at the error: " + engine::Printable(path) +
+                    " (orbfall --headless --replay FILE plays it again)");
+  return path;
 }
 
 bool ReadReplayFile(const std::string& path, std::string& bytes, std::string& error) {

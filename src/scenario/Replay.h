@@ -51,6 +51,14 @@ class Replayer {
   std::unique_ptr<engine::PreferenceStore> _store;
 };
 
+// The record of the game running in the loaded scene, written into `folder` as
+// "<game>-<UTC time>-error.orbrec" after an internal error (a routine stopped by one), and named
+// in the log. The path, or empty when the scene runs no recorded game or the file cannot be
+// written (the log says so).
+std::string WriteErrorRecord(engine::Engine& engine, const std::string& folder);
+// A log line that tells of an internal error.
+bool IsInternalError(std::string_view line);
+
 // Reads a replay file: false, with the reason, for one that cannot be read or is over
 // kMaxReplayBytes.
 bool ReadReplayFile(const std::string& path, std::string& bytes, std::string& error);

@@ -155,6 +155,36 @@ TEST(KeptRecords, TheLastAndTheBestGameAreKept) {
   EXPECT_EQ(out.score, best);
 }
 
+// After an internal error the running game's record is written into the folder and named in the
+// log; it replays to the game as it stood.
+TEST(ErrorRecord, TheRunningGamesRecordIsWrittenAndNamed) {
+  EXPECT_TRUE(scenario::IsInternalError("Routine stopped by an error: bad"));
+  EXPECT_FALSE(scenario::IsInternalError("SpawnBallOnTop"));
+  testing_support::SceneHarness h{5};
+  h.services.ads.SetAllReady();
+  bots::BlockStackBot bot;
+  bots::BotContext ctx{h.engine, h.driver, h.services, 5};
+  h.Load(bot.SceneName());
+  std::vector<std::string> failures;
+  std::string error;
+  ASSERT_TRUE(bot.Begin(ctx, failures, error)) << error;
+  for (int move = 0; move < 3 && bot.Play(ctx) == bots::GameBot::Outcome::Moved; ++move) {
+  }
+  const auto folder = std::filesystem::temp_directory_path() / "orbfall-error-record-test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string path = scenario::WriteErrorRecord(h.engine, folder.string());
+  ASSERT_FALSE(path.empty());
+  std::string bytes;
+  ASSERT_TRUE(scenario::ReadReplayFile(path, bytes, error)) << error;
+  EXPECT_EQ(bytes, bot.RecordBytes(ctx));
+  bool named = false;
+  for (const auto& line : h.log().Lines()) named = named || line.find(path) != std::string::npos;
+  EXPECT_TRUE(named);
+  EXPECT_TRUE(scenario::WriteErrorRecord(h.engine, (folder / "missing").string()).empty());
+  std::filesystem::remove_all(folder);
+}
+
 // Every record of tests/records ends in its game's scene as its name says, and as its rules say.
 TEST(RecordsReplay, EveryRecordEndsAsItsNameSays) {
   namespace fs = std::filesystem;
