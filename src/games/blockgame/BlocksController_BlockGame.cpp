@@ -264,45 +264,18 @@ engine::Routine BlocksController_BlockGame::IsGameOverCo() {
 
 bool BlocksController_BlockGame::CheckBoardForBlock(Block* piece) {
   blockObj_LastCheckedOnBoard = piece;
-  int r = piece->_rotation;
-  if (KontrolEdilecekHucrelereBak(piece, piece->OffsetsX(r), piece->OffsetsY(r))) return true;
-  if (!piece->isBlockRotatable || _manager_BlockGame->_rotateButtonCoin <= 0) return false;
-  for (int rot = 0; rot < 4; ++rot)
-    if (KontrolEdilecekHucrelereBak(piece, piece->OffsetsX(rot), piece->OffsetsY(rot))) return true;
-  return false;
-}
-
-bool BlocksController_BlockGame::KontrolEdilecekHucrelereBak(
-    Block* piece, const std::vector<int>& KontrolEdilecekHucreX,
-    const std::vector<int>& KontrolEdilecekHucreY) {
-  (void)piece;
   auto& found = _foundedBoardTilesForLastCheckedBlock;
-  const auto& X = KontrolEdilecekHucreX;
-  const auto& Y = KontrolEdilecekHucreY;
-  size_t n = std::min(X.size(), Y.size());
-  int w = _manager->_board_XMax, h = _manager->_board_YMax;
-  // The tiles in their order of creation, which is the order the engine finds them by tag.
-  for (auto& column : _board->_boardTiles) {
-    for (BoardTile* anchor : column) {
-      found.clear();
-      if (!anchor->isTileEmpty) continue;
-      found.push_back(anchor);
-      bool ok = n > 0;
-      for (size_t j = 0; j < n && ok; ++j) {
-        int x = anchor->position.x + X[j], y = anchor->position.y + Y[j];
-        if (x < 0 || x >= w || y < 0 || y >= h) {
-          ok = false;
-          break;
-        }
-        BoardTile* tile = _board->Tile(x, y);
-        found.push_back(tile);
-        ok = tile->isTileEmpty;
-      }
-      if (ok) return true;
-      found.clear();
-    }
-  }
-  return false;
+  found.clear();
+  bgrules::State rules = RulesBoard(false);
+  rules.slots[0] = {piece->_blockId, piece->_rotation};
+  rules.rotateCoins = _manager_BlockGame->_rotateButtonCoin;
+  bgrules::Move fit;
+  if (piece->_blockId < 1 || piece->_blockId > static_cast<int>(bgrules::Pieces().size()) ||
+      !bgrules::FitOf(rules, 0, &fit))
+    return false;
+  for (auto [x, y] : bgrules::PlacedCells(fit, piece->_blockId))
+    found.push_back(_board->Tile(x, y));
+  return true;
 }
 
 // --- the bomb ---------------------------------------------------------------------------------

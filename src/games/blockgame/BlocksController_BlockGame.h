@@ -76,8 +76,6 @@ class BlocksController_BlockGame : public engine::Behaviour {
   void ShowPointAndCombo(int comboCount, int _blockPuani, engine::Vec2 pos);
   engine::Routine IsGameOverCo();
   bool CheckBoardForBlock(Block* piece);
-  bool KontrolEdilecekHucrelereBak(Block* piece, const std::vector<int>& KontrolEdilecekHucreX,
-                                   const std::vector<int>& KontrolEdilecekHucreY);
   void BombUsedPopTheBlocks();
   engine::Routine BombUsedPopTheBlocksCo();
 

@@ -315,7 +315,7 @@ std::vector<std::pair<int, int>> PlacedCells(const Move& move, int pieceId) {
   return cells;
 }
 
-bool Fits(const State& s, int slot) {
+bool FitOf(const State& s, int slot, Move* fit) {
   const Slot& held = s.slots[slot];
   if (held.piece == kNone) return false;
   auto fitsIn = [&](int rotation) {
@@ -329,7 +329,9 @@ bool Fits(const State& s, int slot) {
           int x = ax + o.x[j], y = ay + o.y[j];
           ok = Inside(x, y) && s.Empty(x, y);
         }
-        if (ok) return true;
+        if (!ok) continue;
+        if (fit) *fit = {MoveKind::Place, slot, ax, ay, rotation};
+        return true;
       }
     return false;
   };
@@ -338,6 +340,10 @@ bool Fits(const State& s, int slot) {
   for (int r = 0; r < 4; ++r)
     if (fitsIn(r)) return true;
   return false;
+}
+
+bool Fits(const State& s, int slot) {
+  return FitOf(s, slot, nullptr);
 }
 
 State NewState(const Start& start, std::vector<Step>& steps) {

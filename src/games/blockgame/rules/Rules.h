@@ -190,6 +190,9 @@ std::vector<std::pair<int, int>> PlacedCells(const Move& move, int pieceId);
 // Whether the piece of a slot fits somewhere: in its turn, or, while rotate coins are held and it
 // turns, in any turn.
 bool Fits(const State& state, int slot);
+// The same search, and the first place found (tiles column by column from the left, bottom
+// first; its own turn before the others) as a placement of the slot.
+bool FitOf(const State& state, int slot, Move* fit);
 
 // The record's entries: a move or an event as a kind and a few small numbers, and back (false for
 // an entry that is none).
