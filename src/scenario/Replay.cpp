@@ -10,6 +10,7 @@
 #include "engine/Printable.h"
 #include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
+#include "framework/SaveKeys.h"
 #include "rules/Record.h"
 #include "rules/Registry.h"
 #include "scenario/GameCatalogue.h"
@@ -100,6 +101,11 @@ ReplayOutcome Replayer::Play(std::string_view bytes) {
   auto begin = [&](uint64_t skip, rules::Record& seen) -> bool {
     _engine.UnloadScene();
     _store = std::make_unique<engine::PreferenceStore>();
+    // The replay speaks the player's language and sounds as the player chose.
+    for (const savekeys::Key* key : {&savekeys::Language, &savekeys::Sound, &savekeys::Vibration}) {
+      const std::string name = savekeys::Name(*key, "");
+      if (_playerStore.HasKey(name)) _store->SetInt(name, _playerStore.GetInt(name));
+    }
     _engine.SetPrefs(_store.get());
     // The game's saves are written by its scene once the tutorial is done (a lesson writes none).
     for (int pass = 0; pass < 2; ++pass) {

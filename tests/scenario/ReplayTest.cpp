@@ -81,6 +81,18 @@ TEST(Replay, PlaysTheRulesGameInTheSceneAndLeavesTheStoreAsItWas) {
   EXPECT_EQ(f.h.prefs().GetInt("orbfall_slvl"), 17);
 }
 
+TEST(Replay, SpeaksThePlayersLanguage) {
+  ReplayFixture f;
+  f.h.prefs().SetInt("lng", 3);
+  f.h.prefs().Commit();
+  engine::PreferenceStore& player = f.h.prefs();
+  scenario::Replayer replayer(f.h.engine, f.h.driver, f.h.services);
+  ASSERT_TRUE(replayer.Play(BotRecord()).ok);
+  EXPECT_NE(&f.h.engine.prefs(), &player);
+  EXPECT_EQ(f.h.engine.prefs().GetInt("lng"), 3);
+  EXPECT_NE(f.h.engine.prefs().GetInt("orbfall_slvl", -1), 17);  // the saves stay the player's
+}
+
 TEST(Replay, RefusesWhatItCannotPlayWithAReasonAndWritesNothing) {
   rules::Record good;
   std::string error;
