@@ -248,7 +248,11 @@ engine::Routine BlocksController_BlockGame::IsGameOverCo() {
   if (!_manager->_isTutorialActive &&
       (_manager->score > _manager->bestScore_Today || _manager->Level > _manager->bestLevel_Today))
     _manager_BlockGame->GooglePlayServiseGonder(_manager->score);
-  if (_manager->bombCoin <= 0) {
+  bgrules::State rules = RulesBoard(false);
+  rules.bombCoins = _manager->bombCoin;
+  std::vector<bgrules::Step> steps;
+  bgrules::NoFit(rules, steps);
+  if (rules.over) {
     engine().log().Info(" ............ Game Over ............ ");
     _manager->_isGameOver = true;
     _manager->OpenGameOverPanel();

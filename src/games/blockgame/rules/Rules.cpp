@@ -176,6 +176,16 @@ void ClearLines(State& s, std::vector<Step>& steps) {
   s.lines = SaturatingAdd(s.lines, r + c);
 }
 
+void NoFit(State& s, std::vector<Step>& steps) {
+  if (s.bombCoins <= 0) {
+    s.over = true;
+    steps.push_back({StepKind::GameOver});
+  } else {
+    s.waitingForBomb = true;
+    steps.push_back({StepKind::BombWait});
+  }
+}
+
 namespace {
 
 // After a move: the slots refilled when all are placed, then the fit search; a fit lets the
@@ -190,13 +200,7 @@ void EndOfMove(State& s, std::vector<Step>& steps) {
   bool fits = false;
   for (int slot = 0; slot < kSlots && !fits; ++slot) fits = Fits(s, slot);
   if (!fits) {
-    if (s.bombCoins <= 0) {
-      s.over = true;
-      steps.push_back({StepKind::GameOver});
-    } else {
-      s.waitingForBomb = true;
-      steps.push_back({StepKind::BombWait});
-    }
+    NoFit(s, steps);
     return;
   }
   if (s.lines < kLinesForNextLevel) return;

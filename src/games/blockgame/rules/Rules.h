@@ -193,6 +193,9 @@ bool Fits(const State& state, int slot);
 // The same search, and the first place found (tiles column by column from the left, bottom
 // first; its own turn before the others) as a placement of the slot.
 bool FitOf(const State& state, int slot, Move* fit);
+// No piece fits after a move: without a bomb coin the game is over (GameOver), with one it waits
+// for the bomb (BombWait).
+void NoFit(State& state, std::vector<Step>& steps);
 
 // The record's entries: a move or an event as a kind and a few small numbers, and back (false for
 // an entry that is none).
