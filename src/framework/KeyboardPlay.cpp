@@ -5,6 +5,15 @@
 
 namespace keyboard {
 
+bool ArrowStep(const engine::Input& input, int& x, int& y) {
+  using engine::Key;
+  bool left = input.KeyPressed(Key::Left), right = input.KeyPressed(Key::Right);
+  bool up = input.KeyPressed(Key::Up), down = input.KeyPressed(Key::Down);
+  x += (right ? 1 : 0) - (left ? 1 : 0);
+  y += (up ? 1 : 0) - (down ? 1 : 0);
+  return left || right || up || down;
+}
+
 bool PressButton(engine::Scene& scene, const std::string& name) {
   for (auto* o : scene.AllObjects()) {
     if (o->name != name || !o->button || !o->ActiveInHierarchy() || o->IsDestroying()) continue;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 
 class Themes;
 
@@ -11,6 +12,9 @@ namespace keyboard {
 // Presses the active, interactable UI button of that name as a tap would; false when there is
 // none (a tool that is hidden or has no coins does nothing).
 bool PressButton(engine::Scene& scene, const std::string& name);
+
+// The arrows pressed this frame step (x, y) a cell each (Up raises y); true when one was pressed.
+bool ArrowStep(const engine::Input& input, int& x, int& y);
 
 // A pointer gesture made for the keys: the same down, moves and up a finger makes, in world
 // coordinates, routed by the engine on the next frame.

@@ -82,12 +82,7 @@ void KeyboardPlay_BlockGame::Update() {
     return;
   }
   int x = _x, y = _y;
-  if (input.KeyPressed(Key::Left)) --x;
-  if (input.KeyPressed(Key::Right)) ++x;
-  if (input.KeyPressed(Key::Up)) ++y;
-  if (input.KeyPressed(Key::Down)) --y;
-  bool arrow = input.KeyPressed(Key::Left) || input.KeyPressed(Key::Right) ||
-               input.KeyPressed(Key::Up) || input.KeyPressed(Key::Down);
+  bool arrow = keyboard::ArrowStep(input, x, y);
   bool place = input.KeyPressed(Key::Enter) || input.KeyPressed(Key::Space);
   if (!arrow && !place) return;
   _x = std::clamp(x, 0, _manager->_board_XMax - 1);

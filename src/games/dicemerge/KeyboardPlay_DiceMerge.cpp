@@ -60,12 +60,7 @@ void KeyboardPlay_DiceMerge::Update() {
     return;
   }
   int x = _x, y = _y;
-  if (input.KeyPressed(Key::Left)) --x;
-  if (input.KeyPressed(Key::Right)) ++x;
-  if (input.KeyPressed(Key::Up)) ++y;
-  if (input.KeyPressed(Key::Down)) --y;
-  bool arrow = input.KeyPressed(Key::Left) || input.KeyPressed(Key::Right) ||
-               input.KeyPressed(Key::Up) || input.KeyPressed(Key::Down);
+  bool arrow = keyboard::ArrowStep(input, x, y);
   bool drop = input.KeyPressed(Key::Enter) || input.KeyPressed(Key::Space);
   if (!arrow && !drop) return;
   _x = std::clamp(x, 0, _manager->_board_XMax - 1);
