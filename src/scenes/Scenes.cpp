@@ -2,9 +2,7 @@
 
 #include "framework/panels/PanelKeys.h"
 #include "scenes/MenuScene.h"
-#include "scenes/PlaceholderScene.h"
 #include "scenes/SceneData.h"
-#include "scenes/SharedPanelsScene.h"
 #include "shell/BackToMenu.h"
 
 namespace scenes {
@@ -16,8 +14,6 @@ void RegisterAll(engine::Engine& engine, const std::vector<GameInfo>& games) {
   for (const GameInfo& game : games) gameScenes.push_back(game.scene);
   shell::InstallBackToMenu(engine, gameScenes);
   InstallPanelKeys(engine);
-  engine.RegisterScene("Placeholder", BuildPlaceholderScene);
-  engine.RegisterScene("SharedPanelsDemo", BuildSharedPanelsDemoScene);
   for (const GameInfo& game : games)
     if (game.Built())
       engine.RegisterScene(game.scene, [&game, &games](engine::Scene& scene) {

@@ -9,8 +9,8 @@
 namespace scenes {
 
 // Hands the engine the scenes' sound clips and registers every scene of the app: the menu with a
-// card for each game, the scene of each game that is built, and the command line's demo scenes
-// (Placeholder, SharedPanelsDemo). The games come from the game catalogue
+// card for each game and the scene of each game that is built (the test build adds scenes of its
+// own, tests/support/scenes/TestScenes.h). The games come from the game catalogue
 // (scenario/GameCatalogue.h, catalogue::RegisterAll), which hands them down; the scenes keep
 // referring to the list, so it must outlive the engine.
 void RegisterAll(engine::Engine& engine, const std::vector<GameInfo>& games);

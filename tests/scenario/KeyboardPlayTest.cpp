@@ -12,11 +12,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The slider's scripts open the panels' demo scene, which the test build's binary has.
 nlohmann::json DumpAfter(const std::string& script, const std::string& options = "--ads off") {
   fs::path dump = testing_support::TempPath("keys.json");
-  auto r = testing_support::RunOrbfall("--headless " + options + " --script " +
-                                       std::string(ORBFALL_TEST_DIR) + "/scenarios/keyboard/" +
-                                       script + " --dump " + dump.string());
+  auto run =
+      script.rfind("slider_", 0) == 0 ? testing_support::RunTestApp : testing_support::RunOrbfall;
+  auto r = run("--headless " + options + " --script " + std::string(ORBFALL_TEST_DIR) +
+               "/scenarios/keyboard/" + script + " --dump " + dump.string());
   EXPECT_EQ(r.exitCode, 0) << script << "\n" << r.output;
   std::ifstream in(dump);
   if (!in) return {};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,6 +10,7 @@
 
 #include "framework/AudioManager.h"
 #include "platform/store/TempFolder.h"
+#include "scenario/GameCatalogue.h"
 #include "scenario/ScenarioRunner.h"
 #include "support/Process.h"
 #include "support/SceneHarness.h"
@@ -22,8 +24,9 @@ using testing_support::TempPath;
 
 TEST(ScenarioFileTest, RunsHeadlessAndDumpsTheState) {
   fs::path dump = TempPath("dump.json");
-  ProcessResult r = RunOrbfall("--headless --script " + std::string(ORBFALL_TEST_DIR) +
-                               "/scenarios/placeholder_taps.scenario --dump " + dump.string());
+  ProcessResult r =
+      testing_support::RunTestApp("--headless --script " + std::string(ORBFALL_TEST_DIR) +
+                                  "/scenarios/placeholder_taps.scenario --dump " + dump.string());
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::ifstream in(dump);
   auto json = nlohmann::json::parse(in);
@@ -63,15 +66,14 @@ TEST(ScenarioFileTest, ErrorsNameTheLineAndExitWithTwo) {
     const char* message;
   };
   const Case cases[] = {
-      {"scene Placeholder\ntick soon\n", "line 2: tick: 'soon' is not a number"},
+      {"scene Menu\ntick soon\n", "line 2: tick: 'soon' is not a number"},
       {"# comment\n\nfly away\n", "line 3: unknown command 'fly'"},
       {"scene Nowhere\n", "line 1: scene: no scene named Nowhere"},
-      {"scene Placeholder\npress NoSuchButton\n",
+      {"scene Menu\npress NoSuchButton\n",
        "line 2: no visible button or collider named NoSuchButton"},
-      {"scene Placeholder\ntap 1\n", "line 2: tap expects 2 arguments"},
-      {"scene Placeholder\nkey F13\n", "line 2: key: unknown key F13"},
-      {"scene Placeholder\nexpect-pref snd 1\n",
-       "line 2: expect-pref snd: expected 1, found (absent)"},
+      {"scene Menu\ntap 1\n", "line 2: tap expects 2 arguments"},
+      {"scene Menu\nkey F13\n", "line 2: key: unknown key F13"},
+      {"scene Menu\nexpect-pref snd 1\n", "line 2: expect-pref snd: expected 1, found (absent)"},
   };
   fs::path script = TempPath("bad.scenario");
   for (auto& c : cases) {
@@ -91,6 +93,27 @@ TEST(CommandLineTest, MalformedArgumentsExitWithTwo) {
     ProcessResult r = RunOrbfall(args);
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_FALSE(r.output.empty());
+  }
+}
+
+// The test build's scenes stay out of the app: asked for, the app names the scenes it has. The
+// test build's binary opens them.
+TEST(CommandLineTest, TheAppShipsNoTestScenesAndNamesItsOwn) {
+  std::vector<std::string> scenes = {"Menu"};
+  for (const auto& game : catalogue::Games()) scenes.push_back(game.scene());
+  std::sort(scenes.begin(), scenes.end());
+  std::string expected;
+  for (const auto& name : scenes) expected += (expected.empty() ? "" : ", ") + name;
+  for (const char* scene : {"Placeholder", "SharedPanelsDemo", "SessionTest"}) {
+    SCOPED_TRACE(scene);
+    ProcessResult r = RunOrbfall(std::string("--headless --scene ") + scene);
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    const std::string said = std::string("unknown scene '") + scene + "'; the scenes are ";
+    size_t at = r.output.find(said);
+    ASSERT_NE(at, std::string::npos) << r.output;
+    std::string names = r.output.substr(at + said.size());
+    EXPECT_EQ(names, expected + "\n");
+    EXPECT_EQ(testing_support::RunTestApp(std::string("--headless --scene ") + scene).exitCode, 0);
   }
 }
 
@@ -272,7 +295,7 @@ TEST(CommandLineTest, RangesAndFaultsAreReportedPlainly) {
   fs::path file = TempPath("plain-file"), script = TempPath("long.scenario"),
            escapes = TempPath("escapes.scenario");
   std::ofstream(file) << "x";
-  std::ofstream(script) << "scene Placeholder\nframes 100\n";
+  std::ofstream(script) << "scene Menu\nframes 100\n";
   std::ofstream(escapes) << "\x1b[2J\x1b]0;x\a\n";
   struct Case {
     std::string args;

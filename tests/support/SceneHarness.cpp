@@ -7,7 +7,7 @@
 #include "framework/panels/IdlePrompt.h"
 #include "scenario/GameCatalogue.h"
 #include "scenes/Scenes.h"
-#include "support/scenes/SessionTestScene.h"
+#include "support/scenes/TestScenes.h"
 
 namespace testing_support {
 
@@ -15,8 +15,8 @@ SceneHarness::SceneHarness(uint64_t seed) {
   engine.random().Seed(seed);
   engine.localization().LoadDirectory(DataDir() + "/locales", nullptr);
   catalogue::RegisterAll(engine);
-  // The test build's own scene, not in the app.
-  engine.RegisterScene("SessionTest", scenes::BuildSessionTestScene);
+  // The test build's own scenes, not in the app.
+  scenes::RegisterTestScenes(engine);
   services.AttachTo(engine);
 }
 
@@ -24,6 +24,7 @@ SceneHarness::SceneHarness(uint64_t seed, const std::vector<GameInfo>& games) {
   engine.random().Seed(seed);
   engine.localization().LoadDirectory(DataDir() + "/locales", nullptr);
   scenes::RegisterAll(engine, games);
+  scenes::RegisterTestScenes(engine);
   services.AttachTo(engine);
 }
 

@@ -13,9 +13,9 @@
 #include "framework/UiParts.h"
 #include "framework/ads/RewardedAdController.h"
 #include "framework/ads/RewardedInterstitialAdController.h"
-#include "scenes/SharedPanelsScene.h"
 #include "services/ScriptedServices.h"
 #include "support/SceneHarness.h"
+#include "support/scenes/SharedPanelsScene.h"
 
 // Stands in for a game manager: records the lifecycle and reward events it is wired to, and, like
 // the games, marks a loaded game on LoadLastGame and clears the mark on ContinueLastGame.

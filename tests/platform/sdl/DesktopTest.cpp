@@ -10,8 +10,8 @@
 #include "engine/Engine.h"
 #include "engine/Routine.h"
 #include "platform/sdl/Desktop.h"
-#include "scenes/PlaceholderScene.h"
 #include "support/ScopedEnv.h"
+#include "support/scenes/PlaceholderScene.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scenes/PlaceholderScene.h"
+#include "support/scenes/PlaceholderScene.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "scenes/SharedPanelsScene.h"
+#include "support/scenes/SharedPanelsScene.h"
 
 #include "engine/Engine.h"
 #include "framework/Manager.h"
