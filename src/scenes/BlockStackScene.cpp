@@ -421,8 +421,8 @@ void BuildBlockStackScene(Scene& scene, const GameEntry& entry) {
   options.For(entry);
   options.boardXMax = kColumns;
   options.boardYMax = kRows;
-  // Every multiplier fits the board and the indicator table (rows of 1 to 4 blocks).
-  options.sliderValues = {1, 2, 3, 4, 3, 2, 1};
+  options.sliderValues.assign(blockstack::rules::kSliderMultipliers.begin(),
+                              blockstack::rules::kSliderMultipliers.end());
   options.background = &background;
   // No bombs, no tutorial and no saved board: a new game starts at once, also when the settings
   // panel closes over a lost game, and the banner keeps its own schedule.

@@ -62,9 +62,11 @@ void BlocksController_BlockStack::Start() {
   _positions = {{2, 0}, {3, 0}, {4, 0}, {5, 0}};
 
   _manager->_isGamePlaying = true;
-  _movementWaitTime = 0.4f;
-  _manager_BlockStack->rowNumber = 1;
-  _targetNumber = 12;
+  // The rules make the first row and draw its picture and direction.
+  _rules = bsrules::NewGame(engine().random());
+  _movementWaitTime = _rules.wait;
+  _manager_BlockStack->rowNumber = _rules.rowNumber;
+  _targetNumber = _rules.targetNumber;
 
   CreateBlocks();
 }
@@ -83,7 +85,9 @@ BlockBS& BlocksController_BlockStack::CreateBlock(BoardPosition cell) {
 
 void BlocksController_BlockStack::CreateBlocks() {
   if (_blocks.empty()) return;
-  _blockPrefabIndex = engine().random().Range(0, static_cast<int>(_blocks.size()) - 1);
+  // The row's draws were the rules'; the gameplay stream goes on after them from here.
+  static_cast<::rules::Random&>(engine().random()) = _rules.random;
+  _blockPrefabIndex = _rules.kind % static_cast<int>(_blocks.size());
   _blockPrefab = _blocks[static_cast<size_t>(_blockPrefabIndex)];
 
   _activeBlocksList.clear();
@@ -111,7 +115,7 @@ void BlocksController_BlockStack::PlaceIndicators(int row) {
 
 void BlocksController_BlockStack::StartMoving() {
   _isTouchButtonPressed = false;
-  _direction = engine().random().Range(0, 1) == 0 ? 1 : -1;
+  _direction = _rules.direction;
   if (_direction > 0)
     StartCoroutine(MoveToRightCo());
   else
@@ -156,29 +160,9 @@ engine::Routine BlocksController_BlockStack::MoveToRightCo() {
     StartCoroutine(MoveToLeftCo());
 }
 
-bsrules::State BlocksController_BlockStack::RulesState(bool withRandom) const {
-  bsrules::State rules;
-  for (const BlockBS* block : _blocksList)
-    rules.blocks.push_back(
-        {{block->_position.x, block->_position.y}, block->_imageX && block->_imageX->activeSelf()});
-  rules.rowBlocks = static_cast<int>(_activeBlocksList.size());
-  for (const BlockBS* block : _activeBlocksList)
-    rules.rowCells.push_back({block->_targetPosition.x, block->_targetPosition.y});
-  rules.direction = _direction;
-  rules.kind = _blockPrefabIndex;
-  rules.rowNumber = _manager_BlockStack->rowNumber;
-  rules.level = rules.rowNumber;
-  rules.targetNumber = _targetNumber;
-  rules.wait = _movementWaitTime;
-  rules.score = _manager->score;
-  rules.playing = _manager->_isGamePlaying;
-  if (withRandom) rules.random = engine().random();
-  return rules;
-}
-
 void BlocksController_BlockStack::RefreshReadyImageColor() {
   int n = static_cast<int>(_activeBlocksList.size());
-  int k = bsrules::StaysAfter(RulesState(false), _stepsTaken);
+  int k = bsrules::StaysAfter(_rules, _stepsTaken);
   if (_readyImageRightSR && n >= 1 && n <= 4) {
     ColorField field = kIndicatorTable[static_cast<size_t>(k)][static_cast<size_t>(n - 1)];
     if (field) _readyImageRightSR->color = this->*field;
@@ -190,10 +174,9 @@ void BlocksController_BlockStack::IsGameOver() {
   engine().log().Info("IsGameOver.. running..");
   const bsrules::Move move{_stepsTaken};
   _manager_BlockStack->RecordMove(move);
-  // The rules judge the stop; the row's own draws come from the scene when it is made.
-  bsrules::State rules = RulesState(true);
+  // The rules judge the stop and make the next row.
   std::vector<bsrules::Step> steps;
-  bsrules::Apply(rules, move, steps);
+  bsrules::Apply(_rules, move, steps);
   _positions.clear();
   std::vector<BlockBS*> missed;
   bool over = false;
@@ -229,7 +212,7 @@ void BlocksController_BlockStack::IsGameOver() {
   }
   _manager->RefreshScore(points);
   _audioManager->PlayAndVibrate("blokDropped", true, false, false, false);
-  CreateBlocksOnUpperRow(rules, steps);
+  CreateBlocksOnUpperRow(steps);
 }
 
 engine::Routine BlocksController_BlockStack::GameOver() {
@@ -239,8 +222,7 @@ engine::Routine BlocksController_BlockStack::GameOver() {
   _manager->_isGameOver = true;
   co_await engine::Seconds(1.5);
   SetActiveIfPresent(_manager_BlockStack->_tutorialPanel, false);
-  _ui_Manager->GameOverPanelXSliderliGoster(_manager_BlockStack->rowNumber >= 11 &&
-                                            !_manager->isRewardedInterstitialWatched);
+  _ui_Manager->GameOverPanelXSliderliGoster(bsrules::ContinueOffered(_rules));
   _manager_BlockStack->GooglePlayServiseGonder(_manager->score);
 }
 
@@ -254,8 +236,7 @@ engine::Routine BlocksController_BlockStack::BlinkerBoardColor() {
     _manager_BlockStack->_touchButtonSR->color = _manager_BlockStack->_touchButtonDefaultColor;
 }
 
-void BlocksController_BlockStack::CreateBlocksOnUpperRow(const bsrules::State& rules,
-                                                         const std::vector<bsrules::Step>& steps) {
+void BlocksController_BlockStack::CreateBlocksOnUpperRow(const std::vector<bsrules::Step>& steps) {
   auto& log = engine().log();
   log.Info("CreateBlocksOnUpperRow...running....Üstte doğacak blok var => oyun devam ediyor... ");
   int& rowNumber = _manager_BlockStack->rowNumber;
@@ -268,11 +249,11 @@ void BlocksController_BlockStack::CreateBlocksOnUpperRow(const bsrules::State& r
   }
   log.Info("_manager_BlockStack.rowNumber = " + std::to_string(rowNumber));
   _manager_BlockStack->LevelUp();
-  _movementWaitTime = rules.wait;
+  _movementWaitTime = _rules.wait;
 
   if (clearDown) {
     log.Info("..Hedefe Ulaşıldı... _targetNumber = " + std::to_string(_targetNumber));
-    _targetNumber = rules.targetNumber;
+    _targetNumber = _rules.targetNumber;
     _numberOfRowsToDestroy = clearDown->a;
     StartCoroutine(DestroyBlocksCo());
     return;
@@ -282,44 +263,40 @@ void BlocksController_BlockStack::CreateBlocksOnUpperRow(const bsrules::State& r
 }
 
 void BlocksController_BlockStack::ContinueAfterAd(int _rewardCount) {
+  const bsrules::Event event{_rewardCount};
+  std::string why;
+  if (!bsrules::Legal(_rules, event, &why)) {
+    engine().log().Info("ContinueAfterAd: no continue (" + why + ")");
+    return;
+  }
   _manager->_isGamePlaying = true;
   _manager->_isGameOver = false;
-  _movementWaitTime = 0.2f;
   engine().log().Info("ContinueAfterAd.. running.// ._rewardCount = " +
                       std::to_string(_rewardCount));
   _board->RefreshColorToDefault();
   if (_manager_BlockStack->_touchButtonSR)
     _manager_BlockStack->_touchButtonSR->color = _manager_BlockStack->_touchButtonDefaultColor;
 
-  if (_activeBlocksList.empty()) {
-    engine().log().Info("ContinueAfterAd: no failed row to replace");
-    return;
-  }
-  // An empty row, or one as wide as the board, can move neither way and would bounce between
-  // the edges without ever waiting: the reward is kept between 1 and one less than the width.
-  int count = std::clamp(_rewardCount, 1, _manager->_board_XMax - 1);
-
-  _positions.clear();
-  BoardPosition first = _activeBlocksList.front()->_targetPosition;
+  _manager_BlockStack->RecordEvent(event);
+  // The rules replace the failed row with the reward's blocks (an empty reward gives one block,
+  // and the row stays narrower than the board so that it can move) and make the next row.
+  std::vector<bsrules::Step> steps;
+  bsrules::Apply(_rules, event, steps);
   for (BlockBS* block : _activeBlocksList) {
     std::erase(_blocksList, block);
     block->DestroyBlock();
   }
   _activeBlocksList.clear();
-
-  int xMax = _manager->_board_XMax;
-  int firstColumn = first.x + count < xMax ? first.x : xMax - count;
-  for (int i = 0; i < count; ++i) {
-    BoardPosition cell{firstColumn + i, first.y};
-    CreateBlock(cell);
-    _positions.push_back({cell.x, cell.y + 1});
+  _positions.clear();
+  for (const bsrules::Step& step : steps) {
+    if (step.kind != bsrules::StepKind::Continue) continue;
+    for (int i = 0; i < step.a; ++i) {
+      BoardPosition cell{step.x + i, step.y};
+      CreateBlock(cell);
+      _positions.push_back({cell.x, cell.y + 1});
+    }
   }
-  bsrules::State rules = RulesState(true);
-  std::vector<bsrules::Step> steps;
-  std::vector<bsrules::Cell> next;
-  for (BoardPosition p : _positions) next.push_back({p.x, p.y});
-  bsrules::NextRow(rules, next, steps);
-  CreateBlocksOnUpperRow(rules, steps);
+  CreateBlocksOnUpperRow(steps);
 }
 
 engine::Routine BlocksController_BlockStack::DestroyBlocksCo() {

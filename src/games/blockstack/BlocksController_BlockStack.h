@@ -78,17 +78,18 @@ class BlocksController_BlockStack : public engine::Behaviour {
   engine::Routine GameOver();
   engine::Routine BlinkerBoardColor();
   // Plays the steps of a stacked row: the row number, the speed-up and the clear-down.
-  void CreateBlocksOnUpperRow(const blockstack::rules::State& rules,
-                              const std::vector<blockstack::rules::Step>& steps);
-  // The failed row is replaced by _rewardCount stacked blocks and play goes on.
+  void CreateBlocksOnUpperRow(const std::vector<blockstack::rules::Step>& steps);
+  // The failed row is replaced by _rewardCount stacked blocks and play goes on, when the rules
+  // allow the continue (from row 11, once a game).
   void ContinueAfterAd(int _rewardCount);
+  // The game as the rules keep it: the stack, the moving row, the values and the gameplay
+  // stream, which draws each row's picture and first direction.
+  const blockstack::rules::State& Rules() const { return _rules; }
   engine::Routine DestroyBlocksCo();
   engine::Routine ScrollBlocksToDownCo();
 
  private:
-  // The rules' view of the board and the game's values now; with the gameplay stream where it
-  // stands when the rules are to draw.
-  blockstack::rules::State RulesState(bool withRandom) const;
+  blockstack::rules::State _rules;
   BlockBS& CreateBlock(BoardPosition cell);
   void MoveRow(int dx);
   void PlaceIndicators(int row);

@@ -138,6 +138,10 @@ void Manager_BlockStack::RecordMove(const blockstack::rules::Move& move) {
   if (recording) record.entries.push_back(blockstack::rules::Encode(move));
 }
 
+void Manager_BlockStack::RecordEvent(const blockstack::rules::Event& event) {
+  if (recording) record.entries.push_back(blockstack::rules::Encode(event));
+}
+
 void Manager_BlockStack::InstantiateBlocksController() {
   RemoveBlocksController();
   auto& object = scene().Instantiate(_blocksControllerPrefab, {0, 0}, _blocksControllerParent);
@@ -192,8 +196,6 @@ void Manager_BlockStack::ReklamOdulluGecisIzlendi() {
                       std::to_string(_rewardCount));
   _manager->isRewardedInterstitialWatched = true;
   _manager->isRewardedInterstitialAdTime = Now();
-  if (recording)
-    record.entries.push_back(blockstack::rules::Encode(blockstack::rules::Event{_rewardCount}));
   if (auto* controller = blocksController()) controller->ContinueAfterAd(_rewardCount);
 }
 

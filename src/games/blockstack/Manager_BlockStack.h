@@ -46,6 +46,7 @@ class Manager_BlockStack : public engine::Behaviour {
   ::rules::Record record;
   bool recording = false;
   void RecordMove(const blockstack::rules::Move& move);
+  void RecordEvent(const blockstack::rules::Event& event);
   // The leaderboards and achievements of this game (holds isConnectedToGoogleServices).
   GameServices _gameServices;
 

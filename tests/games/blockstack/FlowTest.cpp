@@ -170,9 +170,14 @@ TEST(BlockStackFlowTest, AContinueWithThreeAfterAMissAtColumnSixFillsColumnsFive
   f.Start();
   for (int column : {4, 3, 5, 6}) f.StopAt(column);
   ASSERT_EQ(f.RowCells(), (Cells{"6,4"}));
+  // The slider is offered from row 11 on; past the clear-down at row 12 the stack stands 9 rows
+  // lower.
+  f.PlayAlignedTo(13);
+  ASSERT_EQ(f.RowCells(), (Cells{"6,3"}));
   f.StopAt(0);
   ASSERT_FALSE(f.manager()._isGamePlaying);
   f.WaitForGameOverPanel();
+  ASSERT_TRUE(f.SliderOffered());
   EXPECT_EQ(f.board()._boardSR->color, f.controller().color_Red);
 
   // What the slider hands over when it stops on x3; the ad is watched to the end.
@@ -182,49 +187,65 @@ TEST(BlockStackFlowTest, AContinueWithThreeAfterAMissAtColumnSixFillsColumnsFive
   EXPECT_TRUE(f.manager()._isGamePlaying);
   EXPECT_FALSE(f.manager()._isGameOver);
   EXPECT_EQ(f.board()._boardSR->color, f.board()._boardDefaultColor);
-  std::vector<BlockBS*> row4;
+  std::vector<BlockBS*> row3;
   for (auto* b : f.controller()._blocksList)
-    if (b->_position.y == 4) row4.push_back(b);
-  EXPECT_EQ(f.Cells(row4), (Cells{"5,4", "6,4", "7,4"}));
-  for (auto* b : row4) {
-    EXPECT_EQ(b->gameObject().name, "Block - " + std::to_string(b->_position.x) + ",4");
+    if (b->_position.y == 3) row3.push_back(b);
+  EXPECT_EQ(f.Cells(row3), (Cells{"5,3", "6,3", "7,3"}));
+  for (auto* b : row3) {
+    EXPECT_EQ(b->gameObject().name, "Block - " + std::to_string(b->_position.x) + ",3");
     EXPECT_FALSE(b->_imageX->activeSelf());
   }
-  EXPECT_EQ(f.RowCells(), (Cells{"5,5", "6,5", "7,5"}));
-  EXPECT_EQ(f.game().rowNumber, 6);
+  EXPECT_EQ(f.RowCells(), (Cells{"5,4", "6,4", "7,4"}));
+  EXPECT_EQ(f.game().rowNumber, 14);
   EXPECT_FLOAT_EQ(f.controller()._movementWaitTime, 0.19f);
   f.h.Frames(1);
-  EXPECT_EQ(f.h.scene().Find("Block - 6,4") != nullptr, true);
+  EXPECT_EQ(f.h.scene().Find("Block - 6,3") != nullptr, true);
 
   // From 0.2 s the wait shrinks eight times and stops just under 0.12 s.
-  while (f.game().rowNumber < 6 + 9) {
+  while (f.game().rowNumber < 14 + 8) {
     f.StopAligned();
     if (HasFatalFailure()) return;
   }
   EXPECT_EQ(f.controller()._movementWaitTime, 0.11999997f);
 }
 
-TEST(BlockStackFlowTest, ARewardIsKeptBetweenOneBlockAndOneLessThanTheWidth) {
+// The continue goes as the rules allow it: from row 11 on, with the slider's 0 to 4 blocks (an
+// empty reward stacks one); anything else leaves the game over as it was.
+TEST(BlockStackFlowTest, TheContinueGoesOnlyAsTheRulesAllowIt) {
   struct Case {
+    int failAt;
     int reward;
-    Cells cells;
-  } cases[] = {{0, {"4,1"}},
-               {7, {"1,1", "2,1", "3,1", "4,1", "5,1", "6,1", "7,1"}},
-               {20, {"1,1", "2,1", "3,1", "4,1", "5,1", "6,1", "7,1"}}};
+    Cells cells;  // the stacked blocks of the failed row's place; none when refused
+    const char* refusal;
+  } cases[] = {
+      {13, 0, {"0,3"}, nullptr},
+      {13, 4, {"0,3", "1,3", "2,3", "3,3"}, nullptr},
+      {13, 5, {}, "the continue gives 0 to 4 blocks, not 5"},
+      {2, 3, {}, "the continue is offered from row 11, not on row 2"},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.reward);
+    SCOPED_TRACE(std::to_string(c.failAt) + " x" + std::to_string(c.reward));
     BlockStackFixture f;
     f.Start();
-    f.StopAt(4);
-    f.StopAt(0);  // the row of 4..7 misses
-    ASSERT_FALSE(f.manager()._isGamePlaying);
+    f.FailAt(c.failAt);  // the stack stands in columns 0 to 3, the row misses it in 4 to 7
     f.WaitForGameOverPanel();
     f.ui().GameOverPanelXSliderli_CloseButton();
+    const int y = f.controller()._activeBlocksList.front()->_position.y;
+    const size_t blocks = f.controller()._blocksList.size();
     f.controller().ContinueAfterAd(c.reward);
-    std::vector<BlockBS*> row1;
+    if (c.refusal) {
+      EXPECT_TRUE(f.h.log().Contains(std::string("ContinueAfterAd: no continue (") + c.refusal));
+      EXPECT_FALSE(f.manager()._isGamePlaying);
+      EXPECT_TRUE(f.manager()._isGameOver);
+      EXPECT_EQ(f.controller()._blocksList.size(), blocks);
+      f.h.Tick(2);
+      EXPECT_FALSE(f.RowMoving());
+      continue;
+    }
+    std::vector<BlockBS*> row;
     for (auto* b : f.controller()._blocksList)
-      if (b->_position.y == 1) row1.push_back(b);
-    EXPECT_EQ(f.Cells(row1), c.cells);
+      if (b->_position.y == y) row.push_back(b);
+    EXPECT_EQ(f.Cells(row), c.cells);
     for (auto* b : f.controller()._blocksList) EXPECT_TRUE(f.board().Contains(b->_position));
     f.h.Tick(2);  // the row moves without hanging
     EXPECT_TRUE(f.RowMoving());

@@ -136,6 +136,10 @@ bool Legal(const State& s, const Event& event, std::string* why) {
   return true;
 }
 
+bool ContinueOffered(const State& s) {
+  return s.over && !s.continued && s.rowNumber >= kSliderFromRow;
+}
+
 void Apply(State& s, const Move& move, std::vector<Step>& steps) {
   if (!Legal(s, move, nullptr)) return;
   Play play(s, &steps);

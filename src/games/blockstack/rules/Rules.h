@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,9 +19,13 @@ constexpr uint32_t kRulesVersion = 1;
 constexpr int kWidth = 8, kHeight = 13;
 constexpr int kBlockKinds = 4;  // the block pictures a row is drawn in
 constexpr int kFirstRowFrom = 2, kFirstRowBlocks = 4;
-constexpr int kFirstTarget = 12;        // the row number of the first clear-down
-constexpr int kSliderFromRow = 11;      // the continue is offered from this row number on
-constexpr int kMostContinueBlocks = 4;  // the game-over slider's largest multiplier
+constexpr int kFirstTarget = 12;    // the row number of the first clear-down
+constexpr int kSliderFromRow = 11;  // the continue is offered from this row number on
+// The game-over slider's multipliers, left to right: the blocks a continue stacks. Each fits the
+// board and the indicator table (rows of 1 to 4 blocks).
+constexpr std::array<int, 7> kSliderMultipliers{1, 2, 3, 4, 3, 2, 1};
+constexpr int kMostContinueBlocks =
+    *std::max_element(kSliderMultipliers.begin(), kSliderMultipliers.end());
 constexpr float kFirstWait = 0.4f, kContinueWait = 0.2f;
 
 struct Cell {
@@ -90,6 +96,9 @@ State NewGame(const ::rules::Random& random, std::vector<Step>* steps = nullptr)
 
 bool Legal(const State& state, const Move& move, std::string* why);
 bool Legal(const State& state, const Event& event, std::string* why);
+// The game-over panel offers the slider's continue: the game is over from row 11 on and its one
+// continue was not taken.
+bool ContinueOffered(const State& state);
 void Apply(State& state, const Move& move, std::vector<Step>& steps);
 void Apply(State& state, const Event& event, std::vector<Step>& steps);
 
