@@ -150,6 +150,25 @@ const DropCase kDrops[] = {
      5,
      1,
      8},
+    {"a chain beside a running blast: the blast takes its whole block at once, so the merged 7 "
+     "in it forms no group with the 7s beside the block",
+     ". . 7 . .\n"
+     ". . 7 . .\n"
+     ". . . . .\n"
+     ". . . 6 7\n"
+     ". . . 6 7\n",
+     2,
+     {6, 7},
+     {MoveKind::Drop, 2, 1, 3},
+     ". . . . .\n"
+     ". . . . .\n"
+     ". . . . .\n"
+     ". . . . 7\n"
+     ". . . . 7\n",
+     6 + 7 + 3 * 6 * 2 + 2 * 7 * 2 + 3 * 3 * 100,
+     3,
+     2,
+     8},
     {"a bomb die in a corner blows a 2 x 2 block and scores nothing",
      ". . . . .\n"
      ". . . . .\n"
@@ -202,14 +221,82 @@ TEST(DiceMergeRules, TheStepsComeInTheOrderTheSceneShowsThem) {
   Apply(s, Move{MoveKind::Drop, 3, 0}, steps);
   std::vector<StepKind> kinds;
   for (const Step& step : steps) kinds.push_back(step.kind);
-  kinds.resize(std::min<size_t>(kinds.size(), 9));
-  std::vector<StepKind> want = {StepKind::Land,   StepKind::Points, StepKind::Slide,
-                                StepKind::Points, StepKind::Slide,  StepKind::Points,
-                                StepKind::Merge,  StepKind::Points, StepKind::Combo};
+  kinds.resize(std::min<size_t>(kinds.size(), 11));
+  std::vector<StepKind> want = {StepKind::Land,   StepKind::Points, StepKind::Group,
+                                StepKind::Slide,  StepKind::Points, StepKind::Slide,
+                                StepKind::Points, StepKind::Merge,  StepKind::Points,
+                                StepKind::Combo,  StepKind::Offer};
   EXPECT_EQ(kinds, want);
-  // No die of the group has a 3 beside it: the dropped die is the target.
-  EXPECT_EQ(steps[2].x2, 3);
-  EXPECT_EQ(steps[6].x, 3);
+  // The dropped die was looked at; no die of the group has a 3 beside it, so it is the target.
+  EXPECT_EQ(steps[2], (Step{StepKind::Group, 3, 0, 3, 0, 1}));
+  EXPECT_EQ(steps[3].x2, 3);
+  EXPECT_EQ(steps[7].x, 3);
+  // The offer counted 24 empty cells, all beside another; a first drop brings no pair yet.
+  EXPECT_EQ(steps[10], (Step{StepKind::Offer, 24, 24, 0, 0, 1}));
+}
+
+TEST(DiceMergeRules, AnOfferHeldForTheSpawnerIsTheOfferTheMoveWouldHaveMade) {
+  // Two games from one seed, one making each offer within its move and one keeping it due until
+  // it is asked for (with coins that come in between): the same game, step for step.
+  for (uint64_t seed : {3u, 11u, 29u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Start start;
+    start.seed = seed;
+    start.level = 30;
+    std::vector<Step> made, held;
+    State a = NewState(start, made);
+    start.holdOffer = true;
+    State b = NewState(start, held);
+    EXPECT_TRUE(b.offerDue);
+    MakeOffer(b, held);
+    ::rules::Random pick;
+    pick.Seed(seed);
+    for (int move = 0; move < 400 && !a.over; ++move) {
+      ASSERT_EQ(a, b);
+      ASSERT_EQ(made, held);
+      made.clear(), held.clear();
+      if (a.waitingForBomb) {
+        Apply(a, Move{MoveKind::Bomb}, made);
+        Apply(b, Move{MoveKind::Bomb}, held);
+        continue;
+      }
+      std::vector<Move> legal;
+      for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kHeight; ++y)
+          for (int turns = 0; turns < (a.offer.count == 2 ? 4 : 1); ++turns)
+            if (Legal(a, Move{MoveKind::Drop, x, y, turns}, nullptr))
+              legal.push_back({MoveKind::Drop, x, y, turns});
+      ASSERT_FALSE(legal.empty());
+      Move m = legal[pick.Range(0, static_cast<int>(legal.size()) - 1)];
+      bool coins = move % 7 == 0;
+      if (coins) Apply(a, Event{EventKind::Coins, 2}, made);
+      Apply(a, m, made);
+      Apply(b, m, held);
+      EXPECT_TRUE(b.offerDue);
+      if (coins) Apply(b, Event{EventKind::Coins, 2}, held);
+      MakeOffer(b, held);
+      // The coins came before the drop in one and before its offer in the other: the rest of
+      // the steps are the same.
+      for (auto* list : {&made, &held})
+        std::erase_if(*list, [](const Step& s) { return s.kind == StepKind::Coins; });
+    }
+  }
+}
+
+TEST(DiceMergeRules, ALessonOffersItsDiceTakesTheBombDrawAndGivesNoGift) {
+  Start start;
+  start.holdOffer = true;
+  std::vector<Step> steps;
+  State s = NewState(start, steps);
+  s.lesson = true;
+  s.bombCoins = 0;
+  s.droppedItemCount = 30;
+  uint64_t draws = s.random.Draws();
+  MakeLessonOffer(s, {3, 5}, steps);
+  EXPECT_EQ(s.offer, (Offer{2, {3, 5}}));
+  EXPECT_EQ(s.random.Draws(), draws + 2) << "one draw of the bomb die's chance a die";
+  EXPECT_EQ(Count(steps, StepKind::Gift), 0);
+  EXPECT_EQ(steps.back(), (Step{StepKind::Offer, 25, 25, 0, 0, 2}));
 }
 
 TEST(DiceMergeRules, IllegalDropsAreRefusedWithAReasonAndChangeNothing) {

@@ -124,6 +124,7 @@ class Resolution {
         if (group.size() > 2) break;
       }
       if (at == dropped.size()) return;
+      Die looked = dropped[at];
       dropped.erase(dropped.begin() + static_cast<long>(at));
       int value = ValueOf(group[0]);
       int n = static_cast<int>(group.size());
@@ -137,6 +138,7 @@ class Resolution {
       }
       Die t = group[target];
       s.combo += 1;
+      out.push_back({StepKind::Group, looked.x, looked.y, t.x, t.y, s.combo});
       int level = s.level;
       for (size_t i = 0; i < group.size(); ++i) {
         if (i == target) continue;
@@ -199,7 +201,11 @@ void EarnCoins(State& s, int amount, std::vector<Step>& steps) {
 // all the same (it waits through the game-over panel).
 // The offer counts the board as it stands when it is made: a blast that began just before has
 // taken only its first die.
-void MakeOffer(State& s, std::vector<Step>& steps, const std::vector<Cell>& blasting = {}) {
+// A lesson gives its dice (`given`, or null for a drawn offer).
+void DrawOffer(State& s, std::vector<Step>& steps, const std::vector<Cell>& blasting,
+               const std::vector<int>* given = nullptr) {
+  s.offerDue = false;
+  s.standing.clear();
   State counted;
   counted.cells = s.cells;
   for (Cell c : blasting) counted.cells[c.x][c.y] = kBomb;
@@ -214,31 +220,42 @@ void MakeOffer(State& s, std::vector<Step>& steps, const std::vector<Cell>& blas
     }
   }
   int count = 1;
-  if (s.droppedItemCount >= kDiceCountForFirstSix && pairCells >= 3) {
+  bool pairs = false;
+  if (given) {
+    count = static_cast<int>(std::min<size_t>(given->size(), 2));
+  } else if (s.droppedItemCount >= kDiceCountForFirstSix && pairCells >= 3) {
+    pairs = true;
     int r = s.random.Range(0, empty + pairCells + PairBonus(s.level) - 1);
     count = r < empty ? 1 : 2;
   }
   s.offer = {count, {kNone, kNone}};
   int firstIndex = -1;
   for (int i = 0; i < count; ++i) {
-    int k = TemplateIndex(s, i, firstIndex);
+    int k = given ? (*given)[i] - 1 : TemplateIndex(s, i, firstIndex);
     if (i == 0) firstIndex = k;
     int t = s.random.Range(0, 99);
-    bool bomb =
-        s.droppedItemCount > kDiceCountForFirstSix && count == 1 && t < BombDiceChance(s.level);
+    bool bomb = !given && s.droppedItemCount > kDiceCountForFirstSix && count == 1 &&
+                t < BombDiceChance(s.level);
     s.offer.values[i] = bomb ? kBomb : std::clamp(k, 0, kTop - 1) + 1;
     if (bomb) steps.push_back({StepKind::BombDie});
-    if (!bomb && s.bombCoins == 0 && !s.giftTaken && s.random.Range(0, 149) == 100) {
+    if (!bomb && !s.lesson && s.bombCoins == 0 && !s.giftTaken && s.random.Range(0, 149) == 100) {
       s.giftTaken = true;
-      steps.push_back({StepKind::Gift});
+      steps.push_back({StepKind::Gift, i});
     }
   }
-  steps.push_back({StepKind::Offer, 0, 0, 0, 0, count});
+  steps.push_back({StepKind::Offer, empty, pairCells, pairs ? 1 : 0, 0, count});
+}
+
+// The offer that ends a drop, or is left due for the player to make when its spawner comes.
+void EndDrop(State& s, std::vector<Step>& steps, const std::vector<Cell>& blasting) {
+  if (!s.holdOffer) return DrawOffer(s, steps, blasting);
+  s.offerDue = true;
+  s.standing = blasting;
 }
 
 void FinishDrop(State& s, std::vector<Step>& steps, const std::vector<Cell>& blasting) {
   steps.push_back({StepKind::Combo, 0, 0, 0, 0, s.combo});
-  MakeOffer(s, steps, blasting);
+  EndDrop(s, steps, blasting);
 }
 
 void PopCenter(State& s, std::vector<Step>& steps) {
@@ -305,6 +322,7 @@ std::pair<int, int> EmptyCounts(const State& s) {
 State NewState(const Start& start, std::vector<Step>& steps) {
   State s;
   for (auto& column : s.cells) column.fill(kNone);
+  s.holdOffer = start.holdOffer;
   s.random.Seed(start.seed);
   s.random.Skip(start.draws);
   s.level = std::max(start.level, 1);
@@ -314,7 +332,7 @@ State NewState(const Start& start, std::vector<Step>& steps) {
     // A game started at a higher level may bring pairs and bomb dice from its first offer.
     s.droppedItemCount = s.level > 1 ? kDroppedAtHigherStart : 0;
     s.bombCoins = s.rush ? 0 : std::max(start.bombCoins, 1);
-    MakeOffer(s, steps);
+    EndDrop(s, steps, {});
     return s;
   }
   s.bombCoins = s.rush ? 0 : start.bombCoins;
@@ -339,6 +357,7 @@ State NewState(const Start& start, std::vector<Step>& steps) {
       if (group.size() < 3) continue;
       grouped.insert(grouped.end(), group.begin(), group.end());
       dropped.push_back({x, y, id});
+      steps.push_back({StepKind::Look, x, y});
     }
   r.Chain(dropped);
   FinishDrop(s, steps, r.blasting);
@@ -433,7 +452,7 @@ void Apply(State& s, const Move& move, std::vector<Step>& steps) {
   if (bomb) {
     // The bomb die goes with its block; no merge follows.
     r.Blast(cells[0].x, cells[0].y);
-    MakeOffer(s, steps, r.blasting);
+    EndDrop(s, steps, r.blasting);
     return;
   }
   r.Chain(dropped);
@@ -464,12 +483,22 @@ void Apply(State& s, const Event& event, std::vector<Step>& steps) {
       again.bombCoins = s.bombCoins;
       again.score = s.score;
       again.cells = s.cells;
+      again.holdOffer = s.holdOffer;
       int moves = s.moves;
       s = NewState(again, steps);
       s.moves = moves;
       return;
     }
   }
+}
+
+void MakeOffer(State& s, std::vector<Step>& steps) {
+  std::vector<Cell> standing = s.standing;
+  DrawOffer(s, steps, standing);
+}
+
+void MakeLessonOffer(State& s, const std::vector<int>& values, std::vector<Step>& steps) {
+  DrawOffer(s, steps, s.standing, &values);
 }
 
 // --- the record -------------------------------------------------------------------------------

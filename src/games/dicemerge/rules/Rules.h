@@ -63,6 +63,15 @@ struct State {
   // Moves applied, bombs included.
   int moves = 0;
   ::rules::Random random;
+  // A lesson's offers are given (MakeLessonOffer) and bring no gift bomb.
+  bool lesson = false;
+  // Kept by a player that shows each offer only when its spawner comes: a drop and a continued
+  // start then end with the offer due, made by MakeOffer, so that an outside event that comes
+  // while the drop plays out reaches the game before the offer, as the record orders it.
+  bool holdOffer = false;
+  bool offerDue = false;
+  // The dice of the drop's last blast that still stand when its offer is made (all but the first).
+  std::vector<Cell> standing;
 
   int At(int x, int y) const;
   // Equal states, the draws taken from the same stream included.
@@ -81,6 +90,8 @@ struct Start {
   // Continued games only: the saved board, [x][y] (kNone empty; a saved bomb die is dropped).
   bool continued = false;
   std::array<std::array<int, kHeight>, kWidth> cells{};
+  // The state keeps its offers due (State::holdOffer).
+  bool holdOffer = false;
 };
 
 enum class MoveKind : uint8_t { Drop, Bomb };
@@ -114,6 +125,9 @@ struct Event {
 
 enum class StepKind : uint8_t {
   Land,      // a die of the offer lands on (x, y)
+  Look,      // a continued game: the die at (x, y) is looked at for its group, in this order
+  Group,     // the die at (x, y) was looked at and its group merges into the target at (x2, y2);
+             // `value` is the drop's merges so far, this one included
   Slide,     // a group die at (x, y) slides into the target at (x2, y2) and goes
   Merge,     // the target at (x, y) becomes a die of `value`
   TopMerge,  // the top-value group merged at (x, y): the level rises and the block blasts
@@ -121,9 +135,10 @@ enum class StepKind : uint8_t {
   Points,    // `points` added to the score
   LevelUp,   // the level is now `value`
   Combo,     // the drop ended with `value` merges
-  Offer,     // a new offer: `value` dice, shown in the state
+  Offer,     // a new offer: `value` dice, shown in the state; it counted x empty cells, y of them
+             // beside another, and x2 is 1 when pairs could come (the pair's draw was taken)
   BombDie,   // the offer is a bomb die
-  Gift,      // the gift bomb appeared with this offer
+  Gift,      // the gift bomb appeared with die x of this offer
   Coins,     // `value` bomb coins added (negative: spent)
   GameOver,  // the board is full and no coin is held
   BombWait,  // the board is full; a held bomb coin may clear it
@@ -150,6 +165,11 @@ bool Legal(const State& state, const Event& event, std::string* why);
 // Applies a legal move or event (an illegal one changes nothing and returns no step).
 void Apply(State& state, const Move& move, std::vector<Step>& steps);
 void Apply(State& state, const Event& event, std::vector<Step>& steps);
+
+// The offer that is due (State::holdOffer), drawn as every offer is; and a lesson's offer of the
+// given dice, which takes the bomb die's draw as every offer does but is never a bomb die.
+void MakeOffer(State& state, std::vector<Step>& steps);
+void MakeLessonOffer(State& state, const std::vector<int>& values, std::vector<Step>& steps);
 
 // The offer's odds by level: the weight of a pair against single dice, the chance in 100 of a top
 // die once values reach it, the chance in 100 of a bomb die.
