@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "framework/ConstantValues.h"
+#include "framework/SaveKeys.h"
 #include "platform/store/TextStore.h"
 #include "platform/web/BrowserLoop.h"
 #include "platform/web/BrowserPlatform.h"
@@ -25,6 +26,9 @@ EM_JS(void, web_error, (const char* line), { console.error(UTF8ToString(line)); 
 EM_JS(int, web_surface_width, (), { return OrbfallPage.surfaceWidth(); });
 EM_JS(int, web_surface_height, (), { return OrbfallPage.surfaceHeight(); });
 EM_JS(void, web_start, (), { OrbfallPage.start(); });
+EM_JS(int, web_prefers_reduced_motion, (), {
+  return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
 // clang-format on
 
 namespace {
@@ -64,6 +68,10 @@ struct WebApp {
     prefs = std::make_unique<platform::StoredPreferenceStore>(storage, kPrefsKey, &log,
                                                               platform::web::TimestampUtc);
     engine.SetPrefs(prefs.get());
+    // Until the player makes a choice of their own, the browser's reduced-motion preference is
+    // the setting's value.
+    if (!prefs->HasKey(savekeys::ReduceMotion.suffix) && web_prefers_reduced_motion())
+      prefs->SetInt(savekeys::ReduceMotion.suffix, 1);
 
     services::DesktopServicesOptions o;
     o.ads = services::AdsMode::Sim;

@@ -7,7 +7,19 @@ namespace engine {
 
 namespace {
 constexpr float kTau = 6.2831853f;
+
+// What stands in for a motion under reduce motion: a loop fades to and fro at its own pace; a
+// one-shot zoom (an appearing object) fades in and any other one-shot dips briefly, both within
+// the short fade time.
+float ReducedAlpha(const Animator::Rule& rule, float t, float phase) {
+  if (!rule.isTrigger)
+    return Lerp(1, Animator::kReducedLoopAlpha, 0.5f * (1 - std::cos(phase * kTau)));
+  float fade = std::min(std::max(0.01f, rule.duration), Animator::kReducedFadeSeconds);
+  float s = std::min(1.0f, t / fade);
+  if (rule.motion == Animator::Motion::Zoom) return s;
+  return 1 - (1 - Animator::kReducedLoopAlpha) * std::sin(s * kTau / 2);
 }
+}  // namespace
 
 void Animator::SetBool(const std::string& name, bool value) {
   bool was = GetBool(name);
@@ -45,13 +57,17 @@ bool Animator::IsPlaying() const {
   return !_playing.empty();
 }
 
-bool Animator::Advance(float dt) {
+bool Animator::Advance(float dt, bool reduceMotion) {
   scale = 1, rotation = 0, alpha = 1, offset = {};
   for (auto& p : _playing) {
     const Rule& r = _rules[p.rule];
     p.t += dt;
     float duration = std::max(0.01f, r.duration);
     float phase = r.isTrigger ? std::min(1.0f, p.t / duration) : std::fmod(p.t / duration, 1.0f);
+    if (reduceMotion && r.motion != Motion::Fade) {
+      alpha *= ReducedAlpha(r, p.t, phase);
+      continue;
+    }
     switch (r.motion) {
       case Motion::Pulse:
         scale *= 1 + r.amount * 0.5f * (1 - std::cos(phase * kTau));

@@ -21,6 +21,10 @@ class Animator {
     float duration = 0.6f;  // seconds of one cycle or of the one-shot
     float amount = 0.12f;   // scale change, degrees per second, alpha floor or pixels
   };
+  // The longest fade that stands in for a one-shot motion under reduce motion, in seconds.
+  static constexpr float kReducedFadeSeconds = 0.2f;
+  // How far a looping stand-in fades (the alpha it reaches at the middle of each cycle).
+  static constexpr float kReducedLoopAlpha = 0.6f;
 
   void AddRule(Rule rule) { _rules.push_back(std::move(rule)); }
   void SetBool(const std::string& name, bool value);
@@ -28,8 +32,9 @@ class Animator {
   void SetTrigger(const std::string& name);
   void ResetTrigger(const std::string& name);
 
-  // Advances by real seconds; false while nothing plays.
-  bool Advance(float dt);
+  // Advances by real seconds; false while nothing plays. With `reduceMotion` every motion that
+  // moves, turns or scales is drawn as a short fade instead, over the same time.
+  bool Advance(float dt, bool reduceMotion = false);
   bool IsPlaying() const;
 
   // What the draw applies on top of the transform.

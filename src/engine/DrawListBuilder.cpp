@@ -66,7 +66,8 @@ void DrawListBuilder::Build(Scene& scene, Vec2 canvas, float realDt, bool drawin
                             Random& cosmeticRandom) {
   _animating = false;
   for (auto* o : scene.ObjectList())
-    if (o->animator && o->ActiveInHierarchy() && o->animator->Advance(realDt)) _animating = true;
+    if (o->animator && o->ActiveInHierarchy() && o->animator->Advance(realDt, reduceMotion))
+      _animating = true;
 
   _used = 0;
   _drawList.canvasWidth = canvas.x;
@@ -190,8 +191,10 @@ void DrawListBuilder::Build(Scene& scene, Vec2 canvas, float realDt, bool drawin
   _drawList.shake = {};
   if (_shakeLeft > 0) {
     _shakeLeft -= realDt;
-    _drawList.shake = {cosmeticRandom.RangeF(-_shakePixels, _shakePixels),
-                       cosmeticRandom.RangeF(-_shakePixels, _shakePixels)};
+    // Drawn even when the view stays still, so that the cosmetic stream runs the same.
+    Vec2 shake{cosmeticRandom.RangeF(-_shakePixels, _shakePixels),
+               cosmeticRandom.RangeF(-_shakePixels, _shakePixels)};
+    if (!reduceMotion) _drawList.shake = shake;
     _animating = true;
   }
   TrimToUsed();

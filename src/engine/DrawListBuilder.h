@@ -28,6 +28,8 @@ class DrawListBuilder {
   // True while an animator or the shake still moves something.
   bool Animating() const { return _animating; }
   void Shake(float seconds, float pixels);
+  // The animators play their reduced motions and the shake leaves the view still.
+  bool reduceMotion = false;
 
  private:
   struct Item {

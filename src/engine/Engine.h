@@ -118,6 +118,10 @@ class Engine {
   void RequestQuit() { _quit = true; }
   // A short shake of the view (desktop stand-in for a long vibration).
   void Shake(float seconds, float pixels) { _draw.Shake(seconds, pixels); }
+  // The player's reduce-motion choice: zooms, shakes, pulses and flying objects are drawn as
+  // short fades instead. Only the look changes; every timing stays as it is.
+  void SetReduceMotion(bool on) { _draw.reduceMotion = on; }
+  bool ReduceMotion() const { return _draw.reduceMotion; }
 
  private:
   void ApplySceneLoad();

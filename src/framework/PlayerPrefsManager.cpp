@@ -13,6 +13,8 @@ namespace keys = savekeys;
 void PlayerPrefsManager::Awake() {
   _manager = scene().FindObjectOfType<Manager>();
   CheckForNewKeys();
+  // The choice is app-wide and every scene draws by it, the menu too.
+  engine().SetReduceMotion(GetReduceMotion() == 1);
 }
 
 engine::PreferenceStore& PlayerPrefsManager::prefs() const {
@@ -98,6 +100,13 @@ void PlayerPrefsManager::SetVibration(int value) {
 }
 int PlayerPrefsManager::GetVibration() const {
   return Read(keys::Vibration);
+}
+void PlayerPrefsManager::SetReduceMotion(int value) {
+  Write(keys::ReduceMotion, value);
+  engine().SetReduceMotion(value == 1);
+}
+int PlayerPrefsManager::GetReduceMotion() const {
+  return Read(keys::ReduceMotion);
 }
 void PlayerPrefsManager::SetLanguage(int value) {
   Write(keys::Language, value);

@@ -34,6 +34,8 @@ class PlayerPrefsManager : public engine::Behaviour {
   int GetSound() const;
   void SetVibration(int value);
   int GetVibration() const;
+  void SetReduceMotion(int value);
+  int GetReduceMotion() const;
   void SetLanguage(int value);
   int GetLanguage() const;
   void SetrateCount(int value);

@@ -75,6 +75,9 @@ inline constexpr int kMostRateCount = 16;
 inline constexpr Key Sound{.scope = Scope::App, .suffix = "snd", .least = 0, .most = 1};
 inline constexpr Key Vibration{
     .scope = Scope::App, .suffix = "vib", .intDefault = 1, .least = 0, .most = 1};
+// 1: zooms, shakes, pulses and flying objects are drawn as short fades. Absent, the browser's
+// reduced-motion preference gives the first value (elsewhere: off).
+inline constexpr Key ReduceMotion{.scope = Scope::App, .suffix = "rmot", .least = 0, .most = 1};
 // Absent, the language is chosen by the system's: a damaged one is removed, not set to English.
 inline constexpr Key Language{.scope = Scope::App,
                               .suffix = "lng",
@@ -172,7 +175,8 @@ inline constexpr const Key* kShared[] = {
     &GameTime,        &CheckUpdateToggle, &IsGameContinue, &Level,        &BestLevel,
     &Score,           &BestScore,         &BombCoin,       &Tutorial,     &Theme,
     &AchievementSent, &OldScore,          &OldRushScore,   &OldBestScore, &OldBestRushScore,
-    &RushScore,       &BestRushScore,     &LastRecord,     &BestRecord,   &BestRecordScore};
+    &RushScore,       &BestRushScore,     &LastRecord,     &BestRecord,   &BestRecordScore,
+    &ReduceMotion};
 
 // The int value under `name`, a key of this table. A value outside the key's values, or one held
 // in another slot, is damage (nothing the game writes): it reads as the default, as if the key

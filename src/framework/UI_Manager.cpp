@@ -116,6 +116,8 @@ void UI_Manager::RefreshSoundAndVibrationSprites() {
   if (menuSoundImage)
     menuSoundImage->Sprite().sprite =
         _audioManager->isSoundOn ? menuSoundOnSprite : menuSoundOffSprite;
+  if (reduceMotionCheck && _playerPrefsManager)
+    reduceMotionCheck->SetActive(_playerPrefsManager->GetReduceMotion() == 1);
 }
 
 // --- level-up panel -----------------------------------------------------------------------
@@ -341,6 +343,12 @@ void UI_Manager::Settings_SoundButton() {
 void UI_Manager::Settings_VibrationButton() {
   _audioManager->isVibrationOn = !_audioManager->isVibrationOn;
   _playerPrefsManager->SetVibration(_audioManager->isVibrationOn ? 1 : 0);
+  RefreshSoundAndVibrationSprites();
+  _audioManager->PlayAndVibrate("menuButton", true, false, true, false);
+}
+
+void UI_Manager::Settings_MotionButton() {
+  _playerPrefsManager->SetReduceMotion(_playerPrefsManager->GetReduceMotion() == 1 ? 0 : 1);
   RefreshSoundAndVibrationSprites();
   _audioManager->PlayAndVibrate("menuButton", true, false, true, false);
 }

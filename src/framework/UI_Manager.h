@@ -92,6 +92,8 @@ class UI_Manager : public engine::Behaviour {
   engine::GameObject* menuSoundImage = nullptr;
   engine::GameObject* menuVibrationImage = nullptr;
   std::string menuSoundOnSprite, menuSoundOffSprite, menuVibrateOnSprite, menuVibrateOffSprite;
+  // The reduce-motion row's check mark, shown while motion is reduced.
+  engine::GameObject* reduceMotionCheck = nullptr;
   engine::GameObject* appVersiyonu = nullptr;
 
   // --- difficulty panel ---------------------------------------------------------------------
@@ -150,6 +152,8 @@ class UI_Manager : public engine::Behaviour {
   void ChooseDifficulty_CloseButton();
   void Settings_SoundButton();
   void Settings_VibrationButton();
+  // Reduce motion on or off (app-wide).
+  void Settings_MotionButton();
   void Settings_ThemeButton();
   void Settings_RateGameButton();
   void Settings_RankButton();

@@ -23,11 +23,31 @@ engine::Routine gift_Bomb::MoveToBombCoroutine() {
     engine::Vec2 screen = scene().PlaceOnCanvas(*_ui_Manager->bombBtn).rect.Center();
     target = engine().CanvasToWorld(screen);
   }
+  if (engine().ReduceMotion()) {
+    // In place of the flight: it fades out where it appeared and fades in at the button.
+    engine::GameObject& item = gameObject();
+    if (item.sprite) _parts.push_back({item.sprite.get(), item.sprite->color.a});
+    for (engine::GameObject* child : item.Children())
+      if (child->sprite) _parts.push_back({child->sprite.get(), child->sprite->color.a});
+    co_await Fade(1, 0);
+    gameObject().SetWorldPosition(target);
+    co_await Fade(0, 1);
+    co_return;
+  }
   while (gameObject().WorldPosition().y < target.y + 0.5f) {
     float t = engine::Clamp01(engine().clock().DeltaTime() * ConstantValues::gift_BombSpeed);
     gameObject().SetWorldPosition(engine::Lerp(gameObject().WorldPosition(), target, t));
     co_await engine::EndOfFrame();
   }
+}
+
+engine::Routine gift_Bomb::Fade(float from, float to) {
+  for (float t = 0; t < kFadeSeconds; t += engine().clock().DeltaTime()) {
+    float alpha = engine::Lerp(from, to, t / kFadeSeconds);
+    for (auto& [sprite, full] : _parts) sprite->color.a = full * alpha;
+    co_await engine::EndOfFrame();
+  }
+  for (auto& [sprite, full] : _parts) sprite->color.a = full * to;
 }
 
 void gift_Bomb::DestroyItem() {

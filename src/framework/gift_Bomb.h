@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -21,6 +24,9 @@ class gift_Bomb : public engine::Behaviour {
   void Start() override;
 
   engine::Routine MoveToBombCoroutine();
+  // Fades the item and its parts from one alpha to another (the flight under reduce motion).
+  engine::Routine Fade(float from, float to);
+  static constexpr float kFadeSeconds = 0.2f;
   // The arrival: the reward and the removal.
   void DestroyItem();
 
@@ -35,4 +41,8 @@ class gift_Bomb : public engine::Behaviour {
   // (UI_Manager.gift_BombPrefab) at the world position. Null when the template is empty.
   static gift_Bomb* Give(Manager& manager, const engine::Template& gift_BombPrefab,
                          engine::Vec2 worldPosition);
+
+ private:
+  // The sprites that fade, with their full alphas.
+  std::vector<std::pair<engine::SpriteRenderer*, float>> _parts;
 };

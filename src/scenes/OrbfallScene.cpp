@@ -98,7 +98,7 @@ class RiseAndFade : public engine::Behaviour {
   void Update() override {
     float dt = engine().clock().DeltaTime();
     _age += dt;
-    transform().localPosition.y += speed * dt * (1 - _age / life);
+    if (!engine().ReduceMotion()) transform().localPosition.y += speed * dt * (1 - _age / life);
     float alpha = engine::Clamp01(1.6f * (1 - _age / life));
     for (GameObject* child : gameObject().Children())
       if (child->text) {

@@ -366,6 +366,24 @@ void BuildSettingsPanel(Scene& scene, UI_Manager& ui, Themes& themes, GameObject
        [&ui] { ui.Settings_RankButton(); });
   icon("GDPRPanelShowAlert", "icon_privacy", "Strings", "SettingPrivacy",
        [&ui] { ui.GDPRPanelShowAlert(); });
+  // Reduce motion, app-wide: a row with a check box at its right.
+  auto& motion =
+      MakeButton(scene, "Settings_MotionButton", p.content,
+                 {"Reduce Motion", "icon_motion", Tone::Secondary, kContentWidth, 112}, &themes);
+  OnClick(motion, [&ui] { ui.Settings_MotionButton(); });
+  auto& frame =
+      UiBox(scene, "MotionCheckFrame", &motion, {72, 72}, {kContentWidth / 2 - 40 - 36, 0});
+  frame.Sprite().sprite = "roundrect";
+  frame.Sprite().radius = 20;
+  frame.Sprite().color = kInk.WithAlpha(0.6f);
+  auto& box = UiBox(scene, "MotionCheckBox", &frame, {60, 60});
+  box.Sprite().sprite = "roundrect";
+  box.Sprite().radius = 15;
+  box.Sprite().color = Color::White();
+  auto& check = UiBox(scene, "MotionCheck", &box, {48, 48});
+  check.Sprite().sprite = "icon_check";
+  check.Sprite().color = kInk;
+  ui.reduceMotionCheck = &check;
   ui.menuSoundOnSprite = "icon_sound_on";
   ui.menuSoundOffSprite = "icon_sound_off";
   ui.menuVibrateOnSprite = "icon_vibration_on";

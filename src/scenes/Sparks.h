@@ -8,7 +8,8 @@
 namespace scenes {
 
 // Sparks flying out from a pop: each child drifts off in its own direction, slowing and fading.
-// Directions and speeds come from the cosmetic stream, so effects never change a game.
+// Directions and speeds come from the cosmetic stream, so effects never change a game; they are
+// drawn under reduce motion too, so that the stream runs the same either way.
 class Sparks : public engine::Behaviour {
  public:
   Sparks(float minSpeed, float maxSpeed) : _minSpeed(minSpeed), _maxSpeed(maxSpeed) {}
@@ -24,7 +25,8 @@ class Sparks : public engine::Behaviour {
     float dt = engine().clock().DeltaTime();
     const auto& children = gameObject().Children();
     for (size_t i = 0; i < children.size() && i < _velocities.size(); ++i) {
-      children[i]->transform.localPosition += _velocities[i] * dt;
+      // Under reduce motion the sparks stay where they are and only fade.
+      if (!engine().ReduceMotion()) children[i]->transform.localPosition += _velocities[i] * dt;
       _velocities[i] = _velocities[i] * (1 - 3 * dt);
       if (children[i]->sprite) children[i]->sprite->color.a *= 1 - 2.5f * dt;
     }

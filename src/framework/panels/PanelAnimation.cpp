@@ -16,8 +16,10 @@ void PanelAnimation::Update() {
 void PanelAnimation::Apply(float t) {
   if (backdrop && backdrop->sprite)
     backdrop->sprite->color.a = backdropAlpha * engine::EaseOutCubic(t);
+  // Under reduce motion the card stands at its size while the backdrop fades in.
   if (card) {
-    float s = engine::Lerp(startScale, 1.0f, engine::EaseOutBack(t));
+    float s =
+        engine().ReduceMotion() ? 1.0f : engine::Lerp(startScale, 1.0f, engine::EaseOutBack(t));
     card->transform.localScale = {s, s};
   }
 }
@@ -55,7 +57,7 @@ void PanelCloseGhost::Update() {
   float fade = 1 - engine::EaseOutCubic(t);
   if (backdrop && backdrop->sprite) backdrop->sprite->color.a = backdropAlpha * fade;
   if (card) {
-    float s = engine::Lerp(1.0f, 0.85f, t);
+    float s = engine().ReduceMotion() ? 1.0f : engine::Lerp(1.0f, 0.85f, t);
     card->transform.localScale = {s, s};
     if (card->sprite) card->sprite->color.a = cardAlpha * fade;
   }

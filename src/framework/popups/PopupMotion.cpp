@@ -18,7 +18,9 @@ void PopupMotion::Collect(engine::GameObject& object) {
 void PopupMotion::Update() {
   _age += engine().clock().DeltaTime();
   float t = engine::Clamp01(_age / duration);
-  transform().localPosition = _start + engine::Vec2{0, rise * engine::EaseOutCubic(t)};
+  // Under reduce motion it stays in place (its animator fades it in in place of the pop).
+  if (!engine().ReduceMotion())
+    transform().localPosition = _start + engine::Vec2{0, rise * engine::EaseOutCubic(t)};
   float alpha = t < fadeFrom ? 1 : 1 - (t - fadeFrom) / (1 - fadeFrom);
   ApplyAlpha(engine::Clamp01(alpha));
 }

@@ -247,6 +247,11 @@ Shape Icon(std::string_view name) {
     Sdf slash = Segment({-0.7f, -0.7f}, {0.7f, 0.7f}, t);
     return Solid(Union({Minus(Phone(), Grow(slash, 0.08f)), slash}));
   }
+  // A ball with speed lines behind it (the reduce-motion setting).
+  if (name == "motion")
+    return Solid(Union({Circle({0.3f, 0}, 0.4f), Segment({-0.8f, -0.3f}, {-0.2f, -0.3f}, 0.06f),
+                        Segment({-0.9f, 0}, {-0.2f, 0}, 0.06f),
+                        Segment({-0.8f, 0.3f}, {-0.2f, 0.3f}, 0.06f)}));
   if (name == "theme") {
     // A painter's palette: a disc with a notch for the thumb and holes for the paints.
     Sdf palette = Minus(Circle({0, 0}, 0.8f), Circle({0.5f, 0.62f}, 0.3f));
@@ -363,10 +368,10 @@ Image Paint(const Shape& shape, int width, int height, Vec2 units, Vec2 centre) 
 
 const std::vector<std::string>& IconNames() {
   static const std::vector<std::string> names = {
-      "bomb",        "settings", "menu",      "back",         "rotate",        "hint",
-      "hammer",      "sound_on", "sound_off", "vibration_on", "vibration_off", "theme",
-      "leaderboard", "share",    "rate",      "privacy",      "language",      "close",
-      "play",        "ad",       "lock",      "check"};
+      "bomb",   "settings",    "menu",      "back",         "rotate",        "hint",
+      "hammer", "sound_on",    "sound_off", "vibration_on", "vibration_off", "motion",
+      "theme",  "leaderboard", "share",     "rate",         "privacy",       "language",
+      "close",  "play",        "ad",        "lock",         "check"};
   return names;
 }
 
