@@ -15,6 +15,7 @@
 #include "games/blockgame/Manager_BlockGame.h"
 #include "games/blockgame/SpawnedBlocksController.h"
 #include "games/blockgame/TutorialManager_BlockGame.h"
+#include "games/blockgame/rules/Rules.h"
 
 namespace {
 void CollectCells(engine::GameObject* object, std::vector<BlockCell*>& out) {
@@ -53,7 +54,7 @@ void Block::Start() {
   if (!isBlockRotatable) return;
   if (!_manager->_isTutorialActive) {
     bool restored = _savedRotation >= 0 && _savedRotation <= 3;
-    int r = restored ? _savedRotation : engine().random().Range(0, 3);
+    int r = restored ? _savedRotation : blockgame::rules::DrawTurn(engine().random());
     _rotationIlkDeger = r;
     _rotation = r;
     RotateBlock(r);
@@ -159,11 +160,24 @@ void Block::_MouseButtonUp() {
     ReturnToSlot();
     return;
   }
+  namespace bgrules = blockgame::rules;
   std::vector<BlockCell*> cells = Cells();
   // The first cell is the piece's anchor.
-  _manager_BlockGame->RecordMove({blockgame::rules::MoveKind::Place, _spawnPoint,
-                                  cells.front()->targetTile->position.x,
-                                  cells.front()->targetTile->position.y, _rotation});
+  const bgrules::Move move{bgrules::MoveKind::Place, _spawnPoint,
+                           cells.front()->targetTile->position.x,
+                           cells.front()->targetTile->position.y, _rotation};
+  _manager_BlockGame->RecordMove(move);
+  // The rules place the piece: its points and the rotate coin a turn costs.
+  bgrules::State rules = _blocksController->RulesBoard(false);
+  bgrules::Move placed = move;
+  placed.slot = 0;
+  rules.slots[0] = {_blockId, _rotationIlkDeger};
+  std::vector<bgrules::Step> steps;
+  std::string why;
+  if (bgrules::Legal(rules, placed, &why))
+    bgrules::Place(rules, placed, steps);
+  else
+    engine().log().Info("The rules refuse the drop (" + why + ")");
   for (BlockCell* cell : cells) {
     BoardTile& t = *cell->targetTile;
     t.SetColor(engine::Color::White());
@@ -178,11 +192,15 @@ void Block::_MouseButtonUp() {
   }
   RefreshBlockTiles(true);
   _audioManager->PlayAndVibrate("blokDropped", true, false, true, false);
-  _manager->RefreshScore(_manager_BlockGame->_cellPoint * static_cast<int>(cells.size()));
+  for (const bgrules::Step& step : steps)
+    if (step.kind == bgrules::StepKind::Points)
+      _manager->RefreshScore(static_cast<int>(step.points));
 
   if (isBlockRotatable) {
     // Placing a piece in the rotation it appeared with costs nothing, however often it turned.
-    if (_rotation != _rotationIlkDeger) _manager_BlockGame->RotateButtonCoinUsed(1);
+    for (const bgrules::Step& step : steps)
+      if (step.kind == bgrules::StepKind::RotateCoins)
+        _manager_BlockGame->RotateButtonCoinUsed(-step.value);
     if (auto* text = TextInChildren(_manager_BlockGame->_rotateButtonCoinText))
       text->text = std::to_string(_manager_BlockGame->_rotateButtonCoin);
   }

@@ -38,10 +38,6 @@ bool BlocksController_BlockGame::SavesBoard() const {
   return !_manager_BlockGame || _manager_BlockGame->SavesBoard();
 }
 
-int BlocksController_BlockGame::CellPoint() const {
-  return _manager_BlockGame ? _manager_BlockGame->_cellPoint : 2;
-}
-
 // --- the offer --------------------------------------------------------------------------------
 
 int BlocksController_BlockGame::LevelIndexFor(int level) {
@@ -54,29 +50,21 @@ void BlocksController_BlockGame::CreateBlocksSelectedList(int level) {
 }
 
 void BlocksController_BlockGame::SpawnBlocksOnBoard() {
-  auto& random = engine().random();
-  int level = _manager->Level;
-  for (int s = 0; s < static_cast<int>(_blockSpawnLocations.size()); ++s) {
-    int index;
-    if (level <= 24) {
-      index = random.Range(0, _blocksLevelIndex - 1);
-    } else if (level <= 40) {
-      if (_blockSelector == 0) {
-        index = random.Range(0, _blocksEasyIndex - 1);
-        _blockSelector += 1;
-      } else {
-        index = random.Range(0, _blocksLevelIndex - 1);
-        _blockSelector = 0;
-      }
-    } else if (_blockSelector > 1) {
-      index = random.Range(0, _blocksLevelIndex - 1);
-      _blockSelector = 0;
-    } else {
-      index = random.Range(0, _blocksEasyIndex - 1);
-      _blockSelector += 1;
-    }
-    Block* block = CreateBlockInSlot(index, s);
-    if (block && SavesBoard()) _playerPrefsManager->SaveBlock(s, block->_blockId);
+  // The rules draw the offer from the gameplay stream.
+  bgrules::State rules;
+  rules.level = _manager->Level;
+  rules.blocksLevelIndex = _blocksLevelIndex;
+  rules.blockSelector = _blockSelector;
+  rules.random = engine().random();
+  std::vector<bgrules::Step> steps;
+  bgrules::Offer(rules, steps);
+  static_cast<::rules::Random&>(engine().random()) = rules.random;
+  _blockSelector = rules.blockSelector;
+  for (const bgrules::Step& step : steps) {
+    if (step.kind != bgrules::StepKind::Offer) continue;
+    const int slot = step.value;
+    Block* block = CreateBlockInSlot(rules.slots[static_cast<size_t>(slot)].piece - 1, slot);
+    if (block && SavesBoard()) _playerPrefsManager->SaveBlock(slot, block->_blockId);
   }
 }
 
@@ -108,6 +96,11 @@ bgrules::State BlocksController_BlockGame::RulesBoard(bool withCovered) const {
   rules.combo = _comboCount;
   rules.level = _manager->Level;
   rules.lines = _popedBlocksCountForNextLevel;
+  rules.blocksLevelIndex = _blocksLevelIndex;
+  rules.blockSelector = _blockSelector;
+  rules.rotateCoins = _manager_BlockGame ? _manager_BlockGame->_rotateButtonCoin : 0;
+  rules.bombCoins = _manager->bombCoin;
+  rules.rush = _manager->_isRushModeActive;
   return rules;
 }
 
@@ -165,12 +158,14 @@ void BlocksController_BlockGame::CheckFilledRowsAndColumnsForPop(Block* piece) {
   _playerPrefsManager->SetIsGameContinue(1);
   _comboCount = rules.combo;
   const bgrules::Step* combo = nullptr;
-  int puan = 0;
+  int puan = 0, rotateCoins = 0, bombCoins = 0;
   std::vector<BoardPosition> cleared;
   for (const bgrules::Step& step : steps) {
     if (step.kind == bgrules::StepKind::Clear) cleared.push_back({step.x, step.y});
     if (step.kind == bgrules::StepKind::Combo) combo = &step;
     if (step.kind == bgrules::StepKind::Points) puan = static_cast<int>(step.points);
+    if (step.kind == bgrules::StepKind::RotateCoins) rotateCoins += step.value;
+    if (step.kind == bgrules::StepKind::BombCoins) bombCoins += step.value;
   }
   if (combo) {
     const engine::Template& effect = PopEffectOf(piece);
@@ -179,7 +174,7 @@ void BlocksController_BlockGame::CheckFilledRowsAndColumnsForPop(Block* piece) {
     const size_t rowTiles = full.rows.size() * static_cast<size_t>(bgrules::kWidth);
     auto showPoints = [&] {
       engine::Vec2 at = _board->Tile(combo->x, combo->y)->gameObject().WorldPosition();
-      ShowPointAndCombo(_comboCount, puan, at);
+      ShowPointAndCombo(_comboCount, puan, at, rotateCoins, bombCoins);
     };
     for (size_t i = 0; i < cleared.size(); ++i) {
       if (i == rowTiles && rowTiles > 0) showPoints();
@@ -192,7 +187,8 @@ void BlocksController_BlockGame::CheckFilledRowsAndColumnsForPop(Block* piece) {
 }
 
 void BlocksController_BlockGame::ShowPointAndCombo(int comboCount, int _blockPuani,
-                                                   engine::Vec2 pos) {
+                                                   engine::Vec2 pos, int rotateCoins,
+                                                   int bombCoins) {
   if (!scene().FindWithTag("PopUp") && comboPrefab) {
     engine::GameObject& popup = scene().Instantiate(comboPrefab, {pos.x, pos.y + 0.5f});
     if (auto* p = popup.GetBehaviourInChildren<ComboAndPointPopupBGPrefab>()) {
@@ -204,10 +200,11 @@ void BlocksController_BlockGame::ShowPointAndCombo(int comboCount, int _blockPua
     _audioManager->PlayAndVibrate(comboCount >= 2 ? "blockPop2" : "blockPop1", true, true, true,
                                   false);
   }
-  if (comboCount >= ConstantValues::_comboCountForRewardRotateCoin)
-    _manager_BlockGame->RotateButtonCoinEarned(1);
-  if (comboCount >= ConstantValues::_comboCountForRewardBombCoinBlockGame) {
-    _manager->BombCoinEarned(1);
+  // The coins are the rules' payout of the combo; a rush run earns no bomb coin, yet the combo
+  // still counts for the achievements.
+  if (rotateCoins > 0) _manager_BlockGame->RotateButtonCoinEarned(rotateCoins);
+  if (bombCoins > 0) _manager->BombCoinEarned(bombCoins);
+  if (comboCount >= bgrules::kComboForBombCoin) {
     if (_manager_BlockGame->isConnectedToGoogleServices)
       _manager_BlockGame->gameServices.ComboAchievementGonder(
           GPGSIds::achievement_block_game__x7_combos,
@@ -290,23 +287,31 @@ void BlocksController_BlockGame::BombUsedPopTheBlocks() {
 
 engine::Routine BlocksController_BlockGame::BombUsedPopTheBlocksCo() {
   _manager_BlockGame->HintButtonActive(false);
-  std::vector<BoardPosition> order;
-  for (auto [x, y] : blockgame::rules::BombOrder(engine().random().Range(0, 1) == 0))
-    order.push_back({x, y});
+  // The rules pop the patterns, drawing the hook from the gameplay stream, and score the filled
+  // tiles.
+  bgrules::State rules = RulesBoard(false);
+  rules.random = engine().random();
+  std::vector<bgrules::Step> steps;
+  bgrules::Bomb(rules, steps);
+  static_cast<::rules::Random&>(engine().random()) = rules.random;
   // The patterns leave the saved board at once, with the coin paid for them: an app stopped
   // while the tiles pop one by one finds the whole bomb done, not a part of it.
   if (SavesBoard())
-    for (BoardPosition p : order)
-      if (_board->Tile(p.x, p.y)) _playerPrefsManager->SaveBoardTile(p.x, p.y, 99);
-  for (BoardPosition p : order) {
-    BoardTile* tile = _board->Tile(p.x, p.y);
+    for (const bgrules::Step& step : steps)
+      if (step.kind == bgrules::StepKind::Pop)
+        _playerPrefsManager->SaveBoardTile(step.x, step.y, 99);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const bgrules::Step& step = steps[i];
+    if (step.kind != bgrules::StepKind::Pop) continue;
+    BoardTile* tile = _board->Tile(step.x, step.y);
     if (!tile) continue;
     tile->SetColor(_theme->colorBoardTile);
     tile->SetSprite(_board->_boardTileSprite);
     if (tile->_popEffectPrefab)
       scene().Instantiate(tile->_popEffectPrefab, tile->gameObject().WorldPosition());
     _audioManager->PlayAndVibrate("blockCellPop", true, false, true, false);
-    if (!tile->isTileEmpty) _manager->RefreshScore(CellPoint());
+    if (i + 1 < steps.size() && steps[i + 1].kind == bgrules::StepKind::Points)
+      _manager->RefreshScore(static_cast<int>(steps[i + 1].points));
     if (!_manager->_isTutorialActive) tile->isTileEmpty = true;
     co_await engine::Seconds(0.1);
   }

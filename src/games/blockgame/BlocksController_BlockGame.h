@@ -33,7 +33,8 @@ class BlocksController_BlockGame : public engine::Behaviour {
   engine::Template comboPrefab;
   // The piece catalogue, easy first; entry i has _blockId i + 1 (scene data).
   std::vector<BlockPrefab> _blocksAll;
-  int _blocksEasyIndex = 10;
+  // The catalogue prefix the level draws from and the easy-or-level alternation: the rules'
+  // values, kept for the next offer.
   int _blocksLevelIndex = 5;
   int _blockSelector = 0;
   // The spawn slots (scene data).
@@ -73,7 +74,9 @@ class BlocksController_BlockGame : public engine::Behaviour {
   // Clears full lines after a placement and scores them, then starts the end-of-move check.
   // Without a piece (a restored game) catalogue entry 0 stands in for it.
   void CheckFilledRowsAndColumnsForPop(Block* piece);
-  void ShowPointAndCombo(int comboCount, int _blockPuani, engine::Vec2 pos);
+  // The pop-up of a clearing and its payout: the points and the combo's coins the rules gave.
+  void ShowPointAndCombo(int comboCount, int _blockPuani, engine::Vec2 pos, int rotateCoins = 0,
+                         int bombCoins = 0);
   engine::Routine IsGameOverCo();
   bool CheckBoardForBlock(Block* piece);
   void BombUsedPopTheBlocks();
@@ -85,7 +88,6 @@ class BlocksController_BlockGame : public engine::Behaviour {
   static BoardPosition PopupTileForColumns(int firstColumn, int comboCount, int b);
 
  private:
-  int CellPoint() const;
   bool SavesBoard() const;
   const engine::Template& PopEffectOf(Block* piece) const;
   void EmptyTile(BoardTile& tile, const engine::Template& effect);

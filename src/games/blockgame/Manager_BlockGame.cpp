@@ -261,14 +261,19 @@ void Manager_BlockGame::LoadLastGame() {
 // --- levels -----------------------------------------------------------------------------------
 
 void Manager_BlockGame::CheckForLevelUp() {
-  if (_blocksController->_popedBlocksCountForNextLevel < _popedBlocksCountForNextLevel) return;
-  _blocksController->_popedBlocksCountForNextLevel = 0;
-  _manager->Level += 1;
+  // The rules raise the level once enough lines were cleared.
+  blockgame::rules::State rules = _blocksController->RulesBoard(false);
+  std::vector<blockgame::rules::Step> steps;
+  blockgame::rules::RaiseLevel(rules, steps);
+  if (steps.empty()) return;
+  _blocksController->_popedBlocksCountForNextLevel = rules.lines;
+  _manager->Level = rules.level;
   int level = _manager->Level;
   engine().log().Info("Level = " + std::to_string(level));
   _playerPrefsManager->SetLevel(level);
   _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
-  _blocksController->CreateBlocksSelectedList(level);
+  _blocksController->_blocksLevelIndex = rules.blocksLevelIndex;
+  _blocksController->_blockSelector = rules.blockSelector;
 
   bool bestLevelShown = _manager->RecordBestLevel(level);
   if (!bestLevelShown && level % 5 == 0 && level % 10 != 0) {

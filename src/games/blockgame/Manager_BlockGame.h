@@ -59,8 +59,7 @@ class Manager_BlockGame : public engine::Behaviour {
   RewardedInterstitialAdController* _rewardedInterstitialAdController = nullptr;
   AppOpenAdController* _appOpenAdController = nullptr;
 
-  int _cellPoint = 2;
-  int _popedBlocksCountForNextLevel = 5;
+  // The points of a cell and the lines of a level are the rules' (kCellPoint, kLinesForNextLevel).
   int _nullCellCountForHintButtonActive = 45;
   // Scene data. Off, the scene is a bare board for the rules' own tests and benchmarks: no start,
   // no tutorial, no panels.

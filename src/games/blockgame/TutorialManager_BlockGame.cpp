@@ -13,6 +13,7 @@
 #include "games/blockgame/BoardTile.h"
 #include "games/blockgame/Board_BlockGame.h"
 #include "games/blockgame/Manager_BlockGame.h"
+#include "games/blockgame/rules/Rules.h"
 
 void TutorialManager_BlockGame::Awake() {
   _manager = scene().FindObjectOfType<Manager>();
@@ -175,9 +176,8 @@ engine::Routine TutorialManager_BlockGame::PopBoardRowsCo() {
   _audioManager->PlayAndVibrate("blockCellPop", true, false, true, false);
   int r = static_cast<int>(rows.size());
   if (BoardTile* at = _board->Tile(3, rows.front()))
-    _blocksController->ShowPointAndCombo(
-        r, 8 * _manager->Level * _manager_BlockGame->_cellPoint * r * r,
-        at->gameObject().WorldPosition());
+    _blocksController->ShowPointAndCombo(r, blockgame::rules::LinePuan(r, _manager->Level, r),
+                                         at->gameObject().WorldPosition());
   co_await engine::Seconds(1);
   StartTutorial();
 }
@@ -200,9 +200,8 @@ engine::Routine TutorialManager_BlockGame::PopBoardColumnCo() {
   _audioManager->PlayAndVibrate("blockCellPop", true, false, true, false);
   int c = static_cast<int>(columns.size());
   if (BoardTile* at = _board->Tile(columns.front(), 5))
-    _blocksController->ShowPointAndCombo(
-        c, 8 * _manager->Level * _manager_BlockGame->_cellPoint * c * c,
-        at->gameObject().WorldPosition());
+    _blocksController->ShowPointAndCombo(c, blockgame::rules::LinePuan(c, _manager->Level, c),
+                                         at->gameObject().WorldPosition());
   co_await engine::Seconds(1);
   StartTutorial();
 }

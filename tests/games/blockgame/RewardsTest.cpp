@@ -148,9 +148,10 @@ TEST_F(BlockGameRewards, AGameOverReportsScoreAndLevelAndASevenComboItsAchieveme
   auto& games = h.services.games;
   games.reports.clear();
 
-  // Combos of 7 or more: a bomb coin each, the combo achievement once, a combo-master step each.
+  // Combos of 7 or more, with the rules' payout of a bomb coin each: the combo achievement once,
+  // a combo-master step each.
   int bombs = manager->bombCoin;
-  for (int combo : {7, 8}) controller->ShowPointAndCombo(combo, 10, {0, 0});
+  for (int combo : {7, 8}) controller->ShowPointAndCombo(combo, 10, {0, 0}, 1, 1);
   EXPECT_EQ(manager->bombCoin, bombs + 2);
   using R = services::ScriptedGames::Report;
   std::vector<R> combos = {{"progress", GPGSIds::achievement_block_game__x7_combos, 100},

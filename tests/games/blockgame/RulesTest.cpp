@@ -238,6 +238,45 @@ const char* const kOnlyTurned =
     ". 1 1 1 1 1 1 1\n"
     ". 1 1 1 1 1 1 1\n";
 
+// The payout of a clearing by the combo it reaches: a rotate coin from 5 on, a bomb coin as well
+// from 7 on (none in a rush run), in the order Combo, coins, Points.
+TEST(BlockGameRules, AComboPaysItsCoinsAsTheTableSays) {
+  struct Case {
+    int comboBefore;
+    bool rush;
+    int rotateCoins, bombCoins;
+  } cases[] = {
+      {3, false, 0, 0}, {4, false, 1, 0}, {6, false, 1, 1}, {9, false, 1, 1}, {6, true, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.comboBefore + 1) + (c.rush ? " in a rush run" : ""));
+    State s = Board(
+        ". . . . . . . .\n"
+        ". . . . . . . .\n"
+        ". . . . . . . .\n"
+        ". . . . . . . .\n"
+        ". . . . . . . .\n"
+        ". . . . . . . .\n"
+        ". . . . . . . .\n"
+        "1 1 1 1 1 1 1 1\n",
+        {Slot{kSquare, 0}, Slot{kSquare, 0}, Slot{kSquare, 0}});
+    s.combo = c.comboBefore;
+    s.rush = c.rush;
+    const int rotate = s.rotateCoins, bombs = s.bombCoins;
+    std::vector<Step> steps;
+    ClearLines(s, steps);
+    EXPECT_EQ(s.rotateCoins - rotate, c.rotateCoins);
+    EXPECT_EQ(s.bombCoins - bombs, c.bombCoins);
+    std::vector<StepKind> order;
+    for (const Step& step : steps)
+      if (step.kind != StepKind::Clear) order.push_back(step.kind);
+    std::vector<StepKind> want{StepKind::Combo};
+    if (c.rotateCoins) want.push_back(StepKind::RotateCoins);
+    if (c.bombCoins) want.push_back(StepKind::BombCoins);
+    want.push_back(StepKind::Points);
+    EXPECT_EQ(order, want);
+  }
+}
+
 TEST(BlockGameRules, APieceThatFitsOnlyTurnedKeepsTheGameWhileRotateCoinsLast) {
   struct Case {
     int rotateCoins, bombCoins;

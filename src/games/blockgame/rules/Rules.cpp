@@ -127,10 +127,18 @@ void SpawnBlocks(State& s, std::vector<Step>& steps) {
 void DrawTurns(State& s, const std::array<bool, kSlots>& fresh) {
   for (int slot = 0; slot < kSlots; ++slot)
     if (fresh[slot] && s.slots[slot].piece != kNone && Pieces()[s.slots[slot].piece - 1].rotatable)
-      s.slots[slot].rotation = s.random.Range(0, 3);
+      s.slots[slot].rotation = DrawTurn(s.random);
 }
 
 }  // namespace
+
+int DrawTurn(::rules::Random& random) {
+  return random.Range(0, 3);
+}
+
+void Offer(State& s, std::vector<Step>& steps) {
+  SpawnBlocks(s, steps);
+}
 
 FullLines FullLinesOf(const State& s) {
   FullLines lines;
@@ -203,6 +211,12 @@ void EndOfMove(State& s, std::vector<Step>& steps) {
     NoFit(s, steps);
     return;
   }
+  RaiseLevel(s, steps);
+}
+
+}  // namespace
+
+void RaiseLevel(State& s, std::vector<Step>& steps) {
   if (s.lines < kLinesForNextLevel) return;
   s.lines = 0;
   s.level = SaturatingAdd(s.level, 1);
@@ -218,8 +232,6 @@ void Bomb(State& s, std::vector<Step>& steps) {
     if (filled) AddPoints(s, kCellPoint, steps);
   }
 }
-
-}  // namespace
 
 bool State::operator==(const State& o) const {
   return tiles == o.tiles && slots == o.slots && score == o.score && level == o.level &&
@@ -452,6 +464,12 @@ void Apply(State& s, const Move& move, std::vector<Step>& steps) {
     Bomb(s, steps);
     return;
   }
+  Place(s, move, steps);
+  ClearLines(s, steps);
+  EndOfMove(s, steps);
+}
+
+void Place(State& s, const Move& move, std::vector<Step>& steps) {
   Slot held = s.slots[move.slot];
   std::vector<std::pair<int, int>> cells = PlacedCells(move, held.piece);
   for (auto [x, y] : cells) {
@@ -464,8 +482,6 @@ void Apply(State& s, const Move& move, std::vector<Step>& steps) {
     steps.push_back({StepKind::RotateCoins, 0, 0, -1});
   }
   s.slots[move.slot] = {};
-  ClearLines(s, steps);
-  EndOfMove(s, steps);
 }
 
 void Apply(State& s, const Event& event, std::vector<Step>& steps) {

@@ -185,6 +185,21 @@ FullLines FullLinesOf(const State& state);
 // with them, or ends when none is full.
 void ClearLines(State& state, std::vector<Step>& steps);
 
+// The pieces of a move, one at a time as the scene plays them.
+// The placement alone: its Land steps, the points of its cells and the rotate coin a turn costs;
+// the slot is free after it. The move must be legal.
+void Place(State& state, const Move& move, std::vector<Step>& steps);
+// A new offer in every slot (Offer steps), drawn from the level's pieces; the turns are drawn as
+// the pieces appear (DrawTurn).
+void Offer(State& state, std::vector<Step>& steps);
+// The turn a piece that turns appears in, drawn.
+int DrawTurn(::rules::Random& random);
+// The level rises when enough lines were cleared since the last level-up (LevelUp; the surplus
+// is dropped); nothing otherwise.
+void RaiseLevel(State& state, std::vector<Step>& steps);
+// The bomb's patterns pop (Pop steps, each filled tile with its Points), drawn which hook.
+void Bomb(State& state, std::vector<Step>& steps);
+
 // The tiles a placement fills, the anchor first.
 std::vector<std::pair<int, int>> PlacedCells(const Move& move, int pieceId);
 // Whether the piece of a slot fits somewhere: in its turn, or, while rotate coins are held and it
