@@ -476,12 +476,8 @@ void WireOrbfall(const SharedUi& shared, Manager_Orbfall& game) {
   };
   // The record notes whether the gift landed while the game was played: a chain may still be
   // running, and its end then counts the coin.
-  shared.manager->rules.giftBombCoin = [g = &game, m = shared.manager] {
-    g->RecordEvent({orbfall::rules::Event::Kind::GiftCoin, m->_isGamePlaying ? 0 : 1});
-  };
-  shared.manager->onPanelBombCoins = [g = &game](int) {
-    g->RecordEvent({orbfall::rules::Event::Kind::RateCoins});
-  };
+  shared.manager->rules.giftBombCoin = [g = &game] { g->GiftCoinLanded(); };
+  shared.manager->onPanelBombCoins = [g = &game](int) { g->RateCoinsLanded(); };
 }
 }  // namespace
 

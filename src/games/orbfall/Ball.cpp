@@ -35,16 +35,13 @@ void Ball::Awake() {
 // --- moves ------------------------------------------------------------------------------------
 
 void Ball::DropTheBallFromTop() {
-  if (!_manager->_isTutorialActive)
-    _manager_Orbfall->RecordMove(orbfall::rules::Move::Drop(boardX));
+  // The rules land the ball (a lesson's or a bare board's drop lands where the board lets it).
+  int targetY = _manager_Orbfall->PlayDrop(boardX);
   _manager_Orbfall->topBall = nullptr;
   _manager_Orbfall->_movedBallsCount += 1;
   _manager->_droppedItemCount += 1;
-  // Row 0 holds the next rising balls; a drop never reaches it.
-  int k = 0;
-  for (int y = boardY - 1; y >= 1 && !_manager_Orbfall->BallAt(boardX, y); --y) ++k;
-  engine().log().Info("ballMovement = " + std::to_string(k));
-  StartCoroutine(MoveTheBallCo(boardY - k, 0));
+  engine().log().Info("ballMovement = " + std::to_string(boardY - targetY));
+  StartCoroutine(MoveTheBallCo(targetY, 0));
 }
 
 void Ball::DropTheBalls(int targetY) {
@@ -99,14 +96,15 @@ void Ball::ShowBallImage(int index) {
   if (!image.empty()) sprite.sprite = image;
 }
 
-void Ball::CrackTheBall() {
-  crack += _manager->_isRushModeActive ? 2 : 1;
+void Ball::ShowCrack(int stage) {
+  crack = stage;
   _playerPrefsManager->SaveBallCrack(boardX, boardY, crack);
-  if (crack == 1 || crack == 2) {
-    ShowBallImage(crack);
-    return;
-  }
-  int k = engine().random().Range(1, 7);
+  ShowBallImage(crack);
+}
+
+void Ball::OpenAs(int k, int reached) {
+  crack = reached;
+  _playerPrefsManager->SaveBallCrack(boardX, boardY, crack);
   engine::GameObject& opened = scene().Instantiate(
       _manager_Orbfall->balls[k], transform().localPosition, gameObject().Parent());
   opened.name = "Ball - " + std::to_string(k);
@@ -119,7 +117,7 @@ void Ball::CrackTheBall() {
   scene().Destroy(&gameObject());
 }
 
-void Ball::DestroyBall() {
+void Ball::DestroyBall(int64_t puan, bool offersGift) {
   engine().log().Info("Ball.DestroyBall methodu çalştı");
   if (isBallDestroying) return;
   isBallDestroying = true;
@@ -131,16 +129,14 @@ void Ball::DestroyBall() {
 
   engine::Vec2 position = gameObject().WorldPosition();
   if (destroyEffect) scene().Instantiate(destroyEffect, position);
-  int puan =
-      orbfall::rules::Points(_manager->Level, _manager->_comboCount, _manager->_isRushModeActive);
   ShowPuanText(puan);
   _manager->RefreshScore(puan);
   _audioManager->PlayAndVibrate("ballPop", true, false, true, false);
-  OfferGiftBomb();
+  if (offersGift) gift_Bomb::Give(*_manager, _ui_Manager->gift_BombPrefab, position);
   scene().Destroy(&gameObject());
 }
 
-void Ball::ShowPuanText(int puan) {
+void Ball::ShowPuanText(int64_t puan) {
   if (!puanTextPrefab) return;
   engine::GameObject& popup = scene().Instantiate(puanTextPrefab, gameObject().WorldPosition());
   if (popup.Children().empty() || !popup.Children().front()->text) return;
@@ -151,11 +147,4 @@ void Ball::ShowPuanText(int puan) {
   // Keeps the text on screen over the outer columns.
   if (boardX == 0) text.alignX = -1;
   if (boardX == _board->width - 1) text.alignX = 1;
-}
-
-void Ball::OfferGiftBomb() {
-  // Orbfall's own conditions come first: the shared rule ends with the draw.
-  if (_manager->_isRushModeActive || number == 0) return;
-  if (!gift_Bomb::IsGiftChance(*_manager, engine().random())) return;
-  gift_Bomb::Give(*_manager, _ui_Manager->gift_BombPrefab, gameObject().WorldPosition());
 }

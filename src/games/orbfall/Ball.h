@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,13 +57,16 @@ class Ball : public engine::Behaviour {
   void DropTheBalls(int targetY);
   // reference 0: the drop of the waiting ball; 1: a fall after pops.
   engine::Routine MoveTheBallCo(int targetY, int reference);
-  void CrackTheBall();
-  void DestroyBall();
+  // A gray ball cracked to `stage` (1 or 2), or opened by a crack count `reached` into a new
+  // ball numbered k that takes its cell.
+  void ShowCrack(int stage);
+  void OpenAs(int k, int reached);
+  // Pops the ball: its burst, its points pop-up and score, and the gift bomb when it offers one.
+  void DestroyBall(int64_t puan, bool offersGift);
 
   // Shows crack stage `index` of ballImages.
   void ShowBallImage(int index);
 
  private:
-  void ShowPuanText(int puan);
-  void OfferGiftBomb();
+  void ShowPuanText(int64_t puan);
 };

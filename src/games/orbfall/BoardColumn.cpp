@@ -57,7 +57,7 @@ void BoardColumn::OnPointerUp() {
   if (!CanTakeInput()) return;
   Ball* ball = _manager_Orbfall->topBall.get();
   int top = _board->height - 1;
-  if (_manager_Orbfall->BallAt(ball->boardX, top - 1)) return;
+  if (!_manager_Orbfall->TakesDrop(ball->boardX)) return;
   if (_manager->_isTutorialActive) {
     if (!IsTutorialFocus(ball->boardX)) {
       if (_tutorialManager) _tutorialManager->WrongColumnTried();

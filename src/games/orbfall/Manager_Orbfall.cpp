@@ -26,9 +26,9 @@ namespace {
 constexpr int kTopBallX = 3;
 // Best level from which rush mode is open.
 constexpr int kRushUnlockLevel = 50;
-// The bonus for an emptied field needs more drops than this in the game.
-constexpr int kDropsBeforeEmptyFieldBonus = 10;
 }  // namespace
+
+using orbfall::rules::StepKind;
 
 void Manager_Orbfall::Awake() {
   _manager = scene().FindObjectOfType<Manager>();
@@ -79,6 +79,9 @@ void Manager_Orbfall::SetFirstValues() {
   _matchFinder->currentMatches.clear();
   StopAllCoroutines();
   if (_tutorialManager) _tutorialManager->StopAllCoroutines();
+  steps.clear();
+  rules = orbfall::rules::State();
+  _playsRules = false;
 
   _manager->ResetRun();
   topBall = nullptr;
@@ -118,10 +121,18 @@ void Manager_Orbfall::StartNewGame() {
                                      _playerPrefsManager->GetBombCoin(), engine().random());
   recording = true;
   _playerPrefsManager->WriteText(savekeys::OrbfallRecord, ::rules::Record::ToText(record.Encode()));
+  // The rules set the game up; the steps show its first ball (a rush game's first rows and
+  // their chain).
+  std::vector<orbfall::rules::Step> given;
+  rules = orbfall::rules::NewGame(_manager->Level, _manager->_isRushModeActive,
+                                  _playerPrefsManager->GetBombCoin(), engine().random(), &given);
+  _playsRules = true;
+  // A new game's steps change no coin count.
+  QueueSteps(rules.bombCoins, std::move(given));
   _manager->BeginPlay();
   SetActiveIfPresent(_ui_Manager->continueGameButton, false);
 
-  _manager->bombCoin = std::max(_playerPrefsManager->GetBombCoin(), 1);
+  _manager->bombCoin = rules.bombCoins;
   _manager->CheckBombButton();
 
   for (int x = 0; x < _board->width; ++x)
@@ -158,20 +169,8 @@ Ball* Manager_Orbfall::CreateBall(int number, int x, int y) {
 }
 
 void Manager_Orbfall::SpawnRushLEvelFirstBalls() {
-  auto& random = engine().random();
-  int width = _board->width;
-  std::vector<int> skipped;
-  if (random.Range(1, 2) == 2) skipped.push_back(random.Range(0, width - 1));
-  // Rows 8, 7 and 6, each missing at least the columns of the row above.
-  for (int y = _board->height - 1; y >= 6; --y) {
-    int column = random.Range(0, width - 1);
-    if (std::find(skipped.begin(), skipped.end(), column) == skipped.end())
-      skipped.push_back(column);
-    for (int x = 0; x < width; ++x) {
-      if (std::find(skipped.begin(), skipped.end(), x) != skipped.end()) continue;
-      boardBalls[x][y] = CreateBall(random.Range(2, 7), x, y);
-    }
-  }
+  while (auto ball = TakeStep(StepKind::RowBall))
+    boardBalls[ball->x][ball->y] = CreateBall(ball->a, ball->x, ball->y);
 }
 
 void Manager_Orbfall::SpawnLevelBalls(bool willTopBallSpawn, int spawnBallNo) {
@@ -190,13 +189,18 @@ void Manager_Orbfall::SpawnBallOnTop(int spawnBallNo) {
   _manager->_comboCount = 0;
   if (topBall) return;
 
-  auto& random = engine().random();
-  int level = _manager->Level;
-  int number;
-  if (_manager->_isTutorialActive) {
-    number = spawnBallNo;
-  } else {
-    number = orbfall::rules::DrawWaitingBall(level, _manager->_isRushModeActive, random);
+  int number = spawnBallNo;
+  if (!_manager->_isTutorialActive) {
+    if (auto waiting = TakeStep(StepKind::Waiting)) {
+      number = waiting->a;
+    } else if (!_playsRules) {
+      // A bare board draws by the level's odds.
+      number = orbfall::rules::DrawWaitingBall(_manager->Level, _manager->_isRushModeActive,
+                                               engine().random());
+    } else {
+      engine().log().Info("SpawnBallOnTop: the rules give no waiting ball");
+      return;
+    }
   }
   if (!IsBallNumber(number, "waiting ball")) return;
   if (!_manager->_isTutorialActive) _playerPrefsManager->SaveTopBall(kTopBallX, 8, number);
@@ -221,27 +225,20 @@ int Manager_Orbfall::GetLevelBallsCount() const {
 
 void Manager_Orbfall::SpawnBottomBallsToBoard() {
   engine().log().Info("SpawnBottomBallsToBoard çalıştı");
-  auto& random = engine().random();
-  bool tutorial = _manager->_isTutorialActive;
-  auto row = orbfall::rules::DrawRisingRow(_manager->Level, _manager->_isRushModeActive, random);
-  if (tutorial) row.balls = 1;
-
-  for (int i = 0; i < row.balls; ++i) {
-    int x = 2;
-    if (!tutorial) {
-      // Row 0 is empty when a row comes in; only a damaged save can leave it full.
-      if (BallsInRowZero() == _board->width) {
-        engine().log().Info("SpawnBottomBallsToBoard: row 0 is full, no more balls placed");
-        break;
-      }
-      do x = random.Range(0, _board->width - 1);
-      while (BallAt(x, 0));
-    }
-    int number = i < row.gray ? 0 : random.Range(1, _board->width - 1);
-    boardBalls[x][0] = CreateBall(number, x, 0);
-    _playerPrefsManager->SaveBallNumber(x, 0, number);
+  if (_manager->_isTutorialActive) {
+    // The lesson's row: one gray ball under column 2.
+    boardBalls[2][0] = CreateBall(0, 2, 0);
+    _playerPrefsManager->SaveBallNumber(2, 0, 0);
+    return;
   }
-  if (!tutorial) SpawnBallOnTop(kNone);
+  // Row 0 is empty when a row comes in; only a damaged save can leave it full.
+  if (BallsInRowZero() == _board->width)
+    engine().log().Info("SpawnBottomBallsToBoard: row 0 is full, no more balls placed");
+  while (auto ball = TakeStep(StepKind::RowBall)) {
+    boardBalls[ball->x][0] = CreateBall(ball->a, ball->x, 0);
+    _playerPrefsManager->SaveBallNumber(ball->x, 0, ball->a);
+  }
+  SpawnBallOnTop(kNone);
 }
 
 int Manager_Orbfall::BallsInRowZero() const {
@@ -262,8 +259,14 @@ engine::Routine Manager_Orbfall::MoveTheBottomBallsToBoardCo() {
   while (_movedBallsCount > 0) co_await engine::Seconds(0.3);
 
   int top = _board->height - 1;
-  for (int x = 0; x < _board->width; ++x) {
-    if (!BallAt(x, 0)) continue;
+  // A lesson's row rises as the board stands.
+  if (!_playsRules && steps.empty()) {
+    std::vector<orbfall::rules::Step> given;
+    orbfall::rules::RiseRow(TakeBoardAsItStands(), given);
+    QueueSteps(rules.bombCoins, std::move(given));  // a rise earns nothing
+  }
+  while (auto rise = TakeStep(StepKind::Rise)) {
+    const int x = rise->x;
     for (int y = top - 1; y >= 0; --y) {
       Ball* ball = BallAt(x, y);
       if (!ball) continue;
@@ -280,9 +283,8 @@ engine::Routine Manager_Orbfall::MoveTheBottomBallsToBoardCo() {
   if (!_manager->_isTutorialActive) _matchFinder->FindAllMatches();
 }
 
-void Manager_Orbfall::LevelUp() {
-  _manager->Level = engine::SaturatingAdd(_manager->Level, 1);
-  int level = _manager->Level;
+void Manager_Orbfall::ShowLevelUp(int level) {
+  _manager->Level = level;
   engine().log().Info("Level = " + std::to_string(level));
   _playerPrefsManager->SetLevel(level);
   _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
@@ -293,7 +295,8 @@ void Manager_Orbfall::LevelUp() {
   bool bestLevelShown = _manager->RecordBestLevel(level);
   if (newBest && _manager->bestLevel >= kRushUnlockLevel) UnlockRushButton();
   if (!bestLevelShown && level % 5 == 0) _ui_Manager->MesajPopupGoster("Level", level);
-  if (level % 50 == 0 && !_manager->_isRushModeActive) _ui_Manager->LevelUpPanelGoster(true);
+  if (orbfall::rules::OffersLevelUpReward(level, _manager->_isRushModeActive))
+    _ui_Manager->LevelUpPanelGoster(true);
 
   _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(false));
   SpawnLevelBalls(true, kNone);
@@ -310,6 +313,7 @@ void Manager_Orbfall::IsGameOver() {
     return;
   }
 
+  // The top row and the empty cells as the log has always shown them; the rules decide.
   _manager->_isGameOver = false;
   int top = _board->height - 1;
   for (int x = 0; x < _board->width; ++x) {
@@ -319,32 +323,28 @@ void Manager_Orbfall::IsGameOver() {
                         ") de top bulundu : Top = " + ball->gameObject().name);
     if (ball == topBall.get()) continue;
     engine().log().Info(" bu top topBall değil ");
-    // A ball still on its way may leave the top row yet.
     if (_movedBallsCount == 0) _manager->_isGameOver = true;
     break;
   }
-
   if (!_manager->_isGameOver) {
     engine().log().Info("Oyun hala bitmedi.");
-    int nullCells = _manager->CountNullCells();
-    engine().log().Info("Boş hücre sayısı = " + std::to_string(nullCells));
+    engine().log().Info("Boş hücre sayısı = " + std::to_string(_manager->CountNullCells()));
     engine().log().Info("_droppedItemCount = " + std::to_string(_manager->_droppedItemCount));
-    int fieldCells = _board->width * (_board->height - 2);
-    if (nullCells == 0)
-      _manager->_isGameOver = true;
-    else if (nullCells == fieldCells && _manager->_droppedItemCount > kDropsBeforeEmptyFieldBonus)
-      ExtraPuanVer();
   }
 
-  if (_manager->_isGameOver)
-    GameOverReached();
+  if (auto bonus = TakeStep(StepKind::Bonus)) ExtraPuanVer(bonus->points);
+  const bool over = NextStepIs(StepKind::GameOver) || NextStepIs(StepKind::BombWait);
+  _manager->_isGameOver = over;
+  if (over)
+    GameOverReached(steps.front().kind);
   else
     CountTheDrop();
 }
 
-void Manager_Orbfall::GameOverReached() {
+void Manager_Orbfall::GameOverReached(StepKind kind) {
+  TakeStep(kind);
   GooglePlayServiseGonder(_manager->score);
-  if (_manager->bombCoin <= 0) {
+  if (kind == StepKind::GameOver) {
     engine().log().Info(" ............ Game Over ............ ");
     _manager->_isGameOver = true;
     _manager->OpenGameOverPanel();
@@ -367,27 +367,25 @@ void Manager_Orbfall::RemoveLastLevelBall() {
 
 void Manager_Orbfall::CountTheDrop() {
   _manager->CheckBombButton();
-  if (topBall) return;
-  if (_levelBallsCount < 1 || !_manager->_isGamePlaying) {
-    LevelUp();
+  if (auto counted = TakeStep(StepKind::DropCounted)) {
+    RemoveLastLevelBall();
+    _levelBallsCount = counted->a;
+    _playerPrefsManager->SetLevelBallsCount(_levelBallsCount);
+    if (_levelBallsCount == 0)
+      MoveTheBottomBallsToBoard();
+    else if (_levelBallsCount == 1)
+      SpawnBottomBallsToBoard();
+    else
+      SpawnBallOnTop(kNone);
     return;
   }
-  RemoveLastLevelBall();
-  _levelBallsCount -= 1;
-  _playerPrefsManager->SetLevelBallsCount(_levelBallsCount);
-  if (_levelBallsCount == 0)
-    MoveTheBottomBallsToBoard();
-  else if (_levelBallsCount == 1)
-    SpawnBottomBallsToBoard();
-  else
-    SpawnBallOnTop(kNone);
+  if (auto level = TakeStep(StepKind::LevelUp)) ShowLevelUp(level->a);
 }
 
 // --- bonus ------------------------------------------------------------------------------------
 
-void Manager_Orbfall::ExtraPuanVer() {
-  int bonus = orbfall::rules::BonusPoints(_manager->Level);
-  _manager->RefreshScore(bonus);
+void Manager_Orbfall::ExtraPuanVer(int64_t bonus) {
+  _manager->RefreshScore(static_cast<int>(bonus));
   engine::GameObject& popup =
       scene().Instantiate(puanTextPrefab, _board->boardTiles[3][2]->WorldPosition());
   if (auto* text = TextInChildren(&popup)) {
@@ -455,6 +453,12 @@ void Manager_Orbfall::ContinueLastGame() {
   if (!_ui_Manager->CheckforRateTheGame()) _manager->ReklamGecisIzle();
   // A saved waiting ball is there already; until the evaluation ends it must not be dropped.
   isSettlingContinuedBoard = true;
+  // The rules continue the loaded game; the steps show its balls falling and its evaluation.
+  std::vector<orbfall::rules::Step> given;
+  const orbfall::rules::State loaded = RulesState();
+  rules = orbfall::rules::ContinueGame(loaded, engine().random(), &given);
+  _playsRules = true;
+  QueueSteps(loaded.bombCoins, std::move(given));
   _matchFinder->OyunDevamEdiliyorKalanToplariAsagiIndir();
 }
 
@@ -542,6 +546,150 @@ void Manager_Orbfall::RecordEvent(const orbfall::rules::Event& event) {
   Record(orbfall::rules::Encode(event));
 }
 
+// --- the rules' steps ------------------------------------------------------------------------
+
+std::optional<orbfall::rules::Step> Manager_Orbfall::TakeStep(StepKind kind) {
+  if (!NextStepIs(kind)) return std::nullopt;
+  orbfall::rules::Step step = steps.front();
+  steps.pop_front();
+  return step;
+}
+
+bool Manager_Orbfall::NextStepIs(StepKind kind) const {
+  return !steps.empty() && steps.front().kind == kind;
+}
+
+namespace {
+
+// Each Coins step of a move or event also carries the change of the count, in its points.
+void NoteCoinChanges(int coins, std::vector<orbfall::rules::Step>& given) {
+  for (auto& step : given) {
+    if (step.kind != StepKind::Coins) continue;
+    step.points = static_cast<int64_t>(step.a) - coins;
+    coins = step.a;
+  }
+}
+
+}  // namespace
+
+void Manager_Orbfall::QueueSteps(int coinsBefore, std::vector<orbfall::rules::Step> given) {
+  NoteCoinChanges(coinsBefore, given);
+  steps.insert(steps.end(), given.begin(), given.end());
+  // The scene draws nothing itself: its random source stands where the rules' stands.
+  static_cast<::rules::Random&>(engine().random()) = rules.random;
+}
+
+bool Manager_Orbfall::PlayMove(const orbfall::rules::Move& move) {
+  std::string why;
+  rules.random = engine().random();
+  if (!orbfall::rules::Legal(rules, move, &why)) {
+    engine().log().Info("The rules refuse the move: " + why);
+    return false;
+  }
+  const int coins = rules.bombCoins;
+  std::vector<orbfall::rules::Step> given;
+  orbfall::rules::Apply(rules, move, given);
+  QueueSteps(coins, std::move(given));
+  return true;
+}
+
+std::vector<orbfall::rules::Step> Manager_Orbfall::PlayEvent(const orbfall::rules::Event& event) {
+  std::string why;
+  std::vector<orbfall::rules::Step> given;
+  rules.random = engine().random();
+  if (!orbfall::rules::Legal(rules, event, &why)) {
+    engine().log().Info("The rules refuse the event: " + why);
+    return given;
+  }
+  const int coins = rules.bombCoins;
+  orbfall::rules::Apply(rules, event, given);
+  NoteCoinChanges(coins, given);
+  static_cast<::rules::Random&>(engine().random()) = rules.random;
+  return given;
+}
+
+void Manager_Orbfall::ShowArrivedCoins(const std::vector<orbfall::rules::Step>& given,
+                                       bool coinsShownElsewhere) {
+  for (const auto& step : given) {
+    if (step.kind == StepKind::Coins && !coinsShownElsewhere)
+      _manager->BombCoinEarned(static_cast<int>(step.points));
+    if (step.kind != StepKind::BombWait) continue;
+    // The chain that lost the board is still shown: its end waits for a bomb.
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+      if (it->kind == StepKind::GameOver) {
+        it->kind = StepKind::BombWait;
+        break;
+      }
+  }
+}
+
+void Manager_Orbfall::GiftCoinLanded() {
+  const orbfall::rules::Event gift{orbfall::rules::Event::Kind::GiftCoin,
+                                   _manager->_isGamePlaying ? 0 : 1};
+  RecordEvent(gift);
+  // The gift item pays its coin itself as it goes.
+  if (_playsRules) ShowArrivedCoins(PlayEvent(gift), true);
+}
+
+void Manager_Orbfall::RateCoinsLanded() {
+  const orbfall::rules::Event rate{orbfall::rules::Event::Kind::RateCoins};
+  RecordEvent(rate);
+  // The rate panel pays its coins itself.
+  if (_playsRules) ShowArrivedCoins(PlayEvent(rate), true);
+}
+
+bool Manager_Orbfall::TakesDrop(int column) const {
+  if (_playsRules) return orbfall::rules::Legal(rules, orbfall::rules::Move::Drop(column), nullptr);
+  return !BallAt(column, _board->height - 2);
+}
+
+int Manager_Orbfall::PlayDrop(int column) {
+  const auto move = orbfall::rules::Move::Drop(column);
+  if (!_playsRules) return orbfall::rules::LandingRow(RulesState(), column);
+  RecordMove(move);
+  if (PlayMove(move))
+    if (auto land = TakeStep(StepKind::Land)) return land->y;
+  return orbfall::rules::LandingRow(RulesState(), column);
+}
+
+orbfall::rules::State& Manager_Orbfall::TakeBoardAsItStands() {
+  rules = RulesState();
+  rules.combo = _manager->_comboCount;
+  rules.dropped = _manager->_droppedItemCount;
+  // No gift in a lesson.
+  rules.giftOffered = _manager->isGet_gift_BombChance || _manager->_isTutorialActive;
+  rules.random = engine().random();
+  return rules;
+}
+
+void Manager_Orbfall::EvaluateBoardAsItStands(bool fallFirst) {
+  if (_playsRules || !steps.empty()) return;
+  std::vector<orbfall::rules::Step> given;
+  const int coins = TakeBoardAsItStands().bombCoins;
+  orbfall::rules::Evaluate(rules, fallFirst, given);
+  QueueSteps(coins, std::move(given));
+}
+
+void Manager_Orbfall::PopRowsOfBoardAsItStands(int rows) {
+  if (_playsRules || !steps.empty()) return;
+  std::vector<orbfall::rules::Step> given;
+  const int coins = TakeBoardAsItStands().bombCoins;
+  orbfall::rules::PopRows(rules, rows, topBall ? topBall->boardX : kTopBallX, given);
+  QueueSteps(coins, std::move(given));
+}
+
+void Manager_Orbfall::CrackAsItStands(int x, int y) {
+  std::vector<orbfall::rules::Step> given;
+  orbfall::rules::CrackAt(TakeBoardAsItStands(), x, y, given);
+  static_cast<::rules::Random&>(engine().random()) = rules.random;
+  for (const auto& step : given) {
+    Ball* ball = BallAt(step.x, step.y);
+    if (!ball) continue;
+    if (step.kind == StepKind::Crack) ball->ShowCrack(step.a);
+    if (step.kind == StepKind::Open) ball->OpenAs(step.a, static_cast<int>(step.points));
+  }
+}
+
 // --- buttons and rewards ----------------------------------------------------------------------
 
 void Manager_Orbfall::BombButtonClicked() {
@@ -556,10 +704,20 @@ void Manager_Orbfall::BombButtonClicked() {
   if (_manager->_isTutorialActive && _tutorialManager && _tutorialManager->tutorialStep == 33)
     return;
 
+  const auto move = orbfall::rules::Move::Bomb(topBall ? topBall->boardX : kTopBallX);
+  std::string why;
+  if (_playsRules && !orbfall::rules::Legal(rules, move, &why)) {
+    engine().log().Info("The bomb is not taken: " + why);
+    return;
+  }
+
   _manager->_isGameOver = false;
   _manager->bombButtonClickedTime = Now();
-  RecordMove(orbfall::rules::Move::Bomb(topBall ? topBall->boardX : kTopBallX));
-  _manager->BombCoinUsed(1);
+  RecordMove(move);
+  int used = 1;  // a lesson's bomb
+  if (_playsRules && PlayMove(move))
+    if (auto coins = TakeStep(StepKind::Coins)) used = static_cast<int>(-coins->points);
+  _manager->BombCoinUsed(used);
   _matchFinder->PopTheBalsWithBombCoin(numberOfRowsToPopWithBombCoin);
   _manager->CheckBombButton();
 }
@@ -570,12 +728,25 @@ void Manager_Orbfall::ReklamOdulluIzlendi() {
   _manager->rewardedAdWatchedTime = Now();
   _manager->rewardedAdWatchedCounter += 1;
   switch (_manager->whereFromComeThisRewardedAd) {
-    case 1:
-      RecordEvent({orbfall::rules::Event::Kind::AdCoins});
-      _manager->BombCoinEarned(ConstantValues::reward_BombCoinCountForRewardAd);
+    case 1: {
+      const orbfall::rules::Event coins{orbfall::rules::Event::Kind::AdCoins,
+                                        _manager->_isGamePlaying ? 0 : 1};
+      RecordEvent(coins);
+      if (_playsRules)
+        ShowArrivedCoins(PlayEvent(coins), false);
+      else
+        _manager->BombCoinEarned(ConstantValues::reward_BombCoinCountForRewardAd);
       return;
-    case 0:
-      RecordEvent({orbfall::rules::Event::Kind::Continue, topBall ? topBall->boardX : kTopBallX});
+    }
+    case 0: {
+      const orbfall::rules::Event again{orbfall::rules::Event::Kind::Continue,
+                                        topBall ? topBall->boardX : kTopBallX};
+      RecordEvent(again);
+      if (_playsRules) {
+        auto given = PlayEvent(again);
+        steps.insert(steps.end(), given.begin(), given.end());
+        TakeStep(StepKind::Continue);
+      }
       _manager->isRewardedAdWatchedEndOfTheGame = true;
       SetActiveIfPresent(_ui_Manager->gameOverPanel, false);
       _manager->_isGamePlaying = true;
@@ -585,6 +756,7 @@ void Manager_Orbfall::ReklamOdulluIzlendi() {
       _manager->CheckBombButton();
       _manager->StartCoroutine(_manager->ReklamBannerPlanlaCo());
       return;
+    }
     default:
       return;
   }
@@ -593,9 +765,14 @@ void Manager_Orbfall::ReklamOdulluIzlendi() {
 void Manager_Orbfall::ReklamOdulluGecisIzlendi() {
   engine().clock().SetRate(1);
   engine().log().Info(" Ödüllü Geçis reklamı izlendi magnet kazanıldı.");
-  if (_manager->OdulBombCount > 0)
-    RecordEvent({orbfall::rules::Event::Kind::LevelUpReward, _manager->OdulBombCount});
-  _manager->BombCoinEarned(_manager->OdulBombCount);
+  if (_manager->OdulBombCount <= 0 || !_playsRules) {
+    _manager->BombCoinEarned(_manager->OdulBombCount);
+    return;
+  }
+  const orbfall::rules::Event reward{orbfall::rules::Event::Kind::LevelUpReward,
+                                     _manager->OdulBombCount};
+  RecordEvent(reward);
+  ShowArrivedCoins(PlayEvent(reward), false);
 }
 
 void Manager_Orbfall::TutorialButtonClicked() {

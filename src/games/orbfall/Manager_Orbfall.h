@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,11 +73,48 @@ class Manager_Orbfall : public engine::Behaviour {
   // A continued game's note of its new session, entered into the record with its first entry.
   const std::optional<::rules::Entry>& PendingResume() const { return _resumed; }
 
+  // --- the rules' steps ----------------------------------------------------------------------
+  // The game as the rules hold it. Every move and outside event is applied to it, and the board's
+  // routines show the steps it gives in their order; `steps` are those not shown yet. A Coins
+  // step in the queue carries the change of the count in its points.
+  orbfall::rules::State rules;
+  std::deque<orbfall::rules::Step> steps;
+  // The next step when it is of that kind, taken off the queue; else none.
+  std::optional<orbfall::rules::Step> TakeStep(orbfall::rules::StepKind kind);
+  bool NextStepIs(orbfall::rules::StepKind kind) const;
+  // A game set up through the rules (a new or continued game); off for the tutorial and a bare
+  // board, whose scripted pieces take the board as it stands.
+  bool PlaysRules() const { return _playsRules; }
+  // Whether the waiting ball may be dropped into the column.
+  bool TakesDrop(int column) const;
+  // The waiting ball released over the column: the move recorded and applied; the row it lands
+  // in.
+  int PlayDrop(int column);
+  // The lesson's and the bare board's evaluations: the board as it stands evaluated by the rules
+  // (floating balls falling first, or rows 0 to `rows` and the waiting ball popped first), unless
+  // steps wait to be shown or a game plays the rules.
+  void EvaluateBoardAsItStands(bool fallFirst);
+  void PopRowsOfBoardAsItStands(int rows);
+  // A lesson's scripted crack next to cell (x, y), shown at once.
+  void CrackAsItStands(int x, int y);
+  // Outside events that may land while a chain runs: the gift bomb's coin, the rating reward.
+  void GiftCoinLanded();
+  void RateCoinsLanded();
+
  private:
   void ContinueRecord();
   void Record(const ::rules::Entry& entry);
   // The note of a continued session, waiting for the session's first entry.
   std::optional<::rules::Entry> _resumed;
+  bool _playsRules = false;
+  // Steps of a move or event, queued to be shown; the scene's random source follows the rules'.
+  bool PlayMove(const orbfall::rules::Move& move);
+  std::vector<orbfall::rules::Step> PlayEvent(const orbfall::rules::Event& event);
+  void QueueSteps(int coinsBefore, std::vector<orbfall::rules::Step> given);
+  // Shows an outside event's coins at once; a lost board the coins came in time for waits for a
+  // bomb.
+  void ShowArrivedCoins(const std::vector<orbfall::rules::Step>& given, bool coinsShownElsewhere);
+  orbfall::rules::State& TakeBoardAsItStands();
 
  public:
   Manager* _manager = nullptr;
@@ -104,22 +142,26 @@ class Manager_Orbfall : public engine::Behaviour {
   // --- the game -----------------------------------------------------------------------------
   // Fresh markers for the drops of the level, and a waiting ball when asked.
   void SpawnLevelBalls(bool willTopBallSpawn, int spawnBallNo);
-  // A new waiting ball; spawnBallNo is the tutorial's wish (99 for none).
+  // The waiting ball the rules give; spawnBallNo is the tutorial's wish (99 for none).
   void SpawnBallOnTop(int spawnBallNo);
-  // Rush mode: balls in the top three rows that fall to the bottom when the game starts.
+  // Rush mode: the rules' balls in the top three rows that fall to the bottom when the game
+  // starts.
   void SpawnRushLEvelFirstBalls();
-  // The next rising row, waiting in the hidden row 0.
+  // The next rising row the rules give, waiting in the hidden row 0 (the lesson's: one gray ball
+  // under column 2).
   void SpawnBottomBallsToBoard();
   void MoveTheBottomBallsToBoard();
-  // Raises every column that has a ball in row 0 by one cell, then evaluates the board.
+  // Raises the columns the rules name (those with a ball in row 0) by one cell, then evaluates
+  // the board.
   engine::Routine MoveTheBottomBallsToBoardCo();
   // Drops in a level.
   int GetLevelBallsCount() const;
-  void LevelUp();
-  // The chain ended without a match: game over, or the drop counts down the level.
+  // The level the rules raised the game to: its display, markers, pop-ups and panel.
+  void ShowLevelUp(int level);
+  // The chain ended without a match: the rules' game over, or the drop counted down the level.
   void IsGameOver();
-  // Adds the bonus of the current level with its pop-up and cue.
-  void ExtraPuanVer();
+  // Adds the bonus with its pop-up and cue.
+  void ExtraPuanVer(int64_t bonus);
 
   // --- buttons and rewards ------------------------------------------------------------------
   void BombButtonClicked();
@@ -154,7 +196,7 @@ class Manager_Orbfall : public engine::Behaviour {
   void RemoveLastLevelBall();
   void CountTheDrop();
   int BallsInRowZero() const;
-  void GameOverReached();
+  void GameOverReached(orbfall::rules::StepKind kind);
   // A saved cell number the templates can show; logs and refuses others (a damaged save).
   bool IsBallNumber(int number, const std::string& where) const;
 };

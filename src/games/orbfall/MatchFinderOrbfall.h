@@ -1,10 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
-#include "framework/BoardPosition.h"
 
 class Manager_Orbfall;
 class Manager;
@@ -13,12 +13,13 @@ class PlayerPrefsManager;
 class Board_Orbfall;
 class Ball;
 
-// Evaluates the Orbfall board: a numbered ball pops when its number equals the length of the
-// run it lies in across its row or along its column. Pops crack gray neighbours, the balls above
-// the gaps fall and the board is evaluated again, one combo higher, until nothing pops.
+// Shows the evaluation of the Orbfall board as the rules give it: each pass pops the balls the
+// rules name (a numbered ball whose number equals the length of its run across its row or along
+// its column), rewards the combo, cracks gray neighbours and lets the balls above the gaps fall,
+// then the next pass, one combo higher, until one pops nothing.
 class MatchFinderOrbfall : public engine::Behaviour {
  public:
-  // The balls to pop in this pass, without duplicates.
+  // The balls to pop in this pass, in the rules' order.
   std::vector<engine::Ref<Ball>> currentMatches;
   Manager_Orbfall* _manager_Orbfall = nullptr;
   Manager* _manager = nullptr;
@@ -30,21 +31,23 @@ class MatchFinderOrbfall : public engine::Behaviour {
 
   // One evaluation pass.
   void FindAllMatches();
-  // Pops the matched balls, rewards the combo, cracks, lets the balls fall, evaluates again.
+  // Pops the pass's balls, rewards the combo, cracks, lets the balls fall, evaluates again.
   engine::Routine PopTheBalsCo();
   // Pops every ball in rows 0 to rowCount and the waiting ball.
   void PopTheBalsWithBombCoin(int rowCount);
   // Lets floating balls fall and evaluates the board (an empty pass).
   void OyunDevamEdiliyorKalanToplariAsagiIndir();
 
-  // Balls in the unbroken run through (x, y) across the row, the ball itself included.
-  int HorizontalRun(int x, int y) const;
-  // The same up and down the column; row 0 is never part of a run, the top row is.
-  int VerticalRun(int x, int y) const;
-
  private:
-  void RemoveDuplicateMatches();
+  // What the rules say of each ball of currentMatches: its points and whether it offers the gift.
+  struct Pop {
+    int64_t points = 0;
+    bool gift = false;
+  };
+  std::vector<Pop> _pops;
+  // Takes the pass's pops off the steps into currentMatches; a pop in the top row is the waiting
+  // ball when `withWaiting` (a bomb's or a continue's pass).
+  void TakePops(bool withWaiting);
   void RewardCombo();
-  void CrackNeighbours(const std::vector<BoardPosition>& popedBalls_Pos);
-  void CrackIfGray(int x, int y);
+  void CrackNeighbours();
 };

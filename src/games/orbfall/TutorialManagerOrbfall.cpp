@@ -173,14 +173,16 @@ engine::Routine TutorialManagerOrbfall::PoptheBallsCo(int x, int y) {
   co_await engine::Seconds(0.3);
   if (Ball* ball = _manager_Orbfall->BallAt(x, y)) {
     _manager_Orbfall->boardBalls[x][y] = nullptr;
-    ball->DestroyBall();
+    ball->DestroyBall(
+        orbfall::rules::Points(_manager->Level, _manager->_comboCount, _manager->_isRushModeActive),
+        false);
   }
   if (_manager->_comboCount > 1) _ui_Manager->ShowCombo(_manager->_comboCount);
 }
 
 engine::Routine TutorialManagerOrbfall::CracktheBallsCo(int x, int y) {
   co_await engine::Seconds(0.8);
-  if (Ball* ball = _manager_Orbfall->BallAt(x, y)) ball->CrackTheBall();
+  _manager_Orbfall->CrackAsItStands(x, y);
 }
 
 // --- helpers ----------------------------------------------------------------------------------

@@ -164,6 +164,15 @@ class OrbfallApp {
     Ball* ball = orbfall->CreateBall(number, 3, board->height - 1);
     orbfall->topBall = ball;
     prefs->SaveTopBall(3, 8, number);
+    // The game goes on from the board, counts and waiting ball the test set up.
+    const orbfall::rules::State shown = orbfall->RulesState();
+    auto& rules = orbfall->rules;
+    rules.board = shown.board;
+    rules.waiting = shown.waiting;
+    rules.score = shown.score;
+    rules.level = shown.level;
+    rules.levelBalls = shown.levelBalls;
+    rules.bombCoins = shown.bombCoins;
     return ball;
   }
 

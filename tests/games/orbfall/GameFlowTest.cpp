@@ -171,7 +171,7 @@ TEST_F(GameFlow, ANewGameStartsWithAtLeastOneBombCoin) {
 // drop left in the level: the next drop lets column 0 rise into the top row.
 class PushedIntoTheTopRow : public FlowFixture {
  protected:
-  void SetUpBoard(int bombCoins) {
+  void SetUpBoard(int bombCoins, bool settle = true) {
     TutorialDone();
     Load();
     NewGame(1);
@@ -184,7 +184,11 @@ class PushedIntoTheTopRow : public FlowFixture {
     prefs->SetBombCoin(bombCoins);
     Wait(5);
     h.sound().Clear();
-    Drop(6);
+    if (settle) {
+      Drop(6);
+    } else {
+      h.Tap({board->TilePosition(6, 4).x, 0});
+    }
   }
 };
 
@@ -226,6 +230,27 @@ TEST_F(PushedIntoTheTopRow, WithoutBombCoinsTheGameOverPanelOpens) {
   EXPECT_FALSE(Active(ui->bombBtnFocus));
   EXPECT_EQ(prefs->GetIsGameContinue(), 0);
   EXPECT_FALSE(Active(ui->gameOverPanelAdContButton)) << "no rewarded ad is ready";
+}
+
+// The rules end the lost chain at once, the scene shows it over seconds: coins of an ad watched
+// meanwhile are there when the shown chain ends, so the board waits for a bomb.
+TEST_F(PushedIntoTheTopRow, CoinsOfAnAdThatLandBeforeTheChainEndsKeepTheBoardForABomb) {
+  SetUpBoard(0, false);
+  h.Frames(1);
+  ASSERT_GT(orbfall->_movedBallsCount, 0) << "the dropped ball still falls";
+  ASSERT_FALSE(orbfall->rules.playing) << "the rules ended it";
+  manager->whereFromComeThisRewardedAd = 1;
+  orbfall->ReklamOdulluIzlendi();
+  Settle();
+  EXPECT_EQ(manager->bombCoin, 2);
+  EXPECT_FALSE(Active(ui->gameOverPanel));
+  EXPECT_TRUE(Active(ui->bombBtnFocus));
+  EXPECT_TRUE(Played("gameFailed00"));
+  EXPECT_FALSE(Played("gameFailed"));
+  EXPECT_TRUE(orbfall->rules.over && orbfall->rules.playing);
+  orbfall::rules::Event last;
+  ASSERT_TRUE(orbfall::rules::Decode(orbfall->record.entries.back(), last));
+  EXPECT_EQ(last, (orbfall::rules::Event{orbfall::rules::Event::Kind::AdCoins, 0}));
 }
 
 TEST_F(PushedIntoTheTopRow, AGameOverClosedWithItsXPointsAtTheMenuButton) {
@@ -277,7 +302,7 @@ TEST_F(GameFlow, EmptyingTheFieldGivesTheBonusOnlyAfterMoreThanTenDrops) {
     TutorialDone();
     Load();
     NewGame(c.startLevel);
-    manager->_droppedItemCount = c.droppedBefore;
+    manager->_droppedItemCount = orbfall->rules.dropped = c.droppedBefore;
     Wait(1);
     Drop(3);  // a lone 1 pops at once and leaves the field empty
     EXPECT_EQ(Grid(), Board({}));
@@ -304,7 +329,7 @@ TEST_F(GameFlow, ReachingLevelFiveShowsTheLevelPopUpUnlessAFirstBestLevelIsAnnou
     manager->Level = c.from;
     manager->bestLevel = c.bestLevel;
     manager->isBestLevel = c.bestAnnounced;
-    orbfall->LevelUp();
+    orbfall->ShowLevelUp(c.from + 1);
     EXPECT_EQ(PopUpText(), c.popUp);
     EXPECT_EQ(manager->bestLevel, std::max(c.from + 1, c.bestLevel));
   }
@@ -341,19 +366,6 @@ TEST_F(GameFlow, ContinuingASaveScoresNothingForTheMatchesItsFallsBring) {
   EXPECT_EQ(Markers(), 4);
   EXPECT_EQ(prefs->GetLevelBallsCount(), 4);
   EXPECT_TRUE(orbfall->topBall);
-}
-
-// A saved level at the top of its range: a level-up holds it there (it wrapped to a negative
-// level, saved as such).
-TEST_F(GameFlow, ALevelUpAtTheTopOfTheRangeHoldsTheLevel) {
-  TutorialDone();
-  Load();
-  NewGame(1);
-  manager->Level = manager->bestLevel = std::numeric_limits<int>::max();
-  orbfall->LevelUp();
-  EXPECT_EQ(manager->Level, std::numeric_limits<int>::max());
-  EXPECT_EQ(store.GetInt("orbfall_slvl"), std::numeric_limits<int>::max());
-  EXPECT_EQ(manager->bestLevel, std::numeric_limits<int>::max());
 }
 
 TEST_F(GameFlow, ADamagedSaveLoadsWhatItCanAndSaysWhatItLeftOut) {

@@ -2,6 +2,7 @@
 // cause and the board they leave, the moves the rules refuse, and records played back.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <random>
 #include <sstream>
@@ -95,6 +96,7 @@ struct Given {
   int levelBalls = 5;
   int dropped = 0;
   bool over = false;
+  bool playing = true;  // false: the game-over panel is open
 };
 
 r::State StateOf(const Given& g, uint64_t seed = 1) {
@@ -107,6 +109,7 @@ r::State StateOf(const Given& g, uint64_t seed = 1) {
   s.levelBalls = g.levelBalls;
   s.dropped = g.dropped;
   s.over = g.over;
+  s.playing = g.playing;
   s.random = rules::Random(seed);
   return s;
 }
@@ -249,6 +252,28 @@ TEST(OrbfallRules, MovesGiveTheirStepsInOrder) {
        "land 6,1=5; pass 1; drops 0; rise 0; pass 1; bomb wait; ",
        "",
        0},
+      {"a level-up at the top of the range holds the level",
+       {{"waiting 5"}, std::numeric_limits<int>::max(), false, 1, 0},
+       r::Move::Drop(0),
+       "land 0,1=5; pass 1; level 2147483647; waiting ",
+       "",
+       0},
+      // A saved waiting ball over a lost board (a continued save): it may still be dropped, and
+      // the board is judged again.
+      {"a lost board that waits for a bomb takes the waiting ball",
+       {{"waiting 5", "4 . . . . . .", "0 . . . . . .", "0 . . . . . .", "0 . . . . . .",
+         "0 . . . . . .", "0 . . . . . .", "0 . . . . . .", "0 . . . . . .",
+         std::string(". . . . . . .")},
+        1,
+        false,
+        1,
+        3,
+        0,
+        true},
+       r::Move::Drop(3),
+       "land 3,1=5; pass 1; bomb wait; ",
+       "",
+       0},
       {"a bomb pops rows 0 to 3 row by row and the waiting ball, at combo 1",
        {{"waiting 6", std::string(". . . . . . ."), std::string(". . . . . . ."),
          std::string(". . . . . . ."), "4 . . . . . .", "6 5 . . . . .", "0 4 . . . . .",
@@ -300,8 +325,8 @@ TEST(OrbfallRules, RefusesMovesAndEventsTheGameDoesNotOffer) {
        "column 0 is full"},
       {"a drop off the board", {{"waiting 2"}}, r::Move::Drop(7), "there is no column 7"},
       {"a drop with no ball waiting", {{}}, r::Move::Drop(1), "no ball waits to be dropped"},
-      {"a drop after the board is lost",
-       {{"waiting 2"}, 1, false, 1, 5, 0, true},
+      {"a drop once the game-over panel is open",
+       {{"waiting 2"}, 1, false, 0, 5, 0, true, false},
        r::Move::Drop(1),
        "the game is over"},
       {"a bomb on a board with room",
@@ -320,6 +345,10 @@ TEST(OrbfallRules, RefusesMovesAndEventsTheGameDoesNotOffer) {
        {{"waiting 2"}},
        r::Event{r::Event::Kind::GiftCoin, 2},
        "a gift bomb arrives while a game is played (0) or not (1), not 2"},
+      {"coins of an ad that say neither played nor not",
+       {{"waiting 2"}},
+       r::Event{r::Event::Kind::AdCoins, 2},
+       "bomb coins for an ad arrive while a game is played (0) or not (1), not 2"},
       {"a level-up reward never offered",
        {{"waiting 2"}},
        r::Event{r::Event::Kind::LevelUpReward, 3},
@@ -368,10 +397,11 @@ TEST(OrbfallRules, ALostGameTakesOneContinueThatPopsTheBottomFourRows) {
 }
 
 // A drop whose lone 1 offers the gift bomb (no coin held), then the level's last drop lets the
-// row rise into the top row: the chain ends with the board lost and no coin. The gift's coin
-// lands after the move: while the game was still played it was there when the chain ended, so
-// the game waits for a bomb; with the panel already open it only adds the coin.
-TEST(OrbfallRules, AGiftCoinThatLandsBeforeTheChainEndsSavesTheLostBoardForABomb) {
+// row rise into the top row: the chain ends with the board lost and no coin. The gift's coin (or
+// the coins of an ad watched meanwhile) land after the move: while the game was still played they
+// were there when the chain ended, so the game waits for a bomb; with the panel already open they
+// only add to the coins.
+TEST(OrbfallRules, CoinsThatLandBeforeTheChainEndsSaveTheLostBoardForABomb) {
   uint64_t seed = 1;
   while (rules::Random(seed).Range(0, 149) != 100) ++seed;  // the first pop offers the gift
   const Given given{
@@ -382,17 +412,23 @@ TEST(OrbfallRules, AGiftCoinThatLandsBeforeTheChainEndsSavesTheLostBoardForABomb
       0,
       1};
   struct Landing {
+    r::Event::Kind kind;
     int value;  // 0: landed while the game was played, 1: with no game being played
     const char* steps;
+    int coins;
     bool playing;
     const char* bombRefused;  // "": the bomb is legal
   };
+  using K = r::Event::Kind;
   const Landing cases[] = {
-      {0, "coins 1; bomb wait; ", true, ""},
-      {1, "coins 1; ", false, "the game-over panel is open"},
+      {K::GiftCoin, 0, "coins 1; bomb wait; ", 1, true, ""},
+      {K::GiftCoin, 1, "coins 1; ", 1, false, "the game-over panel is open"},
+      {K::AdCoins, 0, "coins 2; bomb wait; ", 2, true, ""},
+      {K::AdCoins, 1, "coins 2; ", 2, false, "the game-over panel is open"},
   };
   for (const Landing& c : cases) {
-    SCOPED_TRACE("gift coin value " + std::to_string(c.value));
+    SCOPED_TRACE("event " + std::to_string(static_cast<int>(c.kind)) + " value " +
+                 std::to_string(c.value));
     r::State s = StateOf(given, seed);
     std::vector<r::Step> steps;
     r::Apply(s, r::Move::Drop(6), steps);
@@ -400,16 +436,16 @@ TEST(OrbfallRules, AGiftCoinThatLandsBeforeTheChainEndsSavesTheLostBoardForABomb
               "land 6,1=1; pass 1; pop 6,1=1 +7; gift 6,1; pass 2; drops 0; rise 0; pass 1; "
               "game over; ");
     ASSERT_FALSE(s.playing);
-    const r::Event gift{r::Event::Kind::GiftCoin, c.value};
+    const r::Event coins{c.kind, c.value};
     std::string why;
-    ASSERT_TRUE(r::Legal(s, gift, &why)) << why;
+    ASSERT_TRUE(r::Legal(s, coins, &why)) << why;
     r::Event back;
-    ASSERT_TRUE(r::Decode(r::Encode(gift), back));
-    EXPECT_EQ(back, gift);
+    ASSERT_TRUE(r::Decode(r::Encode(coins), back));
+    EXPECT_EQ(back, coins);
     steps.clear();
-    r::Apply(s, gift, steps);
+    r::Apply(s, coins, steps);
     EXPECT_EQ(StepsText(steps), c.steps);
-    EXPECT_EQ(s.bombCoins, 1);
+    EXPECT_EQ(s.bombCoins, c.coins);
     EXPECT_TRUE(s.over);
     EXPECT_EQ(s.playing, c.playing);
     why.clear();

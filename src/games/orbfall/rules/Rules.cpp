@@ -55,7 +55,9 @@ int64_t SaturatingAdd64(int64_t a, int64_t b) {
 // One game's chain machinery over a state, noting steps when asked to.
 class Play {
  public:
-  Play(State& s, std::vector<Step>* steps) : _s(s), _steps(steps) {}
+  // `endOfMove` off: a chain stops at the quiet board (a lesson's or a bare board's evaluation).
+  Play(State& s, std::vector<Step>* steps, bool endOfMove = true)
+      : _s(s), _steps(steps), _endOfMove(endOfMove) {}
 
   void Note(StepKind kind, int x = 0, int y = 0, int a = 0, int64_t points = 0) {
     if (_steps) _steps->push_back({kind, x, y, a, points});
@@ -68,6 +70,19 @@ class Play {
     if (_s.rush && !evenInRush) return;
     _s.bombCoins = SaturatingAdd(_s.bombCoins, coins);
     Note(StepKind::Coins, 0, 0, _s.bombCoins);
+  }
+
+  // Coins that arrive while the game is played: a gift flies for a fixed time and an ad's reward
+  // comes when the ad ends, so either may land before the chain of the move before has ended.
+  // That end found the coin, and a lost board waits for a bomb instead of opening the panel: the
+  // move's own steps ended the game without it, the coin's steps reopen it.
+  void EarnCoinsWhilePlayed(int coins, bool played) {
+    const bool lostWithoutCoin = played && _s.over && !_s.playing && _s.bombCoins <= 0;
+    EarnCoins(coins);
+    if (lostWithoutCoin && _s.bombCoins > 0) {
+      _s.playing = true;
+      Note(StepKind::BombWait);
+    }
   }
 
   // The bomb button's check: a rush game holds no bombs.
@@ -91,8 +106,10 @@ class Play {
   // Evaluation passes until one finds nothing, then the end of the move. `pops` are the balls of
   // a first pass that pops without matching (a bomb, a continue; the waiting ball as
   // kTopRow of `waitingColumn`), or none for a pass that only lets balls fall.
-  void Chain(std::vector<Pos> pops, int waitingColumn, int waitingNumber) {
-    PopPass(pops, waitingColumn, waitingNumber);
+  // `fallFirst` off: the first pass evaluates at once (a lesson's board as it stands).
+  void Chain(std::vector<Pos> pops, int waitingColumn, int waitingNumber, bool fallFirst = true) {
+    if (fallFirst || !pops.empty() || waitingColumn >= 0)
+      PopPass(pops, waitingColumn, waitingNumber);
     for (;;) {
       ++_s.combo;
       Note(StepKind::Pass, 0, 0, _s.combo);
@@ -107,7 +124,7 @@ class Play {
       if (matches.empty()) break;
       PopPass(matches, -1, kNone);
     }
-    EndOfChain();
+    if (_endOfMove) EndOfChain();
   }
 
   void PopPass(const std::vector<Pos>& pops, int waitingColumn, int waitingNumber) {
@@ -172,6 +189,7 @@ class Play {
   }
 
   void Crack(int x, int y) {
+    if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
     Cell& c = _s.At(x, y);
     if (c.number != 0) return;
     c.crack += _s.rush ? 2 : 1;
@@ -179,8 +197,9 @@ class Play {
       Note(StepKind::Crack, x, y, c.crack);
       return;
     }
+    const int reached = c.crack;
     c = Cell{_s.random.Range(1, 7), 0};
-    Note(StepKind::Open, x, y, c.number);
+    Note(StepKind::Open, x, y, c.number, reached);
   }
 
   int CountEmptyField() const {
@@ -236,7 +255,7 @@ class Play {
     _s.level = SaturatingAdd(_s.level, 1);
     _s.levelBalls = LevelBallsCount(_s.level, _s.rush);
     Note(StepKind::LevelUp, 0, 0, _s.level);
-    if (_s.level % 50 == 0 && !_s.rush) ++_s.levelUpRewardDue;
+    if (OffersLevelUpReward(_s.level, _s.rush)) ++_s.levelUpRewardDue;
     SpawnWaiting();
   }
 
@@ -267,7 +286,7 @@ class Play {
   }
 
   // The rising row comes in: every column with a ball in row 0 moves up by one.
-  void Rise() {
+  void Rise(bool evaluate = true) {
     _s.combo = 0;
     for (int x = 0; x < kWidth; ++x) {
       if (!_s.Has(x, 0)) continue;
@@ -278,7 +297,7 @@ class Play {
         _s.At(x, y) = Cell();
       }
     }
-    Chain({}, -1, kNone);
+    if (evaluate) Chain({}, -1, kNone);
   }
 
   // Rush mode's first rows: rows 8, 7 and 6, each missing at least the columns of the row above.
@@ -315,6 +334,7 @@ class Play {
  private:
   State& _s;
   std::vector<Step>* _steps;
+  bool _endOfMove;
 };
 
 bool Refuse(std::string* why, std::string reason) {
@@ -443,7 +463,8 @@ bool Legal(const State& s, const Move& move, std::string* why) {
   if (move.column < 0 || move.column >= kWidth)
     return Refuse(why, "there is no column " + std::to_string(move.column));
   if (move.kind == Move::Kind::Drop) {
-    if (s.over) return Refuse(why, "the game is over");
+    // A lost board that waits for a bomb still takes a waiting ball (a saved one, say).
+    if (!s.playing) return Refuse(why, "the game is over");
     if (s.waiting == kNone) return Refuse(why, "no ball waits to be dropped");
     if (s.Has(move.column, kTopRow - 1))
       return Refuse(why, "column " + std::to_string(move.column) + " is full");
@@ -472,6 +493,11 @@ bool Legal(const State& s, const Event& event, std::string* why) {
         return Refuse(why, "there is no column " + std::to_string(event.value));
       return true;
     case Event::Kind::AdCoins:
+      if (event.value != 0 && event.value != 1)
+        return Refuse(why,
+                      "bomb coins for an ad arrive while a game is played (0) or not (1), not " +
+                          std::to_string(event.value));
+      return true;
     case Event::Kind::RateCoins:
       return true;
     case Event::Kind::LevelUpReward:
@@ -500,8 +526,8 @@ void Apply(State& s, const Move& move, std::vector<Step>& steps) {
   Play play(s, &steps);
   ++s.moves;
   if (move.kind == Move::Kind::Drop) {
-    int y = kTopRow;
-    while (y - 1 >= 1 && !s.Has(move.column, y - 1)) --y;
+    const int y = LandingRow(s, move.column);
+    s.over = false;
     s.At(move.column, y) = Cell{s.waiting, 0};
     play.Note(StepKind::Land, move.column, y, s.waiting);
     s.waiting = kNone;
@@ -526,7 +552,7 @@ void Apply(State& s, const Event& event, std::vector<Step>& steps) {
       play.PopBottomRows(kContinueRows, event.value);
       return;
     case Event::Kind::AdCoins:
-      play.EarnCoins(kAdBombCoins);
+      play.EarnCoinsWhilePlayed(kAdBombCoins, event.value == 0);
       return;
     case Event::Kind::RateCoins:
       play.EarnCoins(kRateBombCoins, true);
@@ -538,15 +564,7 @@ void Apply(State& s, const Event& event, std::vector<Step>& steps) {
     case Event::Kind::GiftCoin: {
       if (!s.giftPending) s.lateGiftTaken = true;
       s.giftPending = false;
-      // A gift flies for a fixed time, so on a long chain it lands before the chain's end: that
-      // end found a coin, and a lost board waits for a bomb instead of opening the panel. The
-      // move's own steps ended the game without it; the coin's steps reopen it.
-      const bool lostWithoutCoin = event.value == 0 && s.over && !s.playing && s.bombCoins <= 0;
-      play.EarnCoins(1);
-      if (lostWithoutCoin && s.bombCoins > 0) {
-        s.playing = true;
-        play.Note(StepKind::BombWait);
-      }
+      play.EarnCoinsWhilePlayed(1, event.value == 0);
       return;
     }
     case Event::Kind::Resumed: {
@@ -558,7 +576,42 @@ void Apply(State& s, const Event& event, std::vector<Step>& steps) {
   }
 }
 
+int LandingRow(const State& s, int column) {
+  int y = kTopRow;
+  while (y - 1 >= 1 && !s.Has(column, y - 1)) --y;
+  return y;
+}
+
+bool OffersLevelUpReward(int level, bool rush) {
+  return level % 50 == 0 && !rush;
+}
+
+void Evaluate(State& s, bool fallFirst, std::vector<Step>& steps) {
+  Play(s, &steps, false).Chain({}, -1, kNone, fallFirst);
+}
+
+void PopRows(State& s, int rows, int column, std::vector<Step>& steps) {
+  Play(s, &steps, false).PopBottomRows(rows, column);
+}
+
+void RiseRow(State& s, std::vector<Step>& steps) {
+  Play(s, &steps, false).Rise(false);
+}
+
+void CrackAt(State& s, int x, int y, std::vector<Step>& steps) {
+  Play(s, &steps, false).Crack(x, y);
+}
+
 // --- the record -------------------------------------------------------------------------------
+
+namespace {
+
+// Coins that may land while a chain still runs: their event says whether a game was played.
+bool Arrives(Event::Kind kind) {
+  return kind == Event::Kind::GiftCoin || kind == Event::Kind::AdCoins;
+}
+
+}  // namespace
 
 ::rules::Entry Encode(const Move& move) {
   return ::rules::Entry::Move({move.kind == Move::Kind::Drop ? 0 : 1, move.column});
@@ -566,7 +619,7 @@ void Apply(State& s, const Event& event, std::vector<Step>& steps) {
 
 ::rules::Entry Encode(const Event& event) {
   if (event.kind == Event::Kind::LevelUpReward || event.kind == Event::Kind::Continue ||
-      (event.kind == Event::Kind::GiftCoin && event.value != 0))
+      (Arrives(event.kind) && event.value != 0))
     return ::rules::Entry::Event({static_cast<int>(event.kind), event.value});
   if (event.kind == Event::Kind::Resumed)
     return ::rules::Entry::Event({static_cast<int>(event.kind), static_cast<int64_t>(event.seed),
@@ -593,12 +646,12 @@ bool Decode(const ::rules::Entry& e, Event& event) {
   }
   const bool valued =
       event.kind == Event::Kind::LevelUpReward || event.kind == Event::Kind::Continue;
-  // A gift coin's value is written only when it is not 0.
-  const bool gift = event.kind == Event::Kind::GiftCoin;
-  if (gift ? (e.count != 1 && e.count != 2) : e.count != (valued ? 2 : 1)) return false;
-  if (gift && e.count == 2 && e[1] != 1) return false;
+  // A gift coin's or an ad's value is written only when it is not 0.
+  const bool arrives = Arrives(event.kind);
+  if (arrives ? (e.count != 1 && e.count != 2) : e.count != (valued ? 2 : 1)) return false;
+  if (arrives && e.count == 2 && e[1] != 1) return false;
   if (valued && (e[1] < 0 || e[1] > 1000)) return false;
-  event.value = valued || (gift && e.count == 2) ? static_cast<int>(e[1]) : 0;
+  event.value = valued || (arrives && e.count == 2) ? static_cast<int>(e[1]) : 0;
   return true;
 }
 

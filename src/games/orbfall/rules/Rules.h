@@ -80,9 +80,9 @@ struct Event {
     Resumed,        // the saved game was continued in a new session, drawing from `random`
   } kind = Kind::Continue;
   // LevelUpReward: the coins; Continue: the column the waiting ball (if any) hovers over;
-  // GiftCoin: 0 when the coin arrived while the game was being played (a chain of the move before
-  // may not have ended yet, and its end then counts the coin), 1 when it arrived with no game
-  // being played (the game-over panel already open).
+  // GiftCoin, AdCoins: 0 when the coins arrived while the game was being played (a chain of the
+  // move before may not have ended yet, and its end then counts them), 1 when they arrived with
+  // no game being played (the game-over panel already open).
   int value = 0;
   uint64_t seed = 0, draws = 0;  // Resumed: where the session's random source stood
   bool operator==(const Event&) const = default;
@@ -96,7 +96,7 @@ enum class StepKind {
   Combo,        // the combo display: a = combo
   ComboReward,  // combo 10: a bomb coin and the bonus
   Crack,        // a gray ball cracks: x, y, a = crack
-  Open,         // a gray ball opens: x, y, number
+  Open,         // a gray ball opens: x, y, number; points = the crack that opened it
   Fall,         // a ball falls: x, y (from), a = to row
   Bonus,        // bonus points (combo 10, emptied field): points
   DropCounted,  // a drop is counted off the level: a = drops left
@@ -131,6 +131,23 @@ bool Legal(const State& state, const Event& event, std::string* why);
 // A move or event that is not legal changes nothing and adds no step.
 void Apply(State& state, const Move& move, std::vector<Step>& steps);
 void Apply(State& state, const Event& event, std::vector<Step>& steps);
+
+// The row a ball dropped into `column` lands in: the lowest free cell above row 0.
+int LandingRow(const State& state, int column);
+// The level-up panel at `level` offers its reward (every 50th level, never in rush mode).
+bool OffersLevelUpReward(int level, bool rush);
+
+// A board taken as it stands, with no move of a game: the tutorial's scripted lessons and a bare
+// board. The passes run to the quiet board and stop there; what ends a move (game over, the drop
+// counted, a row, the next waiting ball) is the caller's. `fallFirst`: floating balls fall before
+// the first pass.
+void Evaluate(State& state, bool fallFirst, std::vector<Step>& steps);
+// Rows 0 to `rows` and the waiting ball (over `column`) pop at combo 1, then passes as Evaluate.
+void PopRows(State& state, int rows, int column, std::vector<Step>& steps);
+// The rising row comes in (columns with a ball in row 0 move up); nothing is evaluated.
+void RiseRow(State& state, std::vector<Step>& steps);
+// A pop next to cell (x, y): a gray ball there cracks, or opens into a drawn number.
+void CrackAt(State& state, int x, int y, std::vector<Step>& steps);
 
 // Points of one popped ball: base x combo x combo, and x level in rush mode (32-bit arithmetic).
 int Points(int level, int combo, bool rush);
