@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the game need, and the browser test's one
-# npm package (tests/browser, driving the system's Chromium). Safe to run again.
+# npm package (tests/browser, driving the system's Chromium). Safe to run again. The score
+# server's suite starts a PostgreSQL cluster of its own (postgresql's initdb and pg_ctl).
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libsqlite3-dev zlib1g-dev
@@ -8,7 +9,8 @@ packages=(build-essential cmake ninja-build pkg-config clang clang-format libcla
   xvfb xauth
   emscripten node-acorn chromium python3
   python3-fonttools python3-brotli
-  desktop-file-utils appstream dpkg-dev)
+  desktop-file-utils appstream dpkg-dev
+  libcpp-httplib-dev libpqxx-dev libssl-dev postgresql)
 # Node.js and npm come with the machine (a newer Node.js than Debian's); Debian's stand in where
 # the machine has none.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
