@@ -47,6 +47,7 @@ struct Options {
   bool headless = false;
   std::string scene;
   long long seed = -1;
+  std::string date;  // YYYY-MM-DD: the app's date instead of the system clock's
   std::string dataDir;
   std::string script;
   std::string dump;
@@ -188,6 +189,17 @@ CLI::Validator WholeNumber(long long min, long long max) {
       "INT " + range);
 }
 
+// A real day written YYYY-MM-DD.
+CLI::Validator DayText() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (engine::ParseDate(text)) return "";
+        return "'" + scenario::ScenarioRunner::Shortened(text) +
+               "' is not a day written YYYY-MM-DD (a real date of the years 0001 to 9999)";
+      },
+      "YYYY-MM-DD");
+}
+
 // Seconds above 0 and at most `max`.
 CLI::Validator Seconds(double max) {
   std::string range = "above 0 up to " + std::to_string(static_cast<long long>(max));
@@ -245,6 +257,8 @@ struct App {
     if (opt.verbose || opt.benchFrames > 0) engine.log().AddSink(engine::Log::StderrSink());
     engine.localization().LoadDirectory(FindDataDir() + "/locales", &engine.log());
     if (opt.seed >= 0) engine.random().Seed(static_cast<uint64_t>(opt.seed));
+    if (auto date = engine::ParseDate(opt.date))
+      engine.calendar().SetToday(engine::DayNumber(*date));
     catalogue::RegisterAll(engine);
     if (opt.moreScenes) opt.moreScenes(engine);
   }
@@ -564,6 +578,8 @@ int orbfall_app::Main(int argc, char** argv, const Extras& extras) {
   cli.add_option("--seed", opt.seed, "Seed of the gameplay random source")
       ->check(WholeNumber(0, std::numeric_limits<long long>::max()));
   cli.add_option("--data-dir", opt.dataDir, "Folder of the save database");
+  cli.add_option("--date", opt.date, "The app's date (UTC) instead of today's: YYYY-MM-DD")
+      ->check(DayText());
   cli.add_option("--script", opt.script,
                  "Scenario script to run (in a window: first, then the game is yours)")
       ->check(CLI::ExistingFile);

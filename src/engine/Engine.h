@@ -10,6 +10,7 @@
 
 #include "engine/AppServices.h"
 #include "engine/Audio.h"
+#include "engine/Calendar.h"
 #include "engine/Clock.h"
 #include "engine/DrawList.h"
 #include "engine/DrawListBuilder.h"
@@ -64,6 +65,9 @@ class Engine {
 
   Clock& clock() { return _clock; }
   const Clock& clock() const { return _clock; }
+  // The app's date (UTC, or the day a test or script set).
+  Calendar& calendar() { return _calendar; }
+  const Calendar& calendar() const { return _calendar; }
   Log& log() { return _log; }
   Random& random() { return _random; }                  // gameplay draws
   Random& cosmeticRandom() { return _cosmeticRandom; }  // effects only
@@ -142,6 +146,7 @@ class Engine {
   Localization _localization;
 
   Clock _clock;
+  Calendar _calendar;
   Log _log;
   Random _random, _cosmeticRandom{7};
   Input _input;

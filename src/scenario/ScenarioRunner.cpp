@@ -166,6 +166,14 @@ ScenarioRunner::ScenarioRunner(engine::Engine& engine) : _engine(engine), _drive
     _engine.localization().SelectLocale(index);
     return true;
   });
+  AddCommand("date", [this](W w, std::string& e) {
+    Args a{w, e};
+    if (!a.Count(1)) return false;
+    auto date = engine::ParseDate(w[1]);
+    if (!date) return e = "date: " + Shortened(w[1]) + " is not a day written YYYY-MM-DD", false;
+    _engine.calendar().SetToday(engine::DayNumber(*date));
+    return true;
+  });
   AddCommand("scene", [this](W w, std::string& e) {
     Args a{w, e};
     if (!a.Count(1)) return false;
