@@ -24,6 +24,8 @@
 #include "engine/Engine.h"
 #include "engine/Printable.h"
 #include "framework/ConstantValues.h"
+#include "framework/DailyChallenge.h"
+#include "framework/GameStart.h"
 #include "platform/sdl/Desktop.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/Sound.h"
@@ -47,7 +49,8 @@ struct Options {
   bool headless = false;
   std::string scene;
   long long seed = -1;
-  std::string date;  // YYYY-MM-DD: the app's date instead of the system clock's
+  std::string date;   // YYYY-MM-DD: the app's date instead of the system clock's
+  std::string daily;  // a game's short name: open today's daily of it
   std::string dataDir;
   std::string script;
   std::string dump;
@@ -245,6 +248,7 @@ struct App {
   std::unique_ptr<platform::SqlitePreferenceStore> store;
   std::unique_ptr<services::DesktopServices> desktop;
   std::unique_ptr<services::ScriptedServices> scripted;
+  GameStarts starts;
 
   ~App() {
     engine.UnloadScene();
@@ -261,6 +265,15 @@ struct App {
       engine.calendar().SetToday(engine::DayNumber(*date));
     catalogue::RegisterAll(engine);
     if (opt.moreScenes) opt.moreScenes(engine);
+    engine.Provide<GameStarts>(&starts);
+  }
+
+  // `--daily GAME`: the first scene is the game's, playing today's daily.
+  std::string DailyScene(const Options& opt) {
+    const catalogue::Game* game = catalogue::Find(opt.daily);
+    if (!game) return "";
+    daily::Daily(engine, game->info).RequestForNextScene();
+    return game->scene();
   }
 
   // The SQLite store in the data folder; headless runs without --data-dir keep it in memory.
@@ -400,7 +413,9 @@ int RunHeadlessWith(App& app, const Options& opt) {
   if (!opt.bot.empty()) {
     return bots::RunBotCli(engine, runner.driver(), *app.scripted, BotOptionsOf(opt));
   }
-  std::string first = opt.scene.empty() ? scenes::FirstScene(engine) : opt.scene;
+  std::string first = !opt.daily.empty()  ? app.DailyScene(opt)
+                      : opt.scene.empty() ? scenes::FirstScene(engine)
+                                          : opt.scene;
   if (!engine.HasScene(first)) return UnknownScene(engine, first);
   std::string error;
   if (!opt.script.empty()) {
@@ -464,7 +479,9 @@ int RunWindow(const Options& opt) {
   engine.SetVibrator(&vibrator);
   engine.SetApp(&desktopApp);
 
-  std::string first = opt.scene.empty() ? scenes::FirstScene(engine) : opt.scene;
+  std::string first = !opt.daily.empty()  ? app.DailyScene(opt)
+                      : opt.scene.empty() ? scenes::FirstScene(engine)
+                                          : opt.scene;
   int code = 2;
   std::string error;
   if (!opt.script.empty()) {
@@ -578,6 +595,12 @@ int orbfall_app::Main(int argc, char** argv, const Extras& extras) {
   cli.add_option("--seed", opt.seed, "Seed of the gameplay random source")
       ->check(WholeNumber(0, std::numeric_limits<long long>::max()));
   cli.add_option("--data-dir", opt.dataDir, "Folder of the save database");
+  cli.add_option("--daily", opt.daily, "Open today's daily challenge of GAME (" + GameNames() + ")")
+      ->check([](const std::string& name) -> std::string {
+        const catalogue::Game* game = catalogue::Find(name);
+        if (game && game->Built()) return "";
+        return "'" + scenario::ScenarioRunner::Shortened(name) + "' is not a game of this build";
+      });
   cli.add_option("--date", opt.date, "The app's date (UTC) instead of today's: YYYY-MM-DD")
       ->check(DayText());
   cli.add_option("--script", opt.script,
@@ -670,6 +693,8 @@ int orbfall_app::Main(int argc, char** argv, const Extras& extras) {
         "--replay needs --headless and plays on a store of its own: without --script, "
         "--bot, --ads, --data-dir, --scene or --frames",
         2);
+  if (!opt.daily.empty() && (!opt.scene.empty() || !opt.bot.empty() || !opt.replay.empty()))
+    return Fail("--daily opens its game's scene: without --scene, --bot or --replay", 2);
   if (opt.maxFramesGiven && opt.script.empty()) return Fail("--max-frames goes with --script", 2);
   if (!opt.dataDir.empty())
     if (auto problem = DataDirProblem(opt.dataDir)) return Fail(*problem, 2);

@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "framework/ConstantValues.h"
+#include "framework/GameStart.h"
 #include "framework/SaveKeys.h"
 #include "platform/store/TextStore.h"
 #include "platform/web/BrowserLoop.h"
@@ -49,6 +50,7 @@ struct WebApp {
   std::unique_ptr<platform::web::BrowserApp> app;
   std::unique_ptr<platform::web::CanvasPainter> painter;
   std::unique_ptr<platform::web::BrowserLoop> loop;
+  GameStarts starts;
 
   WebApp() {
     engine::Log& log = engine.log();
@@ -89,6 +91,7 @@ struct WebApp {
     });
 
     catalogue::RegisterAll(engine);
+    engine.Provide<GameStarts>(&starts);
     services->consent.askOnlyIn = scenes::FirstScene(engine);
     painter = std::make_unique<platform::web::CanvasPainter>(log);
     loop = std::make_unique<platform::web::BrowserLoop>(engine, *painter);

@@ -47,6 +47,83 @@ void Manager::Awake() {
   _isGameOver = true;
   _isLastGameLoaded = false;
   _isTutorialActive = false;
+  if (auto* starts = engine().Get<GameStarts>(); starts && _playerPrefsManager)
+    _start = starts->Take(_playerPrefsManager->_game);
+  ApplyStart();
+}
+
+// --- how the scene's games start ---------------------------------------------------------------
+
+void Manager::ApplyStart() {
+  if (_playerPrefsManager) _playerPrefsManager->UseSlot(_start.slot);
+  if (_RewardedAdController) _RewardedAdController->rewardsOff = _start.noAdRewards;
+  if (_RewardedInterstitialAdController)
+    _RewardedInterstitialAdController->rewardsOff = _start.noAdRewards;
+}
+
+void Manager::Update() {
+  if (!_start.seed) return;
+  // A start that begins by itself does so once the scene has settled on its settings panel (a
+  // saved game of the start is offered there instead).
+  if (_start.startAtOnce && !_startBegunAtOnce && !_isGamePlaying && !_isLastGameLoaded &&
+      !_isTutorialActive && _ui_Manager && _ui_Manager->settingsPanel &&
+      _ui_Manager->settingsPanel->activeSelf()) {
+    _startBegunAtOnce = true;
+    engine().log().Info("Manager: the " + _playerPrefsManager->SlotPrefix() +
+                        " game begins by itself");
+    _ui_Manager->Settings_NewGameButton();
+  }
+  if (!_isGamePlaying || _isTutorialActive) return;
+  uint64_t draws = engine().random().Draws();
+  if (draws == _savedDraws) return;
+  _savedDraws = draws;
+  _playerPrefsManager->WriteText(savekeys::StartDraws, std::to_string(draws));
+}
+
+void Manager::PrepareNewGame() {
+  if (_startPrepared) return;
+  _startPrepared = true;
+  _startBegunAtOnce = true;
+  if (!_start.source) return;
+  auto source = _start.source;
+  _start = source->Next();
+  if (!_start.source) _start.source = source;
+  ApplyStart();
+}
+
+void Manager::StartNewGame() {
+  PrepareNewGame();
+  _startPrepared = false;
+  if (_start.seed) {
+    engine().random().Seed(*_start.seed);
+    _savedDraws = 0;
+    _playerPrefsManager->WriteText(savekeys::StartDraws, "0");
+  }
+  _gameEndTold = false;
+  _gameBeganAt = engine().clock().Time();
+  StartNewGameEvent.Invoke();
+  if (_start.source) _start.source->Began(_start);
+}
+
+void Manager::LoadLastGame() {
+  if (_start.seed) {
+    bool repaired = false;
+    int64_t draws = PlayerPrefsManager::ScoreFromText(
+        _playerPrefsManager->ReadText(savekeys::StartDraws), repaired);
+    engine().random().Seed(*_start.seed);
+    engine().random().Skip(static_cast<uint64_t>(draws));
+    _savedDraws = static_cast<uint64_t>(draws);
+  }
+  _gameEndTold = false;
+  _gameBeganAt = engine().clock().Time();
+  LoadLastGameEvent.Invoke();
+}
+
+void Manager::GameEnded() {
+  if (_gameEndTold || _isTutorialActive) return;
+  _gameEndTold = true;
+  double seconds = std::max(0.0, engine().clock().Time() - _gameBeganAt);
+  if (_start.source) _start.source->Ended(_start, score, Level, seconds);
 }
 
 float Manager::CameraSizeFor(int screenWidth, int screenHeight) {
@@ -256,7 +333,9 @@ void Manager::ShowBanner() {
 // --- lifecycle -----------------------------------------------------------------------------
 
 bool Manager::OpenSettingsOrTutorial(bool tutorialDone) {
-  if (tutorialDone) {
+  // A daily opens at once; the tutorial waits for the normal game (or the settings panel's
+  // tutorial button).
+  if (tutorialDone || _start.startAtOnce) {
     SetActiveIfPresent(_ui_Manager->settingsPanel, true);
     bool saved = _playerPrefsManager->GetIsGameContinue() == 1;
     engine().log().Info(saved ? "Devam eden oyun bulundu" : "Devam eden bir oyun yok.");
@@ -368,6 +447,7 @@ void Manager::OpenGameOverPanel() {
   SetActiveIfPresent(_ui_Manager->gameOverPanel, true);
   _playerPrefsManager->SetIsGameContinue(0);
   KeepFinishedRecord();
+  GameEnded();
 
   if (score > ConstantValues::rateCountArtirmakIcinGerekenScore) {
     int rateCount = _playerPrefsManager->GetrateCount();

@@ -5,6 +5,7 @@
 
 #include "engine/Event.h"
 #include "engine/GameObject.h"
+#include "framework/GameStart.h"
 #include "framework/SceneRules.h"
 
 class UI_Manager;
@@ -82,13 +83,26 @@ class Manager : public engine::Behaviour {
   // What differs per game scene, filled by the scene data.
   SceneRules rules;
 
+  // How this scene's games start (their save slot, seed, level), taken from GameStarts when the
+  // scene loads: a normal start unless the game was opened as a daily challenge or with an
+  // issued seed.
+  GameStart _start;
+
   void Awake() override;
+  void Update() override;
   void OnApplicationFocus(bool hasFocus) override;
 
   void SetFirstValues() { SetFirstValuesEvent.Invoke(); }
-  void StartNewGame() { StartNewGameEvent.Invoke(); }
+  // Seeds the gameplay draws as the start says, then raises the event.
+  void StartNewGame();
   void ContinueLastGame() { ContinueLastGameEvent.Invoke(); }
-  void LoadLastGame() { LoadLastGameEvent.Invoke(); }
+  // A saved game of a seeded start goes on from the draw it was saved at.
+  void LoadLastGame();
+  // Asks the start's source which start the new game the player asked for has, and moves the
+  // save slot to it: before the new game's first write (its level, score, continue flag).
+  void PrepareNewGame();
+  // The game ended (game over): its start's source is told. Once per game.
+  void GameEnded();
 
   // --- the session's part of the games' lifecycle steps ----------------------------------------
   // The start step of a game scene, once its first values are set: past the tutorial (or in a
@@ -177,4 +191,11 @@ class Manager : public engine::Behaviour {
   void HideBanner();
   void ShowBanner();
   float Now() const;
+  void ApplyStart();
+
+  bool _startPrepared = false;
+  bool _startBegunAtOnce = false;
+  bool _gameEndTold = true;
+  double _gameBeganAt = 0;
+  uint64_t _savedDraws = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/Printable.h"
@@ -27,19 +28,39 @@ bool PlayerPrefsManager::Guarded(const savekeys::Key& key) const {
   return _manager->_isTutorialActive || _manager->_isRushModeActive;
 }
 
+void PlayerPrefsManager::UseSlot(const std::string& slot) {
+  _slot = slot == _game ? "" : slot;
+}
+
+const std::string& PlayerPrefsManager::SlotPrefix() const {
+  return _slot.empty() ? _game : _slot;
+}
+
+// The player's keys: what one game of the player's does not own.
+bool PlayerPrefsManager::IsPlayersKey(const savekeys::Key& key) {
+  static constexpr const savekeys::Key* kPlayers[] = {
+      &keys::Tutorial,   &keys::Theme,      &keys::BestScore,      &keys::BestLevel,
+      &keys::LastRecord, &keys::BestRecord, &keys::BestRecordScore};
+  if (key.legacy) return true;
+  for (const auto* k : kPlayers)
+    if (k == &key) return true;
+  return false;
+}
+
 std::string_view PlayerPrefsManager::Key(const savekeys::Key& key) const {
   ResetNamesOnNewPrefix();
   for (auto& [k, name] : _keyNames)
     if (k == &key) return name;
-  _keyNames.emplace_back(&key, keys::Name(key, _game));
+  _keyNames.emplace_back(&key, keys::Name(key, IsPlayersKey(key) ? _game : SlotPrefix()));
   return _keyNames.back().second;
 }
 
 void PlayerPrefsManager::ResetNamesOnNewPrefix() const {
-  if (_namesPrefix == _game) return;
+  if (_namesPrefix == _game && _namesSlot == _slot) return;
   _cellNames.clear();
   _keyNames.clear();
   _namesPrefix = _game;
+  _namesSlot = _slot;
 }
 
 void PlayerPrefsManager::Write(const savekeys::Key& key, int value) {
@@ -68,7 +89,7 @@ int PlayerPrefsManager::ReadCell(const savekeys::Key& key, int x, int y) const {
 
 std::string_view PlayerPrefsManager::CellName(const savekeys::Key& key, int x, int y) const {
   if (x < 0 || y < 0 || x >= kNamedSide || y >= kNamedSide) {
-    _cellNameScratch = keys::Name(key, _game, x, y);
+    _cellNameScratch = keys::Name(key, SlotPrefix(), x, y);
     return _cellNameScratch;
   }
   ResetNamesOnNewPrefix();
@@ -83,7 +104,7 @@ std::string_view PlayerPrefsManager::CellName(const savekeys::Key& key, int x, i
     table = &_cellNames.back();
   }
   std::string& name = table->names[static_cast<size_t>(x * kNamedSide + y)];
-  if (name.empty()) name = keys::Name(key, _game, x, y);
+  if (name.empty()) name = keys::Name(key, SlotPrefix(), x, y);
   return name;
 }
 
@@ -261,6 +282,13 @@ int PlayerPrefsManager::GetPlayGamesAchievementIsSended(const std::string& achie
 // --- migration ------------------------------------------------------------------------------
 
 void PlayerPrefsManager::CheckForNewKeys() {
+  // The older format's running game is the normal one, whatever slot is in use.
+  std::string slot = std::exchange(_slot, std::string());
+  ConvertOldScores();
+  _slot = std::move(slot);
+}
+
+void PlayerPrefsManager::ConvertOldScores() {
   auto& p = prefs();
   // The rush score alone does not start the conversion.
   if (!p.HasKey(Key(keys::OldBestScore)) && !p.HasKey(Key(keys::OldBestRushScore)) &&

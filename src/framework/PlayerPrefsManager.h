@@ -27,6 +27,16 @@ class PlayerPrefsManager : public engine::Behaviour {
   // The scene's session; its tutorial and rush flags guard most writes. None in the menu.
   Manager* _manager = nullptr;
 
+  // Keeps the running game's keys under this prefix from now on (a daily challenge's slot); the
+  // game's own prefix, or empty, is the normal saved game again. The player's keys (see
+  // IsPlayersKey) stay under `_game`.
+  void UseSlot(const std::string& slot);
+  // The prefix the running game's keys are under now.
+  const std::string& SlotPrefix() const;
+  // Best score and level, tutorial, theme, the kept records and the older format's keys: the
+  // player's whatever game is running.
+  static bool IsPlayersKey(const savekeys::Key& key);
+
   void Awake() override;
 
   // --- app-wide settings --------------------------------------------------------------------
@@ -133,6 +143,7 @@ class PlayerPrefsManager : public engine::Behaviour {
   // writes dozens of cells.
   std::string_view CellName(const savekeys::Key& key, int x, int y) const;
   int64_t ReadScore(const savekeys::Key& score, std::string_view logName) const;
+  void ConvertOldScores();
   engine::PreferenceStore& prefs() const;
 
   struct CellNames {
@@ -143,7 +154,8 @@ class PlayerPrefsManager : public engine::Behaviour {
   static constexpr int kNamedSide = 32;
   // The names below were made under this prefix; a new one drops them.
   void ResetNamesOnNewPrefix() const;
-  mutable std::string _namesPrefix;
+  std::string _slot;
+  mutable std::string _namesPrefix, _namesSlot;
   mutable std::deque<std::pair<const savekeys::Key*, std::string>> _keyNames;
   mutable std::deque<CellNames> _cellNames;
   mutable std::string _cellNameScratch;

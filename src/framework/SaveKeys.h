@@ -151,6 +151,14 @@ inline constexpr Key BestRecordScore{.scope = Scope::Game,
                                      .textDefault = "0",
                                      .guard = Guard::TutorialOrRush};
 
+// Outputs of the gameplay random source the running game of a seeded start (a daily challenge)
+// has taken, so that a continued one draws on where it was saved.
+inline constexpr Key StartDraws{.scope = Scope::Game,
+                                .suffix = "sdraws",
+                                .value = Value::String,
+                                .textDefault = "0",
+                                .guard = Guard::TutorialOrRush};
+
 // --- the older save format (integer scores), converted by CheckForNewKeys ----------------------
 inline constexpr Key OldScore{.scope = Scope::Game, .suffix = "sscr", .legacy = true};
 inline constexpr Key OldRushScore{.scope = Scope::Game, .suffix = "sscrRM", .legacy = true};
@@ -176,7 +184,7 @@ inline constexpr const Key* kShared[] = {
     &Score,           &BestScore,         &BombCoin,       &Tutorial,     &Theme,
     &AchievementSent, &OldScore,          &OldRushScore,   &OldBestScore, &OldBestRushScore,
     &RushScore,       &BestRushScore,     &LastRecord,     &BestRecord,   &BestRecordScore,
-    &ReduceMotion};
+    &ReduceMotion,    &StartDraws};
 
 // The int value under `name`, a key of this table. A value outside the key's values, or one held
 // in another slot, is damage (nothing the game writes): it reads as the default, as if the key

@@ -175,6 +175,7 @@ void UI_Manager::GameOverPanelXSliderliGoster(bool _isSliderActive) {
   HideBanner();
   SetActiveIfPresent(_gameOverPanelXSliderli, true);
   _manager->KeepFinishedRecord();
+  _manager->GameEnded();
   // Readiness is asked first: asking also loads an ad when none is loaded.
   bool adReady =
       _RewardedInterstitialAdController && _RewardedInterstitialAdController->IsAdReady();
@@ -268,6 +269,13 @@ void UI_Manager::Settings_ContinueGameButton() {
 void UI_Manager::Settings_NewGameButton() {
   engine().log().Info("Settings_NewGameButton Pressed.");
   SetActiveIfPresent(settingsPanel, false);
+  // A start of a fixed level (a daily challenge) has no difficulty to choose.
+  _manager->PrepareNewGame();
+  if (_manager->_start.level > 0 && !_manager->rules.newGameStartsAtOnce) {
+    SetActiveIfPresent(gameOverPanel, false);
+    ChooseDifficultyButton(_manager->_start.level);
+    return;
+  }
   if (_manager->rules.newGameStartsAtOnce) {
     // Whichever game-over panel is up goes with the finished game.
     SetActiveIfPresent(_gameOverPanelXSliderli, false);
@@ -313,6 +321,7 @@ void UI_Manager::Settings_RushModeButton() {
 
 void UI_Manager::ChooseDifficultyButton(int level) {
   SetActiveIfPresent(chooseDifficultyPanel, false);
+  _manager->PrepareNewGame();
   _manager->_isRushModeActive = false;
   _playerPrefsManager->SetIsGameContinue(0);
   _manager->Level = level;

@@ -18,6 +18,7 @@ SceneHarness::SceneHarness(uint64_t seed) {
   // The test build's own scenes, not in the app.
   scenes::RegisterTestScenes(engine);
   services.AttachTo(engine);
+  engine.Provide<GameStarts>(&starts);
 }
 
 SceneHarness::SceneHarness(uint64_t seed, const std::vector<GameInfo>& games) {
@@ -26,6 +27,7 @@ SceneHarness::SceneHarness(uint64_t seed, const std::vector<GameInfo>& games) {
   scenes::RegisterAll(engine, games);
   scenes::RegisterTestScenes(engine);
   services.AttachTo(engine);
+  engine.Provide<GameStarts>(&starts);
 }
 
 std::string SceneHarness::DataDir() {

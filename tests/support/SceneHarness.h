@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "framework/GameStart.h"
 #include "scenario/Driver.h"
 #include "scenario/ScenarioRunner.h"
 #include "services/ScriptedServices.h"
@@ -28,6 +29,8 @@ class SceneHarness {
   scenario::Driver driver{engine};
   // Ads, consent, games service, updates and share, answering as the test says.
   services::ScriptedServices services{&engine.log()};
+  // The starts asked for the next game scenes (the daily challenge's).
+  GameStarts starts;
 
   // Registers the app's scenes plus any extra given here.
   void Register(const std::string& name, engine::Engine::SceneBuilder builder) {

@@ -16,8 +16,11 @@ class RewardedInterstitialAdController : public engine::Behaviour {
   void Awake() override;
   void OnDestroy() override { _slot.Release(); }
 
+  // While set (a daily challenge's game) no ad is ready: nothing but play changes its score.
+  bool rewardsOff = false;
+
   // True when an ad is loaded; when none is, starts loading one and answers false.
-  bool IsAdReady() { return _slot.IsReady(); }
+  bool IsAdReady() { return !rewardsOff && _slot.IsReady(); }
   void ShowAd() { _slot.Show(); }
   bool IsShowing() const { return _slot.IsShowing(); }
 

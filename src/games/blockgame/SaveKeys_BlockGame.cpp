@@ -17,16 +17,17 @@ int PlayerPrefsManager::LoadBoardTile(int boardX, int boardY) const {
 }
 void PlayerPrefsManager::SaveBlock(int spawnPoint, int number) {
   if (!Guarded(savekeys::Block))
-    prefs().SetInt(savekeys::Name(savekeys::Block, _game, spawnPoint), number);
+    prefs().SetInt(savekeys::Name(savekeys::Block, SlotPrefix(), spawnPoint), number);
 }
 int PlayerPrefsManager::LoadBlock(int spawnPoint) const {
-  return prefs().GetInt(savekeys::Name(savekeys::Block, _game, spawnPoint),
+  return prefs().GetInt(savekeys::Name(savekeys::Block, SlotPrefix(), spawnPoint),
                         savekeys::Block.intDefault);
 }
 void PlayerPrefsManager::SaveBlockTurn(int spawnPoint, int turn) {
   if (!Guarded(savekeys::BlockTurn))
-    prefs().SetInt(savekeys::Name(savekeys::BlockTurn, _game, spawnPoint), turn);
+    prefs().SetInt(savekeys::Name(savekeys::BlockTurn, SlotPrefix(), spawnPoint), turn);
 }
 int PlayerPrefsManager::LoadBlockTurn(int spawnPoint) const {
-  return ReadNamed(savekeys::BlockTurn, savekeys::Name(savekeys::BlockTurn, _game, spawnPoint));
+  return ReadNamed(savekeys::BlockTurn,
+                   savekeys::Name(savekeys::BlockTurn, SlotPrefix(), spawnPoint));
 }

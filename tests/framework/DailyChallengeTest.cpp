@@ -1,0 +1,207 @@
+#include "framework/DailyChallenge.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "framework/Manager.h"
+#include "framework/UI_Manager.h"
+#include "scenario/GameCatalogue.h"
+#include "support/SceneHarness.h"
+
+namespace {
+
+using testing_support::SceneHarness;
+
+int64_t Day(const char* text) {
+  return engine::DayNumber(*engine::ParseDate(text));
+}
+
+void SetDay(SceneHarness& h, const char* text) {
+  h.engine.calendar().SetToday(Day(text));
+}
+
+// Opens the game's daily as the menu's Daily button does and waits until it plays.
+Manager& OpenDaily(SceneHarness& h, const GameInfo& game) {
+  h.prefs().SetInt(game.prefix + "stut", 1);  // past the tutorial
+  daily::Daily(h.engine, game).RequestForNextScene();
+  h.Load(game.scene);
+  Manager* manager = h.Get<Manager>();
+  EXPECT_TRUE(h.RunUntil([&] { return manager->_isGamePlaying; }, 5)) << game.name;
+  return *manager;
+}
+
+void GameOver(SceneHarness& h, Manager& manager, int64_t score, int level) {
+  manager.score = score;
+  manager.Level = level;
+  manager.GameEnded();
+  manager._isGameOver = true;
+  h.Frames(1);
+}
+
+// The entries under a prefix, as text.
+std::map<std::string, std::string> Under(SceneHarness& h, const std::string& prefix) {
+  std::map<std::string, std::string> out;
+  for (const auto& [key, value] : h.prefs().Values()) {
+    if (key.rfind(prefix, 0) != 0) continue;
+    std::visit(
+        [&](const auto& v) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+            out[key] = v;
+          else
+            out[key] = std::to_string(v);
+        },
+        value);
+  }
+  return out;
+}
+
+TEST(DailyChallengeTest, TwoStoresWithTheSameDateGetTheSameOffers) {
+  for (const auto& entry : catalogue::Games()) {
+    const GameInfo& game = entry.info;
+    SCOPED_TRACE(game.name);
+    std::map<std::string, std::string> boards[2];
+    for (int run = 0; run < 2; ++run) {
+      // Two players: their own stores, their own random sources, the same day.
+      SceneHarness h(run == 0 ? 1 : 987654321);
+      SetDay(h, "2027-03-14");
+      h.prefs().SetString(game.prefix + "scrLong", "4321");  // the normal saved game
+      h.prefs().SetInt(game.prefix + "slvl", 7);
+      Manager& manager = OpenDaily(h, game);
+      EXPECT_EQ(manager.Level, daily::kLevel);
+      h.Tick(1);
+      boards[run] = Under(h, daily::CountedSlot(game.prefix));
+      EXPECT_FALSE(boards[run].empty());
+      EXPECT_EQ(h.prefs().GetString(game.prefix + "scrLong"), "4321");
+      EXPECT_EQ(h.prefs().GetInt(game.prefix + "slvl"), 7);
+      EXPECT_EQ(daily::Daily(h.engine, game).StateToday(), daily::State::InProgress);
+    }
+    EXPECT_EQ(boards[0], boards[1]);
+  }
+  EXPECT_NE(daily::Seed("orbfall", Day("2027-03-14")), daily::Seed("orbfall", Day("2027-03-15")));
+  EXPECT_NE(daily::Seed("orbfall", Day("2027-03-14")), daily::Seed("dicemerge", Day("2027-03-14")));
+  // The documented hash: the same number on every machine and in the browser.
+  EXPECT_EQ(daily::Seed("orbfall", Day("2027-01-02")), daily::Seed("orbfall", 20820));
+}
+
+TEST(DailyChallengeTest, StreaksCountDaysInARowUpToTodayOrYesterday) {
+  struct Case {
+    std::vector<int64_t> days;
+    int64_t today;
+    int streak;
+  };
+  const Case cases[] = {
+      {{}, 10, 0},
+      {{8, 9, 10}, 10, 3},       // played today
+      {{8, 9, 10}, 11, 3},       // not yet today: it holds
+      {{8, 9, 10}, 12, 0},       // a whole day missed
+      {{5, 6, 8, 9}, 9, 2},      // a missed day ends the older run
+      {{8, 9, 10}, 4, 3},        // the clock set back breaks nothing
+      {{9, 10, 9000}, 9000, 1},  // a day far ahead earns one day, not the days between
+  };
+  for (const Case& c : cases) EXPECT_EQ(daily::Streak(c.days, c.today), c.streak) << c.today;
+  EXPECT_EQ(daily::LongestStreak({1, 2, 3, 7, 8, 20}), 3);
+}
+
+// One game's daily over days: the first attempt counts, later ones are practice; midnight, a
+// missed day and a clock set back.
+TEST(DailyChallengeTest, OneCountedAttemptADayAcrossMidnightAndABackwardsClock) {
+  const GameInfo& game = catalogue::Find("dicemerge")->info;
+  SceneHarness h;
+  daily::Daily d(h.engine, game);
+
+  SetDay(h, "2027-05-01");
+  EXPECT_EQ(d.StateToday(), daily::State::NotPlayed);
+  Manager* m = &OpenDaily(h, game);
+  EXPECT_EQ(m->_start.slot, daily::CountedSlot(game.prefix));
+  // Begun on the 1st, finished after midnight: it counts for the 1st.
+  SetDay(h, "2027-05-02");
+  GameOver(h, *m, 500, 3);
+  EXPECT_EQ(d.ReadBook().ResultOf(Day("2027-05-01"))->score, 500);
+  EXPECT_EQ(d.CurrentStreak(), 1);
+
+  // The 2nd: counted, then a new game in the same scene is practice and changes nothing.
+  m = &OpenDaily(h, game);
+  EXPECT_EQ(m->_start.slot, daily::CountedSlot(game.prefix));
+  GameOver(h, *m, 900, 4);
+  EXPECT_EQ(d.StateToday(), daily::State::Done);
+  h.Get<UI_Manager>()->Settings_NewGameButton();
+  h.Frames(2);
+  EXPECT_EQ(m->_start.slot, daily::PracticeSlot(game.prefix));
+  EXPECT_FALSE(m->_isGameOver);
+  GameOver(h, *m, 99999, 9);
+  EXPECT_EQ(d.ReadBook().ResultOf(Day("2027-05-02"))->score, 900);
+  EXPECT_EQ(d.CurrentStreak(), 2);
+
+  // The clock set back to the 1st and to April: practice only, the streak stays.
+  for (const char* back : {"2027-05-01", "2027-04-20"}) {
+    SetDay(h, back);
+    EXPECT_EQ(d.StateToday(),
+              back == std::string("2027-05-01") ? daily::State::Done : daily::State::Practice);
+    m = &OpenDaily(h, game);
+    EXPECT_EQ(m->_start.slot, daily::PracticeSlot(game.prefix));
+    GameOver(h, *m, 1, 1);
+    EXPECT_EQ(d.CurrentStreak(), 2);
+  }
+  EXPECT_EQ(d.ReadBook().results.size(), 2u);
+
+  // The 3rd is missed; on the 4th the streak is gone, and a new one begins.
+  SetDay(h, "2027-05-04");
+  EXPECT_EQ(d.CurrentStreak(), 0);
+  m = &OpenDaily(h, game);
+  GameOver(h, *m, 10, 1);
+  EXPECT_EQ(d.CurrentStreak(), 1);
+  EXPECT_EQ(daily::LongestStreak({Day("2027-05-01"), Day("2027-05-02"), Day("2027-05-04")}), 2);
+}
+
+TEST(DailyChallengeTest, AnUnfinishedDailyIsContinuedFromItsDraw) {
+  const GameInfo& game = catalogue::Find("orbfall")->info;
+  SceneHarness h;
+  SetDay(h, "2027-06-10");
+  Manager* m = &OpenDaily(h, game);
+  h.Tick(0.5);
+  h.Script("key Space\ntick 3\n");  // a ball dropped
+  ASSERT_EQ(h.prefs().GetInt(daily::CountedSlot(game.prefix) + "igcnt"), 1);
+  const auto saved = Under(h, daily::CountedSlot(game.prefix));
+  EXPECT_EQ(daily::Daily(h.engine, game).StateToday(), daily::State::InProgress);
+  // Back in the menu (or after a new start of the app), Daily opens the same game to continue;
+  // the normal game is untouched.
+  h.Load("Menu");
+  h.engine.random().Seed(424242);
+  daily::Daily(h.engine, game).RequestForNextScene();
+  h.Load(game.scene);
+  h.Tick(0.5);
+  m = h.Get<Manager>();
+  EXPECT_TRUE(m->_isLastGameLoaded);
+  EXPECT_FALSE(m->_isGamePlaying);  // the continue is offered, not forced
+  EXPECT_EQ(m->_start.slot, daily::CountedSlot(game.prefix));
+  EXPECT_EQ(h.engine.random().SeedValue(), daily::Seed("orbfall", Day("2027-06-10")));
+  EXPECT_EQ(h.engine.random().Draws(),
+            std::stoull(saved.at(daily::CountedSlot(game.prefix) + "sdraws")));
+  EXPECT_FALSE(h.prefs().HasKey(game.prefix + "igcnt"));
+}
+
+TEST(DailyChallengeTest, ADamagedBookIsSetAsideAndBegunAnew) {
+  const GameInfo& game = catalogue::Find("blockgame")->info;
+  for (const char* text : {"garbage", "1;5;3:-7:1", "1;x;", "1;5;4:10:1,3:10:1", "2;5;"}) {
+    SCOPED_TRACE(text);
+    SceneHarness h;
+    h.prefs().SetString(daily::BookKey(game.prefix), text);
+    h.prefs().SetString("orbfall_dailyBook", "1;3;3:70:2");
+    daily::Daily d(h.engine, game);
+    EXPECT_TRUE(d.ReadBook().results.empty());
+    EXPECT_EQ(h.prefs().GetString(daily::BookKey(game.prefix) + ".damaged"), text);
+    EXPECT_FALSE(h.prefs().HasKey(daily::BookKey(game.prefix)));
+    EXPECT_EQ(h.prefs().GetString("orbfall_dailyBook"), "1;3;3:70:2");
+    bool logged = false;
+    for (const auto& line : h.log().Lines())
+      logged |= line.find("were damaged") != std::string::npos;
+    EXPECT_TRUE(logged);
+  }
+  SceneHarness h;
+  h.prefs().SetInt(daily::BookKey(game.prefix), 12);  // a value of another slot
+  EXPECT_TRUE(daily::Daily(h.engine, game).ReadBook().results.empty());
+}
+
+}  // namespace
