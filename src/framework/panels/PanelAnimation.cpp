@@ -8,9 +8,21 @@ void PanelAnimation::OnEnable() {
 }
 
 void PanelAnimation::Update() {
-  if (_t >= duration) return;
+  if (_t >= duration) {
+    // The card's height follows its content, which may change while the panel is open.
+    if (float fit = FitScale(); card && card->transform.localScale.x != fit)
+      card->transform.localScale = {fit, fit};
+    return;
+  }
   _t += engine().clock().RealDeltaTime();
   Apply(engine::Clamp01(_t / duration));
+}
+
+float PanelAnimation::FitScale() const {
+  if (!card || !card->rect) return 1;
+  float height = card->rect->sizeDelta.y;
+  float room = engine().CanvasSize().y - 2 * kFitMargin;
+  return height > room && room > 0 ? room / height : 1;
 }
 
 void PanelAnimation::Apply(float t) {
@@ -20,6 +32,7 @@ void PanelAnimation::Apply(float t) {
   if (card) {
     float s =
         engine().ReduceMotion() ? 1.0f : engine::Lerp(startScale, 1.0f, engine::EaseOutBack(t));
+    s *= FitScale();
     card->transform.localScale = {s, s};
   }
 }
@@ -49,6 +62,7 @@ void PanelAnimation::SpawnCloseGhost() {
     look.cardAlpha = shape.sprite->color.a;
   }
   look.card = &shape;
+  look.fitScale = FitScale();
 }
 
 void PanelCloseGhost::Update() {
@@ -57,7 +71,7 @@ void PanelCloseGhost::Update() {
   float fade = 1 - engine::EaseOutCubic(t);
   if (backdrop && backdrop->sprite) backdrop->sprite->color.a = backdropAlpha * fade;
   if (card) {
-    float s = engine().ReduceMotion() ? 1.0f : engine::Lerp(1.0f, 0.85f, t);
+    float s = (engine().ReduceMotion() ? 1.0f : engine::Lerp(1.0f, 0.85f, t)) * fitScale;
     card->transform.localScale = {s, s};
     if (card->sprite) card->sprite->color.a = cardAlpha * fade;
   }

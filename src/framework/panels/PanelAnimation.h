@@ -9,6 +9,7 @@ class PanelCloseGhost : public engine::Behaviour {
   engine::GameObject* card = nullptr;
   float backdropAlpha = 0, cardAlpha = 1;
   float duration = 0.14f;
+  float fitScale = 1;  // the card's scale to fit the canvas (PanelAnimation::FitScale)
 
   void Update() override;
 
@@ -29,6 +30,10 @@ class PanelAnimation : public engine::Behaviour {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  // A card taller than the canvas (a long list of games, say) is drawn smaller, whole, with a
+  // margin above and below; 1 for a card that fits.
+  float FitScale() const;
+  static constexpr float kFitMargin = 24;
 
  private:
   // The closing: the panel goes at once, and a plain copy of its backdrop and card shrinks and
