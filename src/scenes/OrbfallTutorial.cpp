@@ -229,7 +229,7 @@ std::vector<engine::Rect> TutorialCardPlacement::PointedAt() {
   Board_Orbfall* board = _tutorial._board;
   ::Ball* ball = orbfall ? orbfall->topBall.get() : nullptr;
   if (ball && board && !board->boardTiles.empty() && !board->boardTiles[0].empty() &&
-      _tutorial.focusItemColon != 99) {
+      _tutorial.focusItemColon != kNone) {
     float top = canvasAt(ball->gameObject().WorldPosition()).y - 0.5f * perUnit;
     float bottom = canvasAt(board->boardTiles[0][0]->WorldPosition()).y + 0.35f * perUnit;
     out.push_back({0, top, e.CanvasSize().x, bottom - top});

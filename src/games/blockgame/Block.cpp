@@ -209,7 +209,7 @@ void Block::_MouseButtonUp() {
     if (_tutorialManager) _tutorialManager->DropBlockToBoard();
   } else {
     _blocksController->CheckFilledRowsAndColumnsForPop(this);
-    if (_manager_BlockGame->SavesBoard()) _playerPrefsManager->SaveBlock(_spawnPoint, 99);
+    if (_manager_BlockGame->SavesBoard()) _playerPrefsManager->SaveBlock(_spawnPoint, kNone);
   }
 
   if (_manager_BlockGame->_isRotateButtonActive)

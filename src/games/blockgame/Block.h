@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "framework/BoardPosition.h"
 #include "games/blockgame/BlockSprite.h"
 
 class Manager;
@@ -32,7 +33,7 @@ class Block : public engine::Behaviour {
   engine::Template _popEffectPrefabDefaultForBoardTile;
   int _rotationIlkDeger = 0;
   // The turn a continued game saved for this piece (0..3); any other value draws one.
-  int _savedRotation = 99;
+  int _savedRotation = kNone;
   int _rotation = 0;
   float rotationZ = 0;
   engine::GameObject* _rotateButton = nullptr;

@@ -139,7 +139,7 @@ void BlocksController_BlockGame::EmptyTile(BoardTile& tile, const engine::Templa
   tile.isTileEmpty = true;
   tile.isBlockCellOnTile = false;
   if (effect) scene().Instantiate(effect, tile.gameObject().WorldPosition());
-  if (SavesBoard()) _playerPrefsManager->SaveBoardTile(tile.position.x, tile.position.y, 99);
+  if (SavesBoard()) _playerPrefsManager->SaveBoardTile(tile.position.x, tile.position.y, kNone);
 }
 
 void BlocksController_BlockGame::CheckFilledRowsAndColumnsForPop(Block* piece) {
@@ -299,7 +299,7 @@ engine::Routine BlocksController_BlockGame::BombUsedPopTheBlocksCo() {
   if (SavesBoard())
     for (const bgrules::Step& step : steps)
       if (step.kind == bgrules::StepKind::Pop)
-        _playerPrefsManager->SaveBoardTile(step.x, step.y, 99);
+        _playerPrefsManager->SaveBoardTile(step.x, step.y, kNone);
   for (size_t i = 0; i < steps.size(); ++i) {
     const bgrules::Step& step = steps[i];
     if (step.kind != bgrules::StepKind::Pop) continue;

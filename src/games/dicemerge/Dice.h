@@ -19,7 +19,7 @@ class Dice : public engine::Behaviour {
   int _spawnPosition = 0;
   // From the template.
   int _value = 1;
-  // The empty tile the die is over, or (99, 99); on the board, the die's cell.
+  // The empty tile the die is over, or (kNone, kNone); on the board, the die's cell.
   BoardPosition _boardPosition{kNone, kNone};
   // Shown where the die is blown away (template).
   engine::Template destroyEffect;

@@ -66,7 +66,7 @@ engine::Routine Ball::MoveTheBallCo(int targetY, int reference) {
   auto& column = _manager_Orbfall->boardBalls[boardX];
   if (column[boardY].get() == this) {
     column[boardY] = nullptr;
-    _playerPrefsManager->SaveBallNumber(boardX, boardY, 99);
+    _playerPrefsManager->SaveBallNumber(boardX, boardY, kNone);
   }
   boardY = targetY;
   column[boardY] = this;
@@ -125,7 +125,7 @@ void Ball::DestroyBall(int64_t puan, bool offersGift) {
   // The waiting ball may hover over a cell that another ball holds; that ball keeps its save.
   Ball* held = _manager_Orbfall->BallAt(boardX, boardY);
   if (!_manager->_isTutorialActive && (!held || held == this))
-    _playerPrefsManager->SaveBallNumber(boardX, boardY, 99);
+    _playerPrefsManager->SaveBallNumber(boardX, boardY, kNone);
 
   engine::Vec2 position = gameObject().WorldPosition();
   if (destroyEffect) scene().Instantiate(destroyEffect, position);

@@ -64,7 +64,7 @@ void BoardColumn::OnPointerUp() {
       return;
     }
   } else {
-    _playerPrefsManager->SaveTopBall(3, 8, 99);
+    _playerPrefsManager->SaveTopBall(3, 8, kNone);
   }
   _board->RemoveTheColoumnColour(ball->boardX);
   _manager_Orbfall->boardBalls[ball->boardX][top] = ball;

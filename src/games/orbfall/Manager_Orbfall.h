@@ -142,7 +142,7 @@ class Manager_Orbfall : public engine::Behaviour {
   // --- the game -----------------------------------------------------------------------------
   // Fresh markers for the drops of the level, and a waiting ball when asked.
   void SpawnLevelBalls(bool willTopBallSpawn, int spawnBallNo);
-  // The waiting ball the rules give; spawnBallNo is the tutorial's wish (99 for none).
+  // The waiting ball the rules give; spawnBallNo is the tutorial's wish (kNone for none).
   void SpawnBallOnTop(int spawnBallNo);
   // Rush mode: the rules' balls in the top three rows that fall to the bottom when the game
   // starts.

@@ -118,7 +118,7 @@ void TutorialManagerOrbfall::BeginLesson() {
   SetActiveIfPresent(tutorial_Text, true);
   if (_ui_Manager->tutorialButton) _ui_Manager->tutorialButton->Btn().interactable = false;
   _manager_Orbfall->_levelBallsCount = 10;
-  _manager_Orbfall->SpawnLevelBalls(false, 99);
+  _manager_Orbfall->SpawnLevelBalls(false, kNone);
   SetActiveIfPresent(_ui_Manager->bombAdBtn, false);
   SetActiveIfPresent(_ui_Manager->bombBtn, true);
   if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
@@ -131,7 +131,7 @@ void TutorialManagerOrbfall::RaiseGrayBall() {
 
 void TutorialManagerOrbfall::ReachLevelTwo() {
   _manager_Orbfall->_levelBallsCount = 10;
-  _manager_Orbfall->SpawnLevelBalls(false, 99);
+  _manager_Orbfall->SpawnLevelBalls(false, kNone);
   _manager_Orbfall->MoveTheBottomBallsToBoard();
   _manager->Level = 2;
   _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();

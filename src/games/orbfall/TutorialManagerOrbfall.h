@@ -25,8 +25,8 @@ class TutorialManagerOrbfall : public engine::Behaviour {
  public:
   // The step last performed; 0 before the first.
   int tutorialStep = 0;
-  // The column the player must use; 99: none, so no column takes a drop.
-  int focusItemColon = 99;
+  // The column the player must use; kNone: none, so no column takes a drop.
+  int focusItemColon = kNone;
   engine::GameObject* tutorialPanel = nullptr;
   engine::GameObject* tutorialPanelIc = nullptr;
   engine::GameObject* tutorialContinueButton = nullptr;
@@ -104,7 +104,7 @@ class TutorialManagerOrbfall : public engine::Behaviour {
   void ShowText(const std::string& entry);
   // The waiting ball n and the only column that takes it.
   void WaitBall(int number, int column);
-  void NoBall() { focusItemColon = 99; }
+  void NoBall() { focusItemColon = kNone; }
   void RemoveLevelBall();
   void ShowInnerPanel(bool show);
   void ShowBackdrop(bool show);

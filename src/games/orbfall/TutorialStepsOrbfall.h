@@ -42,7 +42,7 @@ struct TutorialStepsOrbfall {
   struct WaitingBall {
     static constexpr int kNone = -1;
     int number = kNone;
-    int column = 99;
+    int column = kNone;
   };
   using Behaviour = void (TutorialManagerOrbfall::*)();
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "rules/None.h"
 #include "rules/Random.h"
 #include "rules/Record.h"
 #include "rules/Registry.h"
@@ -19,7 +20,7 @@ namespace blockgame::rules {
 constexpr int kWidth = 8;
 constexpr int kHeight = 8;
 constexpr int kSlots = 3;
-constexpr int kNone = 99;
+using ::rules::kNone;
 // Points per placed cell, a factor of line points, and the points of a filled tile a bomb clears.
 constexpr int kCellPoint = 2;
 // Lines to clear for the next level.

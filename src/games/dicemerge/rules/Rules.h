@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/None.h"
 #include "rules/Random.h"
 #include "rules/Record.h"
 #include "rules/Registry.h"
@@ -19,7 +20,7 @@ constexpr int kHeight = 5;
 // The top value: three or more of it blast instead of merging.
 constexpr int kTop = 7;
 constexpr int kBomb = 11;
-constexpr int kNone = 99;
+using ::rules::kNone;
 // Offers dropped before pairs and bomb dice may come.
 constexpr int kDiceCountForFirstSix = 10;
 // The drop count a game started above level 1, or continued, begins with.

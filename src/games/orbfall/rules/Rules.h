@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/None.h"
 #include "rules/Random.h"
 #include "rules/Record.h"
 #include "rules/Registry.h"
@@ -17,7 +18,7 @@ namespace orbfall::rules {
 constexpr uint32_t kRulesVersion = 1;
 constexpr int kWidth = 7, kHeight = 9;  // row 0 hidden below the field, row 8 above it
 constexpr int kTopRow = kHeight - 1;
-constexpr int kNone = 99;         // no ball
+using ::rules::kNone;             // no ball
 constexpr int kBombRows = 3;      // rows above row 0 a bomb coin pops
 constexpr int kContinueRows = 4;  // rows above row 0 the rewarded continue pops
 constexpr int kAdBombCoins = 2;   // bomb coins of the bombs-for-an-ad button
