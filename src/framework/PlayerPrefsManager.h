@@ -112,12 +112,12 @@ class PlayerPrefsManager : public engine::Behaviour {
   int LoadBoardTile(int boardX, int boardY) const;
   void SaveBlock(int spawnPoint, int number);
   int LoadBlock(int spawnPoint) const;
-  // The turn of the piece waiting in a slot; 99 when none was saved.
+  // The turn of the piece waiting in a slot; kNone when none was saved.
   void SaveBlockTurn(int spawnPoint, int turn);
   int LoadBlockTurn(int spawnPoint) const;
   // Writes the cell count, then the block index, of the block whose left cell is at _pos.
   void SaveBlockSP(BoardPosition _pos, int _blockCellCount, int _blockIndex);
-  // (cell count, block index) packed as (x, y); each 99 when absent.
+  // (cell count, block index) packed as (x, y); each kNone when absent.
   BoardPosition LoadBlockSP(BoardPosition _pos) const;
 
   // Converts the integer scores of the older save format to 64-bit text.
