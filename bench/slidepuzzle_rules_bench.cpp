@@ -94,6 +94,8 @@ struct RandomPlayer {
         case sp::Phase::BombOffer:
           Take(sp::Move::Bomb());
           return true;
+        case sp::Phase::Settling:  // never left there by Apply
+          return false;
         case sp::Phase::Ready:
           break;
       }

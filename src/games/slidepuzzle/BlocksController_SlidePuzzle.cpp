@@ -44,6 +44,20 @@ sprules::State& BlocksController_SlidePuzzle::RulesState(bool withRandom) {
   return _rulesState;
 }
 
+sprules::State& BlocksController_SlidePuzzle::MoveState() {
+  sprules::State& rules = RulesState();
+  const bool over = _manager->_isGameOver, accepting = _isBlocksReadyForMoving;
+  // A board that takes moves is not lost, and a lost one takes no slide; anything else is a
+  // cycle still running.
+  if (!over && accepting)
+    rules.phase = sprules::Phase::Ready;
+  else if (over && !accepting)
+    rules.phase = rules.bombs > 0 ? sprules::Phase::BombOffer : sprules::Phase::GameOver;
+  else
+    rules.phase = sprules::Phase::Settling;
+  return rules;
+}
+
 void BlocksController_SlidePuzzle::AllocateGrids() {
   int w = _manager->_board_XMax, h = _manager->_board_YMax;
   _boardBlocks.assign(w, std::vector<engine::Ref<BlockSP>>(h));
@@ -205,11 +219,14 @@ void BlocksController_SlidePuzzle::ContiuneGameAfterLevelUpPanel() {
 void BlocksController_SlidePuzzle::BlockMoved() {
   engine().log().Info("Blok sağa / sola kaydırıldı...");
   if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
-  if (!_isRowPopedThisRound) _manager->_comboCount = 0;
+  // The rules end the combo unless a row popped since the last slide, and count the move.
+  sprules::State& rules = RulesState();
+  sprules::Slid(rules);
+  _manager->_comboCount = rules.combo;
   _isBlocksReadyForMoving = false;
-  _isBlocksMovedUp = false;
-  _isRowPopedThisRound = false;
-  _slidedBlockCount += 1;
+  _isBlocksMovedUp = rules.movedUp;
+  _isRowPopedThisRound = rules.rowPopped;
+  _slidedBlockCount = rules.slided;
   // The first slide of a new game makes it one that can be continued: its board is saved.
   _playerPrefsManager->SetIsGameContinue(1);
   _audioManager->PlayAndVibrate("slide", true, true, true, false);
@@ -308,7 +325,7 @@ engine::Routine BlocksController_SlidePuzzle::CheckTheBlocksForPop(bool _anyBloc
   int fullRows = CollectFullRows();
   if (fullRows == 0) {
     if (_anyBlockDropTheDown) _audioManager->PlayAndVibrate("blokDropped", true, true, true, false);
-    if (!_isBlocksMovedUp) {
+    if (sprules::RaiseDue(RulesState())) {
       _isBlocksMovedUp = true;
       MoveBlocksToUp();
     } else if (_manager->_isTutorialActive) {
@@ -444,13 +461,13 @@ engine::Routine BlocksController_SlidePuzzle::HammerUsedSplitBlocksCo() {
   _manager->_isGamePlaying = false;
   _isBlocksReadyForMoving = false;
   _movingBlockCount = 0;
-  // The rules choose the blocks at once (nothing else changes the board while the hammer
-  // works); each is split in its turn.
-  sprules::State& rules = RulesState();
-  std::vector<sprules::Step> splits;
-  sprules::HammerSplits(rules, splits);
+  // The rules chose the blocks when the hammer was pressed (nothing else changes the board while
+  // it works); each is split in its turn.
+  const std::vector<sprules::Step> splits = std::move(_hammerSteps);
+  _hammerSteps.clear();
   bool used = false;
   for (const sprules::Step& split : splits) {
+    if (split.kind != sprules::StepKind::Split) continue;
     BlockSP* chosen = BlockAt(split.x, split.y);
     if (!chosen) continue;
     BoardPosition at = chosen->position;

@@ -83,6 +83,11 @@ class BlocksController_SlidePuzzle : public engine::Behaviour {
   // The rules' view of the board and the game's values now; `withRandom`, on the gameplay stream
   // where it stands (for a step that draws).
   slidepuzzle::rules::State& RulesState(bool withRandom = false);
+  // The same, in the phase the player's moves meet: waiting for a move, lost, or with the last
+  // move's cycle still running.
+  slidepuzzle::rules::State& MoveState();
+  // The hammer's steps, decided when it was pressed and played by HammerUsedSplitBlocksCo.
+  std::vector<slidepuzzle::rules::Step> _hammerSteps;
 
   // --- the grids --------------------------------------------------------------------------------
   // The block rooted at (x, y); null for none or a cell off the board.

@@ -288,9 +288,14 @@ void Manager_SlidePuzzle::ContinueLastGame() {
 // --- levels and the end -----------------------------------------------------------------------
 
 void Manager_SlidePuzzle::LevelUp() {
-  _manager->Level = engine::SaturatingAdd(_manager->Level, 1);
+  // The rules raise the level and the generator's step, and say when the panel halts the cycle.
+  sprules::State rules = slidepuzzle::RulesStateOf({_manager, this, _blocksController});
+  std::vector<sprules::Step> steps;
+  sprules::RaiseLevel(rules, steps);
+  const bool panel = rules.phase == sprules::Phase::LevelUpPanel;
+  _manager->Level = rules.level;
   int level = _manager->Level;
-  SetZorluk(_blocksController->_zorlukLevel + 1);
+  SetZorluk(rules.zorluk);
   engine().log().Info("LevelUp çalıştı..Level = " + std::to_string(level));
   _playerPrefsManager->SetLevel(level);
   gameServices.LevelAchievementGonder(level, GPGSIds::achievement_slide_puzzle__lv_25,
@@ -298,9 +303,8 @@ void Manager_SlidePuzzle::LevelUp() {
   _ui_Manager->LeveliKontrolEtVeLevelTextiGuncelle();
 
   bool bestAnnounced = _manager->RecordBestLevel(level);
-  if (!bestAnnounced && level % 2 == 0 && level % 25 != 0)
-    _ui_Manager->MesajPopupGoster("Level", level);
-  if (level % 25 == 0) _ui_Manager->LevelUpPanelGoster(true);
+  if (!bestAnnounced && level % 2 == 0 && !panel) _ui_Manager->MesajPopupGoster("Level", level);
+  if (panel) _ui_Manager->LevelUpPanelGoster(true);
   _manager->StartCoroutine(_manager->ReklamlarHazirmiKontrolEt(false));
 }
 
@@ -313,7 +317,11 @@ void Manager_SlidePuzzle::GameOver() {
       (_manager->score > _manager->bestScore_Today || _manager->Level > _manager->bestLevel_Today))
     GooglePlayServiseGonder(_manager->score);
 
-  if (_manager->bombCoin <= 0) {
+  // The rules end the game: a held bomb coin is offered, else the game-over panel.
+  sprules::State rules = slidepuzzle::RulesStateOf({_manager, this, _blocksController});
+  std::vector<sprules::Step> steps;
+  sprules::EndGame(rules, steps);
+  if (rules.phase == sprules::Phase::GameOver) {
     engine().log().Info(" ............ Game Over ............ ");
     _manager->_isGameOver = true;
     _manager->OpenGameOverPanel();
@@ -337,11 +345,12 @@ void Manager_SlidePuzzle::BombButtonClicked() {
   if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
   if (hammerButton) hammerButton->Btn().interactable = false;
 
-  bool accepting = _blocksController->_isBlocksReadyForMoving;
-  bool over = _manager->_isGameOver;
-  bool allowed = _manager->bombCoin >= 1 &&
-                 (_manager->_isTutorialActive ||
-                  (_manager->_isGamePlaying && ((!over && accepting) || (over && !accepting))));
+  // The lesson's bomb is its own; in a game the rules take the bomb while the board waits for a
+  // move or is lost, never while a cycle runs.
+  bool allowed = _manager->_isTutorialActive
+                     ? _manager->bombCoin >= 1
+                     : _manager->_isGamePlaying && sprules::Legal(_blocksController->MoveState(),
+                                                                  sprules::Move::Bomb(), nullptr);
   if (!allowed) {
     CheckHammerButton();
     return;
@@ -382,14 +391,19 @@ void Manager_SlidePuzzle::CheckHammerButton() {
 void Manager_SlidePuzzle::HammerButtonClicked() {
   // Only between two moves: a hammer that started while a cycle waited between its steps would
   // split blocks under the cycle's feet.
-  if (!_manager->_isGamePlaying || _blocksController->_movingBlockCount != 0 || hammerCoin < 1 ||
-      _manager->_isTutorialActive || !_blocksController->_isBlocksReadyForMoving)
+  if (!_manager->_isGamePlaying || _blocksController->_movingBlockCount != 0 ||
+      _manager->_isTutorialActive ||
+      !sprules::Legal(_blocksController->MoveState(), sprules::Move::Hammer(), nullptr))
     return;
   RecordMove(sprules::Move::Hammer());
   if (hammerButton) hammerButton->Btn().interactable = false;
   if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
   hammerButtonClickedTime = Now();
-  SetZorluk(std::max(_blocksController->_zorlukLevel - 2, 1));
+  // The rules ease the generator and choose the blocks the hammer splits.
+  sprules::State& rules = _blocksController->RulesState();
+  _blocksController->_hammerSteps.clear();
+  sprules::Hammer(rules, _blocksController->_hammerSteps);
+  SetZorluk(rules.zorluk);
   _blocksController->StartCoroutine(_blocksController->HammerUsedSplitBlocksCo());
 }
 

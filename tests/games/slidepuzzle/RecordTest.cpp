@@ -54,6 +54,9 @@ PlayedGame PlayRandom(uint64_t seed, long moves, int level = 1) {
       case Phase::BombOffer:
         move(Move::Bomb());
         continue;
+      case Phase::Settling:
+        ADD_FAILURE() << "the rules stopped in the middle of a cycle";
+        return g;
       case Phase::Ready:
         break;
     }

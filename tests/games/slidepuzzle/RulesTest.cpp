@@ -424,6 +424,17 @@ TEST(SlidePuzzleRules, WhatIsNotLegal) {
   EXPECT_FALSE(Legal(s, Event::LevelUpClosed(false), &why));
   EXPECT_FALSE(Legal(s, Event::Coins(-1, 0), &why));
   EXPECT_EQ(Slides(s).size(), 5u);
+
+  // While the last move's cycle runs, coins or not, no move is taken.
+  s.bombs = s.hammers = 1;
+  s.phase = Phase::Settling;
+  for (auto [move, said] :
+       {std::pair{Move::Bomb(), "the bomb, but the game is settling its last move"},
+        {Move::Hammer(), "the hammer, but the game is settling its last move"},
+        {Move::Slide(0, 1, 2), "a slide, but the game is settling its last move"}}) {
+    EXPECT_FALSE(Legal(s, move, &why));
+    EXPECT_EQ(why, said);
+  }
 }
 
 TEST(SlidePuzzleRules, ANewGameRaisesItsFirstRowsAndIsTheSameForTheSameSeed) {

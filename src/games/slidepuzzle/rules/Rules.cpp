@@ -70,16 +70,6 @@ void RaiseAllOf(State& s, std::vector<Step>& steps) {
     }
 }
 
-void LevelUp(State& s, std::vector<Step>& steps) {
-  s.level = SaturatingAdd(s.level, 1);
-  s.zorluk += 1;
-  Emit(steps, StepKind::LevelUp, 0, 0, 0, 0, s.level);
-  if (s.level % 25 == 0) {
-    s.phase = Phase::LevelUpPanel;
-    Emit(steps, StepKind::LevelUpPanel, 0, 0, 0, 0, s.level);
-  }
-}
-
 void PopEventOf(State& s, int fullRows, std::vector<Step>& steps) {
   // The blocks of the full rows, rows upwards and left to right; one of them, drawn, is where
   // the points are shown.
@@ -117,7 +107,7 @@ void PopEventOf(State& s, int fullRows, std::vector<Step>& steps) {
     Emit(steps, StepKind::Bonus, 0, 0, 0, 0, bonus);
   }
   s.popped += 1;
-  if (s.popped % 5 == 0) LevelUp(s, steps);
+  if (s.popped % 5 == 0) RaiseLevel(s, steps);
 }
 
 int CountFull(const State& s) {
@@ -131,11 +121,7 @@ Next PopCheck(State& s, bool dropped, std::vector<Step>& steps) {
   int fullRows = CountFull(s);
   if (fullRows == 0) {
     if (dropped) Emit(steps, StepKind::Dropped);
-    if (!s.movedUp) {
-      s.movedUp = true;
-      return Next::Raise;
-    }
-    return Next::Check;
+    return RaiseDue(s) ? Next::Raise : Next::Check;
   }
   PopEventOf(s, fullRows, steps);
   return s.phase == Phase::LevelUpPanel ? Next::Stop : Next::Settle;
@@ -152,15 +138,9 @@ void Generate(State& s, std::vector<Step>& steps) {
   }
 }
 
-void GameOver(State& s, std::vector<Step>& steps) {
-  s.over = true;
-  s.phase = s.bombs <= 0 ? Phase::GameOver : Phase::BombOffer;
-  Emit(steps, StepKind::GameOver, 0, 0, 0, 0, s.bombs > 0 ? 1 : 0);
-}
-
 Next GameOverCheck(State& s, std::vector<Step>& steps) {
   if (s.AnyInRow(kTopRow) || s.over) {
-    GameOver(s, steps);
+    EndGame(s, steps);
     return Next::Stop;
   }
   Generate(s, steps);
@@ -257,6 +237,8 @@ const char* PhaseName(Phase phase) {
       return "over";
     case Phase::LevelUpPanel:
       return "halted at the level-up panel";
+    case Phase::Settling:
+      return "settling its last move";
   }
   return "?";
 }
@@ -355,6 +337,46 @@ void PopBottom(State& s, int rows, std::vector<Step>& steps) {
   PopBottomOf(s, rows, steps);
 }
 
+void Slid(State& s) {
+  if (!s.rowPopped) s.combo = 0;
+  s.movedUp = false;
+  s.rowPopped = false;
+  s.slided += 1;
+}
+
+bool RaiseDue(State& s) {
+  if (s.movedUp) return false;
+  s.movedUp = true;
+  return true;
+}
+
+void RaiseLevel(State& s, std::vector<Step>& steps) {
+  s.level = SaturatingAdd(s.level, 1);
+  s.zorluk += 1;
+  Emit(steps, StepKind::LevelUp, 0, 0, 0, 0, s.level);
+  if (s.level % 25 == 0) {
+    s.phase = Phase::LevelUpPanel;
+    Emit(steps, StepKind::LevelUpPanel, 0, 0, 0, 0, s.level);
+  }
+}
+
+void EndGame(State& s, std::vector<Step>& steps) {
+  s.over = true;
+  s.phase = s.bombs <= 0 ? Phase::GameOver : Phase::BombOffer;
+  Emit(steps, StepKind::GameOver, 0, 0, 0, 0, s.bombs > 0 ? 1 : 0);
+}
+
+bool Hammer(State& s, std::vector<Step>& steps) {
+  s.zorluk = std::max(s.zorluk - 2, 1);
+  if (!SplitsOf(s, steps)) {
+    Emit(steps, StepKind::HammerFail);
+    s.phase = Phase::Ready;
+    return false;
+  }
+  s.hammers -= 1;
+  return true;
+}
+
 // --- moves -------------------------------------------------------------------------------------
 
 bool Legal(const State& s, const Move& m, std::string* why) {
@@ -388,7 +410,7 @@ bool Legal(const State& s, const Move& m, std::string* why) {
       return true;
     case Move::Kind::Bomb:
       if (s.bombs < 1) return Refuse(why, "the bomb, but no bomb coin is held");
-      if (s.phase == Phase::LevelUpPanel)
+      if (s.phase == Phase::LevelUpPanel || s.phase == Phase::Settling)
         return Refuse(why, std::string("the bomb, but the game is ") + PhaseName(s.phase));
       return true;
   }
@@ -403,22 +425,12 @@ void Apply(State& s, const Move& m, std::vector<Step>& steps) {
       s.Take(m.x, m.y);
       s.Put(m.to, m.y, b);
       Emit(steps, StepKind::Slide, m.x, m.y, m.to, b.cells);
-      if (!s.rowPopped) s.combo = 0;
-      s.movedUp = false;
-      s.rowPopped = false;
-      s.slided += 1;
+      Slid(s);
       Run(s, Next::Settle, steps);
       return;
     }
     case Move::Kind::Hammer: {
-      s.zorluk = std::max(s.zorluk - 2, 1);
-      if (!SplitsOf(s, steps)) {
-        Emit(steps, StepKind::HammerFail);
-        s.phase = Phase::Ready;
-        return;
-      }
-      s.hammers -= 1;
-      Run(s, Next::Settle, steps);
+      if (Hammer(s, steps)) Run(s, Next::Settle, steps);
       return;
     }
     case Move::Kind::Bomb:

@@ -44,6 +44,9 @@ enum class Phase : uint8_t {
   BombOffer,     // the board is lost and bombs are held: only the bomb goes on
   GameOver,      // the board is lost without bombs: the game-over panel
   LevelUpPanel,  // the cycle halted at the level-up panel until it closes
+  // The cycle of the last move runs (the scene plays it between its waits; Apply never stops
+  // here): nothing but the cycle's own steps.
+  Settling,
 };
 
 struct State {
@@ -163,6 +166,22 @@ void RaiseAll(State& state, std::vector<Step>& steps);
 void HammerSplits(State& state, std::vector<Step>& steps);
 // Every block of the lowest `rows` play rows removed, and the points for their cells.
 void PopBottom(State& state, int rows, std::vector<Step>& steps);
+// A slide was made: the combo ends unless a row popped since the last slide, the round's raise
+// is due again, and the move counts.
+void Slid(State& state);
+// A settle pass left no full row: true when the round's raise is still due (it is taken now),
+// false when the board is to be checked for its end.
+bool RaiseDue(State& state);
+// The level goes up by one and the generator a step harder (LevelUp); every 25th level the cycle
+// halts at the level-up panel (LevelUpPanel).
+void RaiseLevel(State& state, std::vector<Step>& steps);
+// The board is lost (GameOver): with a bomb coin held it waits for the bomb, else the game-over
+// panel.
+void EndGame(State& state, std::vector<Step>& steps);
+// The hammer: the generator two steps easier (never below 1), then its splits; when it found
+// nothing to split (HammerFail) it costs no coin and the board waits for a move again. True when
+// it split a block.
+bool Hammer(State& state, std::vector<Step>& steps);
 
 bool Legal(const State& state, const Move& move, std::string* why);
 bool Legal(const State& state, const Event& event, std::string* why);
