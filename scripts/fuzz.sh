@@ -3,7 +3,8 @@
 # each for a fixed number of runs from a fixed seed, starting from its checked-in corpus: the
 # preference loader (fuzz/corpus), the browser's saved preferences text (fuzz/prefs-text-corpus:
 # deep nesting, lone surrogates), scenario scripts (fuzz/script-corpus, with fuzz/script.dict) and
-# game records (fuzz/record-corpus: records of each game's bot).
+# game records (fuzz/record-corpus: records of each game's bot) and the score server's requests
+# (fuzz/server-corpus: one of each route, records among them).
 # The same runs every time, as CI does. A crash, hang or sanitizer report fails the script and
 # leaves the input that caused it in build/fuzz/ (replay: build/fuzz/fuzz/orbfall_fuzz_NAME FILE).
 # Usage: scripts/fuzz.sh [RUNS] [SEED]     (longer hunts: run a binary with -max_total_time=N)
@@ -45,4 +46,5 @@ fuzz prefs fuzz/corpus -max_len=4096
 fuzz prefs_text fuzz/prefs-text-corpus -max_len=4096
 fuzz script fuzz/script-corpus -max_len=4096 -dict=fuzz/script.dict
 fuzz record fuzz/record-corpus -max_len=4096
+fuzz server fuzz/server-corpus -max_len=8192
 echo "fuzz.sh: no crash, hang or sanitizer report in $runs runs of each fuzzer"
