@@ -308,6 +308,19 @@ void OrbfallBot::CheckRules(BotContext& ctx, const Parts& p,
   differs("the count of draws from the random source",
           static_cast<int64_t>(ctx.engine.random().Draws()),
           static_cast<int64_t>(rules.random.Draws()));
+  // The scene plays its own rules' steps: those rules must hold the game its record replays to,
+  // and nothing may wait to be shown once the board is quiet.
+  if (!p.orbfall->PlaysRules()) return;
+  const r::State& played = p.orbfall->rules;
+  if (played.board != rules.board || played.waiting != rules.waiting ||
+      played.score != rules.score || played.level != rules.level ||
+      played.levelBalls != rules.levelBalls || played.bombCoins != rules.bombCoins ||
+      played.over != rules.over || played.playing != rules.playing)
+    failures.push_back("the scene's rules hold another game than its record:\n" +
+                       r::BoardText(played) + "the record replays to:\n" + r::BoardText(rules));
+  if (!p.orbfall->steps.empty())
+    failures.push_back(std::to_string(p.orbfall->steps.size()) +
+                       " steps of the rules were not shown");
 }
 
 std::string OrbfallBot::RecordBytes(BotContext& ctx) const {
