@@ -25,9 +25,10 @@ class Board_Orbfall;
 class Ball;
 
 // Runs an Orbfall game from the scene's start to game over: sets the board up, starts new games
-// and restores saved ones, chooses each waiting ball, counts the drops of a level down with a
-// row of level-ball markers, lets a partial row rise from below, raises the level, decides game
-// over, and handles the bomb button and the rewards of ads.
+// and restores saved ones through the rules, and shows what the rules decide: each waiting ball,
+// the drops of a level counted down with a row of level-ball markers, a partial row rising from
+// below, the level raised, game over; it takes the bomb button and the rewards of ads to the
+// rules.
 class Manager_Orbfall : public engine::Behaviour {
  public:
   // Ball templates by number: 0 is the gray ball, k (1..7) the ball showing k (scene data).
