@@ -191,16 +191,12 @@ void Manager_Orbfall::SpawnBallOnTop(int spawnBallNo) {
 
   int number = spawnBallNo;
   if (!_manager->_isTutorialActive) {
-    if (auto waiting = TakeStep(StepKind::Waiting)) {
-      number = waiting->a;
-    } else if (!_playsRules) {
-      // A bare board draws by the level's odds.
-      number = orbfall::rules::DrawWaitingBall(_manager->Level, _manager->_isRushModeActive,
-                                               engine().random());
-    } else {
+    auto waiting = TakeStep(StepKind::Waiting);
+    if (!waiting) {
       engine().log().Info("SpawnBallOnTop: the rules give no waiting ball");
       return;
     }
+    number = waiting->a;
   }
   if (!IsBallNumber(number, "waiting ball")) return;
   if (!_manager->_isTutorialActive) _playerPrefsManager->SaveTopBall(kTopBallX, 8, number);
