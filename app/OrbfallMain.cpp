@@ -351,6 +351,58 @@ int RunWatch(const Options& opt) {
   return code;
 }
 
+// The window's screen as a replay's screen.
+class WindowReplayScreen : public scenario::ReplayScreen {
+ public:
+  explicit WindowReplayScreen(platform::sdl::Window& window) : _screen(window) {}
+  engine::InputFrame Poll() override { return _screen.Poll(); }
+  void Show(const engine::DrawList& list) override { _screen.Show(list); }
+  void Idle() override { _screen.Idle(); }
+  int Width() const override { return _screen.Width(); }
+  int Height() const override { return _screen.Height(); }
+
+ private:
+  platform::sdl::WindowScreen _screen;
+};
+
+// `--replay FILE` in a window: the record played to watch; nothing is saved (the game runs on a
+// store of the replay's own, and no data folder is opened).
+int RunReplayWindow(const Options& opt) {
+  std::string bytes, error;
+  if (!scenario::ReadReplayFile(opt.replay, bytes, error)) return Fail(error, 1);
+  App app;
+  app.Prepare(opt);
+  platform::sdl::DesktopApp desktopApp(app.engine);
+  app.engine.SetApp(&desktopApp);
+  platform::sdl::SdlSoundSource sound(app.engine.log(), app.engine.clips());
+  app.engine.SetSound(&sound);
+  platform::sdl::DesktopOptions options;
+  options.title = "Orbfall replay";
+  options.software = opt.software;
+  auto window = platform::sdl::Window::Open(options, app.engine.log());
+  int code = 0;
+  if (!window) {
+    code =
+        Fail("no window could be opened (see the log; --headless --replay plays without one)", 1);
+  } else {
+    WindowReplayScreen screen(*window);
+    scenario::WatchSession session(app.engine, screen);
+    scenario::ReplayOutcome out = session.Play(bytes);
+    if (!out.ok)
+      code =
+          Fail("the replay " + engine::Printable(opt.replay) + " is not played: " + out.error, 1);
+    else
+      std::printf("replay: %s score %lld level %d moves %ld%s\n", out.game.c_str(),
+                  static_cast<long long>(out.score), out.level, out.moves,
+                  out.left   ? " (left before the end)"
+                  : out.over ? " game over"
+                             : "");
+  }
+  app.engine.SetSound(nullptr);
+  app.engine.SetApp(nullptr);
+  return code;
+}
+
 int RunHeadlessWith(App& app, const Options& opt);
 
 // A headless run with a data folder must not end as if it had saved when it could not.
@@ -475,6 +527,10 @@ int RunWindow(const Options& opt) {
   });
   platform::sdl::DesktopApp desktopApp(engine);
   desktopApp.SetStoreWebLink(ConstantValues::RateURLEditor);
+  // Watch and Save replay on the game-over panel: a replay plays in this window on an engine
+  // and a store of its own; saved replays go into the data folder.
+  scenario::WindowReplays replays(folder);
+  engine.Provide<ReplayService>(&replays);
   engine.SetSound(&sound);
   engine.SetVibrator(&vibrator);
   engine.SetApp(&desktopApp);
@@ -524,6 +580,12 @@ int RunWindow(const Options& opt) {
         scenario::WriteErrorRecord(engine, folder);
       }
     };
+    desktop.lend = [&](platform::sdl::Window& window) {
+      if (!replays.HasPending()) return false;
+      WindowReplayScreen screen(window);
+      replays.RunPending(engine, screen);
+      return true;
+    };
     code = platform::sdl::RunDesktop(engine, desktop);
     if (code != 0)
       Fail("no window could be opened (see the log; --headless runs without one)", code);
@@ -532,6 +594,7 @@ int RunWindow(const Options& opt) {
   }
   // The scene and the engine must not point at these locals once they are gone.
   engine.UnloadScene();
+  engine.Provide<ReplayService>(nullptr);
   engine.SetSound(nullptr);
   engine.SetVibrator(nullptr);
   engine.SetApp(nullptr);
@@ -642,7 +705,8 @@ int orbfall_app::Main(int argc, char** argv, const Extras& extras) {
       "--check-record", opt.checkRecord,
       "Replay a game record through the game's rules and print its score, level and moves");
   cli.add_option("--replay", opt.replay,
-                 "Headless: replay a game record in its game's scene (--dump, --screenshot)");
+                 "Replay a game record in its game's scene: in a window to watch, or with "
+                 "--headless (--dump, --screenshot)");
   cli.add_flag("--list-games", opt.listGames,
                "Print the games, one a line: short name, scene, built or planned, bot or nobot");
   cli.add_option("--icon", opt.icon,
@@ -687,14 +751,17 @@ int orbfall_app::Main(int argc, char** argv, const Extras& extras) {
                           opt.botStyle != "random" || !opt.records.empty()))
     return Fail("--games, --moves, --bot-style, --bot-journal and --records go with --bot", 2);
   if (!opt.replay.empty() &&
-      (!opt.headless || !opt.script.empty() || !opt.bot.empty() || !opt.ads.empty() ||
-       !opt.dataDir.empty() || !opt.scene.empty() || opt.frames > 0))
+      (!opt.script.empty() || !opt.bot.empty() || !opt.ads.empty() || !opt.dataDir.empty() ||
+       !opt.scene.empty() || opt.frames > 0 || opt.watch || opt.benchFrames > 0 ||
+       opt.quitAfter > 0 || (!opt.headless && (!opt.dump.empty() || !opt.screenshot.empty()))))
     return Fail(
-        "--replay needs --headless and plays on a store of its own: without --script, "
-        "--bot, --ads, --data-dir, --scene or --frames",
+        "--replay plays on a store of its own: without --script, --bot, --ads, --data-dir, "
+        "--scene, --frames, --bench-frames or --quit-after (--dump and --screenshot need "
+        "--headless)",
         2);
   if (!opt.daily.empty() && (!opt.scene.empty() || !opt.bot.empty() || !opt.replay.empty()))
     return Fail("--daily opens its game's scene: without --scene, --bot or --replay", 2);
+  if (!opt.replay.empty() && !opt.headless) return RunReplayWindow(opt);
   if (opt.maxFramesGiven && opt.script.empty()) return Fail("--max-frames goes with --script", 2);
   if (!opt.dataDir.empty())
     if (auto problem = DataDirProblem(opt.dataDir)) return Fail(*problem, 2);

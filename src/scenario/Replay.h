@@ -6,7 +6,12 @@
 #include <string_view>
 
 #include "engine/Engine.h"
+#include "framework/Replays.h"
 #include "scenario/Driver.h"
+
+namespace rules {
+struct Record;
+}
 
 namespace services {
 class ScriptedServices;
@@ -26,7 +31,19 @@ struct ReplayOutcome {
   int64_t score = 0;  // as the scene shows it at the end
   int level = 0;
   bool over = false;  // the game in the scene has ended
+  bool left = false;  // the player left a watched replay before its end
   std::string error;  // why the record could not be played (ok false)
+};
+
+// What watching a replay adds around its entries: the bar drawn, the player's pauses and steps.
+class ReplayWatcher {
+ public:
+  virtual ~ReplayWatcher() = default;
+  // The game began in its scene as the record's start; the scene stays until the replay ends.
+  virtual void Began(const rules::Record& record) = 0;
+  // Before entry `index` is played, and once more past the last one at the end: false ends the
+  // replay there (the player left).
+  virtual bool BeforeEntry(size_t index) = 0;
 };
 
 // Plays a record (its bytes) in its game's scene, the way its bot plays: the game begun from the
@@ -42,6 +59,8 @@ class Replayer {
   Replayer& operator=(const Replayer&) = delete;
 
   ReplayOutcome Play(std::string_view bytes);
+  // A replay being watched: told of its start and of every entry (null: none).
+  void SetWatcher(ReplayWatcher* watcher) { _watcher = watcher; }
 
  private:
   engine::Engine& _engine;
@@ -49,6 +68,92 @@ class Replayer {
   services::ScriptedServices& _services;
   engine::PreferenceStore& _playerStore;
   std::unique_ptr<engine::PreferenceStore> _store;
+  ReplayWatcher* _watcher = nullptr;
+};
+
+// Where a watched replay is shown: a window, a browser page, or a test's stand-in. Canvas
+// positions as the engine's input has them.
+class ReplayScreen {
+ public:
+  virtual ~ReplayScreen() = default;
+  // The player's input since the last call: keys, the pointer, back, the window closed.
+  virtual engine::InputFrame Poll() = 0;
+  // Shows the frame and waits out the rest of one display frame.
+  virtual void Show(const engine::DrawList& list) = 0;
+  // Waits for input, at most one display frame (the replay stands still).
+  virtual void Idle() = 0;
+  // The screen's size in pixels (the replay's canvas has its aspect).
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+};
+
+// The controls of a watched replay: 1x, 2x or 4x, paused, stepped one entry at a time, left.
+// Space pauses and plays on, the right arrow steps, up and down change the speed, Escape (back)
+// leaves; the bar's buttons do the same when tapped.
+class ReplayControls {
+ public:
+  enum class Action { None, Leave, Pause, Step, Speed };
+  // The bar's height on the canvas, at its bottom edge.
+  static constexpr float kBarHeight = 136;
+
+  int speed() const { return _speed; }
+  bool paused() const { return _paused; }
+  bool left() const { return _left; }
+  bool quit() const { return _quit; }  // the window was closed
+  bool ended() const { return _ended; }
+
+  // Reads the player's input; `canvas` is the canvas size the taps are on.
+  void Input(const engine::InputFrame& in, engine::Vec2 canvas);
+  void Do(Action action);
+  // The bar's button under a tap at `canvas` (canvas size `size`).
+  static Action ButtonAt(engine::Vec2 canvas, engine::Vec2 size);
+  // An entry begins (`index`, of `entries`); true when the replay now waits (a step ended).
+  bool AtEntry(size_t index, size_t entries);
+  size_t entry() const { return _entry; }
+
+ private:
+  int _speed = 1;
+  bool _paused = false, _left = false, _quit = false, _ended = false;
+  long _stepTo = -1;  // the entry a step stops before
+  size_t _entry = 0;
+};
+
+// Plays a record for the player to watch on `screen`, in the game's own scene with its
+// animations, on an engine and a store of its own: the player's engine, its scene, saves and
+// services are as they were afterwards. It speaks the player's language (the player's engine's
+// texts and choices). At the end the last frame stays until the player leaves.
+class WatchSession {
+ public:
+  WatchSession(engine::Engine& player, ReplayScreen& screen);
+  ReplayOutcome Play(std::string_view bytes);
+  const ReplayControls& controls() const { return _controls; }
+  // Frames the replay ran and frames it showed (a test's measure of the speeds).
+  long framesRun() const { return _framesRun; }
+  long framesShown() const { return _framesShown; }
+
+ private:
+  friend class WatchBar;
+  engine::Engine& _player;
+  ReplayScreen& _screen;
+  ReplayControls _controls;
+  long _framesRun = 0, _framesShown = 0;
+};
+
+// The replay service of a window session: Watch plays after the frame (RunPending, on the screen
+// the window lends), Save writes into the data folder (none: it cannot save).
+class WindowReplays : public ReplayService {
+ public:
+  explicit WindowReplays(std::string folder) : _folder(std::move(folder)) {}
+  void Watch(std::string bytes) override { _pending = std::move(bytes); }
+  bool CanSave() const override { return !_folder.empty(); }
+  bool Save(const std::string& bytes, int64_t score, std::string& pathOrError) override;
+  bool HasPending() const { return !_pending.empty(); }
+  // Plays the waiting replay on `screen`; a record that cannot be played is said in the player's
+  // scene (a message in the player's language).
+  ReplayOutcome RunPending(engine::Engine& player, ReplayScreen& screen);
+
+ private:
+  std::string _folder, _pending;
 };
 
 // The record of the game running in the loaded scene, written into `folder` as

@@ -7,6 +7,7 @@
 #include "framework/DestroyItem.h"
 #include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
+#include "framework/Replays.h"
 #include "framework/Themes.h"
 #include "framework/UI_Manager.h"
 #include "framework/ads/AppOpenAdController.h"
@@ -506,6 +507,59 @@ void BuildLevelUpPanel(Scene& scene, UI_Manager& ui, Themes& themes, SharedUi& o
   };
 }
 
+// The game-over panel's replay buttons: watch the game just played or the kept best one, save the
+// game as a file. Each shows only where the app can do it and a record is kept; what is kept is
+// looked at once the panel is open (the finished game is kept as it opens).
+class ReplayActions : public engine::Behaviour {
+ public:
+  UI_Manager* ui = nullptr;
+  GameObject *watchRow = nullptr, *watch = nullptr, *best = nullptr, *save = nullptr;
+
+  void OnEnable() override { _look = true; }
+  void Update() override {
+    if (!_look) return;
+    _look = false;
+    Manager* manager = ui ? ui->_manager : nullptr;
+    const bool canWatch = manager && replays::CanWatch(engine(), *manager, false);
+    const bool canBest = manager && replays::CanWatch(engine(), *manager, true);
+    watch->SetActive(canWatch);
+    best->SetActive(canBest);
+    watchRow->SetActive(canWatch || canBest);
+    save->SetActive(manager && replays::CanSave(engine(), *manager));
+  }
+
+ private:
+  bool _look = false;
+};
+
+void ReplayButtons(Scene& scene, UI_Manager& ui, GameObject* content, Themes& themes) {
+  constexpr float kHeight = 130;
+  constexpr float kHalf = (kContentWidth - 20) / 2;
+  auto& actions = content->AddBehaviour<ReplayActions>();
+  actions.ui = &ui;
+  actions.watchRow = &MakeRow(scene, "ReplayRow", content, kHeight, 20);
+  actions.watch =
+      &MakeButton(scene, "ReplayWatchButton", actions.watchRow,
+                  {"Replay Watch", "icon_play", Tone::Secondary, kHalf, kHeight}, &themes);
+  OnClick(*actions.watch, [&ui] {
+    if (ui._manager) replays::Watch(ui.engine(), *ui._manager, false);
+  });
+  actions.best =
+      &MakeButton(scene, "ReplayBestButton", actions.watchRow,
+                  {"Replay Best", "icon_rate", Tone::Secondary, kHalf, kHeight}, &themes);
+  OnClick(*actions.best, [&ui] {
+    if (ui._manager) replays::Watch(ui.engine(), *ui._manager, true);
+  });
+  actions.save =
+      &MakeButton(scene, "ReplaySaveButton", content,
+                  {"Replay Save", "icon_save", Tone::Secondary, kContentWidth, kHeight}, &themes);
+  OnClick(*actions.save, [&ui] {
+    if (ui._manager) replays::Save(ui.engine(), *ui._manager);
+  });
+  actions.watchRow->SetActive(false);
+  actions.save->SetActive(false);
+}
+
 void BuildGameOverPanel(Scene& scene, UI_Manager& ui, Themes& themes) {
   Panel p = MakePanel(scene, "gameOverPanel", "Game Over", kPanelOrder, &themes);
   ui.gameOverPanel = p.root;
@@ -529,6 +583,7 @@ void BuildGameOverPanel(Scene& scene, UI_Manager& ui, Themes& themes) {
   OnClick(
       MakeButton(scene, "Settings_NewGameButton", p.content, {"New Game", "icon_rotate"}, &themes),
       [&ui] { ui.Settings_NewGameButton(); });
+  ReplayButtons(scene, ui, p.content, themes);
 }
 
 void BuildSliderGameOverPanel(Scene& scene, UI_Manager& ui, Themes& themes, SharedUi& out,
@@ -565,6 +620,7 @@ void BuildSliderGameOverPanel(Scene& scene, UI_Manager& ui, Themes& themes, Shar
                              {"New Game", "icon_rotate"}, &themes);
   OnClick(newGame, [&ui] { ui.Settings_NewGameButton(); });
   ui._gameOverPanelXSliderli_NewGameButton = &newGame;
+  ReplayButtons(scene, ui, p.content, themes);
 }
 
 void BuildRatePanel(Scene& scene, UI_Manager& ui, Themes& themes) {

@@ -532,6 +532,51 @@ bool InputTranslator::Translate(const SDL_Event& event, const Geometry& g,
   }
 }
 
+// --- a lent window ----------------------------------------------------------------------------
+
+WindowScreen::WindowScreen(Window& window) : _window(window) {
+  _frameStart = SDL_GetPerformanceCounter();
+}
+
+engine::InputFrame WindowScreen::Poll() {
+  InputTranslator::Geometry geo;
+  geo.view = _window.View();
+  geo.pixelRatio = _window.PixelRatio();
+  _window.OutputSize(geo.outputWidth, geo.outputHeight);
+  engine::InputFrame in;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) _input.Translate(event, geo, in);
+  if (_input.TakeResize()) in.screenWidth = geo.view.w, in.screenHeight = geo.view.h;
+  _redraw |= _input.TakeRedraw();
+  return in;
+}
+
+void WindowScreen::Show(const engine::DrawList& list) {
+  _window.Present(list, _redraw);
+  _redraw = false;
+  _last = list;
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  double left = _window.FrameSeconds() - (SDL_GetPerformanceCounter() - _frameStart) / freq;
+  if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+  _frameStart = SDL_GetPerformanceCounter();
+}
+
+void WindowScreen::Idle() {
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(_window.FrameSeconds() * 1000) + 1);
+  if (_redraw && !_last.cmds.empty()) {
+    _window.Present(_last, true);
+    _redraw = false;
+  }
+  _frameStart = SDL_GetPerformanceCounter();
+}
+
+int WindowScreen::Width() const {
+  return _window.View().w;
+}
+int WindowScreen::Height() const {
+  return _window.View().h;
+}
+
 // --- app services -----------------------------------------------------------------------------
 
 std::string DesktopApp::SystemLanguage() const {
@@ -625,6 +670,14 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
       }
     }
     if (options.afterFrame) options.afterFrame();
+    if (options.lend && options.lend(*window)) {
+      // The lent time is not the engine's: its next frame goes on from here, drawn whole.
+      last = SDL_GetPerformanceCounter();
+      redraw = true;
+      geo = geometry();
+      engine.SetScreenSize(geo.view.w, geo.view.h);
+      continue;
+    }
     if (options.benchFrames > 0) {
       benchCpu.Add(ThreadCpuSeconds() - cpuBefore);
       LogResident(log, benchCpu.Count());

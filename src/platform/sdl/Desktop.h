@@ -16,6 +16,7 @@
 namespace platform::sdl {
 
 using shared::Image;
+class Window;
 
 struct DesktopOptions {
   int width = 540, height = 960;  // window size in screen points
@@ -29,6 +30,10 @@ struct DesktopOptions {
   double quitAfterSeconds = 0;
   // Called after every frame of the loop (the sound source pauses its idle device).
   std::function<void()> afterFrame;
+  // Called after every frame with the window: something driven frame by frame of its own (a
+  // replay being watched) may show itself in it, and returns true when it did; the loop then
+  // draws its own frame anew and does not count the time it took.
+  std::function<bool(Window&)> lend;
 };
 
 // The portrait window with its renderer. Accelerated with vsync where the machine has it, SDL's
@@ -111,6 +116,29 @@ class InputTranslator {
   SDL_FingerID _finger = 0;
   engine::Vec2 _last;
   bool _redraw = false, _resized = false;
+};
+
+// The window lent to a run that draws its own frames (a replay being watched): the player's
+// input as the engine's input frame, frames presented at the display's pace.
+class WindowScreen {
+ public:
+  explicit WindowScreen(Window& window);
+  // The input since the last call; a resize gives the new view size.
+  engine::InputFrame Poll();
+  // Presents the list and waits out the rest of the display frame.
+  void Show(const engine::DrawList& list);
+  // Waits for an event, at most a display frame; the last frame is presented again after an
+  // expose.
+  void Idle();
+  int Width() const;
+  int Height() const;
+
+ private:
+  Window& _window;
+  InputTranslator _input;
+  uint64_t _frameStart = 0;
+  engine::DrawList _last;
+  bool _redraw = true;
 };
 
 // The app services of the desktop: version, the system language, links through the system's

@@ -294,6 +294,17 @@ Shape Icon(std::string_view name) {
                         Segment({-0.5f, 0.5f}, {0.5f, -0.5f}, 0.1f)}));
   if (name == "play")
     return Solid(Grow(Polygon({{-0.36f, -0.56f}, {0.6f, 0}, {-0.36f, 0.56f}}), 0.07f));
+  if (name == "pause")
+    return Solid(
+        Union({Box({-0.3f, 0}, {0.15f, 0.56f}, 0.05f), Box({0.3f, 0}, {0.15f, 0.56f}, 0.05f)}));
+  if (name == "step")
+    return Solid(Union({Grow(Polygon({{-0.56f, -0.5f}, {0.22f, 0}, {-0.56f, 0.5f}}), 0.06f),
+                        Box({0.46f, 0}, {0.12f, 0.56f}, 0.04f)}));
+  if (name == "save")
+    return Solid(
+        Union({Segment({0, -0.7f}, {0, 0.12f}, 0.09f),
+               Grow(Polygon({{-0.36f, -0.06f}, {0.36f, -0.06f}, {0, 0.34f}}), 0.04f),
+               Polyline({{-0.66f, 0.2f}, {-0.66f, 0.62f}, {0.66f, 0.62f}, {0.66f, 0.2f}}, 0.08f)}));
   if (name == "ad")
     return Solid(Minus(Box({0, 0}, {0.8f, 0.56f}, 0.16f),
                        Grow(Polygon({{-0.17f, -0.26f}, {0.3f, 0}, {-0.17f, 0.26f}}), 0.04f)));
@@ -371,7 +382,8 @@ const std::vector<std::string>& IconNames() {
       "bomb",   "settings",    "menu",      "back",         "rotate",        "hint",
       "hammer", "sound_on",    "sound_off", "vibration_on", "vibration_off", "motion",
       "theme",  "leaderboard", "share",     "rate",         "privacy",       "language",
-      "close",  "play",        "ad",        "lock",         "check"};
+      "close",  "play",        "ad",        "lock",         "check",         "pause",
+      "step",   "save"};
   return names;
 }
 
