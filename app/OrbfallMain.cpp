@@ -374,6 +374,9 @@ int RunReplayWindow(const Options& opt) {
   app.Prepare(opt);
   platform::sdl::DesktopApp desktopApp(app.engine);
   app.engine.SetApp(&desktopApp);
+  // No saves are read: the replay speaks the system's language, as a first start would.
+  if (int index = app.engine.localization().IndexOfCode(desktopApp.SystemLanguage()); index >= 0)
+    app.engine.localization().SelectLocale(index);
   platform::sdl::SdlSoundSource sound(app.engine.log(), app.engine.clips());
   app.engine.SetSound(&sound);
   platform::sdl::DesktopOptions options;

@@ -1,5 +1,6 @@
 #include "scenes/SharedPanels.h"
 
+#include <functional>
 #include <string>
 
 #include "engine/Engine.h"
@@ -513,18 +514,15 @@ void BuildLevelUpPanel(Scene& scene, UI_Manager& ui, Themes& themes, SharedUi& o
 class ReplayActions : public engine::Behaviour {
  public:
   UI_Manager* ui = nullptr;
-  GameObject *watchRow = nullptr, *watch = nullptr, *best = nullptr, *save = nullptr;
+  GameObject *watch = nullptr, *best = nullptr, *save = nullptr;
 
   void OnEnable() override { _look = true; }
   void Update() override {
     if (!_look) return;
     _look = false;
     Manager* manager = ui ? ui->_manager : nullptr;
-    const bool canWatch = manager && replays::CanWatch(engine(), *manager, false);
-    const bool canBest = manager && replays::CanWatch(engine(), *manager, true);
-    watch->SetActive(canWatch);
-    best->SetActive(canBest);
-    watchRow->SetActive(canWatch || canBest);
+    watch->SetActive(manager && replays::CanWatch(engine(), *manager, false));
+    best->SetActive(manager && replays::CanWatch(engine(), *manager, true));
     save->SetActive(manager && replays::CanSave(engine(), *manager));
   }
 
@@ -533,31 +531,24 @@ class ReplayActions : public engine::Behaviour {
 };
 
 void ReplayButtons(Scene& scene, UI_Manager& ui, GameObject* content, Themes& themes) {
-  constexpr float kHeight = 130;
-  constexpr float kHalf = (kContentWidth - 20) / 2;
   auto& actions = content->AddBehaviour<ReplayActions>();
   actions.ui = &ui;
-  actions.watchRow = &MakeRow(scene, "ReplayRow", content, kHeight, 20);
-  actions.watch =
-      &MakeButton(scene, "ReplayWatchButton", actions.watchRow,
-                  {"Replay Watch", "icon_play", Tone::Secondary, kHalf, kHeight}, &themes);
-  OnClick(*actions.watch, [&ui] {
-    if (ui._manager) replays::Watch(ui.engine(), *ui._manager, false);
-  });
-  actions.best =
-      &MakeButton(scene, "ReplayBestButton", actions.watchRow,
-                  {"Replay Best", "icon_rate", Tone::Secondary, kHalf, kHeight}, &themes);
-  OnClick(*actions.best, [&ui] {
-    if (ui._manager) replays::Watch(ui.engine(), *ui._manager, true);
-  });
-  actions.save =
-      &MakeButton(scene, "ReplaySaveButton", content,
-                  {"Replay Save", "icon_save", Tone::Secondary, kContentWidth, kHeight}, &themes);
-  OnClick(*actions.save, [&ui] {
-    if (ui._manager) replays::Save(ui.engine(), *ui._manager);
-  });
-  actions.watchRow->SetActive(false);
-  actions.save->SetActive(false);
+  auto button = [&](const std::string& name, const std::string& entry, const std::string& icon,
+                    std::function<void(Manager&)> action) {
+    auto& made = MakeButton(scene, name, content,
+                            {entry, icon, Tone::Secondary, kContentWidth, 130}, &themes);
+    OnClick(made, [&ui, action] {
+      if (ui._manager) action(*ui._manager);
+    });
+    made.SetActive(false);
+    return &made;
+  };
+  actions.watch = button("ReplayWatchButton", "Replay Watch", "icon_play",
+                         [&ui](Manager& m) { replays::Watch(ui.engine(), m, false); });
+  actions.best = button("ReplayBestButton", "Replay Best", "icon_rate",
+                        [&ui](Manager& m) { replays::Watch(ui.engine(), m, true); });
+  actions.save = button("ReplaySaveButton", "Replay Save", "icon_save",
+                        [&ui](Manager& m) { replays::Save(ui.engine(), m); });
 }
 
 void BuildGameOverPanel(Scene& scene, UI_Manager& ui, Themes& themes) {

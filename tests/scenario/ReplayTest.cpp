@@ -486,7 +486,7 @@ TEST(Watch, TheGameOverPanelWatchesAndSavesTheGameJustPlayed) {
   ui->gameOverPanel->SetActive(false);
   ui->gameOverPanel->SetActive(true);
   h.Frames(2);
-  EXPECT_FALSE(h.Find("ReplayRow")->ActiveInHierarchy());
+  EXPECT_FALSE(h.Find("ReplayWatchButton")->ActiveInHierarchy());
   EXPECT_FALSE(h.Find("ReplaySaveButton")->ActiveInHierarchy());
   std::filesystem::remove_all(folder);
 }
