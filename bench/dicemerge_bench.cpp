@@ -10,6 +10,7 @@
 #include "framework/Manager.h"
 #include "games/dicemerge/Dice.h"
 #include "games/dicemerge/Manager_DiceMerge.h"
+#include "games/dicemerge/rules/Rules.h"
 #include "scenario/GameCatalogue.h"
 #include "scenes/DiceMergeScene.h"
 
@@ -44,7 +45,7 @@ struct DiceMergeBoard {
     manager->_isGamePlaying = true;
   }
 
-  // The chain board with the dropped 1 in place, as a drop leaves it for its resolution.
+  // The chain board, and an offer of a 1 to drop on its one empty cell.
   void Set() {
     for (auto* o : engine.scene()->FindGameObjectsWithTag("Dice")) engine.scene()->Destroy(o);
     engine.Step();
@@ -55,59 +56,28 @@ struct DiceMergeBoard {
       for (int x = 0; cells >> cell; ++x)
         if (cell != ".") game->CreateBoardDice(std::stoi(cell), x, 4 - row);
     }
-    game->_droppedDices = {game->CreateBoardDice(1, kDropX, kDropY)};
+    game->rulesState.offer = {1, {1, dicemerge::rules::kNone}};
+    offered = {engine.scene()->Instantiate(game->_dices[0], {0, 0}).GetBehaviour<Dice>()};
     manager->_comboCount = 0;
   }
+  std::vector<engine::Ref<Dice>> offered;
 };
 
-// The pair's order and the first dropped die whose group has three or more (null for none),
-// as the merge routine finds them, with the group in _foundDices.
-Dice* FindMergeGroup(Manager_DiceMerge& game) {
-  std::erase_if(game._droppedDices,
-                [](const engine::Ref<Dice>& d) { return !d || d->gameObject().IsDestroying(); });
-  auto& dropped = game._droppedDices;
-  if (dropped.size() == 2 && dropped[1]->_value < dropped[0]->_value)
-    std::rotate(dropped.begin(), dropped.begin() + 1, dropped.end());
-  for (size_t i = 0; i < dropped.size(); ++i) {
-    Dice* dice = dropped[i].get();
-    game._foundDices = {dice};
-    game.FloodFill(dice);
-    if (game._foundDices.size() > 2) {
-      dropped.erase(dropped.begin() + static_cast<long>(i));
-      return dice;
-    }
-  }
-  game._foundDices.clear();
-  return nullptr;
-}
+const dicemerge::rules::Move kChainDrop{dicemerge::rules::MoveKind::Drop, kDropX, kDropY, 0};
 
-// The resolution of the long chain: each check, flood fill, choice of the target and merge of
-// the board's data, the saves and the new dice, without the slides and waits between them.
+// What decides the chain: the rules apply the drop on the full board (checks, flood fills,
+// targets, merges, points and the next offer).
 void BM_ResolveLongChain_FullBoard(benchmark::State& state) {
   DiceMergeBoard b;
-  int merges = 0;
+  b.Set();
+  const dicemerge::rules::State start = b.game->rulesState;
+  std::vector<dicemerge::rules::Step> steps;
   for (auto _ : state) {
-    state.PauseTiming();
-    b.Set();
-    state.ResumeTiming();
-    while (Dice* dropped = FindMergeGroup(*b.game)) {
-      (void)dropped;
-      b.game->ChooseMergeTarget();
-      std::vector<engine::Ref<Dice>> group = b.game->_foundDices;
-      Dice* target = group.front().get();
-      int value = target->_value;
-      std::vector<BoardPosition> slid;
-      for (size_t i = 1; i < group.size(); ++i) {
-        slid.push_back(group[i]->_boardPosition);
-        b.game->RemoveMergedDice(group[i].get());
-      }
-      b.game->SaveSlidDice(slid, static_cast<int>(slid.size()) * value * b.manager->Level);
-      ++merges;
-      if (value >= b.game->TopValue()) break;
-      b.game->CreateMergedDice(target, value);
-    }
+    dicemerge::rules::State s = start;
+    steps.clear();
+    dicemerge::rules::Apply(s, kChainDrop, steps);
+    benchmark::DoNotOptimize(s.score);
   }
-  state.counters["merges"] = benchmark::Counter(merges, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ResolveLongChain_FullBoard)->Unit(benchmark::kMicrosecond);
 
@@ -119,9 +89,8 @@ void BM_ResolveLongChain_Routines(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     b.Set();
-    b.game->_isDicesMoving = true;
     state.ResumeTiming();
-    b.game->StartCoroutine(b.game->CheckDicesForMergeCo());
+    b.game->DropDices(kChainDrop, b.offered);
     while (b.game->_isDicesMoving || b.engine.scheduler().RoutineCountOf(b.game) > 0) {
       b.engine.Step();
       ++frames;

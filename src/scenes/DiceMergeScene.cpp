@@ -295,7 +295,6 @@ engine::Template SpawnControllerTemplate() {
   return [](Scene& scene, GameObject* parent) -> GameObject& {
     auto& spawner = scene.Create("SpawnController", parent);
     auto& controller = spawner.AddBehaviour<SpawnController_DiceMerge>();
-    controller._diceCountForFirstSix = 10;
     controller._diceRotateOverTime = 0.2f;
     controller._diceSpeed = 2.4f;
     controller._diceRotateWaitTime = 0;

@@ -43,10 +43,67 @@ void Manager_DiceMerge::Awake() {
   namespace r = dicemerge::rules;
   // A coin that came from the board's gift bomb; one of a game before is a coin from outside.
   _manager->rules.giftBombCoin = [this] {
-    RecordEvent(_manager->isGet_gift_BombChance ? r::Event{r::EventKind::GiftBomb}
-                                                : r::Event{r::EventKind::Coins, 1});
+    PlayEvent(_manager->isGet_gift_BombChance ? r::Event{r::EventKind::GiftBomb}
+                                              : r::Event{r::EventKind::Coins, 1});
   };
-  _manager->onPanelBombCoins = [this](int value) { RecordEvent({r::EventKind::Coins, value}); };
+  _manager->onPanelBombCoins = [this](int value) { PlayEvent({r::EventKind::Coins, value}); };
+  std::vector<r::Step> steps;
+  ResetRules({}, steps);
+}
+
+template <class Call>
+void Manager_DiceMerge::WithRules(Call&& call) {
+  ::rules::Random& stream = engine().random();
+  rulesState.random = stream;
+  call();
+  stream = rulesState.random;
+}
+
+void Manager_DiceMerge::ResetRules(const dicemerge::rules::Start& start,
+                                   std::vector<dicemerge::rules::Step>& steps) {
+  dicemerge::rules::Start held = start;
+  held.holdOffer = true;
+  rulesState = dicemerge::rules::NewState(held, steps);
+  _steps.clear();
+  _nextStep = 0;
+}
+
+void Manager_DiceMerge::StartLessonRules() {
+  std::vector<dicemerge::rules::Step> steps;
+  ResetRules({}, steps);
+  rulesState.lesson = true;
+  rulesState.bombCoins = 0;
+}
+
+void Manager_DiceMerge::SetLessonCoins(int coins) {
+  if (rulesState.lesson) rulesState.bombCoins = coins;
+}
+
+const dicemerge::rules::Step* Manager_DiceMerge::NextStep(dicemerge::rules::StepKind kind) const {
+  if (_nextStep >= _steps.size() || _steps[_nextStep].kind != kind) return nullptr;
+  return &_steps[_nextStep];
+}
+
+dicemerge::rules::Step Manager_DiceMerge::TakeStep() {
+  if (_nextStep >= _steps.size()) return {dicemerge::rules::StepKind::Combo};
+  return _steps[_nextStep++];
+}
+
+std::vector<dicemerge::rules::Cell> Manager_DiceMerge::TakePops() {
+  std::vector<dicemerge::rules::Cell> pops;
+  while (const auto* pop = NextStep(dicemerge::rules::StepKind::Pop)) {
+    pops.push_back({pop->x, pop->y});
+    ++_nextStep;
+  }
+  return pops;
+}
+
+std::vector<dicemerge::rules::Step> Manager_DiceMerge::PlayEvent(
+    const dicemerge::rules::Event& event) {
+  RecordEvent(event);
+  std::vector<dicemerge::rules::Step> steps;
+  WithRules([&] { dicemerge::rules::Apply(rulesState, event, steps); });
+  return steps;
 }
 
 float Manager_DiceMerge::Now() const {
@@ -74,6 +131,7 @@ void Manager_DiceMerge::Start() {
 void Manager_DiceMerge::AllocateBoardDices() {
   _boardDices.assign(_manager->_board_XMax,
                      std::vector<engine::Ref<Dice>>(_manager->_board_YMax, engine::Ref<Dice>()));
+  for (auto& column : rulesState.cells) column.fill(kNone);
 }
 
 void Manager_DiceMerge::DestroyTagged(const char* tag) {
@@ -91,6 +149,8 @@ void Manager_DiceMerge::SetFirstValues() {
   _manager->ResetRun();
   recording = false;
   _maxMergedDiceNumber = 1;
+  std::vector<dicemerge::rules::Step> steps;
+  ResetRules({}, steps);
   AllocateBoardDices();
 
   if (auto* spawner = scene().Find("SpawnController")) scene().Destroy(spawner);
@@ -116,8 +176,14 @@ void Manager_DiceMerge::StartNewGame() {
   _resumed.reset();
   SaveRecord();
   _manager->BeginPlay();
+  dicemerge::rules::Start start;
+  start.level = _manager->Level;
+  start.rush = _manager->_isRushModeActive;
+  start.bombCoins = _playerPrefsManager->GetBombCoin();
+  std::vector<dicemerge::rules::Step> steps;
+  ResetRules(start, steps);
   // A game started at a higher level may bring pairs and bomb dice from its first offer.
-  if (_manager->Level > 1) _manager->_droppedItemCount = 20;
+  _manager->_droppedItemCount = rulesState.droppedItemCount;
 
   SetActiveIfPresent(_ui_Manager->continueGameButton, false);
   _manager->bombCoin = std::max(_playerPrefsManager->GetBombCoin(), 1);
@@ -138,25 +204,22 @@ void Manager_DiceMerge::StartNewGame() {
 
 void Manager_DiceMerge::ContinueLastGame() {
   _manager->BeginPlay();
-  _manager->_droppedItemCount = 20;
+  // A game left in the middle of a chain was saved as it stood: a merged die whose group had not
+  // been looked at yet. The rules look at the first die of every such group on the saved board,
+  // so the group merges now as it would have then, and the chain goes on from it; the check ends
+  // by making the first offer.
+  std::vector<dicemerge::rules::Step> steps;
+  ResetRules(ContinuedStart(), steps);
+  _manager->_droppedItemCount = rulesState.droppedItemCount;
   _manager->MarkBestsOfContinuedGame();
   if (!_ui_Manager->CheckforRateTheGame()) _manager->ReklamGecisIzle();
-  // A game left in the middle of a chain was saved as it stood: a merged die whose group had not
-  // been looked at yet. The first die of every such group on the saved board (x outer, y inner)
-  // is looked at, so the group merges now as it would have then, and the chain goes on from it;
-  // the check ends by making the first offer.
+  _steps = std::move(steps);
+  _nextStep = 0;
   _droppedDices.clear();
-  std::vector<engine::Ref<Dice>> grouped;
-  for (int x = 0; x < _manager->_board_XMax; ++x)
-    for (int y = 0; y < _manager->_board_YMax; ++y) {
-      Dice* dice = DiceAt(x, y);
-      if (!dice || std::find(grouped.begin(), grouped.end(), dice) != grouped.end()) continue;
-      _foundDices = {dice};
-      FloodFill(dice);
-      if (_foundDices.size() < 3) continue;
-      grouped.insert(grouped.end(), _foundDices.begin(), _foundDices.end());
-      _droppedDices.push_back(dice);
-    }
+  while (const auto* look = NextStep(dicemerge::rules::StepKind::Look)) {
+    if (Dice* dice = DiceAt(look->x, look->y)) _droppedDices.push_back(dice);
+    ++_nextStep;
+  }
   _foundDices.clear();
   _manager->_comboCount = 0;
   ContinueRecord();
@@ -173,11 +236,7 @@ dicemerge::rules::Start Manager_DiceMerge::ContinuedStart() const {
   start.rush = _manager->_isRushModeActive;
   start.bombCoins = _manager->bombCoin;
   start.score = _manager->score;
-  for (int x = 0; x < dicemerge::rules::kWidth; ++x)
-    for (int y = 0; y < dicemerge::rules::kHeight; ++y) {
-      const Dice* dice = DiceAt(x, y);
-      start.cells[x][y] = dice ? dice->_value : dicemerge::rules::kNone;
-    }
+  start.cells = ShownCells();
   return start;
 }
 
@@ -292,20 +351,21 @@ Dice* Manager_DiceMerge::DiceAt(int x, int y) const {
   return Alive(column[y]) ? column[y].get() : nullptr;
 }
 
-std::pair<int, int> Manager_DiceMerge::GetOddAndEvenEmtyTileCount() const {
-  int empty = 0, withEmptyNeighbour = 0;
-  int width = _manager->_board_XMax, height = _manager->_board_YMax;
-  auto isEmpty = [&](int x, int y) {
-    return x >= 0 && x < width && y >= 0 && y < height && !DiceAt(x, y);
-  };
-  for (int x = 0; x < width; ++x)
-    for (int y = 0; y < height; ++y) {
-      if (!isEmpty(x, y)) continue;
-      ++empty;
-      if (isEmpty(x - 1, y) || isEmpty(x + 1, y) || isEmpty(x, y - 1) || isEmpty(x, y + 1))
-        ++withEmptyNeighbour;
+std::array<std::array<int, dicemerge::rules::kHeight>, dicemerge::rules::kWidth>
+Manager_DiceMerge::ShownCells() const {
+  std::array<std::array<int, dicemerge::rules::kHeight>, dicemerge::rules::kWidth> cells{};
+  for (int x = 0; x < dicemerge::rules::kWidth; ++x)
+    for (int y = 0; y < dicemerge::rules::kHeight; ++y) {
+      const Dice* dice = DiceAt(x, y);
+      cells[x][y] = dice ? dice->_value : kNone;
     }
-  return {empty, withEmptyNeighbour};
+  return cells;
+}
+
+std::pair<int, int> Manager_DiceMerge::GetOddAndEvenEmtyTileCount() const {
+  dicemerge::rules::State shown;
+  shown.cells = ShownCells();
+  return dicemerge::rules::EmptyCounts(shown);
 }
 
 engine::Vec2 Manager_DiceMerge::CellWorldPosition(int x, int y) const {
@@ -330,6 +390,7 @@ Dice* Manager_DiceMerge::CreateBoardDice(int value, int x, int y) {
   dice->_value = value;
   dice->SetSortingLayer("Default");
   _boardDices[x][y] = dice;
+  if (x < dicemerge::rules::kWidth && y < dicemerge::rules::kHeight) rulesState.cells[x][y] = value;
   return dice;
 }
 
@@ -338,12 +399,12 @@ void Manager_DiceMerge::CreateSpawnController() {
   spawner.name = "SpawnController";
 }
 
-void Manager_DiceMerge::AddPoints(int points, engine::Vec2 worldPosition) {
-  _manager->RefreshScore(points);
+void Manager_DiceMerge::AddPoints(int64_t points, engine::Vec2 worldPosition) {
+  _manager->RefreshScore(static_cast<int>(points));
   ShowPoints(points, worldPosition);
 }
 
-void Manager_DiceMerge::ShowPoints(int points, engine::Vec2 worldPosition, bool bonus) {
+void Manager_DiceMerge::ShowPoints(int64_t points, engine::Vec2 worldPosition, bool bonus) {
   if (!puanTextPrefab) return;
   engine::GameObject& popup = scene().Instantiate(puanTextPrefab, FreePopupPlace(worldPosition));
   if (auto* text = TextInChildren(&popup)) {
@@ -386,101 +447,109 @@ void Manager_DiceMerge::ClearCell(int x, int y) {
 
 // --- the resolution of a drop -----------------------------------------------------------------
 
-void Manager_DiceMerge::FloodFill(Dice* dice) {
-  int x = dice->_boardPosition.x, y = dice->_boardPosition.y;
-  const BoardPosition around[] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-  for (BoardPosition cell : around) {
-    Dice* other = DiceAt(cell.x, cell.y);
-    if (!other || other->_value != dice->_value) continue;
-    bool found = std::any_of(_foundDices.begin(), _foundDices.end(),
-                             [other](const engine::Ref<Dice>& d) { return d.get() == other; });
-    if (found) continue;
-    _foundDices.push_back(other);
-    FloodFill(other);
+void Manager_DiceMerge::DropDices(const dicemerge::rules::Move& move,
+                                  const std::vector<engine::Ref<Dice>>& offered) {
+  namespace r = dicemerge::rules;
+  RecordMove(move);
+  std::vector<r::Step> steps;
+  WithRules([&] { r::Apply(rulesState, move, steps); });
+  _steps = std::move(steps);
+  _nextStep = 0;
+  _droppedDices.clear();
+  Dice* bomb = nullptr;
+  for (const engine::Ref<Dice>& ref : offered) {
+    Dice* dice = ref.get();
+    const r::Step* land = NextStep(r::StepKind::Land);
+    if (!dice || !land) continue;
+    ++_nextStep;
+    engine::GameObject& object = dice->gameObject();
+    // The die keeps its size on the board as it had when carried.
+    engine::Vec2 worldScale = object.WorldScale();
+    object.SetParent(_dicesParent, true);
+    engine::Vec2 parentScale = _dicesParent ? _dicesParent->WorldScale() : engine::Vec2{1, 1};
+    object.transform.localScale = {worldScale.x / parentScale.x, worldScale.y / parentScale.y};
+    object.tag = "Dice";
+    // Dice on the board take no contacts: the tiles listen to the offer only.
+    object.Collider().enabled = false;
+    dice->_spawnController = nullptr;
+    int x = land->x, y = land->y;
+    dice->_boardPosition = {x, y};
+    object.SetWorldPosition(Board_DiceMerge::TileWorldPosition(x, y));
+    dice->SetSortingLayer("Default");
+    _boardDices[x][y] = dice;
+    SaveCell(x, y, dice->_value);
+    _droppedDices.push_back(dice);
+    if (const r::Step* points = NextStep(r::StepKind::Points)) {
+      ++_nextStep;
+      AddPoints(points->points, object.WorldPosition());
+    } else {
+      bomb = dice;
+    }
   }
+  // The tiles under the dice lit while the dice were carried; on the board they go dark again.
+  _board->RefreshBoardTileColors();
+
+  _audioManager->PlayAndVibrate("diceDrop", true, false, true, false);
+  _isDicesMoving = true;
+  if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
+  _manager->_comboCount = 0;
+  _manager->_droppedItemCount = rulesState.droppedItemCount;
+  // The first drop of a new game makes it one that can be continued: its dice are saved.
+  _playerPrefsManager->SetIsGameContinue(1);
+
+  if (bomb)
+    StartCoroutine(UseDiceBomb(bomb));
+  else
+    StartCoroutine(CheckDicesForMergeCo());
+}
+
+void Manager_DiceMerge::MakeOffer(const std::vector<int>* given,
+                                  std::vector<dicemerge::rules::Step>& steps) {
+  WithRules([&] {
+    if (given)
+      dicemerge::rules::MakeLessonOffer(rulesState, *given, steps);
+    else
+      dicemerge::rules::MakeOffer(rulesState, steps);
+  });
 }
 
 engine::Routine Manager_DiceMerge::CheckNeighbourDicesCo(Dice* _dice) {
-  FloodFill(_dice);
+  _foundDices = {_dice};
   co_await engine::NextFrame();
 }
 
-int Manager_DiceMerge::UpperNeighbourCount(const Dice& dice, int value) const {
-  int x = dice._boardPosition.x, y = dice._boardPosition.y;
-  auto upper = [&](int cx, int cy) {
-    Dice* d = DiceAt(cx, cy);
-    return d && d->_value == value + 1;
-  };
-  int count = 0;
-  bool aboveLeft = false, belowLeft = false, aboveRight = false, belowRight = false;
-  if (upper(x - 1, y)) {
-    ++count;
-    if (upper(x - 1, y + 1)) ++count, aboveLeft = true;
-    if (upper(x - 1, y - 1)) ++count, belowLeft = true;
-  }
-  if (upper(x + 1, y)) {
-    ++count;
-    if (upper(x + 1, y + 1)) ++count, aboveRight = true;
-    if (upper(x + 1, y - 1)) ++count, belowRight = true;
-  }
-  if (upper(x, y + 1)) {
-    ++count;
-    if (!aboveLeft && upper(x - 1, y + 1)) ++count;
-    if (!aboveRight && upper(x + 1, y + 1)) ++count;
-  }
-  if (upper(x, y - 1)) {
-    ++count;
-    if (!belowLeft && upper(x - 1, y - 1)) ++count;
-    if (!belowRight && upper(x + 1, y - 1)) ++count;
-  }
-  return count;
-}
-
-void Manager_DiceMerge::ChooseMergeTarget() {
-  if (_foundDices.empty()) return;
-  int value = _foundDices.front()->_value;
-  if (value >= TopValue()) return;
-  int best = 0;
-  for (size_t i = 0; i < _foundDices.size(); ++i) {
-    int count = UpperNeighbourCount(*_foundDices[i], value);
-    if (count <= best) continue;
-    best = count;
-    std::rotate(_foundDices.begin(), _foundDices.begin() + static_cast<long>(i),
-                _foundDices.begin() + static_cast<long>(i) + 1);
-  }
-}
-
 engine::Routine Manager_DiceMerge::CheckDicesForMergeCo() {
+  namespace r = dicemerge::rules;
   std::erase_if(_droppedDices, [](const engine::Ref<Dice>& d) { return !Alive(d); });
   if (_droppedDices.size() == 2 && _droppedDices[1]->_value < _droppedDices[0]->_value)
     std::rotate(_droppedDices.begin(), _droppedDices.begin() + 1, _droppedDices.end());
 
-  bool merge = false;
+  // The group the rules merge next, if any; each die still to be looked at takes a frame until
+  // the one whose group it is.
+  const r::Step* next = NextStep(r::StepKind::Group);
+  const bool merge = next != nullptr;
+  const BoardPosition looked = merge ? BoardPosition{next->x, next->y} : BoardPosition{};
   for (size_t i = 0; i < _droppedDices.size(); ++i) {
     engine::Ref<Dice> dice = _droppedDices[i];
     if (!Alive(dice)) continue;
-    _foundDices = {dice};
     co_await CheckNeighbourDicesCo(dice.get());
-    // A blast may have taken dice of the group during the wait: what is left is looked at anew.
-    bool lost = std::any_of(_foundDices.begin(), _foundDices.end(),
-                            [](const engine::Ref<Dice>& d) { return !Alive(d); });
-    if (lost) {
-      _foundDices.clear();
-      if (!Alive(dice)) continue;
-      _foundDices = {dice};
-      FloodFill(dice.get());
-    }
-    if (_foundDices.size() > 2) {
+    if (merge && Alive(dice) && dice->_boardPosition == looked) {
       auto at = std::find(_droppedDices.begin(), _droppedDices.end(), dice);
       if (at != _droppedDices.end()) _droppedDices.erase(at);
-      merge = true;
       break;
     }
   }
 
   if (merge) {
-    ChooseMergeTarget();
-    _manager->_comboCount += 1;
+    r::Step group = TakeStep();
+    // The group as it merges: the target first, then the dice that slide into it, in order.
+    _foundDices = {DiceAt(group.x2, group.y2)};
+    for (size_t i = _nextStep; i < _steps.size() && _steps[i].kind != r::StepKind::Merge &&
+                               _steps[i].kind != r::StepKind::TopMerge;
+         ++i)
+      if (_steps[i].kind == r::StepKind::Slide)
+        _foundDices.push_back(DiceAt(_steps[i].x, _steps[i].y));
+    _manager->_comboCount = group.value;
     StartCoroutine(MergeFoundDicesCo());
   } else {
     FinishDrop();
@@ -489,6 +558,7 @@ engine::Routine Manager_DiceMerge::CheckDicesForMergeCo() {
 }
 
 void Manager_DiceMerge::FinishDrop() {
+  if (NextStep(dicemerge::rules::StepKind::Combo)) _manager->_comboCount = TakeStep().value;
   int combo = _manager->_comboCount;
   if (combo >= ConstantValues::comboGorunmeSayisi) _ui_Manager->ShowCombo(combo);
   if (combo >= 5)
@@ -503,15 +573,15 @@ void Manager_DiceMerge::RemoveMergedDice(Dice* dice) {
   scene().Destroy(&dice->gameObject());
 }
 
-void Manager_DiceMerge::SaveSlidDice(std::vector<BoardPosition>& slid, int won) {
+void Manager_DiceMerge::SaveSlidDice(std::vector<BoardPosition>& slid, int64_t won) {
   for (BoardPosition cell : slid) SaveCell(cell.x, cell.y, kNone);
   slid.clear();
-  if (won > 0) _manager->RefreshScore(won);
+  if (won > 0) _manager->RefreshScore(static_cast<int>(won));
 }
 
-Dice* Manager_DiceMerge::CreateMergedDice(Dice* target, int value) {
+Dice* Manager_DiceMerge::CreateMergedDice(Dice* target, int value, int64_t points) {
   engine::GameObject& object =
-      scene().Instantiate(_dices[value], {0, 0}, target->gameObject().Parent());
+      scene().Instantiate(_dices[value - 1], {0, 0}, target->gameObject().Parent());
   object.SetWorldPosition(target->gameObject().WorldPosition());
   object.transform.localScale = target->transform().localScale;
   object.tag = "Dice";
@@ -523,32 +593,45 @@ Dice* Manager_DiceMerge::CreateMergedDice(Dice* target, int value) {
   _boardDices[x][y] = dice;
   SaveCell(x, y, dice->_value);
   _droppedDices.push_back(dice);
-  _manager->RefreshScore(value * _manager->Level);
+  _manager->RefreshScore(static_cast<int>(points));
   scene().Destroy(&target->gameObject());
   return dice;
 }
 
 engine::Routine Manager_DiceMerge::MergeFoundDicesCo() {
+  namespace r = dicemerge::rules;
   std::vector<engine::Ref<Dice>> group = _foundDices;
   engine::Ref<Dice> target = group.front();
-  int n = static_cast<int>(group.size());
-  int value = target->_value;
+  // The merge's steps: each slide with its points, then the merge (or the top-value merge, its
+  // level, its blast and its bonus).
+  int64_t won = 0;
+  while (NextStep(r::StepKind::Slide)) {
+    TakeStep();
+    if (const r::Step* points = NextStep(r::StepKind::Points)) won += points->points, ++_nextStep;
+  }
+  const r::Step made = TakeStep();
+  const bool top = made.kind == r::StepKind::TopMerge;
   int level = _manager->Level;
-  engine::Vec2 at = target->gameObject().WorldPosition();
-  BoardPosition cell = target->_boardPosition;
-  int won = 0;
+  int64_t mergePoints = 0, bonus = 0;
+  std::vector<r::Cell> pops;
+  if (top) {
+    if (const r::Step* up = NextStep(r::StepKind::LevelUp)) level = up->value, ++_nextStep;
+    pops = TakePops();
+  }
+  if (const r::Step* points = NextStep(r::StepKind::Points))
+    (top ? bonus : mergePoints) = points->points, ++_nextStep;
+
+  engine::Vec2 at =
+      target ? target->gameObject().WorldPosition() : CellWorldPosition(made.x, made.y);
   // The dice that slid into the target leave the store, and score, together with the merge's
   // outcome, in one frame: an app stopped in the middle of the slides finds the whole group
   // saved, and the continued game merges it again.
   std::vector<BoardPosition> slid;
-  int bonus = 0;
   _board->RefreshBoardTileColors();
 
   for (size_t i = 1; i < group.size(); ++i) {
     engine::Ref<Dice> dice = group[i];
-    // A die that a running blast took meanwhile merges no more and scores nothing.
-    if (!Alive(dice)) continue;
-    if (!Alive(target)) break;
+    if (!Alive(dice) || !Alive(target)) continue;
     dice->SetSortingLayer("Blocks");
     engine::Vec2 goal = target->transform().localPosition;
     for (int axis = 0; axis < 2 && Alive(dice) && Alive(target); ++axis) {
@@ -566,114 +649,81 @@ engine::Routine Manager_DiceMerge::MergeFoundDicesCo() {
         if (!Alive(dice) || !Alive(target)) break;
       }
     }
-    if (!Alive(dice)) continue;
-    if (!Alive(target)) {
-      // The target was blown away under it: the die goes back to its own cell and stays.
-      dice->gameObject().SetWorldPosition(
-          CellWorldPosition(dice->_boardPosition.x, dice->_boardPosition.y));
-      dice->SetSortingLayer("Default");
-      break;
-    }
+    if (!Alive(dice) || !Alive(target)) continue;
     slid.push_back(dice->_boardPosition);
     RemoveMergedDice(dice.get());
-    won += value * level;
   }
+  _maxMergedDiceNumber = rulesState.maxMerged;
 
-  if (!Alive(target)) {
-    SaveSlidDice(slid, won);
-    if (won > 0) ShowPoints(won, at);
-    StartCoroutine(CheckDicesForMergeCo());
-    co_await engine::NextFrame();
-    co_return;
-  }
-
-  if (value >= _maxMergedDiceNumber) _maxMergedDiceNumber = value + 1;
-  bool top = value >= TopValue();
   if (!top) {
     _audioManager->PlayAndVibrate("mergeDices", true, false, true, false);
   } else {
     _audioManager->PlayAndVibrate("allBallPops", true, true, true, false);
     SaveSlidDice(slid, won);
-    LevelUp();
+    LevelUp(level);
     // The blast and its bonus are decided now: the saved board and score take them with the
     // level, so an app stopped before the blast has ended finds all of it done.
-    Neighbours block = GetNeighbours(cell.x, cell.y);
-    for (int xx = block.xMin; xx <= block.xMax; ++xx)
-      for (int yy = block.yMin; yy <= block.yMax; ++yy)
-        if (DiceAt(xx, yy)) SaveCell(xx, yy, kNone);
-    bonus = _manager->Level * n * _extraPuan;
-    _manager->RefreshScore(bonus);
+    for (r::Cell c : pops)
+      if (DiceAt(c.x, c.y)) SaveCell(c.x, c.y, kNone);
+    _manager->RefreshScore(static_cast<int>(bonus));
   }
 
-  target->SetSortingLayer("Blocks");
-  engine::Vec2 scale = target->transform().localScale;
-  target->transform().localScale = {scale.x * 1.2f, scale.y * 1.2f};
-  co_await engine::Seconds(0.25);
-  if (Alive(target)) target->transform().localScale = scale;
+  if (Alive(target)) {
+    target->SetSortingLayer("Blocks");
+    engine::Vec2 scale = target->transform().localScale;
+    target->transform().localScale = {scale.x * 1.2f, scale.y * 1.2f};
+    co_await engine::Seconds(0.25);
+    if (Alive(target)) target->transform().localScale = scale;
+  }
 
   if (!top) {
+    SaveSlidDice(slid, won);
     if (!Alive(target)) {
-      SaveSlidDice(slid, won);
-      if (won > 0) ShowPoints(won, at);
       StartCoroutine(CheckDicesForMergeCo());
       co_await engine::NextFrame();
       co_return;
     }
-    SaveSlidDice(slid, won);
-    engine::Ref<Dice> made = CreateMergedDice(target.get(), value);
-    ShowPoints(won + value * level, at);
-    made->SetSortingLayer("Blocks");
-    engine::Vec2 madeScale = made->transform().localScale;
-    made->transform().localScale = {madeScale.x * 1.2f, madeScale.y * 1.2f};
+    engine::Ref<Dice> merged = CreateMergedDice(target.get(), made.value, mergePoints);
+    ShowPoints(won + mergePoints, at);
+    merged->SetSortingLayer("Blocks");
+    engine::Vec2 mergedScale = merged->transform().localScale;
+    merged->transform().localScale = {mergedScale.x * 1.2f, mergedScale.y * 1.2f};
     co_await engine::Seconds(0.25);
-    if (Alive(made)) {
-      made->transform().localScale = madeScale;
-      made->SetSortingLayer("Default");
+    if (Alive(merged)) {
+      merged->transform().localScale = mergedScale;
+      merged->SetSortingLayer("Default");
     }
     StartCoroutine(CheckDicesForMergeCo());
     co_await engine::NextFrame();
     co_return;
   }
 
-  StartCoroutine(PopNeighbourDices(cell.x, cell.y));
+  StartCoroutine(PopNeighbourDices(pops));
   ShowPoints(won + bonus, at, true);
   StartCoroutine(CheckDicesForMergeCo());
   co_await engine::NextFrame();
 }
 
-Manager_DiceMerge::Neighbours Manager_DiceMerge::GetNeighbours(int x, int y) const {
-  Neighbours n;
-  n.xMin = x > 0 ? x - 1 : x;
-  n.xMax = x < _manager->_board_XMax - 1 ? x + 1 : x;
-  n.yMin = y > 0 ? y - 1 : y;
-  n.yMax = y < _manager->_board_YMax - 1 ? y + 1 : y;
-  return n;
-}
-
-engine::Routine Manager_DiceMerge::PopNeighbourDices(int x, int y) {
+engine::Routine Manager_DiceMerge::PopNeighbourDices(std::vector<dicemerge::rules::Cell> cells) {
   ++_blastsRunning;
   _board->RefreshBoardTileColors();
-  Neighbours block = GetNeighbours(x, y);
   // The block leaves the saved board at once (nothing is dropped while it blows): an app stopped
   // while its dice pop one by one finds the whole blast done, not a part of it.
-  for (int xx = block.xMin; xx <= block.xMax; ++xx)
-    for (int yy = block.yMin; yy <= block.yMax; ++yy)
-      if (DiceAt(xx, yy)) SaveCell(xx, yy, kNone);
-  for (int xx = block.xMin; xx <= block.xMax; ++xx) {
-    for (int yy = block.yMin; yy <= block.yMax; ++yy) {
-      Dice* dice = DiceAt(xx, yy);
-      if (!dice) continue;
-      engine::Template effect = dice->destroyEffect;
-      scene().Destroy(&dice->gameObject());
-      ClearCell(xx, yy);
-      if (effect) {
-        engine::GameObject& burst = scene().Instantiate(effect, {0, 0}, _dicesParent);
-        burst.SetWorldPosition(CellWorldPosition(xx, yy));
-        burst.transform.localScale = {1.5f, 1.5f};
-      }
-      _audioManager->PlayAndVibrate("popDices", true, false, true, false);
-      co_await engine::Seconds(0.1);
+  for (dicemerge::rules::Cell c : cells)
+    if (DiceAt(c.x, c.y)) SaveCell(c.x, c.y, kNone);
+  for (dicemerge::rules::Cell c : cells) {
+    Dice* dice = DiceAt(c.x, c.y);
+    if (!dice) continue;
+    engine::Template effect = dice->destroyEffect;
+    scene().Destroy(&dice->gameObject());
+    ClearCell(c.x, c.y);
+    if (effect) {
+      engine::GameObject& burst = scene().Instantiate(effect, {0, 0}, _dicesParent);
+      burst.SetWorldPosition(CellWorldPosition(c.x, c.y));
+      burst.transform.localScale = {1.5f, 1.5f};
     }
+    _audioManager->PlayAndVibrate("popDices", true, false, true, false);
+    co_await engine::Seconds(0.1);
   }
   --_blastsRunning;
   if (_manager->_isTutorialActive && _tutorialManager &&
@@ -684,24 +734,23 @@ engine::Routine Manager_DiceMerge::PopNeighbourDices(int x, int y) {
 }
 
 engine::Routine Manager_DiceMerge::UseDiceBomb(Dice* _diceBomb) {
-  BoardPosition cell = _diceBomb->_boardPosition;
-  StartCoroutine(PopNeighbourDices(cell.x, cell.y));
+  (void)_diceBomb;
+  StartCoroutine(PopNeighbourDices(TakePops()));
   CreateSpawnController();
   co_await engine::NextFrame();
 }
 
 void Manager_DiceMerge::PopCenterDices() {
-  auto& random = engine().random();
-  int x = random.Range(1, 3);
-  int y = random.Range(1, 3);
-  StartCoroutine(PopNeighbourDices(x, y));
+  // The coin it cost comes first; the button and the reward show coins themselves.
+  while (_nextStep < _steps.size() && _steps[_nextStep].kind != dicemerge::rules::StepKind::Pop)
+    ++_nextStep;
+  StartCoroutine(PopNeighbourDices(TakePops()));
 }
 
 // --- levels, game over, buttons, rewards --------------------------------------------------------
 
-void Manager_DiceMerge::LevelUp() {
-  _manager->Level = engine::SaturatingAdd(_manager->Level, 1);
-  int level = _manager->Level;
+void Manager_DiceMerge::LevelUp(int level) {
+  _manager->Level = level;
   engine().log().Info("Level = " + std::to_string(level));
   _playerPrefsManager->SetLevel(level);
   gameServices.LevelAchievementGonder(level, GPGSIds::achievement_dice_merge__lv_25,
@@ -724,7 +773,7 @@ void Manager_DiceMerge::LevelVeScoruGonder() {
 
 void Manager_DiceMerge::GameOver() {
   LevelVeScoruGonder();
-  if (_manager->bombCoin <= 0) {
+  if (rulesState.over) {
     engine().log().Info(" ............ Game Over ............ ");
     _manager->_isGameOver = true;
     _manager->OpenGameOverPanel();
@@ -743,11 +792,17 @@ void Manager_DiceMerge::BombButtonClicked() {
   SetActiveIfPresent(_ui_Manager->bombBtnFocus, false);
   if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
   // Dice still sliding or blasting keep the board: the bomb waits for them.
-  if (_manager->bombCoin <= 0 || !_manager->_isGamePlaying || _isDicesMoving || IsBlasting())
+  const dicemerge::rules::Move bomb{dicemerge::rules::MoveKind::Bomb};
+  if (!dicemerge::rules::Legal(rulesState, bomb, nullptr) || !_manager->_isGamePlaying ||
+      _isDicesMoving || IsBlasting())
     return;
   _manager->_isGameOver = false;
   _manager->bombButtonClickedTime = Now();
-  RecordMove({dicemerge::rules::MoveKind::Bomb});
+  RecordMove(bomb);
+  std::vector<dicemerge::rules::Step> steps;
+  WithRules([&] { dicemerge::rules::Apply(rulesState, bomb, steps); });
+  _steps = std::move(steps);
+  _nextStep = 0;
   _manager->BombCoinUsed(1);
   PopCenterDices();
   _manager->CheckBombButton();
@@ -769,12 +824,13 @@ void Manager_DiceMerge::ReklamOdulluIzlendi() {
   _manager->rewardedAdWatchedCounter += 1;
   switch (_manager->whereFromComeThisRewardedAd) {
     case 1:
-      RecordEvent(
+      PlayEvent(
           {dicemerge::rules::EventKind::Coins, ConstantValues::reward_BombCoinCountForRewardAd});
       _manager->BombCoinEarned(ConstantValues::reward_BombCoinCountForRewardAd);
       return;
     case 0:
-      RecordEvent({dicemerge::rules::EventKind::Continue});
+      _steps = PlayEvent({dicemerge::rules::EventKind::Continue});
+      _nextStep = 0;
       _manager->isRewardedAdWatchedEndOfTheGame = true;
       SetActiveIfPresent(_ui_Manager->gameOverPanel, false);
       _manager->_isGamePlaying = true;
@@ -790,6 +846,6 @@ void Manager_DiceMerge::ReklamOdulluIzlendi() {
 
 void Manager_DiceMerge::ReklamOdulluGecisIzlendi() {
   if (_manager->OdulBombCount > 0)
-    RecordEvent({dicemerge::rules::EventKind::Coins, _manager->OdulBombCount});
+    PlayEvent({dicemerge::rules::EventKind::Coins, _manager->OdulBombCount});
   _manager->BombCoinEarned(_manager->OdulBombCount);
 }

@@ -45,77 +45,41 @@ bool SpawnController_DiceMerge::TutorialActive() const {
 
 // --- the offer --------------------------------------------------------------------------------
 
-int SpawnController_DiceMerge::PairBonus(int level) {
-  return dicemerge::rules::PairBonus(level);
-}
-
-int SpawnController_DiceMerge::TopDiceChance(int level) {
-  return dicemerge::rules::TopDiceChance(level);
-}
-
-int SpawnController_DiceMerge::BombDiceChance(int level) {
-  return dicemerge::rules::BombDiceChance(level);
-}
-
-int SpawnController_DiceMerge::OfferCount(int emptyCells, int pairCells) {
-  if (TutorialActive())
-    return static_cast<int>(_tutorialManager->CurrentStep()->_dicesToSpawn.size());
-  if (_manager->_droppedItemCount < _diceCountForFirstSix || pairCells < 3) return 1;
-  if (_manager->score > 100) _playerPrefsManager->SetIsGameContinue(1);
-  int a = PairBonus(_manager->Level);
-  int r = engine().random().Range(0, emptyCells + pairCells + a - 1);
-  return r < emptyCells ? 1 : 2;
-}
-
-int SpawnController_DiceMerge::TemplateIndexFor(int i, int firstIndex) {
-  if (TutorialActive()) return _tutorialManager->CurrentStep()->_dicesToSpawn[i] - 1;
-  auto& random = engine().random();
-  int n = _manager_DiceMerge->TopValue();
-  int m = _manager_DiceMerge->_maxMergedDiceNumber;
-  int k;
-  if (m < n - 1) {
-    k = random.Range(0, m - 1);
-  } else {
-    int s = random.Range(0, 99);
-    k = s < TopDiceChance(_manager->Level) ? 6 : random.Range(0, n - 2);
-  }
-  if (i == 1)
-    while (k == firstIndex) k = random.Range(0, n - 1);
-  return k;
-}
-
 void SpawnController_DiceMerge::SpawnDices() {
+  namespace r = dicemerge::rules;
   _spawnedDices.clear();
-  auto [emptyCells, pairCells] = _manager_DiceMerge->GetOddAndEvenEmtyTileCount();
-  if (emptyCells == 0) {
+  Manager_DiceMerge& game = *_manager_DiceMerge;
+  std::vector<r::Step> steps;
+  game.MakeOffer(TutorialActive() ? &_tutorialManager->CurrentStep()->_dicesToSpawn : nullptr,
+                 steps);
+  auto step = [&](r::StepKind kind, int x = -1) {
+    auto at = std::find_if(steps.begin(), steps.end(),
+                           [&](const r::Step& s) { return s.kind == kind && (x < 0 || s.x == x); });
+    return at == steps.end() ? nullptr : &*at;
+  };
+  const r::Step* offer = step(r::StepKind::Offer);
+  int emptyCells = offer ? offer->x : 0;
+  if (step(r::StepKind::GameOver) || step(r::StepKind::BombWait)) {
     engine().log().Info("Boş hücre kalmadı");
-    _manager_DiceMerge->GameOver();
+    game.GameOver();
   } else if (_manager->_nullCellsCountForBombCoinActive >= emptyCells) {
     _manager->CheckBombButton();
   }
 
-  bool tutorial = TutorialActive();
-  spawnDiceCount = OfferCount(emptyCells, pairCells);
-  auto& random = engine().random();
-  int level = _manager->Level;
-  int firstIndex = -1;
+  spawnDiceCount = offer ? offer->value : 0;
+  // An offer that could have been a pair, in a game past 100 points, is one to continue.
+  if (offer && offer->x2 && _manager->score > 100) _playerPrefsManager->SetIsGameContinue(1);
+  const r::Offer dice = game.rulesState.offer;
   for (int i = 0; i < spawnDiceCount; ++i) {
-    int k = TemplateIndexFor(i, firstIndex);
-    if (i == 0) firstIndex = k;
-    int t = random.Range(0, 99);
-    bool bomb = !tutorial && _manager->_droppedItemCount > _diceCountForFirstSix &&
-                spawnDiceCount == 1 && t < BombDiceChance(level);
     const engine::Template* tpl = nullptr;
-    if (bomb) {
-      tpl = &_manager_DiceMerge->_dicesExtra[0];
+    if (dice.values[i] == r::kBomb) {
+      tpl = &game._dicesExtra[0];
       _audioManager->PlayAndVibrate("getDiceBomb", true, true, true, false);
     } else {
-      k = std::clamp(k, 0, _manager_DiceMerge->TopValue() - 1);
-      tpl = &_manager_DiceMerge->_dices[k];
+      tpl = &game._dices[std::clamp(dice.values[i], 1, game.TopValue()) - 1];
     }
-    Dice* dice = CreateOfferDice(*tpl, i);
-    if (!dice->IsBomb() && !_manager->_isTutorialActive &&
-        gift_Bomb::IsGiftChance(*_manager, random)) {
+    CreateOfferDice(*tpl, i);
+    if (step(r::StepKind::Gift, i)) {
       gift_Bomb::Give(*_manager, _ui_Manager->gift_BombPrefab, gameObject().WorldPosition());
       _audioManager->PlayAndVibrate("gift_Bomb", true, true, true, false);
     }
@@ -132,6 +96,10 @@ Dice* SpawnController_DiceMerge::CreateOfferDice(const engine::Template& tpl, in
   object.name = "Dice - " + std::to_string(dice->_value);
   object.Collider().size = {1, 1};
   _spawnedDices.push_back(dice);
+  // The die shown is the rules' offer (the same die, or the one a board set up for a test shows).
+  auto& offer = _manager_DiceMerge->rulesState.offer;
+  offer.count = spawnDiceCount;
+  if (i >= 0 && i < 2) offer.values[i] = dice->_value;
   if (spawnDiceCount == 1) {
     dice->_spawnPosition = 0;
     SetActiveIfPresent(_manager_DiceMerge->_rotateImage, false);
@@ -258,17 +226,27 @@ engine::Routine SpawnController_DiceMerge::RotateDiceCo(Dice* dice) {
 
 // --- the drop ---------------------------------------------------------------------------------
 
-bool SpawnController_DiceMerge::DropIsValid() const {
+bool SpawnController_DiceMerge::DropIsValid(dicemerge::rules::Move& move) const {
   std::vector<BoardPosition> cells;
   for (auto& ref : _spawnedDices) {
     Dice* dice = ref.get();
     if (!dice || !dice->IsOverBoard()) return false;
     if (_manager_DiceMerge->DiceAt(dice->_boardPosition.x, dice->_boardPosition.y)) return false;
-    // The two dice of a pair never share a cell, whatever their colliders touched.
-    if (std::find(cells.begin(), cells.end(), dice->_boardPosition) != cells.end()) return false;
     cells.push_back(dice->_boardPosition);
   }
   if (cells.empty()) return false;
+  // The first die's cell, and the quarter turns that took a pair's first die from the left: the
+  // rules must take the move, and put every die where it lies (so the two dice of a pair never
+  // share a cell, whatever their colliders touched).
+  const Dice* first = _spawnedDices.front().get();
+  move = {dicemerge::rules::MoveKind::Drop, cells[0].x, cells[0].y,
+          first->_spawnPosition == 0 ? 0 : (first->_spawnPosition + 3) % 4};
+  const auto& rules = _manager_DiceMerge->rulesState;
+  if (!dicemerge::rules::Legal(rules, move, nullptr)) return false;
+  std::vector<dicemerge::rules::Cell> placed = dicemerge::rules::DropCells(rules, move);
+  if (placed.size() != cells.size()) return false;
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (placed[i].x != cells[i].x || placed[i].y != cells[i].y) return false;
   if (!TutorialActive()) return true;
   const auto& pointed = _tutorialManager->CurrentStep()->_pointedCells;
   if (pointed.size() < cells.size()) return false;
@@ -289,58 +267,29 @@ void SpawnController_DiceMerge::ReturnToSpawner() {
 
 void SpawnController_DiceMerge::DicesDropped() {
   _isSpawnControllerMoving = false;
-  if (!DropIsValid()) {
+  dicemerge::rules::Move move;
+  if (!DropIsValid(move)) {
     ReturnToSpawner();
     return;
   }
   if (TutorialActive()) _tutorialManager->DestroyAllFocusObj();
-  Manager_DiceMerge& game = *_manager_DiceMerge;
-  // The first die's cell, and the quarter turns that took a pair's first die from the left.
-  if (Dice* first = _spawnedDices.empty() ? nullptr : _spawnedDices.front().get())
-    game.RecordMove({dicemerge::rules::MoveKind::Drop, first->_boardPosition.x,
-                     first->_boardPosition.y,
-                     first->_spawnPosition == 0 ? 0 : (first->_spawnPosition + 3) % 4});
-  game._droppedDices.clear();
-  Dice* bomb = nullptr;
-  for (auto& ref : _spawnedDices) {
-    Dice* dice = ref.get();
-    engine::GameObject& object = dice->gameObject();
-    // The die keeps its size on the board as it had when carried.
-    engine::Vec2 worldScale = object.WorldScale();
-    object.SetParent(game._dicesParent, true);
-    engine::Vec2 parentScale =
-        game._dicesParent ? game._dicesParent->WorldScale() : engine::Vec2{1, 1};
-    object.transform.localScale = {worldScale.x / parentScale.x, worldScale.y / parentScale.y};
-    object.tag = "Dice";
-    // Dice on the board take no contacts: the tiles listen to the offer only.
-    object.Collider().enabled = false;
-    dice->_spawnController = nullptr;
-    int x = dice->_boardPosition.x, y = dice->_boardPosition.y;
-    object.SetWorldPosition(Board_DiceMerge::TileWorldPosition(x, y));
-    dice->SetSortingLayer("Default");
-    game._boardDices[x][y] = dice;
-    game.SaveCell(x, y, dice->_value);
-    game._droppedDices.push_back(dice);
-    if (dice->IsBomb())
-      bomb = dice;
-    else
-      game.AddPoints(dice->_value, object.WorldPosition());
-  }
-  // The tiles under the dice lit while the dice were carried; on the board they go dark again.
-  _board->RefreshBoardTileColors();
-
-  _audioManager->PlayAndVibrate("diceDrop", true, false, true, false);
-  game._isDicesMoving = true;
-  if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
-  _manager->_comboCount = 0;
-  _manager->_droppedItemCount += 1;
-  // The first drop of a new game makes it one that can be continued: its dice are saved.
-  _playerPrefsManager->SetIsGameContinue(1);
-
-  if (bomb)
-    game.StartCoroutine(game.UseDiceBomb(bomb));
-  else
-    game.StartCoroutine(game.CheckDicesForMergeCo());
+  _manager_DiceMerge->DropDices(move, _spawnedDices);
   _spawnedDices.clear();
   scene().Destroy(&gameObject());
+}
+
+bool SpawnController_DiceMerge::DropAt(const dicemerge::rules::Move& move) {
+  std::vector<dicemerge::rules::Cell> cells =
+      dicemerge::rules::DropCells(_manager_DiceMerge->rulesState, move);
+  for (size_t i = 0; i < _spawnedDices.size() && i < cells.size(); ++i) {
+    Dice* dice = _spawnedDices[i].get();
+    if (!dice) continue;
+    dice->_boardPosition = {cells[i].x, cells[i].y};
+    // A pair as if turned `turns` quarter turns: the first die from the left, the second from
+    // the right.
+    if (spawnDiceCount == 2) dice->_spawnPosition = (move.turns + (i == 0 ? 0 : 2)) % 4 + 1;
+  }
+  engine::Ref<SpawnController_DiceMerge> self(this);
+  DicesDropped();
+  return !self || gameObject().IsDestroying();
 }

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "games/dicemerge/rules/Rules.h"
 
 class Manager;
 class UI_Manager;
@@ -22,8 +23,6 @@ class SpawnController_DiceMerge : public engine::Behaviour {
  public:
   // Time of the press (game seconds).
   float _lastMouseButtonDownTime = 0;
-  // Dropped offers before pairs and bomb dice may come (scene data).
-  int _diceCountForFirstSix = 10;
   // The longest press that still counts as a tap (scene data).
   float _diceRotateOverTime = 0.2f;
   // Speed of a die during a pair turn, in the spawner's units per second (scene data).
@@ -68,20 +67,16 @@ class SpawnController_DiceMerge : public engine::Behaviour {
   engine::Vec2 GetMousePos() const;
   // One die's quarter turn about the pair's centre.
   engine::Routine RotateDiceCo(Dice* dice);
-
-  // The level-banded tables of the offer: the pair's weight a, the top die's chance b and the
-  // bomb die's chance c, in percent.
-  static int PairBonus(int level);
-  static int TopDiceChance(int level);
-  static int BombDiceChance(int level);
+  // The offer released over the cells of this move, as if carried there (tests, keyboard play);
+  // true when it was taken.
+  bool DropAt(const dicemerge::rules::Move& move);
 
  private:
   float Now() const;
   bool TutorialActive() const;
-  int OfferCount(int emptyCells, int pairCells);
-  int TemplateIndexFor(int i, int firstIndex);
   bool IsPressOnOffer(engine::Vec2 world) const;
   void SetColliderSizes(float size);
   void ReturnToSpawner();
-  bool DropIsValid() const;
+  // The move of a release where the dice lie now, when the rules and the lesson take it.
+  bool DropIsValid(dicemerge::rules::Move& move) const;
 };

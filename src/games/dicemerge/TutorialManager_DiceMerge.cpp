@@ -74,6 +74,7 @@ void TutorialManager_DiceMerge::StartTutorial() {
     if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = false;
     _manager->bombCoin = 0;
     _manager->CheckBombButton();
+    _manager_DiceMerge->StartLessonRules();
     _manager_DiceMerge->AllocateBoardDices();
     _manager_DiceMerge->CreateSpawnController();
   }
@@ -94,6 +95,7 @@ void TutorialManager_DiceMerge::LoadSteps() {
   if (_ui_Manager->bombBtn) _ui_Manager->bombBtn->Btn().interactable = step->isBombEnable;
   _manager->isTutorialBombButtonActive = step->isBombEnable;
   _manager->bombCoin = step->isBombEnable ? 1 : 0;
+  _manager_DiceMerge->SetLessonCoins(_manager->bombCoin);
   if (auto* t = TextInChildren(_ui_Manager->bombBtn)) t->text = std::to_string(_manager->bombCoin);
   _manager->CheckBombButton();
 

@@ -497,34 +497,39 @@ void DiceMergeBot::FollowRules(BotContext& ctx, std::optional<dicemerge::rules::
   }
   if (!_follower.state) return;
 
+  // What the scene shows must be what its own rules gave it, and that the game its record
+  // replays to.
   r::State seen = Mirror(ctx, p);
-  const r::State& want = *_follower.state;
   std::vector<std::string> differ;
-  if (seen.cells != want.cells)
-    differ.push_back("the board shows\n" + r::BoardText(seen) + "the rules give\n" +
-                     r::BoardText(want));
-  if (seen.offer != want.offer)
-    differ.push_back(
-        "the offer shows " + std::to_string(seen.offer.count) + " dice (" +
-        std::to_string(seen.offer.values[0]) + ", " + std::to_string(seen.offer.values[1]) +
-        "), the rules " + std::to_string(want.offer.count) + " (" +
-        std::to_string(want.offer.values[0]) + ", " + std::to_string(want.offer.values[1]) + ")");
-  auto field = [&](const char* name, int64_t shown, int64_t ruled) {
-    if (shown != ruled)
-      differ.push_back(std::string(name) + " shows " + std::to_string(shown) + ", the rules give " +
-                       std::to_string(ruled));
+  auto compare = [&](const r::State& want, const std::string& rules) {
+    if (seen.cells != want.cells)
+      differ.push_back("the board shows\n" + r::BoardText(seen) + rules + " give\n" +
+                       r::BoardText(want));
+    if (seen.offer != want.offer)
+      differ.push_back(
+          "the offer shows " + std::to_string(seen.offer.count) + " dice (" +
+          std::to_string(seen.offer.values[0]) + ", " + std::to_string(seen.offer.values[1]) +
+          "), " + rules + " " + std::to_string(want.offer.count) + " (" +
+          std::to_string(want.offer.values[0]) + ", " + std::to_string(want.offer.values[1]) + ")");
+    auto field = [&](const char* name, int64_t shown, int64_t ruled) {
+      if (shown != ruled)
+        differ.push_back(std::string(name) + " shows " + std::to_string(shown) + ", " + rules +
+                         " give " + std::to_string(ruled));
+    };
+    field("the score", seen.score, want.score);
+    field("the level", seen.level, want.level);
+    field("the combo", seen.combo, want.combo);
+    field("the bomb coins", seen.bombCoins, want.bombCoins);
+    field("the highest merge", seen.maxMerged, want.maxMerged);
+    field("the drop count", seen.droppedItemCount, want.droppedItemCount);
+    field("the gift bomb", seen.giftTaken, want.giftTaken);
+    field("game over", seen.over, want.over);
+    field("the wait for a bomb", seen.waitingForBomb, want.waitingForBomb);
   };
-  field("the score", seen.score, want.score);
-  field("the level", seen.level, want.level);
-  field("the combo", seen.combo, want.combo);
-  field("the bomb coins", seen.bombCoins, want.bombCoins);
-  field("the highest merge", seen.maxMerged, want.maxMerged);
-  field("the drop count", seen.droppedItemCount, want.droppedItemCount);
-  field("the gift bomb", seen.giftTaken, want.giftTaken);
-  field("game over", seen.over, want.over);
-  field("the wait for a bomb", seen.waitingForBomb, want.waitingForBomb);
-  if (differ.empty() && (seen.random.SeedValue() != want.random.SeedValue() ||
-                         seen.random.Draws() != want.random.Draws()))
+  compare(*_follower.state, "the rules");
+  compare(p.game->rulesState, "the scene's rules");
+  if (differ.empty() && (seen.random.SeedValue() != _follower.state->random.SeedValue() ||
+                         seen.random.Draws() != _follower.state->random.Draws()))
     differ.push_back("the scene took other draws than the rules");
   if (differ.empty()) return;
   std::string what = "after ";

@@ -13,6 +13,7 @@
 #include "games/dicemerge/Board_DiceMerge.h"
 #include "games/dicemerge/Dice.h"
 #include "games/dicemerge/Manager_DiceMerge.h"
+#include "games/dicemerge/RulesSync.h"
 #include "games/dicemerge/SpawnController_DiceMerge.h"
 #include "scenario/GameCatalogue.h"
 #include "scenes/DiceMergeScene.h"
@@ -129,31 +130,34 @@ class DiceMergeFixture : public ::testing::Test {
     h.Frames(1);
   }
 
-  // Dice placed in cells as if they had just been dropped (in this order), then resolved.
-  void Drop(const std::vector<std::pair<BoardPosition, int>>& dice) {
-    if (auto* spawner = h.scene().Find("SpawnController")) h.scene().Destroy(spawner);
-    h.Frames(1);
-    game->_droppedDices.clear();
-    Dice* bomb = nullptr;
-    for (auto [cell, value] : dice) {
-      Dice* d = Place(cell.x, cell.y, value);
-      game->_droppedDices.push_back(d);
-      if (d->IsBomb())
-        bomb = d;
-      else
-        manager->RefreshScore(value);
+  // The offer made of dice of these values and dropped on these cells (a pair's second die beside
+  // the first), its resolution started.
+  void StartDrop(const std::vector<std::pair<BoardPosition, int>>& dice) {
+    std::vector<int> values;
+    for (auto [cell, value] : dice) values.push_back(value);
+    TakeSessionValues(*manager, *game);
+    SpawnController_DiceMerge* spawner = Offer(values);
+    dicemerge::rules::Move move{dicemerge::rules::MoveKind::Drop, dice[0].first.x, dice[0].first.y,
+                                0};
+    if (dice.size() == 2) {
+      int dx = dice[1].first.x - dice[0].first.x, dy = dice[1].first.y - dice[0].first.y;
+      move.turns = dx == 1 ? 0 : dy == -1 ? 1 : dx == -1 ? 2 : 3;
     }
-    manager->_comboCount = 0;
-    game->_isDicesMoving = true;
-    if (bomb)
-      game->StartCoroutine(game->UseDiceBomb(bomb));
-    else
-      game->StartCoroutine(game->CheckDicesForMergeCo());
+    ASSERT_TRUE(spawner->DropAt(move)) << "the offer was not taken";
+  }
+
+  // The same, run until the next offer.
+  void Drop(const std::vector<std::pair<BoardPosition, int>>& dice) {
+    StartDrop(dice);
     RunUntilOffer();
   }
 
+  // A blast of the dice in the 3 x 3 block around (x, y), as the rules take them.
+  void Blast(int x, int y) { StartBlast(*game, x, y); }
+
   // Replaces the spawner's offer by dice of these values (one die, or a pair left to right).
   SpawnController_DiceMerge* Offer(const std::vector<int>& values) {
+    TakeSessionValues(*manager, *game);
     SpawnController_DiceMerge* spawner = Spawner();
     if (!spawner) {
       game->CreateSpawnController();

@@ -9,6 +9,7 @@
 #include "framework/gift_Bomb.h"
 #include "games/dicemerge/Board_DiceMerge.h"
 #include "games/dicemerge/DiceMergeFlow.h"
+#include "games/dicemerge/RulesSync.h"
 
 namespace dicemerge_flow_test {
 namespace {
@@ -32,8 +33,7 @@ TEST(DiceMergeFlowTest, LevelUpShowsItsMessageOrItsPanel) {
     app.h.prefs().Preload("dicemerge_sblvl", 60);
     app.Load();
     app.NewGame(1);
-    app.manager->Level = c.level - 1;
-    app.game->LevelUp();
+    app.game->LevelUp(c.level);
     app.h.Frames(1);
     EXPECT_EQ(app.manager->Level, c.level);
     EXPECT_EQ(app.Message(), c.message);
@@ -48,10 +48,10 @@ TEST(DiceMergeFlowTest, ANewBestLevelSaysSoOncePerGame) {
   app.h.prefs().Preload("dicemerge_stut", 1);
   app.Load();
   app.NewGame(1);
-  app.game->LevelUp();
+  app.game->LevelUp(2);
   EXPECT_EQ(app.Message(), "Best Level");
   EXPECT_EQ(app.prefs->GetBestLevel(), 2);
-  app.game->LevelUp();
+  app.game->LevelUp(3);
   EXPECT_EQ(app.Message(), "Level - 3") << "the best-level message came already in this game";
   EXPECT_EQ(app.prefs->GetBestLevel(), 3);
 }
@@ -65,9 +65,12 @@ TEST(DiceMergeFlowTest, TheBombButtonDoesNothingWhileDiceSlideOrBlast) {
   auto place = [&](int x, int y, int v) { return app.game->CreateBoardDice(v, x, y); };
   place(0, 0, 2);
   place(1, 0, 2);
-  app.game->_droppedDices = {place(2, 0, 2)};
-  app.game->_isDicesMoving = true;
-  app.game->StartCoroutine(app.game->CheckDicesForMergeCo());
+  dicemerge_test::TakeSessionValues(*app.manager, *app.game);
+  SpawnController_DiceMerge* spawner = app.Spawner();
+  app.h.scene().Destroy(&spawner->_spawnedDices.front()->gameObject());
+  spawner->_spawnedDices.clear();
+  spawner->CreateOfferDice(app.game->_dices[1], 0);
+  ASSERT_TRUE(app.Spawner()->DropAt({dicemerge::rules::MoveKind::Drop, 2, 0, 0}));
   app.h.Frames(3);
   ASSERT_TRUE(app.game->_isDicesMoving) << "the twos are sliding";
   app.game->BombButtonClicked();
@@ -76,7 +79,7 @@ TEST(DiceMergeFlowTest, TheBombButtonDoesNothingWhileDiceSlideOrBlast) {
 
   ASSERT_TRUE(app.h.RunUntil([&] { return !app.game->_isDicesMoving; }, 10));
   for (int x = 0; x < 5; ++x) place(x, 3, x + 1);
-  app.game->StartCoroutine(app.game->PopNeighbourDices(2, 3));
+  dicemerge_test::StartBlast(*app.game, 2, 3);
   app.h.Frames(1);
   ASSERT_TRUE(app.game->IsBlasting());
   app.game->BombButtonClicked();
@@ -199,6 +202,7 @@ TEST(DiceMergeFlowTest, TheGiftBombComesOnlyWithoutCoinsNeverForABombDieAndOnceP
     app.h.Frames(1);
     app.manager->bombCoin = coins;
     if (newGame) app.manager->isGet_gift_BombChance = false;
+    dicemerge_test::TakeSessionValues(*app.manager, *app.game);
     app.game->CreateSpawnController();
     app.h.Frames(1);
     for (auto& d : app.Spawner()->_spawnedDices) bombDice += d->IsBomb();

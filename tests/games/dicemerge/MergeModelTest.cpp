@@ -129,28 +129,20 @@ TEST_P(MergeModel, SceneAndRulesAgreeAfterEveryDrop) {
         do second = std::uniform_int_distribution<int>(1, kN)(gen);
         while (second == dice[0].second);
         dice.push_back({beside[gen() % beside.size()], second});
-        // A top-value blast runs beside the rest of the chain frame by frame in the scene, where
-        // the rules take it at once: such pairs go down as single dice.
-        r::State trial = model;
-        trial.offer = {2, {dice[0].second, dice[1].second}};
-        std::vector<r::Step> steps;
-        r::Apply(trial, {r::MoveKind::Drop, first.x, first.y, TurnsFor(first, dice[1].first)},
-                 steps);
-        if (std::any_of(steps.begin(), steps.end(),
-                        [](const r::Step& s) { return s.kind == r::StepKind::TopMerge; }))
-          dice.pop_back();
       }
     }
     std::string what = "drop " + std::to_string(drop) + ":";
     for (auto [c, v] : dice)
       what += " " + CellText(v) + " at " + std::to_string(c.x) + "," + std::to_string(c.y);
     SCOPED_TRACE(what);
-    // The rules draw from where the scene's source stands, the drop counted as the scene's
-    // drop does not count it.
+    // The offer shows these dice; the rules draw from where the scene's source stands then.
+    std::vector<int> values;
+    for (auto [c, v] : dice) values.push_back(v);
+    SpawnController_DiceMerge* spawner = Offer(values);
     model.offer = {static_cast<int>(dice.size()),
                    {dice[0].second, dice.size() == 2 ? dice[1].second : kNone}};
     model.random = h.engine.random();
-    model.droppedItemCount = manager->_droppedItemCount - 1;
+    model.droppedItemCount = manager->_droppedItemCount;
     model.bombCoins = manager->bombCoin;
     model.giftTaken = manager->isGet_gift_BombChance;
     r::Move move{r::MoveKind::Drop, dice[0].first.x, dice[0].first.y,
@@ -159,7 +151,8 @@ TEST_P(MergeModel, SceneAndRulesAgreeAfterEveryDrop) {
     ASSERT_TRUE(r::Legal(model, move, &why)) << why;
     std::vector<r::Step> steps;
     r::Apply(model, move, steps);
-    Drop(dice);
+    ASSERT_TRUE(spawner->DropAt(move));
+    RunUntilOffer();
     EXPECT_EQ(Grid(), ModelGrid());
     EXPECT_EQ(SavedGrid(), Grid());
     EXPECT_EQ(manager->score, model.score);

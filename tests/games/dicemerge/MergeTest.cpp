@@ -154,9 +154,8 @@ TEST_F(MergeTest, ThreeTopValueDiceBlastTheirBlockRaiseTheLevelAndScoreTheBonus)
   manager->Level = c.level;
   PlaceRows(c.board);
   int64_t before = manager->score;
-  game->_droppedDices = {Place(c.drop.x, c.drop.y, 7)};
-  game->_isDicesMoving = true;
-  game->StartCoroutine(game->CheckDicesForMergeCo());
+  StartDrop({{c.drop, 7}});
+  before += 7;
   ASSERT_TRUE(h.RunUntil([&] { return manager->Level == c.level + 1; }, 10));
   EXPECT_FALSE(game->IsBlasting());
   EXPECT_EQ(SavedGrid(), c.after);
@@ -201,7 +200,7 @@ TEST_F(MergeTest, BombDieBlastsItsBlockAndScoresNothing) {
   SetUp();
   Rows board = full;
   PlaceRows(board);
-  game->StartCoroutine(game->PopNeighbourDices(2, 2));
+  Blast(2, 2);
   h.Frames(1);
   EXPECT_EQ(SavedGrid(), cases[1].after);
   ASSERT_TRUE(h.RunUntil([&] { return !game->IsBlasting(); }, 5));
@@ -216,6 +215,23 @@ TEST_F(MergeTest, AMergeThatABlastOverlapsSkipsTheDiceTheBlastTook) {
   Drop({{{2, 1}, 7}, {{2, 2}, 6}});
   CheckObjects();
   EXPECT_EQ(manager->Level, 3);
+}
+
+TEST_F(MergeTest, AChainBesideARunningBlastPlaysWhatTheRulesDecided) {
+  // A pair: its 6 merges into a 7 at (3, 1) beside two 7s, then its 7 merges with the 7s above it
+  // and blasts the block around (2, 2), the new 7 in it. The blast takes its block at once, so
+  // the new 7 forms no group with the 7s beside the block: they stay, and the level rises once.
+  // (Frame by frame, the check that runs beside the blast found the new 7's group before the
+  // blast reached it and merged a part of it, as long as the blast left the target standing.)
+  manager->Level = 2;
+  PlaceRows({". . 7 . .", ". . 7 . .", ". . . . .", ". . . 6 7", ". . . 6 7"});
+  int64_t before = manager->score;
+  Drop({{{2, 1}, 6}, {{2, 2}, 7}});
+  EXPECT_EQ(Grid(), (Rows{". . . . .", ". . . . .", ". . . . .", ". . . . 7", ". . . . 7"}));
+  EXPECT_EQ(manager->score - before, 6 + 7 + 3 * 6 * 2 + 2 * 7 * 2 + 3 * 3 * 100);
+  EXPECT_EQ(manager->Level, 3);
+  EXPECT_EQ(manager->_comboCount, 2);
+  CheckObjects();
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ class DiceMergeShots : public ::testing::Test {
         if (Dice* d = app.game->DiceAt(x, y)) {
           app.h.scene().Destroy(&d->gameObject());
           app.game->_boardDices[x][y] = nullptr;
+          app.game->rulesState.cells[x][y] = 99;
           app.prefs->SaveDiceNumber(x, y, 99);
         }
     app.h.Frames(1);
@@ -158,9 +159,8 @@ TEST_F(DiceMergeShots, PanelsAndATutorialPairInFourLanguages) {
       DiceMergeApp app(1);
       Lang(app, lang);
       Game(app);
-      app.manager->Level = 9;
       app.manager->bestLevel = 99;
-      app.game->LevelUp();
+      app.game->LevelUp(10);
       app.h.Tick(0.5);
       EXPECT_TRUE(DiceMergeApp::Shown(app.ui->levelUpPanel));
       EXPECT_TRUE(DiceMergeApp::Shown(app.ui->levelUpRewardedAdFoundGroup));
@@ -171,6 +171,7 @@ TEST_F(DiceMergeShots, PanelsAndATutorialPairInFourLanguages) {
       Lang(app, lang);
       Game(app);
       app.manager->bombCoin = 0;
+      app.game->rulesState.over = true;
       app.game->GameOver();
       app.h.Tick(0.5);
       EXPECT_TRUE(DiceMergeApp::Shown(app.ui->gameOverPanel));

@@ -20,6 +20,7 @@ class SpawnerTest : public DiceMergeFixture {
   Made MakeOffer() {
     if (auto* old = Spawner()) h.scene().Destroy(&old->gameObject());
     h.Frames(1);
+    TakeSessionValues(*manager, *game);
     game->CreateSpawnController();
     h.Frames(1);
     SpawnController_DiceMerge* spawner = Spawner();
@@ -197,7 +198,7 @@ TEST_F(SpawnerTest, ATapOnASingleDieTriesADropWhereItStands) {
 TEST_F(SpawnerTest, NothingIsTakenWhileABlastRuns) {
   PlaceRows({". . . . .", ". . . . .", ". 1 2 3 .", ". 4 5 6 .", ". 1 2 3 ."});
   SpawnController_DiceMerge* spawner = Offer({2});
-  game->StartCoroutine(game->PopNeighbourDices(2, 1));
+  Blast(2, 1);
   h.Frames(1);
   ASSERT_TRUE(game->IsBlasting());
   Carry(Board_DiceMerge::TileWorldPosition(4, 4));
