@@ -57,12 +57,15 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(10, 600000));
   app.add_option("--player-rate", limits.playerPerMinute, "requests a minute per player");
   app.add_option("--address-rate", limits.addressPerMinute, "requests a minute per address");
+  app.add_option("--new-player-rate", limits.newPlayersPerMinute,
+                 "new players a minute per address");
   app.add_flag("--trust-proxy", trustProxy,
                "take the caller's address from X-Forwarded-For (only behind your own proxy)");
   app.add_flag("--quiet", quiet, "no line per request in the log");
   CLI11_PARSE(app, argc, argv);
   limits.playerBurst = std::max(limits.playerBurst, limits.playerPerMinute / 2);
   limits.addressBurst = std::max(limits.addressBurst, limits.addressPerMinute / 5);
+  limits.newPlayersBurst = std::max(limits.newPlayersBurst, limits.newPlayersPerMinute / 5);
 
   // Signals are taken by one thread, so that a stop is an orderly one.
   sigset_t stops;
@@ -125,7 +128,7 @@ int main(int argc, char** argv) {
   // Submissions left pending (the queue was full, the store was away) are taken up again.
   std::thread sweeper([&] {
     std::unique_lock<std::mutex> hold(stopLock);
-    while (!stopped.wait_for(hold, std::chrono::seconds(15), [&] { return stopping; })) {
+    while (!stopped.wait_for(hold, std::chrono::seconds(5), [&] { return stopping; })) {
       hold.unlock();
       try {
         if (verifier.Backlog() == 0) verifier.Recover();

@@ -13,6 +13,8 @@ HttpServer::HttpServer(Api& api, HttpConfig config)
   _http->set_read_timeout(_config.readTimeout);
   _http->set_write_timeout(_config.writeTimeout);
   _http->set_keep_alive_timeout(_config.keepAliveSeconds);
+  // Answers go out whole at once: no wait on the peer's delayed acknowledgement.
+  _http->set_tcp_nodelay(true);
   auto serve = [this](const httplib::Request& in, httplib::Response& out) {
     Request r;
     r.method = in.method;

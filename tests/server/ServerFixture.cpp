@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "games/blockstack/rules/Rules.h"
 #include "server/PostgresStore.h"
+#include "server/SampleGame.h"
 #include "server/SqliteStore.h"
 
 namespace servertest {
@@ -57,26 +57,8 @@ std::unique_ptr<server::Store> FreshStore() {
 }
 
 Played PlayBlockStack(uint64_t seed, int moves, int64_t coins) {
-  namespace bs = blockstack::rules;
-  rules::Record record = bs::NewRecord(rules::Random(seed));
-  record.start.coins = coins;
-  bs::State s = bs::NewGame(rules::Random(seed));
-  std::vector<bs::Step> steps;
-  Played played;
-  while (played.moves < moves && !s.over) {
-    bs::Move best;
-    int most = -1;
-    for (long n = 1; n <= 2 * bs::kWidth; ++n)
-      if (int stays = bs::StaysAfter(s, n); stays > most) most = stays, best.steps = n;
-    steps.clear();
-    bs::Apply(s, best, steps);
-    record.entries.push_back(bs::Encode(best));
-    ++played.moves;
-  }
-  played.text = rules::Record::ToText(record.Encode());
-  played.score = s.score;
-  played.level = s.level;
-  return played;
+  server::SampleGame g = server::PlayBlockStack(seed, moves, coins);
+  return {g.text, g.score, g.level, g.moves};
 }
 
 void ServerTest::SetUp() {
