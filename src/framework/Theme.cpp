@@ -28,6 +28,17 @@ const std::array<Theme::Field, 16>& Theme::Fields() {
   return fields;
 }
 
+const std::vector<std::string>& PieceMarkNames() {
+  static const std::vector<std::string> names = {"dot", "ring",  "diamond", "star",
+                                                 "bar", "cross", "square",  "twodots"};
+  return names;
+}
+
+bool IsPieceMark(std::string_view name) {
+  const auto& names = PieceMarkNames();
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 std::optional<engine::Color> ParseHexColor(std::string_view text) {
   if (text.size() != 7 && text.size() != 9) return std::nullopt;
   if (text.front() != '#') return std::nullopt;
@@ -74,6 +85,22 @@ std::optional<Theme> Theme::FromJson(std::string_view json, std::string* error) 
       auto color = entry.is_string() ? ParseHexColor(entry.get<std::string>()) : std::nullopt;
       if (!color) return fail("pieceColors holds a value that is not #rrggbb or #rrggbbaa");
       theme.pieceColors.push_back(*color);
+    }
+  }
+  if (auto it = doc.find("blockColors"); it != doc.end()) {
+    if (!it->is_array()) return fail("blockColors is not a list of colour texts");
+    for (auto& entry : *it) {
+      auto color = entry.is_string() ? ParseHexColor(entry.get<std::string>()) : std::nullopt;
+      if (!color) return fail("blockColors holds a value that is not #rrggbb or #rrggbbaa");
+      theme.blockColors.push_back(*color);
+    }
+    auto marks = doc.find("blockMarks");
+    if (marks == doc.end() || !marks->is_array() || marks->size() != theme.blockColors.size())
+      return fail("blockMarks is not a list of as many mark names as blockColors has colours");
+    for (auto& entry : *marks) {
+      if (!entry.is_string() || !IsPieceMark(entry.get<std::string>()))
+        return fail("blockMarks holds a value that is not a mark's name");
+      theme.blockMarks.push_back(entry.get<std::string>());
     }
   }
   return theme;

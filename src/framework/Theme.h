@@ -31,6 +31,12 @@ struct Theme {
   // The colours of a game's numbered pieces (Orbfall's balls 1 to 7) where the palette needs its
   // own, as the colour-blind one does; empty: each game's own colours. Optional in the file.
   std::vector<engine::Color> pieceColors;
+  // The colours of the pieces that carry no number of their own (Block Game's pieces, Slide
+  // Puzzle's blocks: a game's pieces take them in turn), each drawn with the mark of the same
+  // place in blockMarks (see PieceMarks), so that no piece is told apart by its colour alone.
+  // Empty: each game's own colours, unmarked. Optional in the file; both lists as long.
+  std::vector<engine::Color> blockColors;
+  std::vector<std::string> blockMarks;
 
   struct Field {
     const char* name;
@@ -48,6 +54,11 @@ struct Theme {
   // A palette file larger than this is left out.
   static constexpr size_t kMaxFileBytes = 256 * 1024;
 };
+
+// The marks a palette may draw on its pieces: "dot", "ring", "diamond", "star", "bar", "cross",
+// "square", "twodots".
+const std::vector<std::string>& PieceMarkNames();
+bool IsPieceMark(std::string_view name);
 
 // "#rrggbb" or "#rrggbbaa".
 std::optional<engine::Color> ParseHexColor(std::string_view text);

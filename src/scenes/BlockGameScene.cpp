@@ -1,10 +1,12 @@
 #include "scenes/BlockGameScene.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "engine/Engine.h"
 #include "framework/Manager.h"
+#include "framework/PlayerPrefsManager.h"
 #include "framework/Themes.h"
 #include "framework/UI_Manager.h"
 #include "framework/ads/RewardedAdController.h"
@@ -22,6 +24,7 @@
 #include "scenes/BlockGameTutorial.h"
 #include "scenes/GameWiring.h"
 #include "scenes/PanelWidgets.h"
+#include "scenes/PieceMarks.h"
 #include "scenes/SharedPanels.h"
 #include "scenes/Sparks.h"
 
@@ -89,6 +92,13 @@ const std::array<Color, 18> kPieceColors = {
     Color::Hex(0x20c997), Color::Hex(0xe64980), Color::Hex(0x748ffc), Color::Hex(0xff922b),
     Color::Hex(0x15aabf), Color::Hex(0xcc5de8)};
 
+// The piece colours of the palette in use: the game's own, or the palette's block colours taken
+// in turn (the colour-blind one has its own). Read by the piece templates when they build a
+// piece, kept by BlockPalette.
+struct PieceColors {
+  std::array<Color, 18> byIndex = kPieceColors;
+};
+
 // A quarter turn clockwise: (x, y) -> (y, -x).
 std::pair<int, int> Turn(std::pair<int, int> c, int quarterTurns) {
   for (int i = 0; i < quarterTurns; ++i) c = {c.second, -c.first};
@@ -118,12 +128,13 @@ void AddRotateMarker(Scene& scene, GameObject& piece, Block& block) {
   block._rotateButton = &marker;
 }
 
-BlockPrefab MakePrefab(int index, const engine::Template& defaultEffect, int rotation = 0) {
+BlockPrefab MakePrefab(int index, const engine::Template& defaultEffect,
+                       std::shared_ptr<const PieceColors> colors, int rotation = 0) {
   const PieceShape& shape = Shapes()[static_cast<size_t>(index)];
   BlockPrefab prefab;
   prefab._blockId = index + 1;
   prefab.isBlockRotatable = shape.rotatable;
-  prefab._blockColor = kPieceColors[static_cast<size_t>(index)];
+  prefab._blockColor = colors->byIndex[static_cast<size_t>(index)];
   prefab._blockSprite = {"roundrect", prefab._blockColor};
   prefab._popEffectPrefab = BurstTemplate(prefab._blockColor, kCellBurst);
   prefab.cells = shape.cells;
@@ -140,8 +151,8 @@ BlockPrefab MakePrefab(int index, const engine::Template& defaultEffect, int rot
   for (auto [x, y] : shape.cells) maxX = std::max(maxX, x), maxY = std::max(maxY, y);
   Vec2 centre{maxX / 2.0f, maxY / 2.0f};
   BlockPrefab data = prefab;
-  prefab.create = [data, centre, defaultEffect, rotation](Scene& scene,
-                                                          GameObject* parent) -> GameObject& {
+  prefab.create = [data, centre, defaultEffect, rotation, colors](
+                      Scene& scene, GameObject* parent) -> GameObject& {
     auto& piece = scene.Create("Block - " + std::to_string(data._blockId), parent);
     piece.tag = "Block";
     piece.transform.localScale = {kRestScale, kRestScale};
@@ -156,9 +167,11 @@ BlockPrefab MakePrefab(int index, const engine::Template& defaultEffect, int rot
     auto& block = piece.AddBehaviour<Block>();
     block._blockId = data._blockId;
     block.isBlockRotatable = data.isBlockRotatable;
-    block._blockColor = data._blockColor;
-    block._blockSprite = data._blockSprite;
-    block._popEffectPrefab = data._popEffectPrefab;
+    block._blockColor = colors->byIndex[static_cast<size_t>(data._blockId - 1)];
+    block._blockSprite = {data._blockSprite.shape, block._blockColor};
+    block._popEffectPrefab = block._blockColor == data._blockColor
+                                 ? data._popEffectPrefab
+                                 : BurstTemplate(block._blockColor, kCellBurst);
     block._popEffectPrefabDefaultForBoardTile = defaultEffect;
     block.KontrolEdilecekHucreXR0 = data.X[0];
     block.KontrolEdilecekHucreYR0 = data.Y[0];
@@ -205,6 +218,72 @@ BlockPrefab MakePrefab(int index, const engine::Template& defaultEffect, int rot
   };
   return prefab;
 }
+
+// Follows the palette: a change of theme repaints the pieces, the catalogue a restored tile reads
+// and the filled tiles; pieces made later take their colour through their template.
+class BlockPalette : public engine::Behaviour {
+ public:
+  std::shared_ptr<PieceColors> colors;
+  Themes* themes = nullptr;
+  BlocksController_BlockGame* controller = nullptr;
+
+  void LateUpdate() override {
+    if (!themes || !colors || themes->themeSelected == _shown) return;
+    _shown = themes->themeSelected;
+    const PieceColors before = *colors;
+    colors->byIndex = kPieceColors;
+    if (_shown >= 0 && _shown < static_cast<int>(themes->_themes.size())) {
+      const auto& own = themes->_themes[static_cast<size_t>(_shown)].blockColors;
+      for (size_t i = 0; i < colors->byIndex.size() && !own.empty(); ++i)
+        colors->byIndex[i] = own[i % own.size()];
+    }
+    if (colors->byIndex == before.byIndex) return;
+    for (BlockPrefab& entry : controller->_blocksAll) Paint(entry, entry._blockId - 1);
+    for (GameObject* object : scene().FindGameObjectsWithTag("Block"))
+      if (Block* block = object->GetBehaviour<Block>()) {
+        Paint(*block, block->_blockId - 1);
+        PaintCells(*object, block->_blockSprite);
+      }
+    auto* prefs = scene().FindObjectOfType<PlayerPrefsManager>();
+    for (GameObject* object : scene().FindGameObjectsWithTag("BoardTile")) {
+      BoardTile* tile = object->GetBehaviour<BoardTile>();
+      if (!tile || tile->isTileEmpty) continue;
+      int index = PieceOf(*tile, before, prefs);
+      if (index < 0) continue;
+      Paint(*tile, index);
+      tile->SetSprite(tile->_blockSprite);
+    }
+  }
+
+ private:
+  template <class T>
+  void Paint(T& piece, int index) {
+    if (index < 0 || index >= static_cast<int>(colors->byIndex.size())) return;
+    Color color = colors->byIndex[static_cast<size_t>(index)];
+    if constexpr (requires { piece._blockColor; }) piece._blockColor = color;
+    piece._blockSprite.color = color;
+    piece._popEffectPrefab = BurstTemplate(color, kCellBurst);
+  }
+  static void PaintCells(GameObject& object, const BlockSprite& art) {
+    if (object.tag == "BlockCell" && object.sprite) ShowSprite(*object.sprite, art, Color::White());
+    for (GameObject* child : object.Children()) PaintCells(*child, art);
+  }
+  // The piece a filled tile shows: the saved board says (the colour-blind palette gives several
+  // pieces one colour); without a saved board (a lesson) the first piece of its colour.
+  static int PieceOf(const BoardTile& tile, const PieceColors& shown, PlayerPrefsManager* prefs) {
+    int saved = prefs ? prefs->LoadBoardTile(tile.position.x, tile.position.y) : 0;
+    int first = -1;
+    for (size_t i = 0; i < shown.byIndex.size(); ++i) {
+      Color c = shown.byIndex[i];
+      Color t = tile._blockSprite.color;
+      if (c.r != t.r || c.g != t.g || c.b != t.b) continue;
+      if (static_cast<int>(i) == saved - 1) return saved - 1;
+      if (first < 0) first = static_cast<int>(i);
+    }
+    return first;
+  }
+  int _shown = -1;
+};
 
 // --- board --------------------------------------------------------------------------------
 
@@ -375,8 +454,16 @@ void BuildBlockGameSceneWith(Scene& scene, const GameEntry& entry,
   auto& controllerObject = scene.Create("BlocksController");
   auto& controller = controllerObject.AddBehaviour<BlocksController_BlockGame>();
   engine::Template defaultEffect = BurstTemplate(Color::White(), kCellBurst);
+  auto colors = std::make_shared<PieceColors>();
   for (int i = 0; i < static_cast<int>(Shapes().size()); ++i)
-    controller._blocksAll.push_back(MakePrefab(i, defaultEffect));
+    controller._blocksAll.push_back(MakePrefab(i, defaultEffect, colors));
+  auto& palette = controllerObject.AddBehaviour<BlockPalette>();
+  palette.colors = colors;
+  palette.themes = ui.themes;
+  palette.controller = &controller;
+  auto& marks = controllerObject.AddBehaviour<PieceMarks>();
+  marks.themes = ui.themes;
+  marks.tags = {"BlockCell", "BoardTile"};
   engine::Template popup = ComboAndPointPopupTemplate(Color::Hex(0xffd43b));
   // One points pop-up at a time: it counts as the scene's pop-up while it shows.
   controller.comboPrefab = [popup](Scene& s, GameObject* parent) -> GameObject& {
@@ -413,8 +500,8 @@ void BuildBlockGameSceneWith(Scene& scene, const GameEntry& entry,
     BuildBlockGameTutorial(
         scene, tutorial, *ui.themes,
         {kPitch, kColumns, kLayerFocus, kToolSpread, kToolCentreFromBottom, kTools.focusSize},
-        [defaultEffect](int index, int rotation) {
-          return MakePrefab(index, defaultEffect, rotation);
+        [defaultEffect, colors](int index, int rotation) {
+          return MakePrefab(index, defaultEffect, colors, rotation);
         });
   }
   CreateKeyCursor(scene, kLayerEffects + 1);

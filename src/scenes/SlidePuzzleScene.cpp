@@ -1,6 +1,7 @@
 #include "scenes/SlidePuzzleScene.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "engine/Engine.h"
@@ -18,6 +19,7 @@
 #include "games/slidepuzzle/rules/Rules.h"
 #include "scenes/GameWiring.h"
 #include "scenes/PanelWidgets.h"
+#include "scenes/PieceMarks.h"
 #include "scenes/SharedPanels.h"
 #include "scenes/SlidePuzzleTutorial.h"
 #include "scenes/Sparks.h"
@@ -61,6 +63,25 @@ const std::array<std::array<Color, slidepuzzle::rules::kTemplatesPerWidth>, 4> k
 
 Color Darker(Color c, float f) {
   return {c.r * f, c.g * f, c.b * f, c.a};
+}
+
+// The block colours of the palette in use: the game's own, or the palette's block colours, two
+// widths' kinds after another (the colour-blind one has its own). Read by the block templates
+// when they build a block, kept by BlockPaletteSP.
+struct BlockColorsSP {
+  std::array<std::array<Color, slidepuzzle::rules::kTemplatesPerWidth>, 4> byWidth = kBlockColors;
+};
+
+// A block's look in `color`: its face, its edge and the grooves between its cells.
+void PaintBlock(GameObject& block, Color color) {
+  for (GameObject* part : block.Children()) {
+    if (!part->sprite) continue;
+    if (part->name == "Face") part->sprite->color = color.WithAlpha(part->sprite->color.a);
+    if (part->name == "Edge")
+      part->sprite->color = Darker(color, 0.62f).WithAlpha(part->sprite->color.a);
+    if (part->name == "Groove")
+      part->sprite->color = Darker(color, 0.7f).WithAlpha(part->sprite->color.a);
+  }
 }
 
 // --- templates ------------------------------------------------------------------------------
@@ -111,12 +132,13 @@ engine::Template BlockBurstTemplate(Color color, int width) {
   };
 }
 
-BlockTemplateSP BlockTemplate(int width, int kind, BlockTemplateSP rootblock) {
-  Color color = kBlockColors[width - 1][kind];
+BlockTemplateSP BlockTemplate(int width, int kind, BlockTemplateSP rootblock,
+                              std::shared_ptr<const BlockColorsSP> colors) {
   BlockTemplateSP tpl;
   tpl._cellCount = width;
   tpl._blockIndex = kind;
-  tpl.prefab = [color, width, rootblock](Scene& scene, GameObject* parent) -> GameObject& {
+  tpl.prefab = [colors, width, kind, rootblock](Scene& scene, GameObject* parent) -> GameObject& {
+    Color color = colors->byWidth[static_cast<size_t>(width - 1)][static_cast<size_t>(kind)];
     auto& block = scene.Create("Block_x" + std::to_string(width), parent);
     block.tag = "Block";
     float span = width * kCell;
@@ -167,16 +189,58 @@ BlockTemplateSP BlockTemplate(int width, int kind, BlockTemplateSP rootblock) {
   return tpl;
 }
 
-void FillBlockTemplates(Manager_SlidePuzzle& game) {
+// Follows the palette: a change of theme repaints the blocks on the board; blocks made later take
+// their colours from the same record through their templates.
+class BlockPaletteSP : public engine::Behaviour {
+ public:
+  std::shared_ptr<BlockColorsSP> colors;
+  Themes* themes = nullptr;
+
+  void LateUpdate() override {
+    if (!themes || !colors || themes->themeSelected == _shown) return;
+    _shown = themes->themeSelected;
+    const BlockColorsSP before = *colors;
+    colors->byWidth = kBlockColors;
+    if (_shown >= 0 && _shown < static_cast<int>(themes->_themes.size())) {
+      const auto& own = themes->_themes[static_cast<size_t>(_shown)].blockColors;
+      size_t i = 0;
+      for (auto& kinds : colors->byWidth)
+        for (Color& c : kinds)
+          if (!own.empty()) c = own[i++ % own.size()];
+    }
+    if (colors->byWidth == before.byWidth) return;
+    for (GameObject* object : scene().FindGameObjectsWithTag("Block")) {
+      BlockSP* block = object->GetBehaviour<BlockSP>();
+      GameObject* face = object->Find("Face");
+      if (!block || !face || !face->sprite || block->_cellCount < 1 || block->_cellCount > 4)
+        continue;
+      // The kind is the one whose colour the block shows.
+      const auto& was = before.byWidth[static_cast<size_t>(block->_cellCount - 1)];
+      const auto& now = colors->byWidth[static_cast<size_t>(block->_cellCount - 1)];
+      for (size_t kind = 0; kind < was.size(); ++kind) {
+        Color shown = face->sprite->color;
+        if (was[kind].r != shown.r || was[kind].g != shown.g || was[kind].b != shown.b) continue;
+        PaintBlock(*object, now[kind]);
+        block->destroyEffect = BlockBurstTemplate(now[kind], block->_cellCount);
+        break;
+      }
+    }
+  }
+
+ private:
+  int _shown = -1;
+};
+
+void FillBlockTemplates(Manager_SlidePuzzle& game, std::shared_ptr<const BlockColorsSP> colors) {
   constexpr int kKinds = slidepuzzle::rules::kTemplatesPerWidth;
   for (int kind = 0; kind < kKinds; ++kind)
-    game._blocks1xList.push_back(BlockTemplate(1, kind, {}));
+    game._blocks1xList.push_back(BlockTemplate(1, kind, {}, colors));
   // A split piece is the single-cell block the rules give its pieces.
   BlockTemplateSP piece = game._blocks1xList[slidepuzzle::rules::kPieceIndex];
   for (int kind = 0; kind < kKinds; ++kind) {
-    game._blocks2xList.push_back(BlockTemplate(2, kind, piece));
-    game._blocks3xList.push_back(BlockTemplate(3, kind, piece));
-    game._blocks4xList.push_back(BlockTemplate(4, kind, piece));
+    game._blocks2xList.push_back(BlockTemplate(2, kind, piece, colors));
+    game._blocks3xList.push_back(BlockTemplate(3, kind, piece, colors));
+    game._blocks4xList.push_back(BlockTemplate(4, kind, piece, colors));
   }
 }
 
@@ -277,7 +341,16 @@ void BuildSlidePuzzleScene(Scene& scene, const GameEntry& entry,
   auto& gameObject = scene.Create("Manager_SlidePuzzle");
   auto& game = gameObject.AddBehaviour<Manager_SlidePuzzle>();
   game._blockSpawnParent = &holder;
-  FillBlockTemplates(game);
+  auto colors = std::make_shared<BlockColorsSP>();
+  FillBlockTemplates(game, colors);
+  auto& palette = boardObject.AddBehaviour<BlockPaletteSP>();
+  palette.colors = colors;
+  palette.themes = ui.themes;
+  auto& marks = boardObject.AddBehaviour<PieceMarks>();
+  marks.themes = ui.themes;
+  marks.tags = {"Block"};
+  marks.partName = "Face";
+  marks.cellPitch = kCell;
   game.comboPrefab = ComboAndPointPopupTemplate(Color::Hex(0xffb020));
   game.hammerButton = &HammerTool(scene, "hammerButton", "icon_hammer", "0", *ui.themes);
   game.hammerAdButton = &HammerTool(scene, "hammerAdButton", "icon_ad", "+3", *ui.themes);

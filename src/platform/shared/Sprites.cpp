@@ -316,6 +316,20 @@ Shape Icon(std::string_view name) {
     Sdf keyhole = Union({Circle({0, 0.24f}, 0.11f), Box({0, 0.42f}, {0.05f, 0.14f})});
     return Solid(Union({Minus(body, keyhole), shackle}));
   }
+  // The marks of the colour-blind palette's pieces: eight shapes that differ at a glance.
+  if (name == "mark_dot") return Solid(Circle({0, 0}, 0.45f));
+  if (name == "mark_ring") return Solid(Arc({0, 0}, 0.55f, 0.14f, 0, 360));
+  if (name == "mark_diamond") return Solid(Rotated(Box({0, 0}, {0.5f, 0.5f}, 0.04f), {0, 0}, 45));
+  if (name == "mark_star")
+    return Solid(Grow(Polygon(StarPoints(5, 0.8f, 0.36f, {0, 0.06f})), 0.03f));
+  if (name == "mark_bar") return Solid(Box({0, 0}, {0.75f, 0.2f}, 0.08f));
+  if (name == "mark_cross")
+    return Solid(Union({Segment({-0.6f, -0.6f}, {0.6f, 0.6f}, 0.15f),
+                        Segment({-0.6f, 0.6f}, {0.6f, -0.6f}, 0.15f)}));
+  if (name == "mark_square")
+    return Solid(Minus(Box({0, 0}, {0.6f, 0.6f}, 0.06f), Box({0, 0}, {0.32f, 0.32f})));
+  if (name == "mark_twodots")
+    return Solid(Union({Circle({-0.42f, 0}, 0.26f), Circle({0.42f, 0}, 0.26f)}));
   if (name == "check")
     return Solid(Polyline({{-0.58f, 0.02f}, {-0.16f, 0.44f}, {0.62f, -0.46f}}, 0.11f));
   return {};
@@ -379,11 +393,12 @@ Image Paint(const Shape& shape, int width, int height, Vec2 units, Vec2 centre) 
 
 const std::vector<std::string>& IconNames() {
   static const std::vector<std::string> names = {
-      "bomb",   "settings",    "menu",      "back",         "rotate",        "hint",
-      "hammer", "sound_on",    "sound_off", "vibration_on", "vibration_off", "motion",
-      "theme",  "leaderboard", "share",     "rate",         "privacy",       "language",
-      "close",  "play",        "ad",        "lock",         "check",         "pause",
-      "step",   "save"};
+      "bomb",     "settings",    "menu",        "back",         "rotate",        "hint",
+      "hammer",   "sound_on",    "sound_off",   "vibration_on", "vibration_off", "motion",
+      "theme",    "leaderboard", "share",       "rate",         "privacy",       "language",
+      "close",    "play",        "ad",          "lock",         "check",         "pause",
+      "step",     "save",        "mark_dot",    "mark_ring",    "mark_diamond",  "mark_star",
+      "mark_bar", "mark_cross",  "mark_square", "mark_twodots"};
   return names;
 }
 
