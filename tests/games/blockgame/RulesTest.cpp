@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "support/RulesChecks.h"
+
 namespace {
 
 using namespace blockgame::rules;
@@ -213,16 +215,8 @@ TEST(BlockGameRules, IllegalPlacementsAreRefusedWithAReasonAndChangeNothing) {
       {5, {MoveKind::Place, 0, 4, 4, 4}, "a turn is 0 to 3"},
   };
   for (const Refused& c : cases) {
-    SCOPED_TRACE(c.why);
     s.rotateCoins = c.rotateCoins;
-    State before = s;
-    std::string why;
-    EXPECT_FALSE(Legal(s, c.move, &why));
-    EXPECT_EQ(why, c.why);
-    std::vector<Step> steps;
-    Apply(s, c.move, steps);
-    EXPECT_TRUE(steps.empty());
-    EXPECT_EQ(s, before);
+    testing_support::ExpectRefused<Step>(s, c.move, c.why);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "games/blockstack/rules/Rules.h"
+#include "support/RulesChecks.h"
 
 namespace {
 
@@ -205,20 +206,29 @@ TEST(BlockStackRules, AContinueReplacesTheFailedRowWithTheSlidersBlocks) {
 }
 
 TEST(BlockStackRules, RefusesWhatTheGameDoesNotOffer) {
+  auto same = [](const r::State& a, const r::State& b) {
+    return r::BoardText(a) == r::BoardText(b) && a.score == b.score && a.rowNumber == b.rowNumber &&
+           a.over == b.over && a.random.Draws() == b.random.Draws();
+  };
   r::State early = StateOf({"= = . . . . . .", "# # . . . . . ."}, 8, 1);
   std::vector<r::Step> steps;
   r::Apply(early, r::Move{2}, steps);
   ASSERT_TRUE(early.over);
-  std::string why;
-  EXPECT_FALSE(r::Legal(early, r::Event{2}, &why));
-  EXPECT_EQ(why, "the continue is offered from row 11, not on row 8");
-  EXPECT_FALSE(r::Legal(early, r::Move{1}, &why));
-  EXPECT_EQ(why, "no row is moving");
+  EXPECT_FALSE(r::ContinueOffered(early));
+  testing_support::ExpectRefused<r::Step>(
+      early, r::Event{2}, "the continue is offered from row 11, not on row 8", same);
+  testing_support::ExpectRefused<r::Step>(early, r::Move{1}, "no row is moving", same);
+  r::State late = StateOf({"= = . . . . . .", "# # . . . . . ."}, 11, 1);
+  r::Apply(late, r::Move{2}, steps);
+  ASSERT_TRUE(late.over);
+  EXPECT_TRUE(r::ContinueOffered(late));
+  testing_support::ExpectRefused<r::Step>(late, r::Event{5},
+                                          "the continue gives 0 to 4 blocks, not 5", same);
   r::State moving = StateOf({"= = . . . . . ."}, 1, 1);
-  EXPECT_FALSE(r::Legal(moving, r::Move{0}, &why));
-  EXPECT_EQ(why, "a row stops after 1 to 1000000000 steps, not 0");
-  EXPECT_FALSE(r::Legal(moving, r::Event{2}, &why));
-  EXPECT_EQ(why, "no game-over panel offers a continue");
+  testing_support::ExpectRefused<r::Step>(moving, r::Move{0},
+                                          "a row stops after 1 to 1000000000 steps, not 0", same);
+  testing_support::ExpectRefused<r::Step>(moving, r::Event{2},
+                                          "no game-over panel offers a continue", same);
 }
 
 TEST(BlockStackRules, RecordsReplayToTheSameGame) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <set>
 
+#include "support/RulesChecks.h"
+
 namespace {
 
 using namespace dicemerge::rules;
@@ -319,16 +321,8 @@ TEST(DiceMergeRules, IllegalDropsAreRefusedWithAReasonAndChangeNothing) {
       {{2, {2, 3}}, {MoveKind::Drop, 1, 1, 4}, "a pair turns 0 to 3 quarter turns"},
   };
   for (const Refused& c : cases) {
-    SCOPED_TRACE(c.why);
     s.offer = c.offer;
-    State before = s;
-    std::string why;
-    EXPECT_FALSE(Legal(s, c.move, &why));
-    EXPECT_EQ(why, c.why);
-    std::vector<Step> steps;
-    Apply(s, c.move, steps);
-    EXPECT_TRUE(steps.empty());
-    EXPECT_EQ(s, before);
+    testing_support::ExpectRefused<Step>(s, c.move, c.why);
   }
   s.bombCoins = 0;
   std::string why;

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "games/orbfall/rules/Rules.h"
+#include "support/RulesChecks.h"
 
 namespace {
 
@@ -356,20 +357,14 @@ TEST(OrbfallRules, RefusesMovesAndEventsTheGameDoesNotOffer) {
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.name);
-    r::State s = StateOf(c.given);
-    const r::State before = s;
-    std::string why;
-    std::vector<r::Step> steps;
+    auto same = [](const r::State& a, const r::State& b) {
+      return r::BoardText(a) == r::BoardText(b) && a.random.Draws() == b.random.Draws();
+    };
     std::visit(
         [&](const auto& w) {
-          EXPECT_FALSE(r::Legal(s, w, &why));
-          r::Apply(s, w, steps);
+          testing_support::ExpectRefused<r::Step>(StateOf(c.given), w, c.why, same);
         },
         c.what);
-    EXPECT_EQ(why, c.why);
-    EXPECT_TRUE(steps.empty());
-    EXPECT_EQ(r::BoardText(s), r::BoardText(before));
-    EXPECT_EQ(s.random.Draws(), before.random.Draws());
   }
 }
 

@@ -142,7 +142,7 @@ TEST(SlidePuzzleRecord, RecordsThatDoNotReplay) {
        "a record under rules version 9, these are version 1"},
       {"a start further into its stream than any game goes",
        [](::rules::Record& r) { r.start.draws = uint64_t{1} << 60; }, 0, 0,
-       "the record starts 1152921504606846976 draws into its random stream, further than any "
+       "it starts 1152921504606846976 draws into its random stream, further than any "
        "game goes"},
       {"a level no game reaches", [](::rules::Record& r) { r.start.level = 2'000'000'000; }, 0, 0,
        "the record's start is not one of a new game"},

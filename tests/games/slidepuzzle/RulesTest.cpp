@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "games/slidepuzzle/rules/Rules.h"
+#include "support/RulesChecks.h"
 
 namespace slidepuzzle_test {
 namespace {
@@ -408,16 +409,7 @@ TEST(SlidePuzzleRules, WhatIsNotLegal) {
       {Move::Hammer(), "the hammer, but no hammer coin is held"},
       {Move::Bomb(), "the bomb, but no bomb coin is held"},
   };
-  for (const Case& c : cases) {
-    std::string why;
-    EXPECT_FALSE(Legal(s, c.move, &why)) << c.why;
-    EXPECT_EQ(why, c.why);
-    State before = s;
-    std::vector<Step> steps;
-    Apply(s, c.move, steps);
-    EXPECT_TRUE(steps.empty());
-    EXPECT_EQ(s, before) << "an illegal move changed the game";
-  }
+  for (const Case& c : cases) testing_support::ExpectRefused<Step>(s, c.move, c.why);
   std::string why;
   EXPECT_TRUE(Legal(s, Move::Slide(4, 1, 2), &why)) << why;
   EXPECT_TRUE(Legal(s, Move::Slide(0, 1, 2), &why)) << why;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <sstream>
 
 #include "rules/BoardText.h"
 #include "rules/ReplayLoop.h"
+#include "rules/Start.h"
 
 namespace blockgame::rules {
 
@@ -580,13 +580,10 @@ constexpr const char* kGame = "blockgame";
 
 ::rules::Record RecordFrom(int level, bool rush, int bombCoins, int rotateCoins,
                            const ::rules::Random& random) {
-  ::rules::Record record;
-  record.game = kGame;
-  record.rulesVersion = kRulesVersion;
+  ::rules::Record record =
+      ::rules::RecordAt(kGame, kRulesVersion, random.SeedValue(), random.Draws());
   record.start.level = level;
   record.start.rush = rush;
-  record.start.seed = random.SeedValue();
-  record.start.draws = random.Draws();
   record.start.coins = bombCoins;
   record.start.extra = {rotateCoins};
   return record;
@@ -602,13 +599,13 @@ constexpr const char* kGame = "blockgame";
   ::rules::Record record =
       RecordFrom(saved.level, saved.rush, saved.bombCoins, saved.rotateCoins, random);
   // The saved tiles, x outer and y inner, the slots and their turns, then the score.
-  std::string state;
+  std::vector<int64_t> numbers;
   for (int x = 0; x < kWidth; ++x)
-    for (int y = 0; y < kHeight; ++y) state += std::to_string(saved.tiles[x][y]) + ' ';
-  for (int slot : saved.slots) state += std::to_string(slot) + ' ';
-  for (int turn : saved.rotations) state += std::to_string(turn) + ' ';
-  state += std::to_string(saved.score);
-  record.start.state = state;
+    for (int y = 0; y < kHeight; ++y) numbers.push_back(saved.tiles[x][y]);
+  numbers.insert(numbers.end(), saved.slots.begin(), saved.slots.end());
+  numbers.insert(numbers.end(), saved.rotations.begin(), saved.rotations.end());
+  numbers.push_back(saved.score);
+  record.start.state = ::rules::NumbersText(numbers);
   return record;
 }
 
@@ -623,9 +620,7 @@ bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
   if (r.coins < 0 || r.coins > INT32_MAX) return no("its bomb coins are out of range");
   if (r.extra.size() != 1 || r.extra[0] < 0 || r.extra[0] > INT32_MAX)
     return no("its rotate coins are missing or out of range");
-  if (r.draws > kMostDraws)
-    return no("it starts " + std::to_string(r.draws) +
-              " draws into its random stream, further than any game goes");
+  if (!::rules::StartsWithin(r, kMostDraws, why)) return false;
   Start start;
   start.level = r.level;
   start.rush = r.rush;
@@ -635,19 +630,26 @@ bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
   start.rotateCoins = static_cast<int>(r.extra[0]);
   if (!r.state.empty()) {
     start.continued = true;
-    std::istringstream in(r.state);
-    auto piece = [](int v) { return v == kNone || ValidPiece(v); };
+    std::vector<int64_t> numbers;
+    if (!::rules::ReadNumbers(r.state, kWidth * kHeight + 2 * kSlots + 1, numbers))
+      return no("its saved board is damaged");
+    auto piece = [](int64_t v) { return v == kNone || (SmallInt(v) && ValidPiece(int(v))); };
+    auto next = numbers.begin();
     for (int x = 0; x < kWidth; ++x)
-      for (int y = 0; y < kHeight; ++y)
-        if (!(in >> start.tiles[x][y]) || !piece(start.tiles[x][y]))
-          return no("its saved board is damaged");
-    for (int& slot : start.slots)
-      if (!(in >> slot) || !piece(slot)) return no("its saved pieces are damaged");
-    for (int& turn : start.rotations)
-      if (!(in >> turn)) return no("its saved pieces are damaged");
-    if (!(in >> start.score) || start.score < 0) return no("its saved score is damaged");
-    std::string more;
-    if (in >> more) return no("its saved board is damaged");
+      for (int y = 0; y < kHeight; ++y, ++next) {
+        if (!piece(*next)) return no("its saved board is damaged");
+        start.tiles[x][y] = static_cast<int>(*next);
+      }
+    for (int& slot : start.slots) {
+      if (!piece(*next)) return no("its saved pieces are damaged");
+      slot = static_cast<int>(*next++);
+    }
+    for (int& turn : start.rotations) {
+      if (!SmallInt(*next)) return no("its saved pieces are damaged");
+      turn = static_cast<int>(*next++);
+    }
+    start.score = *next;
+    if (start.score < 0) return no("its saved score is damaged");
   }
   std::vector<Step> steps;
   state = NewState(start, steps);
@@ -660,15 +662,9 @@ bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
 }
 
 std::string BoardText(const State& s) {
-  std::string text;
-  for (int y = kHeight - 1; y >= 0; --y) {
-    for (int x = 0; x < kWidth; ++x) {
-      if (x) text += ' ';
-      text += s.Empty(x, y) ? "." : std::to_string(s.tiles[x][y]);
-    }
-    text += '\n';
-  }
-  return text;
+  return ::rules::BoardRows(kWidth, kHeight, [&s](int x, int y) {
+    return s.Empty(x, y) ? std::string(".") : std::to_string(s.tiles[x][y]);
+  });
 }
 
 bool ParseBoard(const std::string& text, State& s, std::string* why) {

@@ -4,6 +4,9 @@
 #include <limits>
 #include <utility>
 
+#include "rules/BoardText.h"
+#include "rules/Start.h"
+
 namespace blockstack::rules {
 
 namespace {
@@ -211,12 +214,7 @@ bool Decode(const ::rules::Entry& e, Event& event) {
 }
 
 ::rules::Record NewRecord(const ::rules::Random& random) {
-  ::rules::Record r;
-  r.game = "blockstack";
-  r.rulesVersion = kRulesVersion;
-  r.start.seed = random.SeedValue();
-  r.start.draws = random.Draws();
-  return r;
+  return ::rules::RecordAt("blockstack", kRulesVersion, random.SeedValue(), random.Draws());
 }
 
 bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
@@ -224,8 +222,7 @@ bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
   if (start.level != 1 || start.rush || start.coins != 0 || !start.extra.empty() ||
       !start.state.empty())
     return Refuse(why, "a Block Stack game starts at row 1 with nothing else");
-  if (start.draws > kMostDraws)
-    return Refuse(why, "the game starts after " + std::to_string(start.draws) + " draws");
+  if (!::rules::StartsWithin(start, kMostDraws, why)) return false;
   ::rules::Random random(start.seed);
   random.Skip(start.draws);
   state = NewGame(random);
@@ -273,20 +270,18 @@ bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
 }
 
 std::string BoardText(const State& s) {
-  std::vector<std::string> rows(kHeight, std::string(2 * kWidth - 1, ' '));
-  for (auto& row : rows)
-    for (int x = 0; x < kWidth; ++x) row[2 * x] = '.';
+  std::array<std::array<char, kHeight>, kWidth> cells;
+  for (auto& column : cells) column.fill('.');
   // A row judged for the last time (the game is over) is no longer moving.
   const size_t moving =
       s.playing ? s.blocks.size() - static_cast<size_t>(s.rowBlocks) : s.blocks.size();
   for (size_t i = 0; i < s.blocks.size(); ++i) {
     const Block& b = s.blocks[i];
     if (b.at.x < 0 || b.at.x >= kWidth || b.at.y < 0 || b.at.y >= kHeight) continue;
-    rows[b.at.y][2 * b.at.x] = i >= moving ? '=' : b.lost ? 'x' : '#';
+    cells[b.at.x][b.at.y] = i >= moving ? '=' : b.lost ? 'x' : '#';
   }
-  std::string out;
-  for (int y = kHeight - 1; y >= 0; --y) out += rows[y] + "\n";
-  return out;
+  return ::rules::BoardRows(kWidth, kHeight,
+                            [&cells](int x, int y) { return std::string(1, cells[x][y]); });
 }
 
 bool BoardFromText(const std::vector<std::string>& rows, State& state, std::string* why) {

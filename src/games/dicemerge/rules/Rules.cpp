@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <sstream>
 
 #include "rules/BoardText.h"
 #include "rules/ReplayLoop.h"
+#include "rules/Start.h"
 
 namespace dicemerge::rules {
 
@@ -565,13 +565,10 @@ namespace {
 constexpr const char* kGame = "dicemerge";
 
 ::rules::Record RecordFrom(int level, bool rush, int coins, const ::rules::Random& random) {
-  ::rules::Record record;
-  record.game = kGame;
-  record.rulesVersion = kRulesVersion;
+  ::rules::Record record =
+      ::rules::RecordAt(kGame, kRulesVersion, random.SeedValue(), random.Draws());
   record.start.level = level;
   record.start.rush = rush;
-  record.start.seed = random.SeedValue();
-  record.start.draws = random.Draws();
   record.start.coins = coins;
   return record;
 }
@@ -584,11 +581,11 @@ constexpr const char* kGame = "dicemerge";
 ::rules::Record ContinuedRecord(const Start& saved, const ::rules::Random& random) {
   ::rules::Record record = RecordFrom(saved.level, saved.rush, saved.bombCoins, random);
   // The saved board, x outer and y inner, then the score.
-  std::string state;
+  std::vector<int64_t> numbers;
   for (int x = 0; x < kWidth; ++x)
-    for (int y = 0; y < kHeight; ++y) state += std::to_string(saved.cells[x][y]) + ' ';
-  state += std::to_string(saved.score);
-  record.start.state = state;
+    for (int y = 0; y < kHeight; ++y) numbers.push_back(saved.cells[x][y]);
+  numbers.push_back(saved.score);
+  record.start.state = ::rules::NumbersText(numbers);
   return record;
 }
 
@@ -601,9 +598,7 @@ bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
   if (r.level < 1 || r.level > 1000000)
     return no("its level " + std::to_string(r.level) + " is none");
   if (r.coins < 0 || r.coins > INT32_MAX) return no("its coins are out of range");
-  if (r.draws > kMostDraws)
-    return no("it starts " + std::to_string(r.draws) +
-              " draws into its random stream, further than any game goes");
+  if (!::rules::StartsWithin(r, kMostDraws, why)) return false;
   Start start;
   start.level = r.level;
   start.rush = r.rush;
@@ -612,17 +607,18 @@ bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
   start.bombCoins = static_cast<int>(r.coins);
   if (!r.state.empty()) {
     start.continued = true;
-    std::istringstream in(r.state);
+    std::vector<int64_t> numbers;
+    if (!::rules::ReadNumbers(r.state, kWidth * kHeight + 1, numbers))
+      return no("its saved board is damaged");
     for (int x = 0; x < kWidth; ++x)
       for (int y = 0; y < kHeight; ++y) {
-        int v = 0;
-        if (!(in >> v) || !((v >= 1 && v <= kTop) || v == kNone || v == kBomb))
+        const int64_t v = numbers[static_cast<size_t>(x * kHeight + y)];
+        if (!((v >= 1 && v <= kTop) || v == kNone || v == kBomb))
           return no("its saved board is damaged");
-        start.cells[x][y] = v;
+        start.cells[x][y] = static_cast<int>(v);
       }
-    if (!(in >> start.score) || start.score < 0) return no("its saved score is damaged");
-    std::string more;
-    if (in >> more) return no("its saved board is damaged");
+    start.score = numbers.back();
+    if (start.score < 0) return no("its saved score is damaged");
   }
   std::vector<Step> steps;
   state = NewState(start, steps);
@@ -635,16 +631,10 @@ bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
 }
 
 std::string BoardText(const State& s) {
-  std::string text;
-  for (int y = kHeight - 1; y >= 0; --y) {
-    for (int x = 0; x < kWidth; ++x) {
-      int v = s.cells[x][y];
-      if (x) text += ' ';
-      text += v == kNone ? "." : v == kBomb ? "B" : std::to_string(v);
-    }
-    text += '\n';
-  }
-  return text;
+  return ::rules::BoardRows(kWidth, kHeight, [&s](int x, int y) {
+    const int v = s.cells[x][y];
+    return v == kNone ? std::string(".") : v == kBomb ? std::string("B") : std::to_string(v);
+  });
 }
 
 bool ParseBoard(const std::string& text, State& s, std::string* why) {

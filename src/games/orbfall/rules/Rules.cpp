@@ -5,6 +5,9 @@
 #include <sstream>
 #include <utility>
 
+#include "rules/BoardText.h"
+#include "rules/Start.h"
+
 namespace orbfall::rules {
 
 namespace {
@@ -658,12 +661,7 @@ bool Decode(const ::rules::Entry& e, Event& event) {
 namespace {
 
 ::rules::Record RecordStart(const ::rules::Random& random) {
-  ::rules::Record r;
-  r.game = "orbfall";
-  r.rulesVersion = kRulesVersion;
-  r.start.seed = random.SeedValue();
-  r.start.draws = random.Draws();
-  return r;
+  return ::rules::RecordAt("orbfall", kRulesVersion, random.SeedValue(), random.Draws());
 }
 
 constexpr unsigned char kEmptyByte = 255;
@@ -700,8 +698,7 @@ bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
   if (start.coins < std::numeric_limits<int>::min() ||
       start.coins > std::numeric_limits<int>::max())
     return Refuse(why, "the game starts with " + std::to_string(start.coins) + " bomb coins");
-  if (start.draws > kMostDraws)
-    return Refuse(why, "the game starts after " + std::to_string(start.draws) + " draws");
+  if (!::rules::StartsWithin(start, kMostDraws, why)) return false;
   ::rules::Random random(start.seed);
   random.Skip(start.draws);
   if (start.state.empty()) {
@@ -782,20 +779,13 @@ bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
 // --- boards as text -----------------------------------------------------------------------------
 
 std::string BoardText(const State& s) {
-  std::ostringstream out;
-  if (s.waiting != kNone) out << "waiting " << s.waiting << "\n";
-  for (int y = kTopRow; y >= 0; --y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const Cell& c = s.At(x, y);
-      out << (x ? " " : "");
-      if (c.Empty())
-        out << ".";
-      else
-        out << c.number << (c.number == 0 && c.crack > 0 ? ":" + std::to_string(c.crack) : "");
-    }
-    out << "\n";
-  }
-  return out.str();
+  std::string waiting = s.waiting != kNone ? "waiting " + std::to_string(s.waiting) + "\n" : "";
+  return waiting + ::rules::BoardRows(kWidth, kHeight, [&s](int x, int y) {
+           const Cell& c = s.At(x, y);
+           if (c.Empty()) return std::string(".");
+           return std::to_string(c.number) +
+                  (c.number == 0 && c.crack > 0 ? ":" + std::to_string(c.crack) : "");
+         });
 }
 
 bool BoardFromText(const std::vector<std::string>& given, State& state, std::string* why) {

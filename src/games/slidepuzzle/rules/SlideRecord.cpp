@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "rules/Start.h"
+
 namespace slidepuzzle::rules {
 
 namespace {
@@ -201,13 +203,9 @@ bool DecodeState(std::string_view bytes, State& state, std::string* why) {
 
 ::rules::Record NewGameRecord(int level, bool rush, int bombs, int hammers, uint64_t seed,
                               uint64_t draws) {
-  ::rules::Record r;
-  r.game = kGameName;
-  r.rulesVersion = kRulesVersion;
+  ::rules::Record r = ::rules::RecordAt(kGameName, kRulesVersion, seed, draws);
   r.start.level = level;
   r.start.rush = rush;
-  r.start.seed = seed;
-  r.start.draws = draws;
   r.start.coins = bombs;
   r.start.extra = {hammers};
   return r;
@@ -227,9 +225,7 @@ bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
     return Refuse(why, "a record under rules version " + std::to_string(record.rulesVersion) +
                            ", these are version " + std::to_string(kRulesVersion));
   const ::rules::Start& start = record.start;
-  if (start.draws > kMostDraws)
-    return Refuse(why, "the record starts " + std::to_string(start.draws) +
-                           " draws into its random stream, further than any game goes");
+  if (!::rules::StartsWithin(start, kMostDraws, why)) return false;
   ::rules::Random random(start.seed);
   random.Skip(start.draws);
   std::vector<Step> steps;

@@ -1,0 +1,42 @@
+#include "rules/Start.h"
+
+#include <sstream>
+
+namespace rules {
+
+Record RecordAt(const std::string& game, uint32_t rulesVersion, uint64_t seed, uint64_t draws) {
+  Record record;
+  record.game = game;
+  record.rulesVersion = rulesVersion;
+  record.start.seed = seed;
+  record.start.draws = draws;
+  return record;
+}
+
+bool StartsWithin(const Start& start, uint64_t mostDraws, std::string* why) {
+  if (start.draws <= mostDraws) return true;
+  if (why)
+    *why = "it starts " + std::to_string(start.draws) +
+           " draws into its random stream, further than any game goes";
+  return false;
+}
+
+std::string NumbersText(const std::vector<int64_t>& numbers) {
+  std::string text;
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    if (i) text += ' ';
+    text += std::to_string(numbers[i]);
+  }
+  return text;
+}
+
+bool ReadNumbers(const std::string& text, size_t count, std::vector<int64_t>& numbers) {
+  numbers.assign(count, 0);
+  std::istringstream in(text);
+  for (int64_t& n : numbers)
+    if (!(in >> n)) return false;
+  std::string more;
+  return !(in >> more);
+}
+
+}  // namespace rules
