@@ -34,8 +34,8 @@ using engine::GameObject;
 using engine::Scene;
 using engine::Vec2;
 
-constexpr int kColumns = 7;
-constexpr int kRows = 9;
+constexpr int kColumns = orbfall::rules::kWidth;
+constexpr int kRows = orbfall::rules::kHeight;
 constexpr float kCell = 0.7f;
 constexpr float kBallSize = 0.62f;
 
@@ -490,7 +490,7 @@ void BuildOrbfallScene(Scene& scene, const GameEntry& entry, const OrbfallSceneO
   shared.boardYMax = kRows;
   // The bomb is offered once the field has at most this many empty cells: the tutorial's
   // bomb board, four full rows, leaves 21.
-  shared.nullCellsCountForBombCoinActive = 21;
+  shared.nullCellsCountForBombCoinActive = orbfall::rules::kBombOfferedAtEmpty;
   shared.easyLevel = 1;
   shared.hardLevel = 25;
   shared.veryHardLevel = 50;

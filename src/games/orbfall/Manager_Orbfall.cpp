@@ -30,6 +30,11 @@ constexpr int kRushUnlockLevel = 50;
 
 using orbfall::rules::StepKind;
 
+// The shared session pays these coins itself (the rate panel; the bomb ad of a lesson); the
+// rules count the same.
+static_assert(orbfall::rules::kRateBombCoins == ConstantValues::rateReward_BombCoin);
+static_assert(orbfall::rules::kAdBombCoins == ConstantValues::reward_BombCoinCountForRewardAd);
+
 void Manager_Orbfall::Awake() {
   _manager = scene().FindObjectOfType<Manager>();
   _ui_Manager = scene().FindObjectOfType<UI_Manager>();

@@ -34,9 +34,9 @@ class Manager_Orbfall : public engine::Behaviour {
   // Ball templates by number: 0 is the gray ball, k (1..7) the ball showing k (scene data).
   std::vector<engine::Template> balls;
   // Rows above the hidden row 0 that a bomb coin pops.
-  int numberOfRowsToPopWithBombCoin = 3;
+  int numberOfRowsToPopWithBombCoin = orbfall::rules::kBombRows;
   // Rows above the hidden row 0 popped after a rewarded ad at game over.
-  int numberOfRowsToPopWithAdWatch = 4;
+  int numberOfRowsToPopWithAdWatch = orbfall::rules::kContinueRows;
   // The balls on the board, [x][y]; an empty handle is an empty cell.
   std::vector<std::vector<engine::Ref<Ball>>> boardBalls;
   // The ball waiting above the board; not in boardBalls while it waits.
