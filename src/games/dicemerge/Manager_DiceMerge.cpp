@@ -186,7 +186,8 @@ void Manager_DiceMerge::StartNewGame() {
   _manager->_droppedItemCount = rulesState.droppedItemCount;
 
   SetActiveIfPresent(_ui_Manager->continueGameButton, false);
-  _manager->bombCoin = std::max(_playerPrefsManager->GetBombCoin(), 1);
+  // A new game starts with at least one bomb coin (none in a rush run).
+  _manager->bombCoin = rulesState.bombCoins;
   _manager->CheckBombButton();
 
   for (int x = 0; x < _manager->_board_XMax; ++x)

@@ -96,7 +96,7 @@ TEST_F(SpawnerTest, OfferValuesFollowTheHighestMerge) {
 
 TEST_F(SpawnerTest, BombDiceNeverComeBeforeTheFirstOffersOrInPairs) {
   game->_maxMergedDiceNumber = 6;
-  manager->_droppedItemCount = 10;  // not above _diceCountForFirstSix
+  manager->_droppedItemCount = 10;  // not above the count of first offers
   for (int i = 0; i < 400; ++i)
     for (int v : MakeOffer().values) ASSERT_NE(v, Dice::kBombValue) << "offer " << i;
   manager->_droppedItemCount = 11;
