@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Icon.h"
+#include "SubmitRecord.h"
 #include "engine/Engine.h"
 #include "engine/Printable.h"
 #include "framework/ConstantValues.h"
@@ -73,6 +74,7 @@ struct Options {
   std::string records;
   bool listGames = false;
   std::string checkRecord;
+  std::string submitRecord, server, serverName = "Command line";
   std::string replay;
   // --- the app's icon ---
   std::vector<std::string> icon;  // SIZE FILE
@@ -707,6 +709,10 @@ int orbfall_app::Main(int argc, char** argv, const Extras& extras) {
   cli.add_option(
       "--check-record", opt.checkRecord,
       "Replay a game record through the game's rules and print its score, level and moves");
+  cli.add_option("--submit-record", opt.submitRecord,
+                 "Send a game record to the score server given by --server and print its verdict");
+  cli.add_option("--server", opt.server, "Score server address, http://HOST:PORT");
+  cli.add_option("--name", opt.serverName, "--submit-record: the player's display name");
   cli.add_option("--replay", opt.replay,
                  "Replay a game record in its game's scene: in a window to watch, or with "
                  "--headless (--dump, --screenshot)");
@@ -737,6 +743,11 @@ int orbfall_app::Main(int argc, char** argv, const Extras& extras) {
       return Fail("--check-record FILE goes alone", 2);
     return CheckRecordFile(opt.checkRecord);
   }
+  if (!opt.submitRecord.empty()) {
+    if (opt.server.empty()) return Fail("--submit-record FILE needs --server URL", 2);
+    return SubmitRecordFile(opt.submitRecord, opt.server, opt.serverName);
+  }
+  if (!opt.server.empty()) return Fail("--server goes with --submit-record", 2);
   if (!opt.icon.empty()) return RunIcon(opt);
   if (opt.maskable) return Fail("--maskable goes with --icon", 2);
   if (!opt.headless && opt.frames > 0) return Fail("--frames needs --headless", 2);

@@ -10,7 +10,7 @@ packages=(build-essential cmake ninja-build pkg-config clang clang-format libcla
   emscripten node-acorn chromium python3
   python3-fonttools python3-brotli
   desktop-file-utils appstream dpkg-dev
-  libcpp-httplib-dev libpqxx-dev libssl-dev postgresql)
+  libcpp-httplib-dev libpqxx-dev libssl-dev postgresql libcurl4-openssl-dev)
 # Node.js and npm come with the machine (a newer Node.js than Debian's); Debian's stand in where
 # the machine has none.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -1,0 +1,311 @@
+#include "services/ScoreServerClient.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+#include "engine/PreferenceStore.h"
+
+namespace services {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kNameSentKey = "server_name_sent";
+constexpr double kPollSeconds = 2, kLongestPause = 60;
+
+json ToJson(const QueuedScore& q) {
+  return {{"game", q.game},       {"record", q.record},         {"score", q.score},
+          {"offline", q.offline}, {"submission", q.submission}, {"status", q.status},
+          {"reason", q.reason}};
+}
+
+QueuedScore FromJson(const json& j) {
+  QueuedScore q;
+  q.game = j.value("game", "");
+  q.record = j.value("record", "");
+  q.score = j.value("score", int64_t{0});
+  q.offline = j.value("offline", false);
+  q.submission = j.value("submission", int64_t{0});
+  q.status = j.value("status", "");
+  q.reason = j.value("reason", "");
+  return q;
+}
+
+bool Final(const QueuedScore& q) {
+  return q.status == "ranked" || q.status == "rejected";
+}
+
+json Parse(const std::string& body) {
+  json j = json::parse(body, nullptr, false);
+  return j.is_object() ? j : json::object();
+}
+
+}  // namespace
+
+ScoreServerClient::ScoreServerClient(engine::PreferenceStore& store, HttpTransport& transport)
+    : _store(store), _transport(transport) {}
+
+bool ScoreServerClient::Enabled() const {
+  return !Address().empty();
+}
+
+std::string ScoreServerClient::Address() const {
+  std::string a = _store.GetString(kAddressKey);
+  while (!a.empty() && a.back() == '/') a.pop_back();
+  return a;
+}
+
+void ScoreServerClient::SetAddress(const std::string& url) {
+  if (url == _store.GetString(kAddressKey)) return;
+  _store.SetString(kAddressKey, url);
+  // Another server knows neither this player nor its seeds.
+  _store.DeleteKey(kPlayerKey);
+  _store.DeleteKey(kSecretKey);
+  _store.DeleteKey(kSeedsKey);
+  _store.DeleteKey(kNameSentKey);
+  _retryAt = 0, _pause = 1;
+}
+
+std::string ScoreServerClient::Name() const {
+  return _store.GetString(kNameKey, "Player");
+}
+
+void ScoreServerClient::SetName(const std::string& name) {
+  _store.SetString(kNameKey, name);
+}
+
+bool ScoreServerClient::HasIdentity() const {
+  return !_store.GetString(kPlayerKey).empty() && !_store.GetString(kSecretKey).empty();
+}
+
+std::vector<QueuedScore> ScoreServerClient::Queue() const {
+  std::vector<QueuedScore> q;
+  json all = json::parse(_store.GetString(kQueueKey, "[]"), nullptr, false);
+  if (!all.is_array()) return q;
+  for (const json& j : all)
+    if (j.is_object()) q.push_back(FromJson(j));
+  return q;
+}
+
+void ScoreServerClient::SaveQueue(const std::vector<QueuedScore>& q) {
+  json all = json::array();
+  for (const QueuedScore& e : q) all.push_back(ToJson(e));
+  _store.SetString(kQueueKey, all.dump());
+}
+
+void ScoreServerClient::Submit(const std::string& game, const std::string& recordText,
+                               int64_t score, bool offline) {
+  std::vector<QueuedScore> q = Queue();
+  for (const QueuedScore& e : q)
+    if (e.record == recordText) return;  // the same game twice is one submission
+  QueuedScore e;
+  e.game = game;
+  e.record = recordText;
+  e.score = score;
+  e.offline = offline;
+  q.push_back(e);
+  // Past the bound the oldest verdicts go first, then the oldest unsent games.
+  while (q.size() > kMaxQueue) {
+    auto old = std::find_if(q.begin(), q.end(), Final);
+    q.erase(old != q.end() ? old : q.begin());
+  }
+  SaveQueue(q);
+}
+
+std::map<std::string, std::vector<uint64_t>> ScoreServerClient::Seeds() const {
+  std::map<std::string, std::vector<uint64_t>> seeds;
+  json all = json::parse(_store.GetString(kSeedsKey, "{}"), nullptr, false);
+  if (!all.is_object()) return seeds;
+  for (auto& [game, list] : all.items())
+    if (list.is_array())
+      for (const json& s : list)
+        if (s.is_string()) seeds[game].push_back(std::stoull(s.get<std::string>()));
+  return seeds;
+}
+
+void ScoreServerClient::SaveSeeds(const std::map<std::string, std::vector<uint64_t>>& seeds) {
+  json all = json::object();
+  for (const auto& [game, list] : seeds) {
+    json l = json::array();
+    for (uint64_t s : list) l.push_back(std::to_string(s));
+    all[game] = l;
+  }
+  _store.SetString(kSeedsKey, all.dump());
+}
+
+std::optional<uint64_t> ScoreServerClient::TakeSeed(const std::string& game) {
+  auto seeds = Seeds();
+  auto it = seeds.find(game);
+  if (it == seeds.end() || it->second.empty()) return std::nullopt;
+  uint64_t seed = it->second.front();
+  it->second.erase(it->second.begin());
+  SaveSeeds(seeds);
+  return seed;
+}
+
+std::string ScoreServerClient::Url(const std::string& path) const {
+  return Address() + path;
+}
+
+void ScoreServerClient::Call(HttpCall call, std::function<void(const HttpReply&)> done) {
+  _busy = true;
+  std::weak_ptr<bool> alive = _alive;
+  _transport.Send(std::move(call), [this, alive, done = std::move(done)](const HttpReply& r) {
+    if (alive.expired()) return;
+    _busy = false;
+    if (r.status == 0 || r.status >= 500 || r.status == 429) {
+      Failed(r);
+      return;
+    }
+    _reachable = true;
+    _pause = 1;
+    done(r);
+  });
+}
+
+void ScoreServerClient::Failed(const HttpReply& r) {
+  _reachable = false;
+  _lastError = r.status == 0 ? r.error : "the server answered " + std::to_string(r.status);
+  _retryAt = _now + _pause;
+  _pause = std::min(kLongestPause, _pause * 2);
+}
+
+void ScoreServerClient::Tick(double now) {
+  _now = now;
+  _transport.Poll();
+  if (!Enabled() || _busy || now < _retryAt) return;
+  if (!HasIdentity()) return MakeIdentity();
+  if (_store.GetString(kNameSentKey) != Name()) return SendName();
+  std::vector<QueuedScore> q = Queue();
+  if (std::any_of(q.begin(), q.end(), [](auto& e) { return e.status.empty(); })) return SendNext();
+  if (now >= _pollAt &&
+      std::any_of(q.begin(), q.end(), [](auto& e) { return e.status == "pending"; }))
+    return PollNext();
+  auto seeds = Seeds();
+  for (const std::string& game : _seedGames)
+    if (seeds[game].empty()) return FetchSeed(game);
+}
+
+void ScoreServerClient::MakeIdentity() {
+  Call({"POST", Url("/v1/players"), json{{"name", Name()}}.dump(), ""}, [this](const HttpReply& r) {
+    json j = Parse(r.body);
+    if (r.status != 201) {
+      _lastError = j.value("message", "the server refused the name");
+      _retryAt = _now + kLongestPause;
+      return;
+    }
+    _store.SetString(kPlayerKey, j.value("player", ""));
+    _store.SetString(kSecretKey, j.value("secret", ""));
+    _store.SetString(kNameSentKey, j.value("name", Name()));
+  });
+}
+
+void ScoreServerClient::SendName() {
+  const std::string name = Name();
+  Call({"PUT", Url("/v1/players/" + _store.GetString(kPlayerKey)), json{{"name", name}}.dump(),
+        _store.GetString(kSecretKey)},
+       [this, name](const HttpReply& r) {
+         if (r.status == 401) return _store.DeleteKey(kPlayerKey);
+         if (r.status != 200) _lastError = Parse(r.body).value("message", "the name was refused");
+         // A refused name is not sent again until the player changes it.
+         _store.SetString(kNameSentKey, name);
+       });
+}
+
+void ScoreServerClient::SendNext() {
+  std::vector<QueuedScore> q = Queue();
+  auto it = std::find_if(q.begin(), q.end(), [](auto& e) { return e.status.empty(); });
+  const std::string record = it->record;
+  json body = {{"player", _store.GetString(kPlayerKey)}, {"record", record}, {"score", it->score}};
+  if (it->offline) body["offline"] = true;
+  Call({"POST", Url("/v1/records"), body.dump(), _store.GetString(kSecretKey)},
+       [this, record](const HttpReply& r) {
+         if (r.status == 401) return _store.DeleteKey(kPlayerKey);  // a new identity, then again
+         std::vector<QueuedScore> q = Queue();
+         auto e = std::find_if(q.begin(), q.end(), [&](auto& x) { return x.record == record; });
+         if (e == q.end()) return;
+         json j = Parse(r.body);
+         if (r.status == 200 || r.status == 202) {
+           e->submission = j.value("submission", int64_t{0});
+           e->status = j.value("status", "pending");
+           e->reason = j.value("reason", "");
+         } else {
+           // Refused for good (a seed not issued, a record too large...): say why, keep it shown.
+           e->status = "rejected";
+           e->reason = j.value("message", "refused (" + std::to_string(r.status) + ")");
+         }
+         _pollAt = _now + kPollSeconds / 4;
+         SaveQueue(q);
+       });
+}
+
+void ScoreServerClient::PollNext() {
+  std::vector<QueuedScore> q = Queue();
+  auto it = std::find_if(q.begin(), q.end(), [](auto& e) { return e.status == "pending"; });
+  const int64_t id = it->submission;
+  Call({"GET", Url("/v1/records/" + std::to_string(id)), "", _store.GetString(kSecretKey)},
+       [this, id](const HttpReply& r) {
+         std::vector<QueuedScore> q = Queue();
+         auto e = std::find_if(q.begin(), q.end(), [&](auto& x) { return x.submission == id; });
+         if (e == q.end()) return;
+         json j = Parse(r.body);
+         if (r.status == 200) {
+           e->status = j.value("status", "pending");
+           e->reason = j.value("reason", "");
+         } else if (r.status == 404) {
+           e->status = "", e->submission = 0;  // the server lost it: send it again
+         }
+         if (e->status == "pending") _pollAt = _now + kPollSeconds;
+         // Verdicts stay for the leaderboard screen, the latest few.
+         size_t finals = static_cast<size_t>(std::count_if(q.begin(), q.end(), Final));
+         while (finals-- > kKeptVerdicts) q.erase(std::find_if(q.begin(), q.end(), Final));
+         SaveQueue(q);
+       });
+}
+
+void ScoreServerClient::FetchSeed(const std::string& game) {
+  Call({"POST", Url("/v1/seeds"),
+        json{{"player", _store.GetString(kPlayerKey)}, {"game", game}}.dump(),
+        _store.GetString(kSecretKey)},
+       [this, game](const HttpReply& r) {
+         if (r.status == 401) return _store.DeleteKey(kPlayerKey);
+         if (r.status != 201) {
+           _retryAt = _now + kLongestPause;
+           return;
+         }
+         auto seeds = Seeds();
+         seeds[game].push_back(std::stoull(Parse(r.body).value("seed", "0")));
+         SaveSeeds(seeds);
+       });
+}
+
+void ScoreServerClient::LoadBoard(const std::string& game, const std::string& board,
+                                  std::function<void(std::optional<ServerBoard>)> done) {
+  if (!Enabled()) return done(std::nullopt);
+  std::string path = "/v1/leaderboards/" + game + "?board=" + board;
+  if (HasIdentity()) path += "&player=" + _store.GetString(kPlayerKey);
+  std::weak_ptr<bool> alive = _alive;
+  _transport.Send({"GET", Url(path), "", ""}, [this, alive, game, done](const HttpReply& r) {
+    if (alive.expired()) return;
+    if (r.status != 200) return done(std::nullopt);
+    json j = Parse(r.body);
+    ServerBoard b;
+    b.game = game;
+    b.board = j.value("board", "");
+    b.players = j.value("players", int64_t{0});
+    auto row = [](const json& e) {
+      return ServerBoard::Row{e.value("rank", 0), e.value("name", ""), e.value("score", int64_t{0}),
+                              e.value("level", 0)};
+    };
+    if (j.contains("top") && j["top"].is_array())
+      for (const json& e : j["top"]) b.top.push_back(row(e));
+    if (j.contains("you") && j["you"].is_object()) b.own = row(j["you"]);
+    for (const QueuedScore& q : Queue())
+      if (q.game == game && !Final(q)) b.waiting.push_back(q);
+    done(b);
+  });
+}
+
+}  // namespace services

@@ -1,0 +1,183 @@
+#include "services/ScoreServerClient.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <ctime>
+#include <memory>
+
+#include "engine/PreferenceStore.h"
+#include "rules/AllGames.h"
+#include "server/Api.h"
+#include "server/SampleGame.h"
+#include "server/SqliteStore.h"
+#include "server/Verifier.h"
+
+namespace {
+
+using services::HttpCall;
+using services::HttpReply;
+
+// A score server in the test process, reached through a transport that can drop the network,
+// lose a reply after the server acted on its request, and be restarted on the same store.
+class LocalServer : public services::HttpTransport {
+ public:
+  LocalServer() {
+    rules::RegisterAllGames();
+    Start();
+  }
+  void Start() {
+    api.reset();
+    verifier = std::make_unique<server::Verifier>(store, server::Verifier::Config{},
+                                                  [] { return int64_t{std::time(nullptr)}; });
+    api = std::make_unique<server::Api>(store, *verifier, server::Limits{},
+                                        [] { return int64_t{std::time(nullptr)}; });
+  }
+  void Send(HttpCall call, Done done) override {
+    _sent.emplace_back(std::move(call), std::move(done));
+  }
+  void Poll() override {
+    auto sent = std::move(_sent);
+    _sent.clear();
+    for (auto& [call, done] : sent) {
+      ++calls;
+      HttpReply reply;
+      if (down) {
+        reply.error = "Could not connect to server";
+      } else {
+        server::Request r;
+        r.method = call.method;
+        std::string url = call.url.substr(std::string("http://scores.test").size());
+        size_t q = url.find('?');
+        r.path = url.substr(0, q);
+        for (size_t at = q; at != std::string::npos && at < url.size();) {
+          size_t amp = url.find('&', at + 1);
+          std::string pair = url.substr(at + 1, amp == std::string::npos ? amp : amp - at - 1);
+          size_t eq = pair.find('=');
+          r.query[pair.substr(0, eq)] = eq == std::string::npos ? "" : pair.substr(eq + 1);
+          at = amp;
+        }
+        r.body = call.body;
+        r.address = "127.0.0.1";
+        if (!call.token.empty()) r.authorization = "Bearer " + call.token;
+        server::Response answer = api->Handle(r);
+        verifier->WaitIdle();
+        if (loseNextReply) {
+          loseNextReply = false;
+          reply.error = "Operation timed out";
+        } else {
+          reply.status = answer.status;
+          reply.body = answer.body;
+        }
+      }
+      done(reply);
+    }
+  }
+
+  server::SqliteStore store{":memory:"};
+  std::unique_ptr<server::Verifier> verifier;
+  std::unique_ptr<server::Api> api;
+  bool down = false, loseNextReply = false;
+  int calls = 0;
+
+ private:
+  std::vector<std::pair<HttpCall, Done>> _sent;
+};
+
+class ScoreServerClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prefs.SetString(services::ScoreServerClient::kAddressKey, "http://scores.test/");
+    prefs.SetString(services::ScoreServerClient::kNameKey, "Ada");
+    client = std::make_unique<services::ScoreServerClient>(prefs, server);
+  }
+  // Runs the client for `seconds` of its clock in steps of a frame's worth.
+  void Run(double seconds) {
+    for (double end = now + seconds; now < end; now += 0.05) client->Tick(now);
+  }
+  server::SampleGame Ranked(int moves) {
+    client->WantSeeds({"blockstack"});
+    std::optional<uint64_t> seed;
+    for (int i = 0; i < 100 && !(seed = client->TakeSeed("blockstack")); ++i) Run(0.1);
+    EXPECT_TRUE(seed.has_value());
+    return server::PlayBlockStack(seed.value_or(1), moves);
+  }
+
+  engine::PreferenceStore prefs;
+  LocalServer server;
+  std::unique_ptr<services::ScoreServerClient> client;
+  double now = 0;
+};
+
+TEST_F(ScoreServerClientTest, OffWithoutAnAddress) {
+  prefs.DeleteKey(services::ScoreServerClient::kAddressKey);
+  EXPECT_FALSE(client->Enabled());
+  client->Submit("blockstack", "AAAA", 10, false);
+  Run(5);
+  EXPECT_EQ(server.calls, 0);
+  EXPECT_EQ(client->Queue().size(), 1u);  // kept for when the player turns it on
+}
+
+TEST_F(ScoreServerClientTest, AGameOnAServerSeedIsRankedAndShownOnTheBoard) {
+  server::SampleGame g = Ranked(40);
+  client->Submit("blockstack", g.text, g.score, false);
+  Run(5);
+  ASSERT_EQ(client->Queue().size(), 1u);
+  EXPECT_EQ(client->Queue()[0].status, "ranked") << client->Queue()[0].reason;
+  EXPECT_TRUE(client->HasIdentity());
+  std::optional<services::ServerBoard> board;
+  client->LoadBoard("blockstack", "all", [&](auto b) { board = b; });
+  Run(0.1);
+  ASSERT_TRUE(board.has_value());
+  ASSERT_EQ(board->top.size(), 1u);
+  EXPECT_EQ(board->top[0].name, "Ada");
+  EXPECT_EQ(board->top[0].score, g.score);
+  ASSERT_TRUE(board->own.has_value());
+  EXPECT_EQ(board->own->rank, 1);
+  EXPECT_TRUE(board->waiting.empty());
+}
+
+TEST_F(ScoreServerClientTest, NothingIsLostOverACloseANetworkDropAndAServerRestart) {
+  server::SampleGame g = Ranked(25);
+  server.down = true;
+  client->Submit("blockstack", g.text, g.score, false);
+  Run(10);
+  EXPECT_FALSE(client->Reachable());
+  EXPECT_EQ(client->Queue()[0].status, "");
+  const int tries = server.calls;
+  EXPECT_LT(tries, 10) << "retries wait longer and longer";
+  // The app closes and opens again on the same save store; the server restarted meanwhile.
+  client = std::make_unique<services::ScoreServerClient>(prefs, server);
+  server.Start();
+  server.down = false;
+  // The first answer is lost after the server took the record: the retry is the same one.
+  server.loseNextReply = true;
+  Run(70);
+  ASSERT_EQ(client->Queue().size(), 1u);
+  EXPECT_EQ(client->Queue()[0].status, "ranked");
+  EXPECT_EQ(server.store.Count("submissions"), 1);
+  EXPECT_EQ(server.store.Count("scores"), 3);
+}
+
+TEST_F(ScoreServerClientTest, ARefusedGameSaysWhyAndIsNotSentAgain) {
+  Run(1);  // an identity first
+  server::SampleGame stranger = server::PlayBlockStack(4242, 10);
+  client->Submit("blockstack", stranger.text, stranger.score, false);
+  client->Submit("blockstack", stranger.text, stranger.score, false);  // the same game: once
+  Run(5);
+  ASSERT_EQ(client->Queue().size(), 1u);
+  EXPECT_EQ(client->Queue()[0].status, "rejected");
+  EXPECT_NE(client->Queue()[0].reason.find("not issued"), std::string::npos)
+      << client->Queue()[0].reason;
+  const int calls = server.calls;
+  Run(5);
+  EXPECT_EQ(server.calls, calls);
+  // Offline, the same game goes to the offline board.
+  server::SampleGame offline = server::PlayBlockStack(4343, 10);
+  client->Submit("blockstack", offline.text, offline.score, true);
+  Run(5);
+  EXPECT_EQ(client->Queue().back().status, "ranked");
+}
+
+}  // namespace
