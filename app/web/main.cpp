@@ -2,12 +2,14 @@
 // browser's storage, the simulated platform services as on the desktop.
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Printable.h"
 #include "framework/ConstantValues.h"
 #include "framework/GameStart.h"
 #include "framework/SaveKeys.h"
@@ -115,9 +117,10 @@ nlohmann::json PagePoint(engine::Vec2 canvas) {
 std::string Probe(const std::string& request) {
   engine::Engine& engine = g_app->engine;
   engine::Scene* scene = engine.scene();
-  std::istringstream words(request);
-  std::string verb;
-  words >> verb;
+  const std::vector<std::string> words = engine::Words(request);
+  const std::string verb = words.empty() ? "" : words[0];
+  // The request's word after the verb, or "".
+  auto word = [&words](size_t i) { return i < words.size() ? words[i] : std::string(); };
   if (verb == "games") {
     // The games of the catalogue that the page can open: their menu buttons and scenes.
     nlohmann::json games = nlohmann::json::array();
@@ -128,14 +131,12 @@ std::string Probe(const std::string& request) {
     return nlohmann::json{{"games", games}}.dump();
   }
   if (verb == "world") {
-    float x = 0, y = 0;
-    words >> x >> y;
+    float x = std::strtof(word(1).c_str(), nullptr), y = std::strtof(word(2).c_str(), nullptr);
     return PagePoint(engine.WorldToCanvas({x, y})).dump();
   }
   if (!scene) return "{}";
   if (verb == "locate") {
-    std::string name;
-    words >> name;
+    const std::string name = word(1);
     for (auto* o : scene->AllObjects()) {
       if (o->name != name || !o->ActiveInHierarchy() || o->IsDestroying()) continue;
       if (!o->button && !o->toggle && !o->collider) continue;
@@ -146,13 +147,11 @@ std::string Probe(const std::string& request) {
     return "{}";
   }
   if (verb == "count") {
-    std::string tag;
-    words >> tag;
+    const std::string tag = word(1);
     return nlohmann::json{{"count", scene->FindGameObjectsWithTag(tag).size()}}.dump();
   }
   if (verb == "text") {
-    std::string name;
-    words >> name;
+    const std::string name = word(1);
     engine::GameObject* o = scene->FindIncludingInactive(name);
     return o && o->text ? nlohmann::json{{"text", o->text->text}}.dump() : "{}";
   }

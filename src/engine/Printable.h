@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -11,5 +12,11 @@ namespace engine {
 // escapes (\n, \t, \r, \xNN, \u009b), so nothing reaches a terminal as a command and no line
 // breaks in two; past `maxChars` characters the rest is cut and its size said.
 std::string Printable(std::string_view text, size_t maxChars = 200);
+
+// A number as a stream writes it by default (six significant digits, "%g"): 0.5, 12, 1e+06.
+std::string ShortNumber(double value);
+
+// The words of a line, split at spaces and tabs (what `in >> word` reads one by one).
+std::vector<std::string> Words(std::string_view line);
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "framework/BoardText.h"
 
-#include <sstream>
+#include "engine/Printable.h"
 
 bool ReadTextBoard(const std::vector<std::string>& rows, int width, int maxRows,
                    std::string_view game, TextBoard& board, std::string& error) {
@@ -12,9 +12,8 @@ bool ReadTextBoard(const std::vector<std::string>& rows, int width, int maxRows,
   board.width = width;
   board.cells.assign(rows.size(), {});
   for (size_t i = 0; i < rows.size(); ++i) {
-    std::istringstream in(rows[i]);
     std::vector<std::string>& line = board.cells[rows.size() - 1 - i];
-    for (std::string token; in >> token;) line.push_back(token);
+    line = engine::Words(rows[i]);
     if (static_cast<int>(line.size()) != width) {
       error = "the row '" + rows[i] + "' has " + std::to_string(line.size()) + " cells, not " +
               std::to_string(width);

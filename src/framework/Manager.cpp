@@ -1,11 +1,11 @@
 #include "framework/Manager.h"
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/Math.h"
+#include "engine/Printable.h"
 #include "framework/AudioManager.h"
 #include "framework/ConstantValues.h"
 #include "framework/PlayerPrefsManager.h"
@@ -25,9 +25,7 @@ namespace {
 constexpr float kInterstitialAfterSeconds = 60.0f;
 
 std::string SizeText(float size) {
-  std::ostringstream out;
-  out << size;
-  return out.str();
+  return engine::ShortNumber(size);
 }
 }  // namespace
 

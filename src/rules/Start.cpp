@@ -1,6 +1,6 @@
 #include "rules/Start.h"
 
-#include <sstream>
+#include "rules/NumberReader.h"
 
 namespace rules {
 
@@ -32,11 +32,10 @@ std::string NumbersText(const std::vector<int64_t>& numbers) {
 
 bool ReadNumbers(const std::string& text, size_t count, std::vector<int64_t>& numbers) {
   numbers.assign(count, 0);
-  std::istringstream in(text);
+  NumberReader in(text);
   for (int64_t& n : numbers)
-    if (!(in >> n)) return false;
-  std::string more;
-  return !(in >> more);
+    if (!in.Next(n)) return false;
+  return in.AtEnd();
 }
 
 }  // namespace rules

@@ -92,8 +92,10 @@ BotFactory BotOf() {
 #endif
 }
 
-// The scenario block's board writer of a game (empty in the browser build, see BotOf).
-inline BoardWriter BoardOf([[maybe_unused]] BoardWriter writer) {
+// The scenario block's board writer of a game (empty in the browser build, see BotOf: the
+// writer is not even wrapped there, so its code stays out of the page).
+template <class Writer>
+BoardWriter BoardOf([[maybe_unused]] Writer writer) {
 #ifdef ORBFALL_NO_BOTS
   return nullptr;
 #else

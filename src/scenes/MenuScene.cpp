@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Printable.h"
 #include "framework/AudioManager.h"
 #include "framework/GameInfo.h"
 #include "framework/PlayerPrefsManager.h"
@@ -103,10 +103,7 @@ const Color kUpdateGreen = Color::Hex(0x2fbf71);
 // --- board previews ------------------------------------------------------------------------
 
 std::vector<std::string> Tokens(const std::string& row) {
-  std::istringstream in(row);
-  std::vector<std::string> out;
-  for (std::string t; in >> t;) out.push_back(t);
-  return out;
+  return engine::Words(row);
 }
 
 void BuildPreview(Scene& scene, GameObject& frame, const MenuPreview& preview) {

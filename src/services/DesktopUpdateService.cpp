@@ -52,7 +52,7 @@ UpdateInfoResult DesktopUpdateService::ReadManifest(std::string* url) const {
   std::string error;
   auto text = engine::ReadRegularFile(path.string(), kMaxManifestBytes, &error);
   if (!text) return {false, {}, path.string() + " " + error};
-  auto doc = nlohmann::json::parse(*text, nullptr, false);
+  auto doc = nlohmann::json::parse(std::string_view(*text), nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("versionCode") ||
       !doc["versionCode"].is_number_integer())
     return {false, {}, path.string() + " has no whole-number \"versionCode\""};

@@ -1,11 +1,11 @@
 #include "games/orbfall/Manager_Orbfall.h"
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/Math.h"
+#include "engine/Printable.h"
 #include "framework/AudioManager.h"
 #include "framework/BoardPosition.h"
 #include "framework/ConstantValues.h"
@@ -56,9 +56,7 @@ float Manager_Orbfall::Now() const {
 
 void Manager_Orbfall::Start() {
   if (!runGameFlow) return;
-  std::ostringstream time;
-  time << engine().clock().Time();
-  engine().log().Info("Oyun zamanı = " + time.str());
+  engine().log().Info("Oyun zamanı = " + engine::ShortNumber(engine().clock().Time()));
   _manager->isRewardedInterstitialAdTime = Now();
   engine().clock().SetRate(1);
   gameServices.Activate();
