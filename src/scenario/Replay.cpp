@@ -39,6 +39,16 @@ std::string Described(const rules::Entry& e) {
   return text;
 }
 
+std::string StartText(const rules::Start& start) {
+  std::string text = "level " + std::to_string(start.level) + ", coins " +
+                     std::to_string(start.coins) + ", draws " + std::to_string(start.draws);
+  if (!start.extra.empty()) {
+    text += ", extra";
+    for (int64_t v : start.extra) text += " " + std::to_string(v);
+  }
+  return text;
+}
+
 std::string EntryName(const rules::Record& record, long index) {
   if (index >= static_cast<long>(record.entries.size()))
     return "entry " + std::to_string(index + 1);
@@ -110,6 +120,7 @@ ReplayOutcome Replayer::Play(std::string_view bytes) {
       if (_playerStore.HasKey(name)) _store->SetInt(name, _playerStore.GetInt(name));
     }
     _engine.SetPrefs(_store.get());
+    bot = game->bot(bots::BotStyle::Random);
     // The game's saves are written by its scene once the tutorial is done (a lesson writes none).
     for (int pass = 0; pass < 2; ++pass) {
       _engine.UnloadScene();
@@ -125,12 +136,12 @@ ReplayOutcome Replayer::Play(std::string_view bytes) {
       prefs->SetLevel(record.start.level);
       prefs->SetBestLevel(record.start.level);
       prefs->SetBombCoin(static_cast<int>(record.start.coins));
+      bot->PrepareReplayStore(*prefs, record);
     }
     _engine.UnloadScene();
     _engine.random().Seed(record.start.seed);
     _engine.random().Skip(skip);
     _engine.LoadScene(game->scene());
-    bot = game->bot(bots::BotStyle::Random);
     bot->PrepareReplay(record);
     std::vector<std::string> failures;
     if (!bot->Begin(ctx, failures, why)) return false;
@@ -148,9 +159,8 @@ ReplayOutcome Replayer::Play(std::string_view bytes) {
   if (seen.start.draws < record.start.draws && !begin(record.start.draws - seen.start.draws, seen))
     return fail("the game did not begin in its scene: " + why);
   if (!(seen.start == record.start))
-    return fail("the scene did not begin the game the record holds (level " +
-                std::to_string(seen.start.level) + ", coins " + std::to_string(seen.start.coins) +
-                ", draws " + std::to_string(seen.start.draws) + ")");
+    return fail("the scene did not begin the game the record holds (the record: " +
+                StartText(record.start) + "; the scene: " + StartText(seen.start) + ")");
 
   if (_watcher) _watcher->Began(record);
   for (size_t i = 0; i < record.entries.size(); ++i) {
@@ -161,7 +171,8 @@ ReplayOutcome Replayer::Play(std::string_view bytes) {
     // An outside event the scene brings by itself (the gift bomb) may be in its record already.
     if (seen.entries.size() <= i) {
       if (!bot->ReplayEntry(ctx, record, i, why))
-        return fail(EntryName(record, static_cast<long>(i)) + " could not be played: " + why);
+        return fail(EntryName(record, static_cast<long>(i)) + " (" + Described(record.entries[i]) +
+                    ") could not be played: " + why);
       std::string error;
       if (!rules::Record::Decode(bot->RecordBytes(ctx), seen, error))
         return fail("the scene's game ended its record at " +

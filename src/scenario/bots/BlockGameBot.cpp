@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "framework/BoardPosition.h"
+#include "framework/ConstantValues.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/UI_Manager.h"
 #include "games/blockgame/Block.h"
@@ -422,6 +423,11 @@ void BlockGameBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
   }
 }
 
+void BlockGameBot::PrepareReplayStore(PlayerPrefsManager& prefs,
+                                      const ::rules::Record& record) const {
+  if (!record.start.extra.empty()) prefs.SetRotateCoin(static_cast<int>(record.start.extra[0]));
+}
+
 bool BlockGameBot::ReplayEntry(BotContext& ctx, const ::rules::Record& record, size_t index,
                                std::string& error) {
   namespace r = blockgame::rules;
@@ -458,6 +464,14 @@ bool BlockGameBot::ReplayEntry(BotContext& ctx, const ::rules::Record& record, s
         break;
       case r::EventKind::Coins:
         done = state == State::Waiting && TakeCoinsForAd(ctx, p);
+        // The rotate coins' rewarded interstitial: its button waits a minute of the session's
+        // clock, which a replay's fresh scene has not run; the record says it was watched.
+        if (!done && state == State::Waiting &&
+            event.bomb == ConstantValues::reward_BombCoinCountForRewardedInterstitialAd &&
+            event.rotate == ConstantValues::reward_RotateCoinCountForRewardedInterstitialAd) {
+          p.game->RotateAdButtonClicked();
+          done = true;
+        }
         break;
       case r::EventKind::Resumed:
         done = true;

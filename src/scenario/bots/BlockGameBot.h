@@ -53,6 +53,8 @@ class BlockGameBot : public BotBase<BlockGameBot> {
   bool Restart(BotContext& ctx, std::string& error) override;
   void Check(BotContext& ctx, std::vector<std::string>& failures) override;
   std::string RecordBytes(BotContext& ctx) const override;
+  // The record's rotate coins, as the saves held them when the game began.
+  void PrepareReplayStore(PlayerPrefsManager& prefs, const ::rules::Record& record) const override;
   bool ReplayEntry(BotContext& ctx, const ::rules::Record& record, size_t index,
                    std::string& error) override;
 

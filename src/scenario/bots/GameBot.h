@@ -12,6 +12,7 @@
 namespace services {
 class ScriptedServices;
 }
+class PlayerPrefsManager;
 
 namespace bots {
 
@@ -78,6 +79,11 @@ class GameBot {
     return {};
   }
 
+  // Replays: the saves a replay's store holds before its scene opens, beyond the level and the
+  // coins that every game has (a game's own start values).
+  virtual void PrepareReplayStore(PlayerPrefsManager& prefs, const ::rules::Record& record) const {
+    (void)prefs, (void)record;
+  }
   // Replays: from now on the bot answers the panels as a replay of `record` needs (its start
   // level chosen, offers declined, ads watched to their end).
   virtual void PrepareReplay(const ::rules::Record& record) { (void)record; }
