@@ -8,6 +8,7 @@
 #include "engine/Printable.h"
 #include "framework/AudioManager.h"
 #include "framework/ConstantValues.h"
+#include "framework/GameStatistics.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/SaveKeys.h"
 #include "framework/Themes.h"
@@ -98,6 +99,7 @@ void Manager::StartNewGame() {
     _playerPrefsManager->WriteText(savekeys::StartDraws, "0");
   }
   _gameEndTold = false;
+  _gameRunning = true;
   _gameBeganAt = engine().clock().Time();
   StartNewGameEvent.Invoke();
   if (_start.source) _start.source->Began(_start);
@@ -113,15 +115,23 @@ void Manager::LoadLastGame() {
     _savedDraws = static_cast<uint64_t>(draws);
   }
   _gameEndTold = false;
+  _gameRunning = true;
   _gameBeganAt = engine().clock().Time();
   LoadLastGameEvent.Invoke();
 }
 
 void Manager::GameEnded() {
-  if (_gameEndTold || _isTutorialActive) return;
+  if (!_gameRunning || _isTutorialActive) return;
+  // A game played on after a rewarded continue ends again: its statistics entry is replaced.
+  const bool again = _gameEndTold;
   _gameEndTold = true;
   double seconds = std::max(0.0, engine().clock().Time() - _gameBeganAt);
-  if (_start.source) _start.source->Ended(_start, score, Level, seconds);
+  if (!_isRushModeActive)
+    stats::Record(
+        engine(), _playerPrefsManager->_game,
+        {engine().calendar().Today(), score, std::max(1, Level), static_cast<int64_t>(seconds)},
+        again);
+  if (!again && _start.source) _start.source->Ended(_start, score, Level, seconds);
 }
 
 float Manager::CameraSizeFor(int screenWidth, int screenHeight) {

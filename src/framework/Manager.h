@@ -101,7 +101,8 @@ class Manager : public engine::Behaviour {
   // Asks the start's source which start the new game the player asked for has, and moves the
   // save slot to it: before the new game's first write (its level, score, continue flag).
   void PrepareNewGame();
-  // The game ended (game over): its start's source is told. Once per game.
+  // The game ended (game over): kept in the game's statistics (not a tutorial's or a rush
+  // game's), and its start's source is told (once a game).
   void GameEnded();
 
   // --- the session's part of the games' lifecycle steps ----------------------------------------
@@ -195,7 +196,8 @@ class Manager : public engine::Behaviour {
 
   bool _startPrepared = false;
   bool _startBegunAtOnce = false;
-  bool _gameEndTold = true;
+  bool _gameEndTold = false;
+  bool _gameRunning = false;
   double _gameBeganAt = 0;
   uint64_t _savedDraws = 0;
 };

@@ -13,9 +13,11 @@
 #include "framework/Themes.h"
 #include "scenes/MenuPreview.h"
 #include "scenes/SceneData.h"
+#include "shell/DailyPanel.h"
 #include "shell/InAppUpdates.h"
 #include "shell/Menu.h"
 #include "shell/MenuWidgets.h"
+#include "shell/StatisticsPanel.h"
 
 namespace scenes {
 
@@ -201,35 +203,54 @@ void BuildGameCard(Scene& scene, Built& built, const GameInfo& game, const MenuC
   Bind(name, game.titleEntry.c_str());
   built.themes->panelTitle.push_back(&name);
 
-  auto& tagline = Box(scene, button + "Tagline", &card, left, 82 * k, right - left, 48 * k);
+  // Below the name the rows run the card's width, the play button being at the top right.
+  const float wide = narrow ? place.width - 16 : 940;
+  auto& tagline = Box(scene, button + "Tagline", &card, left, 94 * k, wide - left, 48 * k);
   Label(tagline, 36, false, -1).shrinkToFit = true;
   Bind(tagline, game.taglineEntry.c_str());
   built.themes->panelTexts.push_back(&tagline);
 
-  auto& trophy = Box(scene, button + "BestIcon", &card, left, 143 * k, 40 * k, 40 * k);
-  Shape(trophy, "icon_leaderboard", kBadge);
-  const float bestLeft = left + 50 * k, bestRight = narrow ? place.width - 16 : 698;
+  // Once the game was played its bests stand where the tagline was, the best level on a button
+  // that opens the game's statistics (the middle of the card stays the game's own button).
+  Menu* menuForButtons = menu;
+  const GameInfo* info = &game;
+  auto& statsButton = Box(scene, button + "Stats", &card, 634, 94 * k, wide - 634, 48 * k);
+  Shape(statsButton, "roundrect", Color::Hex(0x2b3242), 24 * k);
+  statsButton.Btn().onClick = [menuForButtons, info] { menuForButtons->OpenStatistics(info); };
+  built.themes->menuButtonImage.push_back(&statsButton);
+  auto& trophy = Box(scene, button + "BestIcon", &card, wide - 48 * k, 98 * k, 40 * k, 40 * k);
+  Shape(trophy, "icon_chart", Color::Hex(0x5b8cff));
+  const float bestRight = narrow ? place.width - 16 : 640;
   auto& best =
-      Box(scene, button + "BestScore", &card, bestLeft, 136 * k, bestRight - bestLeft, 54 * k);
+      Box(scene, button + "BestScore", &card, left + 8, 94 * k, bestRight - left - 8, 48 * k);
   Label(best, 36, true, -1).shrinkToFit = true;
   built.themes->panelTitle.push_back(&best);
 
-  auto& level = Box(scene, button + "BestLevel", &card, 712, 136 * k, 228, 54 * k);
-  Shape(level, "roundrect", Color::Hex(0x2b3242), 27);
-  Label(level, 36, true).shrinkToFit = true;
-  built.themes->menuButtonImage.push_back(&level);
+  auto& level = Box(scene, button + "BestLevel", &card, 650, 94 * k, wide - 56 * k - 650, 48 * k);
+  Label(level, 36, true, 1).shrinkToFit = true;
   built.themes->panelTexts.push_back(&level);
 
-  auto& soon = Box(scene, button + "ComingSoon", &card, left, 136 * k,
-                   std::min(400.0f, right - left), 54 * k);
+  // Today's daily challenge: its state on a button that opens its panel.
+  const float rowY = 146 * k, rowH = 50 * k;
+  auto& dailyButton = Box(scene, button + "Daily", &card, left - 8, rowY, wide - left + 8, rowH);
+  Shape(dailyButton, "roundrect", game.accent, rowH / 2);
+  dailyButton.Btn().onClick = [menuForButtons, info] { menuForButtons->OpenDaily(info); };
+  Icon(scene, button + "DailyIcon", &dailyButton, "icon_calendar", 34 * k).Rect().anchoredPosition =
+      {-(wide - left + 8) / 2 + 30 * k, 0};
+  auto& dailyText =
+      Box(scene, button + "DailyText", &dailyButton, 58 * k, 0, wide - left - 70 * k, rowH);
+  Label(dailyText, 36, true, -1).shrinkToFit = true;
+
+  auto& soon = Box(scene, button + "ComingSoon", &card, left, 144 * k,
+                   std::min(400.0f, right - left), 50 * k);
   Shape(soon, "roundrect", kBadge, 27);
   Label(soon, 36, true).color = kBadgeText;
   Bind(soon, "ComingSoon");
   soon.SetActive(false);
 
-  auto& play = Box(scene, button + "Play", &card, 830, 14 * k, 108 * k, 108 * k);
+  auto& play = Box(scene, button + "Play", &card, 940 - 84 * k, 10 * k, 84 * k, 84 * k);
   Shape(play, "circle", game.accent);
-  auto& playIcon = Icon(scene, button + "PlayIcon", &play, "icon_play", 52 * k);
+  auto& playIcon = Icon(scene, button + "PlayIcon", &play, "icon_play", 42 * k);
 
   auto& cardBehaviour = card.AddBehaviour<shell::GameCard>();
   cardBehaviour.sceneName = game.scene;
@@ -237,12 +258,19 @@ void BuildGameCard(Scene& scene, Built& built, const GameInfo& game, const MenuC
   cardBehaviour.bestScoreText = &best;
   cardBehaviour.bestScoreIcon = &trophy;
   cardBehaviour.bestLevelText = narrow ? nullptr : &level;
+  cardBehaviour.taglineText = &tagline;
+  cardBehaviour.game = narrow ? nullptr : &game;
+  cardBehaviour.dailyButton = &dailyButton;
+  cardBehaviour.dailyText = &dailyText;
+  cardBehaviour.statsButton = &statsButton;
   cardBehaviour.playIcon = &playIcon;
   cardBehaviour.playCircle = &play;
   cardBehaviour.comingSoonText = &soon;
   if (narrow) {
     level.SetActive(false);
     play.SetActive(false);
+    dailyButton.SetActive(false);
+    statsButton.SetActive(false);
   }
   menu->gameCards.push_back(&cardBehaviour);
 }
@@ -411,6 +439,229 @@ void BuildPrivacyPanel(Scene& scene, Built& built) {
   panel.SetActive(false);
 }
 
+// A card of the menu's panels, centred, with a title at the top and a close button beside it.
+struct PanelCard {
+  GameObject* root;
+  GameObject* card;
+  GameObject* title;
+  GameObject* close;
+};
+
+PanelCard MakePanelCard(Scene& scene, Built& built, const std::string& name, float height) {
+  auto& root = PanelRoot(scene, name.c_str(), 50);
+  auto& card = scene.CreateUi(name + "Card", &root);
+  card.Rect().sizeDelta = {960, height};
+  Shape(card, "roundrect", Color::Hex(0x1f2430), 48);
+  built.themes->icPanels.push_back(&card);
+  auto& title = Box(scene, name + "Title", &card, 44, 30, 960 - 44 - 170, 100);
+  Label(title, 52, true, -1).shrinkToFit = true;
+  built.themes->panelTitle.push_back(&title);
+  auto& closeButton = Box(scene, name + "CloseButton", &card, 960 - 40 - 110, 24, 110, 110);
+  Shape(closeButton, "circle", Color::Hex(0x5b8cff));
+  Icon(scene, name + "CloseIcon", &closeButton, "icon_close", 54);
+  built.themes->closeButtons.push_back(&closeButton);
+  return {&root, &card, &title, &closeButton};
+}
+
+// A wide round button with a label.
+GameObject& PanelButton(Scene& scene, Built& built, GameObject& card, const std::string& name,
+                        float x, float y, float w, const char* icon) {
+  auto& button = Box(scene, name, &card, x, y, w, 132);
+  Shape(button, "roundrect", Color::Hex(0x5b8cff), 66);
+  built.themes->menuItemButtons.push_back(&button);
+  auto& iconObject = Icon(scene, name + "Icon", &button, icon, 56);
+  iconObject.Rect().anchoredPosition = {-w / 2 + 60, 0};
+  auto& label = Box(scene, name + "Label", &button, 100, 0, w - 124, 132);
+  Label(label, 44, true).shrinkToFit = true;
+  return button;
+}
+
+void BuildDailyPanel(Scene& scene, Built& built) {
+  PanelCard p = MakePanelCard(scene, built, "dailyPanel", 1040);
+  auto& panel = p.root->AddBehaviour<shell::DailyPanel>();
+  p.close->Btn().onClick = [&panel] { panel.Close(); };
+  GameObject& card = *p.card;
+  panel.title = p.title;
+
+  auto& date = Box(scene, "dailyPanelDate", &card, 44, 150, 560, 90);
+  Label(date, 64, true, -1).shrinkToFit = true;
+  built.themes->panelTitle.push_back(&date);
+  panel.dateText = &date;
+  auto& badge = Box(scene, "dailyPanelState", &card, 600, 160, 316, 72);
+  Shape(badge, "roundrect", kBadge, 36);
+  Label(badge, 38, true).color = kBadgeText;
+  badge.Text().shrinkToFit = true;
+  panel.stateBadge = &badge;
+
+  auto& note = Box(scene, "dailyPanelNote", &card, 44, 256, 872, 190);
+  Label(note, 36, false, -1).wrap = true;
+  note.Text().alignY = -1;
+  built.themes->panelTexts.push_back(&note);
+  panel.noteText = &note;
+
+  auto& result = Box(scene, "dailyPanelResult", &card, 44, 446, 872, 70);
+  Label(result, 46, true, -1).shrinkToFit = true;
+  built.themes->panelTitle.push_back(&result);
+  panel.resultText = &result;
+  auto& streak = Box(scene, "dailyPanelStreak", &card, 44, 522, 872, 64);
+  Label(streak, 40, true, -1).shrinkToFit = true;
+  built.themes->panelTexts.push_back(&streak);
+  panel.streakText = &streak;
+
+  // What Share copies, as it will read.
+  auto& box = Box(scene, "dailyPanelShareBox", &card, 44, 610, 872, 220);
+  Shape(box, "roundrect", Color::Hex(0x2b3242), 28);
+  built.themes->menuButtonImage.push_back(&box);
+  auto& text = Inset(scene, "dailyPanelShareText", &box, 28, 20, 28, 20);
+  Label(text, 40, false, -1).wrap = true;
+  built.themes->panelTexts.push_back(&text);
+  panel.shareBox = &box;
+  panel.shareText = &text;
+
+  auto& play = PanelButton(scene, built, card, "dailyPanelPlayButton", 44, 864, 480, "icon_play");
+  play.Btn().onClick = [&panel] { panel.PlayButton(); };
+  panel.playButton = &play;
+  panel.playLabel = play.Find("dailyPanelPlayButtonLabel");
+  auto& share =
+      PanelButton(scene, built, card, "dailyPanelShareButton", 540, 864, 376, "icon_share");
+  share.Btn().onClick = [&panel] { panel.ShareButton(); };
+  Bind(*share.Find("dailyPanelShareButtonLabel"), "DailyShare");
+  panel.shareButton = &share;
+
+  panel.games = built.menu->games;
+  built.menu->dailyPanel = &panel;
+  panel.Close();
+}
+
+void BuildStatisticsPanel(Scene& scene, Built& built) {
+  using SP = shell::StatisticsPanel;
+  PanelCard p = MakePanelCard(scene, built, "statisticsPanel", 1670);
+  auto& panel = p.root->AddBehaviour<SP>();
+  p.close->Btn().onClick = [&panel] { panel.Close(); };
+  GameObject& card = *p.card;
+  panel.title = p.title;
+
+  // Four figures in tiles.
+  const char* labels[4] = {"StatsPlayed", "BestScore", "StatsAverage", "StatsTime"};
+  const float tileW = 428, tileH = 118, tileGap = 16;
+  for (int i = 0; i < 4; ++i) {
+    std::string name = "statisticsPanelTile" + std::to_string(i);
+    auto& tile = Box(scene, name, &card, 44 + (i % 2) * (tileW + tileGap),
+                     146 + (i / 2) * (tileH + tileGap), tileW, tileH);
+    Shape(tile, "roundrect", Color::Hex(0x2b3242), 28);
+    built.themes->menuButtonImage.push_back(&tile);
+    auto& value = Box(scene, name + "Value", &tile, 10, 8, tileW - 20, 60);
+    Label(value, 42, true).shrinkToFit = true;
+    built.themes->panelTitle.push_back(&value);
+    panel.tileValues[i] = &value;
+    auto& label = Box(scene, name + "Label", &tile, 10, 66, tileW - 20, 46);
+    Label(label, 36, false).shrinkToFit = true;
+    Bind(label, labels[i]);
+    built.themes->panelTexts.push_back(&label);
+  }
+
+  auto& empty = Box(scene, "statisticsPanelEmpty", &card, 60, 520, 840, 200);
+  Label(empty, 42, false).wrap = true;
+  Bind(empty, "StatsNoGames");
+  built.themes->panelTexts.push_back(&empty);
+  panel.emptyText = &empty;
+
+  auto heading = [&](const std::string& name, float y, const char* entry) -> GameObject& {
+    auto& h = Box(scene, name, &card, 44, y, 872, 56);
+    Label(h, 40, true, -1).shrinkToFit = true;
+    Bind(h, entry);
+    built.themes->panelTitle.push_back(&h);
+    panel.charts.push_back(&h);
+    return h;
+  };
+
+  // The last 30 scores: a bar each, the highest one's value at the top of the area.
+  heading("statisticsPanelScoresTitle", 420, "StatsLastScores");
+  auto& scores = Box(scene, "statisticsPanelScores", &card, 44, 484, 872, 250);
+  Shape(scores, "roundrect", Color::Hex(0x2b3242), 20);
+  built.themes->menuButtonImage.push_back(&scores);
+  panel.charts.push_back(&scores);
+  auto& top = Box(scene, "statisticsPanelScoresTop", &scores, 16, 8, 400, 44);
+  Label(top, 36, true, -1).shrinkToFit = true;
+  built.themes->panelTexts.push_back(&top);
+  panel.scoreTopLabel = &top;
+  auto& bars = Box(scene, "statisticsPanelScoreBars", &scores, 16, 58, 840, 176);
+  panel.scoreArea = &bars;
+  const float slot = 840.0f / SP::kScoreBars;
+  for (int i = 0; i < SP::kScoreBars; ++i) {
+    auto& bar = Box(scene, "statisticsPanelScoreBar" + std::to_string(i), &bars, i * slot + 3, 0,
+                    slot - 6, 10);
+    Shape(bar, "roundrect", Color::White(), 6);
+    panel.scoreBars.push_back(&bar);
+  }
+
+  // Levels reached: a bar per level, its count above, its level below.
+  heading("statisticsPanelLevelsTitle", 752, "StatsLevels");
+  auto& levels = Box(scene, "statisticsPanelLevels", &card, 44, 816, 872, 290);
+  Shape(levels, "roundrect", Color::Hex(0x2b3242), 20);
+  built.themes->menuButtonImage.push_back(&levels);
+  panel.charts.push_back(&levels);
+  auto& levelBars = Box(scene, "statisticsPanelLevelBars", &levels, 16, 60, 840, 168);
+  panel.levelArea = &levelBars;
+  const float levelSlot = 840.0f / SP::kLevelBars;
+  for (int i = 0; i < SP::kLevelBars; ++i) {
+    std::string n = std::to_string(i);
+    auto& bar = Box(scene, "statisticsPanelLevelBar" + n, &levelBars, i * levelSlot + 10, 0,
+                    levelSlot - 20, 10);
+    Shape(bar, "roundrect", Color::White(), 8);
+    panel.levelBars.push_back(&bar);
+    auto& count =
+        Box(scene, "statisticsPanelLevelCount" + n, &levels, 16 + i * levelSlot, 0, levelSlot, 44);
+    Label(count, 36, true).shrinkToFit = true;
+    built.themes->panelTexts.push_back(&count);
+    panel.levelCounts.push_back(&count);
+    auto& label = Box(scene, "statisticsPanelLevelLabel" + n, &levels, 16 + i * levelSlot, 232,
+                      levelSlot, 48);
+    Label(label, 36, false).shrinkToFit = true;
+    built.themes->panelTexts.push_back(&label);
+    panel.levelLabels.push_back(&label);
+  }
+
+  // The dailies of the last 8 weeks: a column a week, Monday at the top.
+  heading("statisticsPanelCalendarTitle", 1122, "StatsCalendar");
+  auto& calendar = Box(scene, "statisticsPanelCalendar", &card, 44, 1186, 872, 454);
+  Shape(calendar, "roundrect", Color::Hex(0x2b3242), 20);
+  built.themes->menuButtonImage.push_back(&calendar);
+  panel.charts.push_back(&calendar);
+  const float cell = 52, gap = 8, gridLeft = 76, gridTop = 22;
+  for (int d = 0; d < 7; ++d) {
+    auto& initial = Box(scene, "statisticsPanelWeekday" + std::to_string(d), &calendar, 14,
+                        gridTop + d * (cell + gap), 52, cell);
+    Label(initial, 36, true).shrinkToFit = true;
+    built.themes->panelTexts.push_back(&initial);
+    panel.weekdayLabels.push_back(&initial);
+  }
+  for (int w = 0; w < SP::kWeeks; ++w)
+    for (int d = 0; d < 7; ++d) {
+      std::string n = std::to_string(w * 7 + d);
+      auto& day = Box(scene, "statisticsPanelDay" + n, &calendar, gridLeft + w * (cell + gap),
+                      gridTop + d * (cell + gap), cell, cell);
+      Shape(day, "roundrect", Color::White(), 12);
+      panel.dayCells.push_back(&day);
+      auto& check = Icon(scene, "statisticsPanelDayCheck" + n, &day, "icon_check", 36);
+      panel.dayChecks.push_back(&check);
+    }
+  const float sideLeft = gridLeft + SP::kWeeks * (cell + gap) + 20;
+  auto& streak =
+      Box(scene, "statisticsPanelStreak", &calendar, sideLeft, 110, 872 - sideLeft - 20, 90);
+  Label(streak, 44, true, -1).wrap = true;
+  built.themes->panelTitle.push_back(&streak);
+  panel.streakValue = &streak;
+  auto& longest =
+      Box(scene, "statisticsPanelLongest", &calendar, sideLeft, 230, 872 - sideLeft - 20, 90);
+  Label(longest, 40, false, -1).wrap = true;
+  built.themes->panelTexts.push_back(&longest);
+  panel.longestValue = &longest;
+
+  built.menu->statisticsPanel = &panel;
+  panel.Close();
+}
+
 void BuildUpdatePanel(Scene& scene, Built& built, InAppUpdates& updates) {
   // An update already downloaded is offered as a reload, one still to fetch as an update.
   auto* service = scene.engine().Get<services::UpdateService>();
@@ -521,6 +772,8 @@ void BuildMenuScene(Scene& scene, const std::vector<GameInfo>& games) {
   for (size_t i = 0; i < games.size(); ++i) BuildGameCard(scene, built, games[i], places[i]);
   BuildSettingsRow(scene, built);
   BuildPrivacyPanel(scene, built);
+  BuildDailyPanel(scene, built);
+  BuildStatisticsPanel(scene, built);
   BuildUpdatePanel(scene, built, scene.Create("InAppUpdates").AddBehaviour<InAppUpdates>());
   BuildToast(scene, built);
 }

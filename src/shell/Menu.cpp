@@ -11,7 +11,9 @@
 #include "framework/Themes.h"
 #include "services/Ads.h"
 #include "services/ShareService.h"
+#include "shell/DailyPanel.h"
 #include "shell/MenuWidgets.h"
+#include "shell/StatisticsPanel.h"
 
 namespace {
 constexpr const char* kStrings = "Strings";
@@ -50,6 +52,9 @@ void Menu::Update() {
   if (!engine().input().BackPressed()) return;
   if (inAppUpdatesPanel && inAppUpdatesPanel->ActiveInHierarchy()) return;
   if (privacyPanel && privacyPanel->ActiveInHierarchy()) PrivacyPanel_CloseButton();
+  if (dailyPanel && dailyPanel->gameObject().ActiveInHierarchy()) dailyPanel->Close();
+  if (statisticsPanel && statisticsPanel->gameObject().ActiveInHierarchy())
+    statisticsPanel->Close();
 }
 
 // --- language ------------------------------------------------------------------------------
@@ -124,6 +129,16 @@ void Menu::OpenGame(const GameInfo* game) {
   engine().log().Info("Menu: " + (game ? game->scene : std::string("that game")) +
                       " is not in this build yet");
   if (toast) toast->Show(engine().localization().Get(kStrings, "ComingSoon"));
+}
+
+void Menu::OpenDaily(const GameInfo* game) {
+  if (!game || !game->Built() || !engine().HasScene(game->scene)) return OpenGame(game);
+  if (dailyPanel) dailyPanel->Open(game);
+}
+
+void Menu::OpenStatistics(const GameInfo* game) {
+  if (!game || !game->Built() || !engine().HasScene(game->scene)) return OpenGame(game);
+  if (statisticsPanel) statisticsPanel->Open(game);
 }
 
 // --- privacy panel -------------------------------------------------------------------------

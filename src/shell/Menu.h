@@ -12,7 +12,9 @@ class PlayerPrefsManager;
 class Themes;
 
 namespace shell {
+class DailyPanel;
 class GameCard;
+class StatisticsPanel;
 class Toast;
 }  // namespace shell
 
@@ -41,6 +43,9 @@ class Menu : public engine::Behaviour {
   // scene): a card for each, and the game handlers open them.
   const std::vector<GameInfo>* games = nullptr;
   shell::Toast* toast = nullptr;
+  // The panels of a game's daily challenge and statistics, opened from its card.
+  shell::DailyPanel* dailyPanel = nullptr;
+  shell::StatisticsPanel* statisticsPanel = nullptr;
   // The update prompt's panel: while it shows, the back key is its own.
   engine::GameObject* inAppUpdatesPanel = nullptr;
   AudioManager* _audioManager = nullptr;
@@ -60,6 +65,9 @@ class Menu : public engine::Behaviour {
   // Loads a game's scene, replacing the menu: what every game card calls. A game not built yet
   // (or null: not in the list) shows the "Coming soon" note instead.
   void OpenGame(const GameInfo* game);
+  // A game card's Daily button and statistics button.
+  void OpenDaily(const GameInfo* game);
+  void OpenStatistics(const GameInfo* game);
   void Settings_RateGameButton();
   void Settings_PrivacyButton();
   void PrivacyPanel_PrivacyPolicyButton();

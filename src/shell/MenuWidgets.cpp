@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "framework/DailyChallenge.h"
+#include "framework/GameStatistics.h"
 #include "framework/PlayerPrefsManager.h"
 
 namespace shell {
@@ -33,20 +35,53 @@ void GameCard::Start() {
   if (playIcon) playIcon->Sprite().sprite = available ? "icon_play" : "icon_lock";
   if (playCircle && !available) playCircle->Sprite().color.a = 0.35f;
   if (comingSoonText) comingSoonText->SetActive(!available);
-  for (auto* stat : {bestScoreText, bestScoreIcon, bestLevelText})
-    if (stat) stat->SetActive(available);
+  for (auto* part : {dailyButton, statsButton})
+    if (part) part->SetActive(available && game);
   Refresh();
 }
 
 void GameCard::Update() {
-  // Numbers are written with the selected language's separators.
-  if (_shownVersion != engine().localization().Version()) Refresh();
+  // Numbers are written with the selected language's separators; the daily's state is the day's.
+  if (_shownVersion != engine().localization().Version() ||
+      _shownDay != engine().calendar().Today())
+    Refresh();
 }
 
 void GameCard::Refresh() {
   auto& loc = engine().localization();
   _shownVersion = loc.Version();
+  _shownDay = engine().calendar().Today();
   GameStats stats = ReadGameStats(engine().prefs(), keyPrefix);
+  // A game played shows its bests where a new player reads what the game is.
+  const bool played = Available() && (stats.bestScore > 0 || stats.bestLevel > 1 ||
+                                      engine().prefs().HasKey(stats::Key(keyPrefix)));
+  if (taglineText) taglineText->SetActive(!played);
+  for (auto* stat : {bestScoreText, bestScoreIcon, bestLevelText})
+    if (stat) stat->SetActive(played);
+  if (statsButton) statsButton->SetActive(played && game);
+  if (dailyText && game && Available()) {
+    daily::Daily d(engine(), *game);
+    std::string text;
+    switch (d.StateToday()) {
+      case daily::State::NotPlayed:
+        text = loc.Get("Strings", "DailyCardNew");
+        break;
+      case daily::State::InProgress:
+        text = loc.Get("Strings", "DailyCardInProgress");
+        break;
+      case daily::State::Practice:
+        text = loc.Get("Strings", "DailyCardPractice");
+        break;
+      case daily::State::Done: {
+        text = loc.Get("Strings", "DailyCardDone");
+        const daily::Book book = d.ReadBook();
+        const std::string score = loc.FormatN0(book.ResultOf(d.Today())->score);
+        if (auto at = text.find("{score}"); at != std::string::npos) text.replace(at, 7, score);
+        break;
+      }
+    }
+    dailyText->Text().text = text;
+  }
   if (bestScoreText)
     bestScoreText->Text().text =
         loc.Get("Strings", "BestScore") + " " + loc.FormatN0(stats.bestScore);

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/PreferenceStore.h"
+#include "framework/GameInfo.h"
 
 namespace shell {
 
@@ -18,12 +19,19 @@ struct GameStats {
 // repairs and conversions of a save to the game's own scene.
 GameStats ReadGameStats(const engine::PreferenceStore& prefs, const std::string& prefix);
 
-// A game card of the menu: shows the game's best score and best level, and marks a game whose
-// scene is not in this build as coming soon.
+// A game card of the menu: shows the game's best score and best level (in place of its tagline
+// once it was played), today's daily challenge state, and marks a game whose scene is not in
+// this build as coming soon.
 class GameCard : public engine::Behaviour {
  public:
   std::string sceneName;
   std::string keyPrefix;
+  // The game (for its daily challenge); null on a card of no game of the list.
+  const GameInfo* game = nullptr;
+  engine::GameObject* taglineText = nullptr;
+  engine::GameObject* dailyButton = nullptr;
+  engine::GameObject* dailyText = nullptr;
+  engine::GameObject* statsButton = nullptr;
   engine::GameObject* bestScoreText = nullptr;
   engine::GameObject* bestScoreIcon = nullptr;
   engine::GameObject* bestLevelText = nullptr;
@@ -39,6 +47,7 @@ class GameCard : public engine::Behaviour {
 
  private:
   uint64_t _shownVersion = 0;
+  int64_t _shownDay = 0;
 };
 
 // A short note at the bottom of the screen that fades out after a few seconds of real time, so

@@ -72,6 +72,38 @@ TEST(MenuLayoutTest, EveryTextFitsItsBoxInEveryLanguage) {
   }
 }
 
+// The daily challenge's and the statistics' texts, on the cards and in their panels, in each of
+// the daily's states.
+TEST(MenuLayoutTest, DailyAndStatisticsTextsFitInEveryLanguage) {
+  FontMeasure fonts;
+  if (!fonts.Ready()) GTEST_SKIP() << "DejaVu fonts are not installed";
+  // 2027-01-02 is day 20820.
+  const char* books[] = {"1;20820;20818:98765:12,20819:123456:14,20820:345678:17",
+                         "1;20821;20819:5:1", "1;20820;", nullptr};
+  for (int locale = 0; locale < 4; ++locale)
+    for (const char* book : books) {
+      SceneHarness h;
+      h.engine.calendar().SetToday(20820);
+      h.prefs().Preload("lng", locale);
+      h.prefs().Preload("orbfall_bScrLong", std::string("123456789"));
+      h.prefs().Preload(
+          "orbfall_stats",
+          std::string("1;1234567;987654;123456789;99999999999;20820:123456789:127:3600"));
+      if (book) h.prefs().Preload("orbfall_dailyBook", std::string(book));
+      h.Load("Menu");
+      h.Frames(2);
+      std::string view = h.engine.localization().SelectedCode() + " " + (book ? book : "none");
+      ExpectTextsFit(h, fonts, view + " menu");
+      h.Press("OrbfallButtonDaily");
+      h.Frames(1);
+      ExpectTextsFit(h, fonts, view + " daily panel");
+      h.Press("dailyPanelCloseButton");
+      h.Press("OrbfallButtonStats");
+      h.Frames(1);
+      ExpectTextsFit(h, fonts, view + " statistics panel");
+    }
+}
+
 // However many games the catalogue holds, their cards fill the band above the settings row: each
 // inside it and on the canvas, none over another, none shorter than a card's texts need (past a
 // single column the cards go into two).

@@ -332,6 +332,19 @@ Shape Icon(std::string_view name) {
     return Solid(Union({Circle({-0.42f, 0}, 0.26f), Circle({0.42f, 0}, 0.26f)}));
   if (name == "check")
     return Solid(Polyline({{-0.58f, 0.02f}, {-0.16f, 0.44f}, {0.62f, -0.46f}}, 0.11f));
+  // Three bars rising from a base line (the statistics).
+  if (name == "chart")
+    return Solid(
+        Union({Box({-0.46f, 0.28f}, {0.15f, 0.34f}, 0.04f), Box({0, 0.06f}, {0.15f, 0.56f}, 0.04f),
+               Box({0.46f, -0.14f}, {0.15f, 0.76f}, 0.04f),
+               Segment({-0.78f, 0.72f}, {0.78f, 0.72f}, 0.06f)}));
+  // A page of a calendar: the rings above, a day marked (the daily challenge).
+  if (name == "calendar") {
+    Sdf page = Minus(Box({0, 0.08f}, {0.7f, 0.64f}, 0.12f), Box({0, 0.2f}, {0.56f, 0.4f}, 0.04f));
+    Sdf rings = Union({Box({-0.34f, -0.62f}, {0.08f, 0.16f}, 0.05f),
+                       Box({0.34f, -0.62f}, {0.08f, 0.16f}, 0.05f)});
+    return Solid(Union({page, rings, Box({0.22f, 0.3f}, {0.16f, 0.14f}, 0.04f)}));
+  }
   return {};
 }
 
@@ -398,7 +411,7 @@ const std::vector<std::string>& IconNames() {
       "theme",    "leaderboard", "share",       "rate",         "privacy",       "language",
       "close",    "play",        "ad",          "lock",         "check",         "pause",
       "step",     "save",        "mark_dot",    "mark_ring",    "mark_diamond",  "mark_star",
-      "mark_bar", "mark_cross",  "mark_square", "mark_twodots"};
+      "mark_bar", "mark_cross",  "mark_square", "mark_twodots", "chart",         "calendar"};
   return names;
 }
 
