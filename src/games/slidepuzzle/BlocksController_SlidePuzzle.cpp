@@ -208,10 +208,14 @@ void BlocksController_SlidePuzzle::ContiuneGame() {
 }
 
 void BlocksController_SlidePuzzle::ContiuneGameAfterLevelUpPanel() {
-  _manager_SlidePuzzle->RecordEvent(sprules::Event::LevelUpClosed(_manager->XSliderValue != 0));
-  _spawnRowCount = sprules::SpawnRowCountAfterLevelUp(_manager->Level);
-  _manager->_comboCount = 0;
-  StartCoroutine(PopRowsFromTheBottomCo(_manager->XSliderValue != 0 ? 6 : 4));
+  const bool reward = _manager->XSliderValue != 0;
+  _manager_SlidePuzzle->RecordEvent(sprules::Event::LevelUpClosed(reward));
+  // The rules end the combo, set the new level's preview rows and say how many rows pop.
+  sprules::State& rules = RulesState();
+  const int rows = sprules::LevelUpPanelCloses(rules, reward);
+  _spawnRowCount = rules.spawnRowCount;
+  _manager->_comboCount = rules.combo;
+  StartCoroutine(PopRowsFromTheBottomCo(rows));
 }
 
 // --- the move cycle -------------------------------------------------------------------------

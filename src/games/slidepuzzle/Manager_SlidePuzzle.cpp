@@ -356,12 +356,15 @@ void Manager_SlidePuzzle::BombButtonClicked() {
     return;
   }
   RecordMove(sprules::Move::Bomb());
+  // The rules take the coin, ease the generator and say how many rows the bomb pops.
+  sprules::State rules = slidepuzzle::RulesStateOf({_manager, this, _blocksController});
+  const int rows = sprules::BombStarts(rules);
   _manager->bombButtonClickedTime = Now();
   _manager->BombCoinUsed(1);
-  _blocksController->StartCoroutine(_blocksController->PopRowsFromTheBottomCo(6));
-  _manager->_isGameOver = false;
+  _blocksController->StartCoroutine(_blocksController->PopRowsFromTheBottomCo(rows));
+  _manager->_isGameOver = rules.over;
   _manager->CheckBombButton();
-  ZorlukLeveliAzalt();
+  SetZorluk(rules.zorluk);
 }
 
 bool Manager_SlidePuzzle::IsRewardedAdReady() const {
@@ -476,13 +479,18 @@ void Manager_SlidePuzzle::ReklamOdulluIzlendi() {
     case 0:
       log.Info(" Ödüllü Geçis reklamı izlendi orta bloklar patlatılacak.");
       RecordEvent(sprules::Event::AdContinue());
-      _manager->isRewardedAdWatchedEndOfTheGame = true;
-      SetActiveIfPresent(_ui_Manager->gameOverPanel, false);
-      _manager->_isGamePlaying = true;
-      _manager->_isGameOver = false;
-      _playerPrefsManager->SetIsGameContinue(1);
-      ZorlukLeveliAzalt();
-      _blocksController->StartCoroutine(_blocksController->PopRowsFromTheBottomCo(5));
+      {
+        // The rules take the game's one continue, ease the generator and say how many rows pop.
+        sprules::State rules = slidepuzzle::RulesStateOf({_manager, this, _blocksController});
+        const int rows = sprules::AdContinueStarts(rules);
+        _manager->isRewardedAdWatchedEndOfTheGame = rules.adContinueUsed;
+        SetActiveIfPresent(_ui_Manager->gameOverPanel, false);
+        _manager->_isGamePlaying = true;
+        _manager->_isGameOver = rules.over;
+        _playerPrefsManager->SetIsGameContinue(1);
+        SetZorluk(rules.zorluk);
+        _blocksController->StartCoroutine(_blocksController->PopRowsFromTheBottomCo(rows));
+      }
       _manager->StartCoroutine(_manager->ReklamBannerPlanlaCo());
       return;
     default:

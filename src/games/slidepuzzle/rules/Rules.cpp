@@ -377,6 +377,27 @@ bool Hammer(State& s, std::vector<Step>& steps) {
   return true;
 }
 
+int BombStarts(State& s) {
+  s.bombs -= 1;
+  s.over = false;
+  s.zorluk = LoweredZorluk(s.zorluk);
+  return 6;
+}
+
+int AdContinueStarts(State& s) {
+  s.adContinueUsed = true;
+  s.over = false;
+  s.zorluk = LoweredZorluk(s.zorluk);
+  return 5;
+}
+
+int LevelUpPanelCloses(State& s, bool reward) {
+  s.spawnRowCount = SpawnRowCountAfterLevelUp(s.level);
+  s.combo = 0;
+  s.phase = Phase::Ready;
+  return reward ? 6 : 4;
+}
+
 // --- moves -------------------------------------------------------------------------------------
 
 bool Legal(const State& s, const Move& m, std::string* why) {
@@ -434,10 +455,7 @@ void Apply(State& s, const Move& m, std::vector<Step>& steps) {
       return;
     }
     case Move::Kind::Bomb:
-      s.bombs -= 1;
-      s.over = false;
-      s.zorluk = LoweredZorluk(s.zorluk);
-      PopBottomRows(s, 6, steps);
+      PopBottomRows(s, BombStarts(s), steps);
       return;
   }
 }
@@ -475,10 +493,7 @@ void Apply(State& s, const Event& e, std::vector<Step>& steps) {
   if (!Legal(s, e, nullptr)) return;
   switch (e.kind) {
     case Event::Kind::AdContinue:
-      s.adContinueUsed = true;
-      s.over = false;
-      s.zorluk = LoweredZorluk(s.zorluk);
-      PopBottomRows(s, 5, steps);
+      PopBottomRows(s, AdContinueStarts(s), steps);
       return;
     case Event::Kind::Coins:
       if (!s.rush) s.bombs = SaturatingAdd(s.bombs, static_cast<int>(e.a));
@@ -486,10 +501,7 @@ void Apply(State& s, const Event& e, std::vector<Step>& steps) {
       Emit(steps, StepKind::Coins, s.rush ? 0 : static_cast<int>(e.a), static_cast<int>(e.b));
       return;
     case Event::Kind::LevelUpClosed:
-      s.spawnRowCount = SpawnRowCountAfterLevelUp(s.level);
-      s.combo = 0;
-      s.phase = Phase::Ready;
-      PopBottomRows(s, e.a ? 6 : 4, steps);
+      PopBottomRows(s, LevelUpPanelCloses(s, e.a != 0), steps);
       return;
     case Event::Kind::Resume:
       s.random.Seed(static_cast<uint64_t>(e.a));

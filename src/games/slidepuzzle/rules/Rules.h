@@ -182,6 +182,13 @@ void EndGame(State& state, std::vector<Step>& steps);
 // nothing to split (HammerFail) it costs no coin and the board waits for a move again. True when
 // it split a block.
 bool Hammer(State& state, std::vector<Step>& steps);
+// What opens a bottom rows' pop, each returning the play rows it pops (PopBottom, then the board
+// settles): the bomb (a coin, the game on again, the generator eased; 6 rows), the rewarded
+// continue (once a game, the generator eased; 5 rows), and the level-up panel closing (the combo
+// ends, the preview rows of the new level; 6 rows with the slider's reward, else 4).
+int BombStarts(State& state);
+int AdContinueStarts(State& state);
+int LevelUpPanelCloses(State& state, bool reward);
 
 bool Legal(const State& state, const Move& move, std::string* why);
 bool Legal(const State& state, const Event& event, std::string* why);
