@@ -107,7 +107,7 @@ class ScoreServerClient {
   engine::PreferenceStore& _store;
   HttpTransport& _transport;
   std::vector<std::string> _seedGames;
-  bool _busy = false, _reachable = false, _nameSent = false;
+  bool _busy = false, _reachable = false;
   double _now = 0, _retryAt = 0, _pause = 1, _pollAt = 0;
   std::string _lastError;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
