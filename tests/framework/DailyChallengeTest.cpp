@@ -43,7 +43,8 @@ void GameOver(SceneHarness& h, Manager& manager, int64_t score, int level) {
 // The entries under a prefix, as text.
 std::map<std::string, std::string> Under(SceneHarness& h, const std::string& prefix) {
   std::map<std::string, std::string> out;
-  for (const auto& [key, value] : h.prefs().Values()) {
+  for (const auto& entry : h.prefs().Values()) {
+    const std::string& key = entry.first;
     if (key.rfind(prefix, 0) != 0) continue;
     std::visit(
         [&](const auto& v) {
@@ -52,7 +53,7 @@ std::map<std::string, std::string> Under(SceneHarness& h, const std::string& pre
           else
             out[key] = std::to_string(v);
         },
-        value);
+        entry.second);
   }
   return out;
 }
