@@ -13,6 +13,8 @@
 #include "framework/ConstantValues.h"
 #include "framework/GameStart.h"
 #include "framework/SaveKeys.h"
+#include "framework/ScreenReader.h"
+#include "framework/panels/PanelKeys.h"
 #include "platform/store/TextStore.h"
 #include "platform/web/BrowserLoop.h"
 #include "platform/web/BrowserPlatform.h"
@@ -29,6 +31,11 @@ EM_JS(void, web_error, (const char* line), { console.error(UTF8ToString(line)); 
 EM_JS(int, web_surface_width, (), { return OrbfallPage.surfaceWidth(); });
 EM_JS(int, web_surface_height, (), { return OrbfallPage.surfaceHeight(); });
 EM_JS(void, web_start, (), { OrbfallPage.start(); });
+EM_JS(void, web_announce, (const char* text), { OrbfallPage.announce(UTF8ToString(text)); });
+EM_JS(void, web_controls, (const char* json), { OrbfallPage.controls(UTF8ToString(json)); });
+EM_JS(void, web_describe, (const char* lang, const char* label), {
+  OrbfallPage.describe(UTF8ToString(lang), UTF8ToString(label));
+});
 EM_JS(int, web_prefers_reduced_motion, (), {
   return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
 });
@@ -52,6 +59,10 @@ struct WebApp {
   std::unique_ptr<platform::web::BrowserApp> app;
   std::unique_ptr<platform::web::CanvasPainter> painter;
   std::unique_ptr<platform::web::BrowserLoop> loop;
+  // What the page shows a screen reader: the buttons a finger could press now (in the order the
+  // page lists them), and the last list and canvas label sent.
+  std::vector<engine::Ref<engine::GameObject>> controls;
+  std::string sentControls, sentLabel;
   GameStarts starts;
 
   WebApp() {
@@ -112,6 +123,54 @@ nlohmann::json PagePoint(engine::Vec2 canvas) {
   return {{"deviceX", v.x + canvas.x * v.scale}, {"deviceY", v.y + canvas.y * v.scale}};
 }
 
+// The canvas's name: the game on it, in the player's language.
+std::string CanvasLabel(engine::Engine& engine, const engine::Scene& scene) {
+  for (auto& game : catalogue::Games())
+    if (game.scene() == scene.Name()) {
+      std::string text = engine.localization().Get("UI Text", "SayBoard");
+      std::string name = engine.localization().Get("Strings", game.info.titleEntry);
+      auto at = text.find("{0}");
+      return at == std::string::npos ? name : text.replace(at, 3, name);
+    }
+  return "Orbfall";
+}
+
+// After each frame: the new announcements to the page's live region, the canvas's label and the
+// page's language when they change, and the buttons a finger could press, named, where they are
+// (sent again only when the screen changed and the list with it).
+void ShareWithScreenReaders() {
+  engine::Engine& engine = g_app->engine;
+  for (const std::string& text : engine.announcer().TakePending()) web_announce(text.c_str());
+  engine::Scene* scene = engine.scene();
+  if (!scene) return;
+  const std::string& lang = engine.localization().SelectedCode();
+  std::string label = CanvasLabel(engine, *scene);
+  if (lang + "\n" + label != g_app->sentLabel) {
+    g_app->sentLabel = lang + "\n" + label;
+    web_describe(lang.c_str(), label.c_str());
+  }
+  if (!engine.DrawChanged()) return;
+  auto* keys = scene->FindObjectOfType<PanelKeys>();
+  nlohmann::json list = nlohmann::json::array();
+  std::vector<engine::Ref<engine::GameObject>> found;
+  const platform::web::View& v = g_app->loop->view();
+  if (keys)
+    for (engine::GameObject* o : keys->Pressable()) {
+      engine::Rect r = scene->PlaceOnCanvas(*o).rect;
+      list.push_back({{"name", AccessibleName(*o, engine.localization())},
+                      {"x", v.x + r.x * v.scale},
+                      {"y", v.y + r.y * v.scale},
+                      {"w", r.w * v.scale},
+                      {"h", r.h * v.scale}});
+      found.emplace_back(o);
+    }
+  std::string text = list.dump();
+  if (text == g_app->sentControls) return;
+  g_app->sentControls = text;
+  g_app->controls = std::move(found);
+  web_controls(text.c_str());
+}
+
 // What a driving script asks of the running app (the browser test): where to touch a button or
 // a world point, and what the scene holds. One JSON answer per request.
 std::string Probe(const std::string& request) {
@@ -156,6 +215,12 @@ std::string Probe(const std::string& request) {
     return o && o->text ? nlohmann::json{{"text", o->text->text}}.dump() : "{}";
   }
   if (verb == "scene") return nlohmann::json{{"scene", scene->Name()}}.dump();
+  if (verb == "pref") {
+    std::string key;
+    words >> key;
+    if (!engine.prefs().HasKey(key)) return "{}";
+    return nlohmann::json{{"pref", engine.prefs().GetInt(key)}}.dump();
+  }
   return "{}";
 }
 
@@ -166,7 +231,9 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE double orbfall_frame(double nowMs) {
   if (!g_app) return 0;
   try {
-    return g_app->loop->Frame(nowMs);
+    double next = g_app->loop->Frame(nowMs);
+    ShareWithScreenReaders();
+    return next;
   } catch (const std::exception& e) {
     // Said on the console as an error; the page then stops building frames.
     web_error((std::string("browser: a frame failed: ") + e.what()).c_str());
@@ -198,6 +265,17 @@ EMSCRIPTEN_KEEPALIVE void orbfall_update_answer(int id, int state, const char* d
 }
 EMSCRIPTEN_KEEPALIVE void orbfall_update_started(int id, int switching) {
   if (g_app) g_app->updates->Started(id, switching != 0);
+}
+// A press of the page's button `index` of the last list sent: the tap a finger makes there, in
+// the next frame.
+EMSCRIPTEN_KEEPALIVE void orbfall_press(int index) {
+  if (!g_app || index < 0 || index >= static_cast<int>(g_app->controls.size())) return;
+  engine::GameObject* target = g_app->controls[static_cast<size_t>(index)].get();
+  engine::Scene* scene = g_app->engine.scene();
+  if (!target || !scene || !target->ActiveInHierarchy()) return;
+  engine::Vec2 at = scene->PlaceOnCanvas(*target).rect.Center();
+  g_app->engine.QueuePointer({engine::PointerEvent::Type::Down, at});
+  g_app->engine.QueuePointer({engine::PointerEvent::Type::Up, at});
 }
 EMSCRIPTEN_KEEPALIVE void orbfall_redraw() {
   if (g_app) g_app->loop->Redraw();

@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/Announcer.h"
 #include "engine/AppServices.h"
 #include "engine/Audio.h"
 #include "engine/Calendar.h"
@@ -69,6 +70,8 @@ class Engine {
   Calendar& calendar() { return _calendar; }
   const Calendar& calendar() const { return _calendar; }
   Log& log() { return _log; }
+  // What a screen reader says (the browser's live region reads it).
+  Announcer& announcer() { return _announcer; }
   Random& random() { return _random; }                  // gameplay draws
   Random& cosmeticRandom() { return _cosmeticRandom; }  // effects only
   Input& input() { return _input; }
@@ -148,6 +151,7 @@ class Engine {
   Clock _clock;
   Calendar _calendar;
   Log _log;
+  Announcer _announcer;
   Random _random, _cosmeticRandom{7};
   Input _input;
   std::vector<PointerEvent> _queuedPointer;

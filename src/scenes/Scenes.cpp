@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "framework/ScreenReader.h"
 #include "framework/panels/PanelKeys.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneData.h"
@@ -14,6 +15,7 @@ void RegisterAll(engine::Engine& engine, const std::vector<GameInfo>& games) {
   for (const GameInfo& game : games) gameScenes.push_back(game.scene);
   shell::InstallBackToMenu(engine, gameScenes);
   InstallPanelKeys(engine);
+  InstallScreenReader(engine);
   for (const GameInfo& game : games)
     if (game.Built())
       engine.RegisterScene(game.scene, [&game, &games](engine::Scene& scene) {

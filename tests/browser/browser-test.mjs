@@ -5,7 +5,9 @@
 // and the network cut a reload still plays from the offline copy and keeps its save; a new
 // version of the site served while the tab is open reaches the update prompt ("later" keeps
 // playing, "reload" switches to it and the save stays); every game of the catalogue starts a game
-// and takes a touch, Block Stack plays, and a damaged stored value does not stop the app.
+// and takes a touch, Block Stack plays (by touch and by a key), a screen reader hears the moves
+// and the panels through the live region and finds the page's buttons by name, the browser's
+// reduced-motion preference is taken, and a damaged stored value does not stop the app.
 // Any console error or page error fails the run. Screenshots and figures go to the out folder.
 //
 //   node tests/browser/browser-test.mjs SITE_DIR OUT_DIR
@@ -417,6 +419,61 @@ async function main() {
     check(await retained(), "painting what changed gives the pixels of a full paint");
     await page.screenshot({ path: path.join(out, "blockstack.png") });
 
+    // --- what a screen reader meets: the canvas's name, the live region, the buttons' names, and
+    // a key that plays a move --------------------------------------------------------------------
+    const reader = () => page.evaluate(() => ({
+      lang: document.documentElement.lang,
+      label: document.getElementById("app").getAttribute("aria-label"),
+      said: [...document.querySelectorAll("#announcer p")].map((p) => p.textContent),
+      buttons: [...document.querySelectorAll("#controls button")].map((b) => b.getAttribute("aria-label")),
+    }));
+    const scoreSaid = (said) => said.filter((s) => /(^|\. )Score \d/.test(s)).length;
+    await waitFor(page, "the stacked row said", async () => scoreSaid((await reader()).said) > 0);
+    let heard = await reader();
+    check(heard.lang === "en", `the page says its language (${heard.lang})`);
+    check(heard.label === "Block Stack, the game", `the canvas is named after its game (${heard.label})`);
+    check(await page.getByRole("img", { name: "Block Stack, the game" }).count() === 1,
+          "the canvas is an image named for the screen reader");
+    // Space, a game key, stops the next row: the move is said once, with its score.
+    const scoresBefore = scoreSaid(heard.said);
+    await page.keyboard.press(" ");
+    await waitFor(page, "the row stopped by Space said", async () =>
+      scoreSaid((await reader()).said) === scoresBefore + 1);
+    await pause(page, 1500);
+    heard = await reader();
+    check(scoreSaid(heard.said) === scoresBefore + 1, `one line for one move (${heard.said.join(" | ")})`);
+    // A press of a page button from the keyboard, as a screen reader makes it.
+    const pressByName = async (name) => {
+      await page.getByRole("button", { name, exact: true }).first().focus();
+      await page.keyboard.press("Enter");
+    };
+    // Escape asks before a tower goes: the panel's title is said and its buttons are the page's.
+    await page.keyboard.press("Escape");
+    await waitFor(page, "the leave prompt said", async () =>
+      (await reader()).said.at(-1) === "Leave this game?");
+    await waitFor(page, "the prompt's buttons in the page", async () =>
+      (await reader()).buttons.includes("Stay"));
+    await pressByName("Stay");
+    await waitFor(page, "the prompt closed by its page button", async () =>
+      !(await reader()).buttons.includes("Stay"));
+    // The menu button of the top band opens the settings: said, and its buttons named.
+    await pressByName("Menu");
+    await waitFor(page, "the settings panel said", async () =>
+      ["Block Stack", "Settings"].includes((await reader()).said.at(-1)));
+    await waitFor(page, "the panel's buttons in the page", async () =>
+      (await reader()).buttons.includes("New Game"));
+    heard = await reader();
+    for (const name of ["New Game", "Close", "Back", "Sound", "Vibration", "Theme", "Reduce motion", "Menu"])
+      check(heard.buttons.includes(name), `the page has a button named "${name}" (${heard.buttons.join(", ")})`);
+    check(await page.getByRole("button", { name: "Reduce motion" }).count() === 1,
+          "the page's buttons carry their names for the screen reader");
+    figures.buttonsOfTheSettingsPanel = heard.buttons;
+    figures.saidInBlockStack = heard.said;
+    await pressByName("Close");
+    await waitFor(page, "the panel closed by its page button", async () =>
+      !(await reader()).buttons.includes("New Game"));
+    await page.evaluate(() => document.activeElement.blur());
+
     // --- CPU per frame in a busy Orbfall state (a chain of pops after a few drops) -------------
     const cdp = await context.newCDPSession(page);
     await cdp.send("Performance.enable");
@@ -456,6 +513,13 @@ async function main() {
     const idleFrom = await frames();
     await pause(page, 1500);
     figures.idleFramesIn1500ms = (await frames()) - idleFrom;
+
+    // --- the browser's reduced-motion preference is the setting's value until the player chooses
+    check((await probe(page, "pref rmot")).pref === undefined, "no motion choice is stored yet");
+    await page.emulateMedia({ reducedMotion: "reduce" });
+    await open(page, url);
+    check((await probe(page, "pref rmot")).pref === 1, "a browser that asks for less motion gets it");
+    await page.emulateMedia({ reducedMotion: null });
 
     // --- damaged storage: a broken value and a broken entry ------------------------------------
     await page.evaluate(() => localStorage.setItem("orbfall.prefs", "{ this is not json"));

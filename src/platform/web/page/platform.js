@@ -488,6 +488,46 @@ var OrbfallPage = (function () {
     requestFrame();
   }
 
+  // --- what a screen reader reads: the live region's announcements, the canvas's name and a
+  // button of the page over each button of the screen, named as the app names it. A page button
+  // takes no touches (the canvas does); pressed by a screen reader or a key, it taps its button.
+  var live = null, controlsBox = null, controlList = [], controlButtons = [];
+  var MAX_SAID = 6;
+
+  function announce(text) {
+    if (!live) return;
+    var line = document.createElement("p");
+    line.textContent = text;
+    live.appendChild(line);
+    while (live.childNodes.length > MAX_SAID) live.removeChild(live.firstChild);
+  }
+
+  function placeControls() {
+    if (!controlsBox) return;
+    var rect = canvas.getBoundingClientRect();
+    var sx = rect.width / canvas.width, sy = rect.height / canvas.height;
+    while (controlButtons.length > controlList.length) controlsBox.removeChild(controlButtons.pop());
+    controlList.forEach(function (c, i) {
+      var b = controlButtons[i];
+      if (!b) {
+        b = document.createElement("button");
+        b.type = "button";
+        b.className = "control";
+        b.addEventListener("click", function () {
+          Module._orbfall_press(i);
+          wake();
+        });
+        controlsBox.appendChild(b);
+        controlButtons.push(b);
+      }
+      if (b.getAttribute("aria-label") !== c.name) b.setAttribute("aria-label", c.name);
+      b.style.left = (rect.left + c.x * sx) + "px";
+      b.style.top = (rect.top + c.y * sy) + "px";
+      b.style.width = (c.w * sx) + "px";
+      b.style.height = (c.h * sy) + "px";
+    });
+  }
+
   function fitSurface() {
     var w = Math.max(1, Math.round(window.innerWidth * dpr()));
     var h = Math.max(1, Math.round(window.innerHeight * dpr()));
@@ -553,6 +593,7 @@ var OrbfallPage = (function () {
     });
     window.addEventListener("resize", function () {
       fitSurface();
+      placeControls();
       painter.invalidate();
       Module._orbfall_resize(canvas.width, canvas.height);
       wake();
@@ -575,8 +616,19 @@ var OrbfallPage = (function () {
     audio: audio,
     surfaceWidth: function () { return canvas.width; },
     surfaceHeight: function () { return canvas.height; },
+    announce: announce,
+    controls: function (json) {
+      controlList = JSON.parse(json);
+      placeControls();
+    },
+    describe: function (lang, label) {
+      document.documentElement.lang = lang;
+      canvas.setAttribute("aria-label", label);
+    },
     setup: function (element) {
       canvas = element;
+      live = document.getElementById("announcer");
+      controlsBox = document.getElementById("controls");
       ctx = canvas.getContext("2d", { alpha: false });
       fitSurface();
     },
