@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "rules/BoardText.h"
+#include "rules/Numbers.h"
 #include "rules/ReplayLoop.h"
 #include "rules/Start.h"
 
@@ -68,16 +69,11 @@ bool ValidPiece(int id) {
   return id >= 1 && id <= static_cast<int>(Pieces().size());
 }
 
-int SaturatingAdd(int a, int b) {
-  int64_t sum = static_cast<int64_t>(a) + b;
-  return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
-}
+using ::rules::SaturatingAdd;
 
 void AddPoints(State& s, int64_t points, std::vector<Step>& steps) {
   if (points == 0) return;
-  // Held at the end of the range, as the game's own score is (a save can stand anywhere in it).
-  if (__builtin_add_overflow(s.score, points, &s.score))
-    s.score = points > 0 ? INT64_MAX : INT64_MIN;
+  ::rules::AddToScore(s.score, points);
   steps.push_back({StepKind::Points, 0, 0, 0, points});
 }
 
@@ -538,18 +534,14 @@ void Apply(State& s, const Event& event, std::vector<Step>& steps) {
   return ::rules::Entry::Event({});
 }
 
-namespace {
-bool SmallInt(int64_t v) {
-  return v >= INT32_MIN && v <= INT32_MAX;
-}
-}  // namespace
+using ::rules::FitsInt;
 
 bool Decode(const ::rules::Entry& e, Move& move) {
   if (e.event) return false;
   if (e.count == 1 && e[0] == 1) return move = {MoveKind::Bomb}, true;
   if (e.count != 5 || e[0] != 0) return false;
   for (int i = 1; i < 5; ++i)
-    if (!SmallInt(e[i])) return false;
+    if (!FitsInt(e[i])) return false;
   move = {MoveKind::Place, static_cast<int>(e[1]), static_cast<int>(e[2]), static_cast<int>(e[3]),
           static_cast<int>(e[4])};
   return true;
@@ -562,7 +554,7 @@ bool Decode(const ::rules::Entry& e, Event& event) {
       if (e.count != 1) return false;
       return event = {EventKind::Continue}, true;
     case 1:
-      if (e.count != 3 || !SmallInt(e[1]) || !SmallInt(e[2])) return false;
+      if (e.count != 3 || !FitsInt(e[1]) || !FitsInt(e[2])) return false;
       return event = {EventKind::Coins, static_cast<int>(e[1]), static_cast<int>(e[2])}, true;
     case 3:
       if (e.count != 3 || e[2] < 0) return false;
@@ -633,7 +625,7 @@ bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
     std::vector<int64_t> numbers;
     if (!::rules::ReadNumbers(r.state, kWidth * kHeight + 2 * kSlots + 1, numbers))
       return no("its saved board is damaged");
-    auto piece = [](int64_t v) { return v == kNone || (SmallInt(v) && ValidPiece(int(v))); };
+    auto piece = [](int64_t v) { return v == kNone || (FitsInt(v) && ValidPiece(int(v))); };
     auto next = numbers.begin();
     for (int x = 0; x < kWidth; ++x)
       for (int y = 0; y < kHeight; ++y, ++next) {
@@ -645,7 +637,7 @@ bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
       slot = static_cast<int>(*next++);
     }
     for (int& turn : start.rotations) {
-      if (!SmallInt(*next)) return no("its saved pieces are damaged");
+      if (!FitsInt(*next)) return no("its saved pieces are damaged");
       turn = static_cast<int>(*next++);
     }
     start.score = *next;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "rules/BoardText.h"
+#include "rules/Numbers.h"
 #include "rules/Start.h"
 
 namespace blockstack::rules {
@@ -68,12 +69,6 @@ class Play {
   State& _s;
   std::vector<Step>* _steps;
 };
-
-int64_t SaturatingAdd(int64_t a, int64_t b) {
-  if (b > 0 && a > std::numeric_limits<int64_t>::max() - b)
-    return std::numeric_limits<int64_t>::max();
-  return a + b;
-}
 
 }  // namespace
 
@@ -167,7 +162,7 @@ void Apply(State& s, const Move& move, std::vector<Step>& steps) {
     return;
   }
   const int64_t points = static_cast<int64_t>(stayed) * s.rowNumber * 10;
-  s.score = SaturatingAdd(s.score, points);
+  ::rules::AddToScore(s.score, points);
   play.Note(StepKind::Points, 0, 0, 0, 0, points);
   play.NextRow(next);
 }

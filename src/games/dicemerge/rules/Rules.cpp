@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "rules/BoardText.h"
+#include "rules/Numbers.h"
 #include "rules/ReplayLoop.h"
 #include "rules/Start.h"
 
@@ -30,10 +31,7 @@ bool Inside(int x, int y) {
   return x >= 0 && y >= 0 && x < kWidth && y < kHeight;
 }
 
-int SaturatingAdd(int a, int b) {
-  int64_t sum = static_cast<int64_t>(a) + b;
-  return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
-}
+using ::rules::SaturatingAdd;
 
 // The resolution of one drop: the state, and an id per die so that the dice still to be looked
 // at are told apart from dice that came into their cells later.
@@ -48,9 +46,7 @@ class Resolution {
 
   void AddPoints(int64_t points) {
     if (points == 0) return;
-    // Held at the end of the range, as the game's own score is (a save can stand anywhere in it).
-    if (__builtin_add_overflow(s.score, points, &s.score))
-      s.score = points > 0 ? INT64_MAX : INT64_MIN;
+    ::rules::AddToScore(s.score, points);
     out.push_back({StepKind::Points, 0, 0, 0, 0, 0, points});
   }
 
@@ -523,17 +519,12 @@ void MakeLessonOffer(State& s, const std::vector<int>& values, std::vector<Step>
   return ::rules::Entry::Event({});
 }
 
-namespace {
-bool SmallInt(int64_t v) {
-  return v >= INT32_MIN && v <= INT32_MAX;
-}
-}  // namespace
+using ::rules::FitsInt;
 
 bool Decode(const ::rules::Entry& e, Move& move) {
   if (e.event) return false;
   if (e.count == 1 && e[0] == 1) return move = {MoveKind::Bomb}, true;
-  if (e.count != 4 || e[0] != 0 || !SmallInt(e[1]) || !SmallInt(e[2]) || !SmallInt(e[3]))
-    return false;
+  if (e.count != 4 || e[0] != 0 || !FitsInt(e[1]) || !FitsInt(e[2]) || !FitsInt(e[3])) return false;
   move = {MoveKind::Drop, static_cast<int>(e[1]), static_cast<int>(e[2]), static_cast<int>(e[3])};
   return true;
 }
@@ -545,7 +536,7 @@ bool Decode(const ::rules::Entry& e, Event& event) {
       if (e.count != 1) return false;
       return event = {EventKind::Continue}, true;
     case 1:
-      if (e.count != 2 || !SmallInt(e[1])) return false;
+      if (e.count != 2 || !FitsInt(e[1])) return false;
       return event = {EventKind::Coins, static_cast<int>(e[1])}, true;
     case 2:
       if (e.count != 1) return false;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "rules/BoardText.h"
+#include "rules/Numbers.h"
 #include "rules/Start.h"
 
 namespace orbfall::rules {
@@ -41,11 +42,7 @@ int GrayThreshold(int level) {
   return 26;
 }
 
-int SaturatingAdd(int a, int b) {
-  const int64_t sum = static_cast<int64_t>(a) + b;
-  return static_cast<int>(
-      std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
+using ::rules::SaturatingAdd;
 
 int64_t SaturatingAdd64(int64_t a, int64_t b) {
   if (b > 0 && a > std::numeric_limits<int64_t>::max() - b)

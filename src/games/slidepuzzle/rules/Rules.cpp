@@ -5,20 +5,16 @@
 #include <limits>
 #include <sstream>
 
+#include "rules/Numbers.h"
+
 namespace slidepuzzle::rules {
 
 namespace {
 
-int SaturatingAdd(int a, int b) {
-  int64_t sum = static_cast<int64_t>(a) + b;
-  return static_cast<int>(
-      std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
+using ::rules::SaturatingAdd;
 
-// Held at the end of the range, as the game's own score is (a save can stand anywhere in it).
 void AddToScore(State& s, int64_t points) {
-  if (__builtin_add_overflow(s.score, points, &s.score))
-    s.score = points > 0 ? INT64_MAX : INT64_MIN;
+  ::rules::AddToScore(s.score, points);
 }
 
 std::string Cell(int x, int y) {
