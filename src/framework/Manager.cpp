@@ -80,6 +80,8 @@ void Manager::Update() {
 }
 
 void Manager::PrepareNewGame() {
+  // A lost game left for a new one (one that waited for a bomb) ended where it stood.
+  if (_gameRunning && !_gameEndTold && _isGameOver) GameEnded();
   if (_startPrepared) return;
   _startPrepared = true;
   _startBegunAtOnce = true;

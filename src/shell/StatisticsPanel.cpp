@@ -116,8 +116,10 @@ void StatisticsPanel::RefreshLevels(const stats::Histogram& histogram) {
     levelCounts[i]->Rect().anchoredPosition.y =
         levelArea->Rect().anchoredPosition.y + areaH - h - 46;
     const int first = static_cast<int>(i) * histogram.width + 1;
-    // A bar of several levels is labelled with its first.
-    levelLabels[i]->Text().text = std::to_string(first);
+    // A bar of several levels is labelled with its first; numbers of three digits would touch,
+    // so then every other bar is.
+    const bool crowded = static_cast<int>(counts.size()) * histogram.width >= 100;
+    levelLabels[i]->Text().text = crowded && i % 2 == 1 ? "" : std::to_string(first);
   }
 }
 
