@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "framework/DailyChallenge.h"
+#include "framework/Manager.h"
+#include "scenario/GameCatalogue.h"
+#include "support/SceneHarness.h"
+
+namespace {
+
+using testing_support::SceneHarness;
+
+std::string TextOf(SceneHarness& h, const std::string& name) {
+  auto* o = h.Find(name);
+  return o && o->text ? o->text->text : "";
+}
+
+// From the card: the Daily button, its panel, Play; after the game over the card says Done and
+// Share hands the player's language's text to the share service.
+TEST(DailyMenuTest, TheCardOpensTodaysDailyAndSharesItsResult) {
+  const GameInfo& game = catalogue::Find("slidepuzzle")->info;
+  SceneHarness h;
+  h.engine.calendar().SetToday(20820);  // 2027-01-02
+  h.prefs().SetInt("lng", 2);           // French
+  h.Load("Menu");
+  h.Frames(2);
+  EXPECT_EQ(TextOf(h, "SlideBlockButtonDailyText"), "Défi : nouveau");
+  h.Press("SlideBlockButtonDaily");
+  h.Frames(1);
+  EXPECT_TRUE(h.Find("dailyPanel")->activeSelf());
+  EXPECT_EQ(TextOf(h, "dailyPanelDate"), "02/01/2027");
+  EXPECT_FALSE(h.Find("dailyPanelShareButton")->activeSelf());
+  h.Press("dailyPanelPlayButton");
+  h.Frames(1);
+  ASSERT_EQ(h.scene().Name(), game.scene);
+  auto* manager = h.Get<Manager>();
+  ASSERT_TRUE(h.RunUntil([&] { return manager->_isGamePlaying; }, 5));
+  EXPECT_EQ(manager->_start.slot, daily::CountedSlot(game.prefix));
+  EXPECT_EQ(h.engine.random().SeedValue(), daily::Seed("slidepuzzle", 20820));
+  manager->score = 1234567;
+  manager->Level = 4;
+  manager->OpenGameOverPanel();
+  h.Frames(1);
+
+  h.Load("Menu");
+  h.Frames(2);
+  EXPECT_EQ(TextOf(h, "SlideBlockButtonDailyText"), "Défi ✓ 1\u202f234\u202f567");
+  h.Press("SlideBlockButtonDaily");
+  h.Frames(1);
+  h.Press("dailyPanelShareButton");
+  h.Frames(2);
+  ASSERT_EQ(h.services.share.shared.size(), 1u);
+  const std::string& text = h.services.share.shared[0].text;
+  EXPECT_EQ(
+      text,
+      "Slide Puzzle · Défi du jour 02/01/2027\nScore 1\u202f234\u202f567 · Niveau 4 · Série 1");
+  EXPECT_EQ(text.find("http"), std::string::npos);
+  EXPECT_EQ(TextOf(h, "dailyPanelShareText"), text);
+  EXPECT_EQ(TextOf(h, "dailyPanelPlayButtonLabel"), "Entraînement");
+}
+
+}  // namespace
