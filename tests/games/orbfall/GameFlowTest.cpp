@@ -335,6 +335,30 @@ TEST_F(GameFlow, ReachingLevelFiveShowsTheLevelPopUpUnlessAFirstBestLevelIsAnnou
   }
 }
 
+// A save of a lost board with a ball still waiting: continued, it waits for a bomb, and the
+// waiting ball may still be dropped into an open column (the board is judged again after it).
+TEST_F(GameFlow, ALostBoardThatWaitsForABombStillTakesItsWaitingBall) {
+  TutorialDone();
+  std::vector<std::pair<std::string, int>> keys = {{"orbfall_igcnt", 1}, {"orbfall_slvl", 3},
+                                                   {"orbfall_sblvl", 3}, {"orbfall_sbcnt", 5},
+                                                   {"orbfall_sbmbc", 1}, {"orbfall_stbll3_8g", 5}};
+  for (int y = 1; y <= 8; ++y) keys.push_back({"orbfall_sbnbr0_" + std::to_string(y) + "g", 0});
+  for (auto [key, value] : keys) store.Preload(key, value);
+  Load();
+  h.Press("continueGameButton");
+  Settle();
+  ASSERT_TRUE(manager->_isGameOver) << "column 0 reaches the top row";
+  ASSERT_TRUE(Active(ui->bombBtnFocus)) << "the game waits for a bomb";
+  ASSERT_TRUE(orbfall->topBall);
+  h.sound().Clear();
+  Drop(3);
+  EXPECT_EQ(orbfall->BallAt(3, 1) ? orbfall->BallAt(3, 1)->number : -1, 5);
+  EXPECT_TRUE(manager->_isGameOver);
+  EXPECT_TRUE(Played("gameFailed00")) << "and waits for a bomb again";
+  EXPECT_FALSE(Active(ui->gameOverPanel));
+  EXPECT_TRUE(orbfall->rules.over && orbfall->rules.playing);
+}
+
 TEST_F(GameFlow, ContinuingASaveScoresNothingForTheMatchesItsFallsBring) {
   // Level 3, a 2 floating above a 5 in column 0; no ball was waiting in the save.
   TutorialDone();

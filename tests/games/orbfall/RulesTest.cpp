@@ -2,6 +2,7 @@
 // cause and the board they leave, the moves the rules refuse, and records played back.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
@@ -446,6 +447,60 @@ TEST(OrbfallRules, CoinsThatLandBeforeTheChainEndsSaveTheLostBoardForABomb) {
     why.clear();
     EXPECT_EQ(r::Legal(s, r::Move::Bomb(3), &why), std::string(c.bombRefused).empty());
     EXPECT_EQ(why, c.bombRefused);
+  }
+}
+
+// The tutorial's lessons and a bare board take the board as it stands: evaluated to its quiet
+// end and no further (no drop counted, no waiting ball drawn), a row risen, or one crack.
+TEST(OrbfallRules, ABoardAsItStandsIsEvaluatedToItsQuietEndOnly) {
+  using Run = std::function<void(r::State&, std::vector<r::Step>&)>;
+  struct Lesson {
+    const char* name;
+    Given given;
+    Run run;
+    const char* steps;  // all of them ("...=" : up to a drawn number)
+  };
+  const std::vector<std::string> floating = {"waiting 4", "2 . . . . . .", ". . . . . . .",
+                                             "5 6 . . . . .", ". . . . . . ."};
+  const Lesson lessons[] = {
+      {"a pass at once: the floating 2 stays and matches nothing",
+       {floating},
+       [](r::State& s, std::vector<r::Step>& steps) { r::Evaluate(s, false, steps); },
+       "pass 1; "},
+      {"floating balls fall first: the 2 lands on the 5 and pops",
+       {floating},
+       [](r::State& s, std::vector<r::Step>& steps) { r::Evaluate(s, true, steps); },
+       "fall 0,3>2; pass 1; pop 0,2=2 +7; pass 2; "},
+      {"a lesson's bomb pops rows 0 to 3 and the waiting ball",
+       {{"waiting 6", "4 . . . . . .", "3 . . . . . ."}},
+       [](r::State& s, std::vector<r::Step>& steps) { r::PopRows(s, 3, 5, steps); },
+       "pop 0,0=3 +7; pop 0,1=4 +7; pop 5,8=6 +7; pass 2; "},
+      {"a lesson's row rises and nothing is evaluated",
+       {{"waiting 2", ". . . . . . .", "5 . . . . . .", ". 0 . . . . ."}},
+       [](r::State& s, std::vector<r::Step>& steps) { r::RiseRow(s, steps); },
+       "rise 1; "},
+      {"a lesson's crack",
+       {{"waiting 2", "0 . . . . . .", std::string(". . . . . . .")}},
+       [](r::State& s, std::vector<r::Step>& steps) { r::CrackAt(s, 0, 1, steps); },
+       "crack 0,1 1; "},
+      {"a crack that opens a gray ball cracked twice",
+       {{"waiting 2", "0:2 . . . . . .", std::string(". . . . . . .")}},
+       [](r::State& s, std::vector<r::Step>& steps) { r::CrackAt(s, 0, 1, steps); },
+       "open 0,1="},
+  };
+  for (const Lesson& c : lessons) {
+    SCOPED_TRACE(c.name);
+    r::State s = StateOf(c.given);
+    std::vector<r::Step> steps;
+    c.run(s, steps);
+    const std::string text = StepsText(steps);
+    const std::string want = c.steps;
+    if (want.back() == '=')
+      EXPECT_EQ(text.substr(0, want.size()), want) << text;
+    else
+      EXPECT_EQ(text, want);
+    EXPECT_TRUE(s.playing);
+    EXPECT_FALSE(s.over);
   }
 }
 
