@@ -27,9 +27,11 @@
 #include "framework/ConstantValues.h"
 #include "framework/DailyChallenge.h"
 #include "framework/GameStart.h"
+#include "framework/SaveKeys.h"
 #include "platform/sdl/Desktop.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/Sound.h"
+#include "platform/shared/CurlTransport.h"
 #include "platform/shared/SoftwareRaster.h"
 #include "platform/store/SqlitePreferenceStore.h"
 #include "platform/store/SqliteServiceState.h"
@@ -43,6 +45,7 @@
 #include "scenes/Scenes.h"
 #include "services/DesktopServices.h"
 #include "services/ScriptedServices.h"
+#include "services/ServiceTicker.h"
 
 namespace {
 
@@ -74,7 +77,7 @@ struct Options {
   std::string records;
   bool listGames = false;
   std::string checkRecord;
-  std::string submitRecord, server, serverName = "Command line";
+  std::string submitRecord, server, serverName;
   std::string replay;
   // --- the app's icon ---
   std::vector<std::string> icon;  // SIZE FILE
@@ -245,10 +248,31 @@ bool WriteScreenshot(engine::Engine& engine, const std::string& path) {
 
 // Everything a run needs besides the engine: the save store and the platform services. The engine
 // is made first and its scene dropped first, since scene objects hold on to the services.
+// New games start on seeds the score server issued while one is at hand (ranked games), and
+// as normal otherwise (their records go to the offline board).
+class ServerSeeds : public GameStartSource, public std::enable_shared_from_this<ServerSeeds> {
+ public:
+  ServerSeeds(services::ScoreServerClient& client, std::string game)
+      : _client(client), _game(std::move(game)) {}
+  GameStart Next() override {
+    GameStart start;
+    start.source = shared_from_this();
+    if (_client.Enabled()) start.seed = _client.TakeSeed(_game);
+    return start;
+  }
+
+ private:
+  services::ScoreServerClient& _client;
+  std::string _game;
+};
+
 struct App {
   engine::Engine engine;
   std::unique_ptr<platform::SqlitePreferenceStore> store;
+  // Before the services, which send through it, so that it goes after them.
+  std::unique_ptr<platform::shared::CurlTransport> transport;
   std::unique_ptr<services::DesktopServices> desktop;
+  std::map<std::string, std::shared_ptr<ServerSeeds>> serverSeeds;
   std::unique_ptr<services::ScriptedServices> scripted;
   GameStarts starts;
 
@@ -294,7 +318,13 @@ struct App {
       o.state =
           std::make_shared<platform::SqliteServiceState>([this] { return store->Database(); });
     if (clipboard) o.copyToClipboard = platform::sdl::CopyToClipboard;
+    transport = std::make_unique<platform::shared::CurlTransport>();
+    o.transport = transport.get();
+    for (const auto& game : catalogue::Games())
+      if (game.Built())
+        o.recordKeys[game.name()] = savekeys::Name(savekeys::LastRecord, game.info.prefix);
     desktop = std::make_unique<services::DesktopServices>(engine, std::move(o));
+    AttachScoreServer();
     desktop->updates.storeLink = ConstantValues::RateURLAndroid;
     desktop->AttachTo(engine);
     desktop->SetNoticeSource([this]() -> std::optional<std::string> {
@@ -303,6 +333,41 @@ struct App {
       if (!notice) return std::nullopt;
       return notice->Localized(engine.localization());
     });
+  }
+
+  // The score server, when the player set one: its leaderboard screen shows the board of the
+  // game on screen, and each game's next start asks it for a seed.
+  void AttachScoreServer() {
+    services::ScoreServerClient* client = desktop->scoreServer.get();
+    desktop->network->currentGame = [this] {
+      const engine::Scene* scene = engine.scene();
+      const catalogue::Game* game = scene ? catalogue::FindByScene(scene->Name()) : nullptr;
+      return game ? game->name() : std::string();
+    };
+    desktop->network->titleOf = [this](const std::string& name) {
+      const catalogue::Game* game = catalogue::Find(name);
+      return game ? engine.localization().Get("Strings", game->info.titleEntry) : name;
+    };
+    for (const auto& game : catalogue::Games())
+      if (game.Built())
+        serverSeeds[game.info.prefix] = std::make_shared<ServerSeeds>(*client, game.name());
+    services::AttachTicker(engine, [this, client](double) {
+      if (!client->Enabled()) return;
+      for (auto& [prefix, source] : serverSeeds)
+        if (!starts.HasRequest(prefix)) {
+          GameStart start;
+          start.source = source;
+          starts.Request(prefix, std::move(start));
+        }
+    });
+  }
+
+  // `--server URL` / `--name NAME` (without --submit-record): the score server settings, kept.
+  void ApplyServerOptions(const Options& opt) {
+    if (!desktop || !desktop->scoreServer) return;
+    if (!opt.server.empty())
+      desktop->scoreServer->SetAddress(opt.server == "off" ? "" : opt.server);
+    if (!opt.serverName.empty()) desktop->scoreServer->SetName(opt.serverName);
   }
 
   void AttachScriptedServices(scenario::ScenarioRunner& runner) {
@@ -460,10 +525,12 @@ int RunReplay(App& app, scenario::ScenarioRunner& runner, const Options& opt) {
 int RunHeadlessWith(App& app, const Options& opt) {
   scenario::ScenarioRunner runner(app.engine);
   // Scripted services answer as the script says, unless an ads mode asks for the simulation.
-  if (auto ads = AdsModeOf(opt))
+  if (auto ads = AdsModeOf(opt)) {
     app.AttachDesktopServices(*ads, opt.dataDir, false);
-  else
+    app.ApplyServerOptions(opt);
+  } else {
     app.AttachScriptedServices(runner);
+  }
 
   engine::Engine& engine = app.engine;
   if (!opt.replay.empty()) return RunReplay(app, runner, opt);
@@ -524,6 +591,7 @@ int RunWindow(const Options& opt) {
   }
   app.OpenStore(folder);
   app.AttachDesktopServices(AdsModeOf(opt).value_or(services::AdsMode::Sim), folder, true);
+  app.ApplyServerOptions(opt);
 
   platform::sdl::SdlSoundSource sound(engine.log(), engine.clips());
   platform::sdl::SdlVibrator vibrator([&engine] {
@@ -711,8 +779,11 @@ int orbfall_app::Main(int argc, char** argv, const Extras& extras) {
       "Replay a game record through the game's rules and print its score, level and moves");
   cli.add_option("--submit-record", opt.submitRecord,
                  "Send a game record to the score server given by --server and print its verdict");
-  cli.add_option("--server", opt.server, "Score server address, http://HOST:PORT");
-  cli.add_option("--name", opt.serverName, "--submit-record: the player's display name");
+  cli.add_option("--server", opt.server,
+                 "Score server address, http://HOST:PORT: kept as the app's setting (off: none); "
+                 "with --submit-record, where the record goes");
+  cli.add_option("--name", opt.serverName,
+                 "The player's display name on the score server (kept as the app's setting)");
   cli.add_option("--replay", opt.replay,
                  "Replay a game record in its game's scene: in a window to watch, or with "
                  "--headless (--dump, --screenshot)");
@@ -745,9 +816,9 @@ int orbfall_app::Main(int argc, char** argv, const Extras& extras) {
   }
   if (!opt.submitRecord.empty()) {
     if (opt.server.empty()) return Fail("--submit-record FILE needs --server URL", 2);
-    return SubmitRecordFile(opt.submitRecord, opt.server, opt.serverName);
+    return SubmitRecordFile(opt.submitRecord, opt.server,
+                            opt.serverName.empty() ? "Command line" : opt.serverName);
   }
-  if (!opt.server.empty()) return Fail("--server goes with --submit-record", 2);
   if (!opt.icon.empty()) return RunIcon(opt);
   if (opt.maskable) return Fail("--maskable goes with --icon", 2);
   if (!opt.headless && opt.frames > 0) return Fail("--frames needs --headless", 2);

@@ -51,6 +51,10 @@ class DesktopGamesService : public GamesService {
   // selected language.
   Row LeaderboardRow(const std::string& id, int64_t best) const;
 
+  // In the look of the app's panels: a card with a title, the rows (or `empty` for none) and a
+  // close button (also the network service's leaderboard screen).
+  void OpenScreen(const std::string& title, const std::string& empty, const std::vector<Row>& rows);
+
   std::string playerName = "You";
   // What a sign-in answers (a script that prepares a window may make it fail).
   bool signInAnswer = true;
@@ -63,7 +67,6 @@ class DesktopGamesService : public GamesService {
   void SaveAchievement(const std::string& id, const Achievement& a);
   void Finish(Done done, bool ok);
   void Debug(const std::string& line) const;
-  void OpenScreen(const std::string& title, const std::string& empty, const std::vector<Row>& rows);
 
   engine::Engine& _engine;
   CompletionQueue& _queue;

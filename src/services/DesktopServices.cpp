@@ -16,11 +16,21 @@ DesktopServices::DesktopServices(engine::Engine& engine, DesktopServicesOptions 
       share(engine, options.copyToClipboard),
       _engine(engine) {
   consent.askOnlyIn = options.consentScene;
+  if (options.transport) {
+    scoreServer = std::make_unique<ScoreServerClient>(engine.prefs(), *options.transport);
+    std::vector<std::string> names;
+    for (const auto& [game, key] : options.recordKeys) names.push_back(game);
+    scoreServer->WantSeeds(names);
+    scoreServer->WatchRecords(options.recordKeys);
+    network = std::make_unique<NetworkGamesService>(engine, games, *scoreServer);
+  }
 }
 
 void DesktopServices::Tick(double realSeconds) {
   consent.Poll();  // first, so that what it posts is delivered in this same tick
   queue.Tick(realSeconds);
+  _clock += realSeconds;
+  if (scoreServer) scoreServer->Tick(_clock);
   engine::Scene* scene = _engine.scene();
   if (_notices && scene && !scene->Find(kToastName))
     if (auto notice = _notices()) ShowToast(_engine, *notice, 5.0);
@@ -29,7 +39,10 @@ void DesktopServices::Tick(double realSeconds) {
 void DesktopServices::AttachTo(engine::Engine& engine) {
   engine.Provide<AdService>(&ads);
   engine.Provide<ConsentService>(&consent);
-  engine.Provide<GamesService>(&games);
+  if (network)
+    engine.Provide<GamesService>(network.get());
+  else
+    engine.Provide<GamesService>(&games);
   engine.Provide<UpdateService>(&updates);
   engine.Provide<ShareService>(&share);
   AttachTicker(engine, [this](double seconds) { Tick(seconds); });

@@ -11,6 +11,8 @@
 #include "services/DesktopGamesService.h"
 #include "services/DesktopShare.h"
 #include "services/DesktopUpdateService.h"
+#include "services/NetworkGamesService.h"
+#include "services/ScoreServerClient.h"
 #include "services/ServiceLines.h"
 
 namespace engine {
@@ -30,6 +32,11 @@ struct DesktopServicesOptions {
   std::string consentScene;
   // Puts a text on the system clipboard; null keeps shared texts in memory.
   std::function<bool(const std::string&)> copyToClipboard;
+  // The score server's transport (libcurl on the desktop): with one, the games service is the
+  // network one, which stays the local one until the player sets a server address.
+  HttpTransport* transport = nullptr;
+  // Each game's short name and the save key of its last finished record.
+  std::map<std::string, std::string> recordKeys;
 };
 
 // The desktop simulation of every platform service, ticked from the engine's frames. A script
@@ -64,10 +71,14 @@ class DesktopServices : public ServiceControls {
   DesktopGamesService games;
   DesktopUpdateService updates;
   DesktopShare share;
+  // With a transport: the score server's client and the games service over it.
+  std::unique_ptr<ScoreServerClient> scoreServer;
+  std::unique_ptr<NetworkGamesService> network;
 
  private:
   engine::Engine& _engine;
   std::function<std::optional<std::string>()> _notices;
+  double _clock = 0;
 };
 
 }  // namespace services

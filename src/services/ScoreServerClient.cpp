@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "engine/PreferenceStore.h"
+#include "rules/AllGames.h"
+#include "rules/Record.h"
+#include "rules/Registry.h"
 
 namespace services {
 
@@ -45,7 +48,9 @@ json Parse(const std::string& body) {
 }  // namespace
 
 ScoreServerClient::ScoreServerClient(engine::PreferenceStore& store, HttpTransport& transport)
-    : _store(store), _transport(transport) {}
+    : _store(store), _transport(transport) {
+  rules::RegisterAllGames();
+}
 
 bool ScoreServerClient::Enabled() const {
   return !Address().empty();
@@ -142,6 +147,11 @@ std::optional<uint64_t> ScoreServerClient::TakeSeed(const std::string& game) {
   uint64_t seed = it->second.front();
   it->second.erase(it->second.begin());
   SaveSeeds(seeds);
+  json used = json::parse(_store.GetString(kUsedSeedsKey, "[]"), nullptr, false);
+  if (!used.is_array()) used = json::array();
+  used.push_back(std::to_string(seed));
+  while (used.size() > 50) used.erase(used.begin());
+  _store.SetString(kUsedSeedsKey, used.dump());
   return seed;
 }
 
@@ -172,10 +182,34 @@ void ScoreServerClient::Failed(const HttpReply& r) {
   _pause = std::min(kLongestPause, _pause * 2);
 }
 
+void ScoreServerClient::QueueNewRecords() {
+  for (const auto& [game, key] : _watched) {
+    const std::string text = _store.GetString(key);
+    const std::string seenKey = "server_seen_" + game;
+    if (text.empty() || text == _store.GetString(seenKey)) continue;
+    _store.SetString(seenKey, text);
+    std::string bytes, error;
+    rules::Record record;
+    if (!rules::Record::FromText(text, bytes) || !rules::Record::Decode(bytes, record, error))
+      continue;
+    const rules::RulesEntry* rules = rules::FindRules(record.game);
+    if (!rules || record.rulesVersion != rules->version) continue;
+    bool issued = false;
+    json used = json::parse(_store.GetString(kUsedSeedsKey, "[]"), nullptr, false);
+    if (used.is_array())
+      for (const json& s : used)
+        issued =
+            issued || (s.is_string() && s.get<std::string>() == std::to_string(record.start.seed));
+    Submit(record.game, text, rules->replay(record).score, !issued);
+  }
+}
+
 void ScoreServerClient::Tick(double now) {
   _now = now;
   _transport.Poll();
-  if (!Enabled() || _busy || now < _retryAt) return;
+  if (!Enabled()) return;
+  QueueNewRecords();
+  if (_busy || now < _retryAt) return;
   if (!HasIdentity()) return MakeIdentity();
   if (_store.GetString(kNameSentKey) != Name()) return SendName();
   std::vector<QueuedScore> q = Queue();

@@ -58,6 +58,7 @@ class ScoreServerClient {
   static constexpr const char* kSecretKey = "server_secret";
   static constexpr const char* kQueueKey = "server_queue";
   static constexpr const char* kSeedsKey = "server_seeds";
+  static constexpr const char* kUsedSeedsKey = "server_used_seeds";
   static constexpr size_t kMaxQueue = 200;  // the oldest unsent games go first past this
   static constexpr size_t kKeptVerdicts = 20;
 
@@ -90,6 +91,12 @@ class ScoreServerClient {
   const std::string& LastError() const { return _lastError; }
   // The games the client keeps seeds for.
   void WantSeeds(std::vector<std::string> games) { _seedGames = std::move(games); }
+  // The save keys of each game's last finished record (game -> key): a new record there is
+  // queued, claimed at the score its replay reaches, for the ranked boards when it began on a
+  // seed of this server and for the offline board otherwise.
+  void WatchRecords(std::map<std::string, std::string> keyByGame) {
+    _watched = std::move(keyByGame);
+  }
 
  private:
   void SaveQueue(const std::vector<QueuedScore>& q);
@@ -106,7 +113,9 @@ class ScoreServerClient {
 
   engine::PreferenceStore& _store;
   HttpTransport& _transport;
+  void QueueNewRecords();
   std::vector<std::string> _seedGames;
+  std::map<std::string, std::string> _watched;
   bool _busy = false, _reachable = false;
   double _now = 0, _retryAt = 0, _pause = 1, _pollAt = 0;
   std::string _lastError;

@@ -181,3 +181,28 @@ TEST_F(ScoreServerClientTest, ARefusedGameSaysWhyAndIsNotSentAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A finished game's record appearing under a watched key is queued once: ranked when it began
+// on a seed the server issued, offline otherwise.
+TEST_F(ScoreServerClientTest, NewRecordsUnderTheWatchedKeysAreQueuedOnce) {
+  client->WatchRecords({{"blockstack", "blockstack_lastRec"}});
+  server::SampleGame ranked = Ranked(15);
+  prefs.SetString("blockstack_lastRec", ranked.text);
+  Run(5);
+  server::SampleGame offline = server::PlayBlockStack(777, 12);
+  prefs.SetString("blockstack_lastRec", offline.text);
+  Run(5);
+  Run(5);
+  std::vector<services::QueuedScore> q = client->Queue();
+  ASSERT_EQ(q.size(), 2u);
+  EXPECT_FALSE(q[0].offline);
+  EXPECT_EQ(q[0].score, ranked.score);
+  EXPECT_EQ(q[0].status, "ranked");
+  EXPECT_TRUE(q[1].offline);
+  EXPECT_EQ(q[1].status, "ranked");
+  EXPECT_EQ(server.store.Count("submissions"), 2);
+}
+
+}  // namespace
