@@ -216,8 +216,7 @@ std::string Probe(const std::string& request) {
   }
   if (verb == "scene") return nlohmann::json{{"scene", scene->Name()}}.dump();
   if (verb == "pref") {
-    std::string key;
-    words >> key;
+    const std::string key = word(1);
     if (!engine.prefs().HasKey(key)) return "{}";
     return nlohmann::json{{"pref", engine.prefs().GetInt(key)}}.dump();
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/Manager.h"
+#include "panels/PanelsFixture.h"
 #include "support/SceneHarness.h"
 
 namespace {
@@ -75,6 +76,30 @@ TEST(ScreenReader, SaysThePanelsAndEachMoveOnce) {
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(lastScore, h.engine.localization().FormatN0(manager->score));
   }
+}
+
+// A move's chain (points, a combo, a level-up, in steps over a second) is said as one line once
+// the score stands still, not a line a step; a move with no points says nothing.
+TEST(ScreenReader, AChainIsOneLine) {
+  PanelsFixture f;
+  f.Load();
+  Manager& m = *f.manager;
+  m.Level = 1;
+  f.h.Tick(1);
+  f.h.engine.announcer().Clear();
+  for (int step = 1; step <= 4; ++step) {
+    m.score += 10 * step;
+    m._comboCount = step;
+    if (step == 3) m.Level = 2;
+    f.h.Tick(0.3);
+  }
+  EXPECT_TRUE(f.h.engine.announcer().Said().empty());
+  m._comboCount = 0;
+  f.h.Tick(1);
+  ASSERT_EQ(f.h.engine.announcer().Said().size(), 1u);
+  EXPECT_EQ(f.h.engine.announcer().Said().front(), "Combo x4. Score 100. Level 2");
+  f.h.Tick(3);
+  EXPECT_EQ(f.h.engine.announcer().Said().size(), 1u);
 }
 
 // A button's name is its own text, else the label beside it, else its icon's name, in the
