@@ -384,21 +384,19 @@ bool BlocksController_SlidePuzzle::RaiseTheBlocks() {
 void BlocksController_SlidePuzzle::CheckForIsGameOverCo() {
   auto& log = engine().log();
   log.Info("Üstte board dışına çıkan blok var mı? Oyun Bitti mi? Kontrolü yapılacak");
-  if (IsAnyBlockInRow(_manager->_board_YMax - 1)) {
+  if (sprules::Lost(RulesState())) {
     _manager->_isGameOver = true;
-    _manager_SlidePuzzle->GameOver();
-    return;
-  }
-  if (_manager->_isGameOver) {
     _manager_SlidePuzzle->GameOver();
     return;
   }
   log.Info("Oyun Bitmedi devam ediyor.");
   PrepareRandomBlockForTheBottom();
-  if (_spawnRowCount > 1) {
-    _spawnRowCount -= 1;
-    Invoke("MoveBlocksToUp", _waitTimeForMoveBlocksToUp, [this] { MoveBlocksToUp(); });
-  } else if (IsAnyBlokOnBoard()) {
+  // The rules say whether the board now waits for a move or another row rises first.
+  sprules::State& rules = RulesState();
+  std::vector<sprules::Step> steps;
+  const bool waits = sprules::WaitsForMove(rules, steps);
+  _spawnRowCount = rules.spawnRowCount;
+  if (waits) {
     _isBlocksReadyForMoving = true;
     _manager->CheckBombButton();
     _manager_SlidePuzzle->CheckHammerButton();

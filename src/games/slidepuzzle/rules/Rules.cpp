@@ -135,22 +135,12 @@ void Generate(State& s, std::vector<Step>& steps) {
 }
 
 Next GameOverCheck(State& s, std::vector<Step>& steps) {
-  if (s.AnyInRow(kTopRow) || s.over) {
+  if (Lost(s)) {
     EndGame(s, steps);
     return Next::Stop;
   }
   Generate(s, steps);
-  if (s.spawnRowCount > 1) {
-    s.spawnRowCount -= 1;
-    return Next::Raise;
-  }
-  if (s.AnyOnBoard()) {
-    if (s.rush) s.bombs = 0;
-    s.phase = Phase::Ready;
-    Emit(steps, StepKind::Ready);
-    return Next::Stop;
-  }
-  return Next::Raise;
+  return WaitsForMove(s, steps) ? Next::Stop : Next::Raise;
 }
 
 void Run(State& s, Next next, std::vector<Step>& steps) {
@@ -354,6 +344,22 @@ void RaiseLevel(State& s, std::vector<Step>& steps) {
     s.phase = Phase::LevelUpPanel;
     Emit(steps, StepKind::LevelUpPanel, 0, 0, 0, 0, s.level);
   }
+}
+
+bool Lost(const State& s) {
+  return s.AnyInRow(kTopRow) || s.over;
+}
+
+bool WaitsForMove(State& s, std::vector<Step>& steps) {
+  if (s.spawnRowCount > 1) {
+    s.spawnRowCount -= 1;
+    return false;
+  }
+  if (!s.AnyOnBoard()) return false;
+  if (s.rush) s.bombs = 0;
+  s.phase = Phase::Ready;
+  Emit(steps, StepKind::Ready);
+  return true;
 }
 
 void EndGame(State& s, std::vector<Step>& steps) {

@@ -175,6 +175,12 @@ bool RaiseDue(State& state);
 // The level goes up by one and the generator a step harder (LevelUp); every 25th level the cycle
 // halts at the level-up panel (LevelUpPanel).
 void RaiseLevel(State& state, std::vector<Step>& steps);
+// The end check of a settled board: lost when a block stands in the top row, or the game was
+// over already.
+bool Lost(const State& state);
+// A board that is not lost, its bottom row made: true when it waits for a move now (Ready);
+// false when another row rises first (a preview row still due, counted off, or no block in play).
+bool WaitsForMove(State& state, std::vector<Step>& steps);
 // The board is lost (GameOver): with a bomb coin held it waits for the bomb, else the game-over
 // panel.
 void EndGame(State& state, std::vector<Step>& steps);
