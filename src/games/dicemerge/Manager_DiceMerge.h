@@ -51,8 +51,6 @@ class Manager_DiceMerge : public engine::Behaviour {
   std::vector<engine::Ref<Dice>> _foundDices;
   // The dice still to be examined: those of the last drop, then each die a merge made.
   std::vector<engine::Ref<Dice>> _droppedDices;
-  // Bonus factor of a top-value merge.
-  int _extraPuan = 100;
   // One more than the highest value merged in this game; bounds the offered values.
   int _maxMergedDiceNumber = 1;
   // Points pop-up (scene data): tagged "PuanText", text on its first text child.
