@@ -440,7 +440,8 @@ void Manager_BlockGame::ReklamOdulluIzlendi() {
       _playerPrefsManager->SetIsGameContinue(1);
       _blocksController->BombUsedPopTheBlocks();
       _manager->CheckBombButton();
-      RotateButtonCoinEarned(ConstantValues::reward_RotateCoinCountForRewardedAd);
+      // The continue's rotate coins are the rules'.
+      RotateButtonCoinEarned(blockgame::rules::kContinueRotateCoins);
       _manager->StartCoroutine(_manager->ReklamBannerPlanlaCo());
       return;
     default:
