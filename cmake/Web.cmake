@@ -81,14 +81,17 @@ add_executable(orbfall_web app/web/main.cpp)
 target_link_libraries(orbfall_web PRIVATE orbfall_scenario orbfall_platform_web)
 set_target_properties(orbfall_web PROPERTIES OUTPUT_NAME orbfall SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
-# The locales and themes are packed into the .wasm (read from /data at start).
+# The themes and the English texts are packed into the .wasm (read from /data at start); the other
+# languages are files of the site (scripts/make-site.py) that the page loads when the app speaks
+# them.
 target_link_options(orbfall_web PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   --pre-js ${WEB_PAGE_DIR}/platform.js
-  --embed-file ${CMAKE_SOURCE_DIR}/data@/data)
+  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data/themes@/data/themes"
+  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data/locales/en@/data/locales/en")
 set_property(TARGET orbfall_web APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE_DIR}/platform.js)
 
 # The site (build/web/site): the page, the .js and .wasm, the fonts cut down to the glyphs of

@@ -147,6 +147,18 @@ def main():
 
     for name in ("orbfall.js", "orbfall.wasm"):
         shutil.copyfile(pathlib.Path(a.app, name), work / name)
+    # English, the texts' fallback, is packed into the wasm; each other language is a file of its
+    # own that the page loads when the app speaks it (its tables merged as the app merges a
+    # locale folder's files, in name order).
+    for folder in sorted(pathlib.Path(a.data, "locales").iterdir()):
+        if not folder.is_dir() or folder.name == "en":
+            continue
+        tables = {}
+        for path in sorted(folder.glob("*.json")):
+            for table, entries in json.loads(path.read_text(encoding="utf-8")).items():
+                tables.setdefault(table, {}).update(entries)
+        (work / f"locale-{folder.name}.json").write_text(
+            json.dumps(tables, ensure_ascii=False, separators=(",", ":")), encoding="utf-8")
     text = glyphs(a.data, a.src)
     subset_font(a.font[0], work / "DejaVuSans.woff2", text)
     subset_font(a.font[1], work / "DejaVuSans-Bold.woff2", text)

@@ -36,6 +36,18 @@ EM_JS(void, web_controls, (const char* json), { OrbfallPage.controls(UTF8ToStrin
 EM_JS(void, web_describe, (const char* lang, const char* label), {
   OrbfallPage.describe(UTF8ToString(lang), UTF8ToString(label));
 });
+// A language's texts are a file of the site, loaded when the app first speaks it (the page has
+// fetched the one the app starts in before it starts); they arrive through orbfall_locale.
+EM_JS(void, web_fetch_locale, (const char* code), {
+  var name = UTF8ToString(code);
+  OrbfallLocales.get(name).then(function (text) {
+    if (text === null) return;
+    var c = allocateUTF8(name), t = allocateUTF8(text);
+    Module._orbfall_locale(c, t);
+    _free(c);
+    _free(t);
+  });
+});
 EM_JS(int, web_prefers_reduced_motion, (), {
   return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
 });
@@ -69,6 +81,8 @@ struct WebApp {
     engine::Log& log = engine.log();
     log.AddSink([](std::string_view line) { web_log(std::string(line).c_str()); });
     engine.localization().LoadDirectory(scenes::DataDir() + "/locales", &log);
+    engine.localization().SetMissingLocaleHandler(
+        [](const std::string& code) { web_fetch_locale(code.c_str()); });
 
     app = std::make_unique<platform::web::BrowserApp>(engine);
     app->SetStoreWebLink(ConstantValues::RateURLEditor);
@@ -275,6 +289,10 @@ EMSCRIPTEN_KEEPALIVE void orbfall_press(int index) {
   engine::Vec2 at = scene->PlaceOnCanvas(*target).rect.Center();
   g_app->engine.QueuePointer({engine::PointerEvent::Type::Down, at});
   g_app->engine.QueuePointer({engine::PointerEvent::Type::Up, at});
+}
+EMSCRIPTEN_KEEPALIVE void orbfall_locale(const char* code, const char* text) {
+  if (g_app && code && text)
+    g_app->engine.localization().LoadJson(code, text, &g_app->engine.log());
 }
 EMSCRIPTEN_KEEPALIVE void orbfall_redraw() {
   if (g_app) g_app->loop->Redraw();

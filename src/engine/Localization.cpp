@@ -19,6 +19,7 @@ void Localization::SelectLocale(int index) {
   if (index < 0 || index >= static_cast<int>(_locales.size()) || index == _selected) return;
   _selected = index;
   ++_version;
+  if (_onMissing && !_data.count(_locales[_selected].code)) _onMissing(_locales[_selected].code);
 }
 
 int Localization::IndexOfCode(std::string_view code) const {

@@ -28,6 +28,11 @@ class Localization {
   int SelectedLocale() const { return _selected; }
   // Out-of-range indices are ignored.
   void SelectLocale(int index);
+  // Called when a locale none of whose texts are loaded is selected (a browser page loads its
+  // file then, and hands it to LoadJson); until they come, texts fall back to English.
+  void SetMissingLocaleHandler(std::function<void(const std::string& code)> handler) {
+    _onMissing = std::move(handler);
+  }
   const std::string& SelectedCode() const { return _locales[_selected].code; }
   int IndexOfCode(std::string_view code) const;  // -1 when not in the list
 
@@ -68,6 +73,7 @@ class Localization {
   std::vector<Locale> _locales;
   std::map<std::string, Tables, std::less<>> _data;
   int _selected = 0;
+  std::function<void(const std::string& code)> _onMissing;
   uint64_t _version = 1;
   Log* _log = nullptr;
   mutable std::set<std::string, std::less<>> _reportedMissing;

@@ -1,9 +1,9 @@
 #include "shell/StatisticsPanel.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/Printable.h"
 #include "framework/DailyChallenge.h"
 #include "framework/GameStatistics.h"
 
@@ -139,12 +139,9 @@ void StatisticsPanel::RefreshCalendar(const std::vector<int64_t>& finishedDays) 
     dayCells[i]->Sprite().color = _game->accent.WithAlpha(done || day == today ? 1.0f : 0.22f);
     dayCells[i]->Sprite().sprite = day == today && !done ? "ring" : "roundrect";
   }
-  std::istringstream initials(loc.Get(kStrings, "WeekdayInitials"));
-  for (auto* label : weekdayLabels) {
-    std::string letter;
-    initials >> letter;
-    label->Text().text = letter;
-  }
+  const std::vector<std::string> initials = engine::Words(loc.Get(kStrings, "WeekdayInitials"));
+  for (size_t i = 0; i < weekdayLabels.size(); ++i)
+    weekdayLabels[i]->Text().text = i < initials.size() ? initials[i] : "";
   if (streakValue)
     streakValue->Text().text =
         loc.Get(kStrings, "DailyStreak") + " " + loc.FormatN0(daily::Streak(finishedDays, today));

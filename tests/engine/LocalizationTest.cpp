@@ -100,6 +100,36 @@ TEST(LocalizationTest, ABoundTextFollowsAChangeOfLocaleInTheSameFrame) {
   EXPECT_EQ(label->text->text, "New Game");
 }
 
+// A page loads a language's texts when it is first chosen: the locale shows English until they
+// come, then its own; a locale already loaded is not asked for again.
+TEST(LocalizationTest, ALocaleWithoutTextsIsAskedForAndShownOnceLoaded) {
+  engine::Engine engine;
+  auto& l = engine.localization();
+  l.Set("en", "UI Text", "NewGame", "New Game");
+  l.Set("fr", "UI Text", "NewGame", "Nouvelle partie");
+  std::vector<std::string> asked;
+  l.SetMissingLocaleHandler([&](const std::string& code) { asked.push_back(code); });
+  engine.RegisterScene("Texts", [](engine::Scene& scene) {
+    auto& text = scene.CreateUi("label").Text();
+    text.table = "UI Text";
+    text.entry = "NewGame";
+  });
+  engine.LoadScene("Texts");
+  engine.Step();
+  auto* label = engine.scene()->Find("label");
+  l.SelectLocale(Index(l, "fr"));
+  l.SelectLocale(Index(l, "de"));
+  engine.Step();
+  EXPECT_EQ(asked, std::vector<std::string>{"de"});
+  EXPECT_EQ(label->text->text, "New Game");
+  ASSERT_TRUE(l.LoadJson("de", R"({"UI Text": {"NewGame": "Neues Spiel"}})", nullptr));
+  engine.Step();
+  EXPECT_EQ(label->text->text, "Neues Spiel");
+  l.SelectLocale(Index(l, "en"));
+  l.SelectLocale(Index(l, "de"));
+  EXPECT_EQ(asked.size(), 1u);
+}
+
 TEST(LocalizationTest, LoadDirectoryMergesEachLocalesFilesAndReportsBadOnes) {
   storetest::TempFolder folder;
   std::filesystem::create_directories(folder.Path() / "en");
