@@ -206,3 +206,39 @@ TEST(DailyChallengeTest, ADamagedBookIsSetAsideAndBegunAnew) {
 }
 
 }  // namespace
+
+namespace {
+
+// Drops `n` balls, each once the game waits for the next.
+void Drop(SceneHarness& h, int n) {
+  for (int i = 0; i < n; ++i) h.Script("key Space\ntick 2.5\n");
+}
+
+// A daily left and continued later draws what the same daily played through draws: the offers
+// stay every player's.
+TEST(DailyChallengeTest, AContinuedDailyDrawsWhatAnUninterruptedOneDraws) {
+  const GameInfo& game = catalogue::Find("orbfall")->info;
+  std::map<std::string, std::string> boards[2];
+  for (int run = 0; run < 2; ++run) {
+    SceneHarness h(run == 0 ? 5 : 6);
+    SetDay(h, "2027-08-01");
+    OpenDaily(h, game);
+    h.Tick(0.5);
+    Drop(h, 3);
+    if (run == 1) {
+      h.Load("Menu");
+      h.engine.random().Seed(777);  // another session's source
+      daily::Daily(h.engine, game).RequestForNextScene();
+      h.Load(game.scene);
+      h.Tick(0.5);
+      h.Press("continueGameButton");
+      h.Tick(0.5);
+    }
+    Drop(h, 4);
+    boards[run] = Under(h, daily::CountedSlot(game.prefix));
+    boards[run].erase(daily::CountedSlot(game.prefix) + "rec");  // the record notes the continue
+  }
+  EXPECT_EQ(boards[0], boards[1]);
+}
+
+}  // namespace

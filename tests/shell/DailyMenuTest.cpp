@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "framework/DailyChallenge.h"
 #include "framework/Manager.h"
 #include "scenario/GameCatalogue.h"
+#include "support/Process.h"
 #include "support/SceneHarness.h"
 
 namespace {
@@ -56,6 +61,26 @@ TEST(DailyMenuTest, TheCardOpensTodaysDailyAndSharesItsResult) {
   EXPECT_EQ(text.find("http"), std::string::npos);
   EXPECT_EQ(TextOf(h, "dailyPanelShareText"), text);
   EXPECT_EQ(TextOf(h, "dailyPanelPlayButtonLabel"), "Entraînement");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DailyMenuTest, TheCommandLineOpensADaily) {
+  auto dump = testing_support::TempPath("daily.json");
+  auto r = testing_support::RunOrbfall(
+      "--headless --daily dicemerge --date 2031-12-31 --frames 90 --dump " + dump.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::ifstream in(dump);
+  auto json = nlohmann::json::parse(in);
+  std::filesystem::remove(dump);
+  EXPECT_EQ(json["scene"], "DiceMerge");
+  EXPECT_EQ(json["prefs"]["dicemerge_dailyBook"]["value"], "1;22644;");
+  EXPECT_TRUE(json["prefs"].contains("dly_dicemerge_slvl"));
+  EXPECT_FALSE(json["prefs"].contains("dicemerge_slvl"));
+  for (const char* args : {"--headless --daily chess", "--headless --daily orbfall --scene Menu"})
+    EXPECT_EQ(testing_support::RunOrbfall(args).exitCode, 2) << args;
 }
 
 }  // namespace
