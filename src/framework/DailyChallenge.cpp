@@ -257,6 +257,7 @@ GameStart Daily::MakeStart(bool counted, int64_t day) {
   start.level = kLevel;
   start.noAdRewards = true;
   start.startAtOnce = true;
+  start.badge = counted ? "Daily" : "DailyPractice";
   start.source =
       std::make_shared<DailySource>(_engine, InfoOf(_name, _prefix, _titleEntry), counted, day);
   return start;

@@ -26,6 +26,9 @@ struct GameStart {
   bool noAdRewards = false;
   // The scene begins the game by itself once it is ready (or offers its saved one).
   bool startAtOnce = false;
+  // A "Strings" entry the game's HUD shows while the game of this start plays (a daily's
+  // "Daily"); empty for none.
+  std::string badge;
   // Who chose this start: asked for the start of every further new game of the scene, told
   // when one begins and ends. None for a normal start.
   std::shared_ptr<GameStartSource> source;

@@ -1,5 +1,6 @@
 #include "scenes/GameHud.h"
 
+#include "framework/StartBadge.h"
 #include "framework/Themes.h"
 #include "framework/UI_Manager.h"
 
@@ -121,6 +122,18 @@ HudParts BuildGameHud(engine::Scene& scene, UI_Manager& ui, Themes& themes, cons
   bestLevel.Text().alignX = -1;
   bestLevel.Text().shrinkToFit = true;
   hud.bestLevelText = &bestLevel;
+
+  // A daily challenge's game says so on a tab over the top band's upper edge, clear of the score
+  // and of the board's waiting piece (nothing for a normal game).
+  auto& startBadge = Ui(scene, "startBadge", nullptr, {0.5f, 0}, {0.5f, 0.5f}, {0, 26}, {440, 48});
+  startBadge.Sprite().sprite = "roundrect";
+  startBadge.Sprite().radius = 24;
+  startBadge.Sprite().color = Color::Hex(0xffc247);
+  auto& startLabel =
+      Ui(scene, "startBadgeText", &startBadge, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 48});
+  Label(startLabel, 36, true, Color::Hex(0x1b2233));
+  startLabel.Text().shrinkToFit = true;
+  startBadge.AddBehaviour<StartBadge>().label = &startLabel;
 
   // Bottom band: the bomb and, in its place when offered, the bomb-for-an-ad button.
   hud.bombBtn = &ToolButton(scene, "bombBtn", "icon_bomb", "0", tools);
