@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "ServerFixture.h"
@@ -338,11 +340,20 @@ TEST_F(ServerTest, PendingSubmissionsSurviveARestartAndAreJudgedOnce) {
   }
   EXPECT_EQ(store->Pending(100).size(), 4u);
   // Two processes come up on the same store and both take the pending ones up.
+  // The first one judges nothing until the second has read the store too, so both really hold
+  // all four at once (else a fast first process leaves the second nothing to race for).
   auto second = SameStore();
-  server::Verifier a(*store, verifierConfig, [this] { return now.load(); });
+  std::atomic<bool> bothRecovered{false};
+  auto held = [&](const server::Submission& sub, int64_t at) {
+    while (!bothRecovered.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return server::Judge(sub, at);
+  };
+  server::Verifier a(
+      *store, verifierConfig, [this] { return now.load(); }, held);
   server::Verifier b(*second, verifierConfig, [this] { return now.load(); });
   EXPECT_EQ(a.Recover(), 4u);
   EXPECT_EQ(b.Recover(), 4u);
+  bothRecovered = true;
   a.WaitIdle();
   b.WaitIdle();
   for (int64_t id : ids) EXPECT_EQ(store->FindSubmission(id)->status, "ranked");
