@@ -40,7 +40,7 @@ std::string IconIn(const engine::GameObject& object) {
 void ScreenReader::Start() {
   _manager = scene().FindObjectOfType<Manager>();
   for (PanelAnimation* panel : scene().FindObjectsOfType<PanelAnimation>(true)) {
-    _panels.push_back(panel);
+    _panels.emplace_back(&panel->gameObject());
     _open.push_back(panel->gameObject().ActiveInHierarchy());
   }
   if (_manager) {
@@ -56,9 +56,11 @@ void ScreenReader::LateUpdate() {
 
 void ScreenReader::SayPanels() {
   for (size_t i = 0; i < _panels.size(); ++i) {
-    bool open = _panels[i]->gameObject().ActiveInHierarchy();
-    if (open && !_open[i] && _panels[i]->card)
-      if (engine::GameObject* title = _panels[i]->card->Find("Title"))
+    engine::GameObject* root = _panels[i].get();
+    PanelAnimation* panel = root ? root->GetBehaviour<PanelAnimation>() : nullptr;
+    bool open = panel && root->ActiveInHierarchy() && !root->IsDestroying();
+    if (open && !_open[i] && panel->card)
+      if (engine::GameObject* title = panel->card->Find("Title"))
         if (const engine::TextPart* t = TextIn(*title)) engine().announcer().Say(t->text);
     _open[i] = open;
   }

@@ -33,7 +33,8 @@ class ScreenReader : public engine::Behaviour {
   void SayMove();
 
   Manager* _manager = nullptr;
-  std::vector<PanelAnimation*> _panels;
+  // The panels' objects (a panel made for a moment may go before the scene does).
+  std::vector<engine::Ref<engine::GameObject>> _panels;
   std::vector<bool> _open;
   int64_t _score = 0, _saidScore = 0;
   int _level = 0, _saidLevel = 0, _bestCombo = 0;
