@@ -104,4 +104,19 @@ void BM_RasterizeSprite(benchmark::State& state) {
 }
 BENCHMARK(BM_RasterizeSprite)->Arg(64);
 
+// The shapes that cost most to rasterize (the polygons and the many-part icons), at the size of
+// a large master, fast and evaluating every texel.
+void BM_RasterizeShape(benchmark::State& state, const char* name, bool everyTexel) {
+  const int px = static_cast<int>(state.range(0));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(platform::shared::RasterizeSpriteTexels(name, px, px, everyTexel));
+  state.SetItemsProcessed(state.iterations() * px * px);
+}
+BENCHMARK_CAPTURE(BM_RasterizeShape, burst, "burst", false)->Arg(64)->Arg(256);
+BENCHMARK_CAPTURE(BM_RasterizeShape, burst_every_texel, "burst", true)->Arg(64)->Arg(256);
+BENCHMARK_CAPTURE(BM_RasterizeShape, star, "star", false)->Arg(256);
+BENCHMARK_CAPTURE(BM_RasterizeShape, star_every_texel, "star", true)->Arg(256);
+BENCHMARK_CAPTURE(BM_RasterizeShape, icon_settings, "icon_settings", false)->Arg(256);
+BENCHMARK_CAPTURE(BM_RasterizeShape, icon_settings_every_texel, "icon_settings", true)->Arg(256);
+
 }  // namespace

@@ -376,18 +376,44 @@ inline uint8_t RoundByte(float v) {
 
 // Paints the layers over each other; a texel's coverage comes from its signed distance.
 // `units` is the size of one texel in the shape's unit box, per axis.
-Image Paint(const Shape& shape, int width, int height, Vec2 units, Vec2 centre) {
+//
+// Every distance here is a true distance or a bound that grows by at most the step taken (each
+// part, and so their unions, differences and growths, changes by no more than the point moves).
+// A texel well inside or well outside a layer therefore says that the next ones along the row are
+// too: they take coverage 1 or 0, exactly what their own distance would give, without being
+// evaluated. Only the texels near an edge are. `everyTexel` evaluates them all (the reference).
+Image Paint(const Shape& shape, int width, int height, Vec2 units, Vec2 centre,
+            bool everyTexel = false) {
   Image img;
   img.width = width, img.height = height;
   img.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
   // Across a stretched shape the edge is as soft as one texel along its shorter axis.
   const float edge = std::min(units.x, units.y);
+  // Far beyond any rounding of the distances (which lie within a few units).
+  constexpr float kMargin = 1e-3f;
+  const size_t layers = shape.size();
+  // Per layer: the last texel of the row whose coverage is known, and that coverage.
+  std::vector<int> knownTo(layers);
+  std::vector<float> knownK(layers);
   for (int y = 0; y < height; ++y) {
+    std::fill(knownTo.begin(), knownTo.end(), -1);
     for (int x = 0; x < width; ++x) {
       Vec2 p{(x + 0.5f - centre.x) * units.x, (y + 0.5f - centre.y) * units.y};
       float c = 0, a = 0;
-      for (auto& layer : shape) {
-        float k = std::clamp(0.5f - layer.sdf(p) / edge, 0.0f, 1.0f);
+      for (size_t l = 0; l < layers; ++l) {
+        const Layer& layer = shape[l];
+        float k;
+        if (x <= knownTo[l]) {
+          k = knownK[l];
+        } else {
+          const float d = layer.sdf(p);
+          k = std::clamp(0.5f - d / edge, 0.0f, 1.0f);
+          const float reach = (std::abs(d) - edge / 2 - kMargin) / units.x;
+          if (!everyTexel && reach >= 1 && (k == 0 || k == 1)) {
+            knownTo[l] = x + static_cast<int>(std::min(reach, static_cast<float>(width)));
+            knownK[l] = k;
+          }
+        }
         if (k <= 0) continue;
         float outA = k + a * (1 - k);
         c = (layer.gray * k + c * a * (1 - k)) / outA;
@@ -436,17 +462,22 @@ Image RasterizeSprite(std::string_view name, int contentPx) {
 }
 
 Image RasterizeSprite(std::string_view name, int contentWidth, int contentHeight) {
+  return RasterizeSpriteTexels(name, contentWidth, contentHeight, false);
+}
+
+Image RasterizeSpriteTexels(std::string_view name, int contentWidth, int contentHeight,
+                            bool everyTexel) {
   contentWidth = std::max(contentWidth, 1), contentHeight = std::max(contentHeight, 1);
   int fullW = contentWidth + 2 * kSpritePad, fullH = contentHeight + 2 * kSpritePad;
   Vec2 units{2.0f / contentWidth, 2.0f / contentHeight};
   Vec2 centre{fullW / 2.0f, fullH / 2.0f};
   Shape shape = MakeShape(name);
   if (shape.empty()) {
-    Image img = Paint(Solid(Box({0, 0}, {1, 1})), fullW, fullH, units, centre);
+    Image img = Paint(Solid(Box({0, 0}, {1, 1})), fullW, fullH, units, centre, everyTexel);
     for (size_t i = 0; i < img.rgba.size(); i += 4) img.rgba[i + 1] = 0;
     return img;
   }
-  return Paint(shape, fullW, fullH, units, centre);
+  return Paint(shape, fullW, fullH, units, centre, everyTexel);
 }
 
 namespace {

@@ -26,6 +26,11 @@ Image RasterizeSprite(std::string_view name, int contentPx);
 // The same stretched to a `contentWidth` x `contentHeight` box, for a sprite drawn texel for pixel.
 Image RasterizeSprite(std::string_view name, int contentWidth, int contentHeight);
 
+// The same, with `everyTexel` evaluating the shape's distance at every texel instead of only near
+// its edges: the same image, slower (what the fast path is checked against).
+Image RasterizeSpriteTexels(std::string_view name, int contentWidth, int contentHeight,
+                            bool everyTexel);
+
 // A sprite rasterized by RasterizeSprite at a square size, averaged down (or stretched) to a
 // `contentWidth` x `contentHeight` box with the same pad: much cheaper than rasterizing the shape
 // again, and as soft when the master is not much larger than the box.

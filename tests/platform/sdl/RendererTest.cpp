@@ -10,10 +10,10 @@
 #include <set>
 
 #include "Gallery.h"
-#include "platform/shared/PngWriter.h"
-#include "platform/shared/Lru.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/Renderer.h"
+#include "platform/shared/Lru.h"
+#include "platform/shared/PngWriter.h"
 
 namespace {
 
@@ -156,6 +156,27 @@ TEST(Sprites, EveryNameHasAShapeWithSoftEdges) {
   EXPECT_EQ(mid[2], 255);
 }
 
+// Texels far inside or outside a shape take their coverage from a neighbour's distance: every
+// sprite, at small, odd, large and stretched sizes, is byte for byte what evaluating every
+// texel gives.
+TEST(Sprites, SkippingTexelsFarFromAnEdgeDrawsTheSameBytes) {
+  const std::pair<int, int> sizes[] = {{1, 1},     {7, 7},     {16, 16}, {33, 33},
+                                       {120, 120}, {256, 256}, {40, 90}, {200, 24}};
+  std::vector<std::string> names = platform::shared::SpriteNames();
+  names.push_back("no_such_sprite");
+  for (auto& name : names) {
+    for (auto [w, h] : sizes) {
+      if (w == 256 && name.rfind("icon_", 0) == 0) continue;  // the largest size once per shape
+      SCOPED_TRACE(name + " " + std::to_string(w) + "x" + std::to_string(h));
+      Image fast = platform::shared::RasterizeSpriteTexels(name, w, h, false);
+      Image every = platform::shared::RasterizeSpriteTexels(name, w, h, true);
+      ASSERT_EQ(fast.width, every.width);
+      ASSERT_EQ(fast.height, every.height);
+      EXPECT_TRUE(fast.rgba == every.rgba);
+    }
+  }
+}
+
 // Counts the dark pips: connected groups of opaque dark texels.
 int CountPips(const Image& img) {
   std::vector<int> seen(img.width * img.height, 0);
@@ -187,7 +208,8 @@ int CountPips(const Image& img) {
 
 TEST(Sprites, DiceShowTheirNumberOfPips) {
   for (int n = 1; n <= 7; ++n)
-    EXPECT_EQ(CountPips(platform::shared::RasterizeSprite("dice" + std::to_string(n), 128)), n) << n;
+    EXPECT_EQ(CountPips(platform::shared::RasterizeSprite("dice" + std::to_string(n), 128)), n)
+        << n;
 }
 
 TEST(Sprites, RoundRectCornersFollowTheRadius) {
