@@ -54,7 +54,11 @@ void NetworkGamesService::ShowLeaderboards() {
       for (const QueuedScore& q : _client.Queue())
         if (q.game == game && q.status != "ranked" && q.status != "rejected")
           waiting.waiting.push_back(q);
-      _local.OpenScreen(title, l10n.Get("Strings", "ServerBoardUnreachable"), BoardRows(waiting));
+      std::vector<DesktopGamesService::Row> rows = BoardRows(waiting);
+      if (!rows.empty())
+        rows.insert(rows.begin(), {l10n.Get("Strings", "ServerBoardOffline"),
+                                   l10n.Get("Strings", "ServerBoardOfflineDetail"), ""});
+      _local.OpenScreen(title, l10n.Get("Strings", "ServerBoardUnreachable"), rows);
       return;
     }
     _local.OpenScreen(title, l10n.Get("Strings", "ServerBoardEmpty"), BoardRows(*board));
