@@ -40,6 +40,7 @@
 #include "scenario/GameRules.h"
 #include "scenario/Replay.h"
 #include "scenario/ScenarioRunner.h"
+#include "scenario/ScoreServerLink.h"
 #include "scenario/bots/BotCli.h"
 #include "scenes/SceneData.h"
 #include "scenes/Scenes.h"
@@ -248,31 +249,13 @@ bool WriteScreenshot(engine::Engine& engine, const std::string& path) {
 
 // Everything a run needs besides the engine: the save store and the platform services. The engine
 // is made first and its scene dropped first, since scene objects hold on to the services.
-// New games start on seeds the score server issued while one is at hand (ranked games), and
-// as normal otherwise (their records go to the offline board).
-class ServerSeeds : public GameStartSource, public std::enable_shared_from_this<ServerSeeds> {
- public:
-  ServerSeeds(services::ScoreServerClient& client, std::string game)
-      : _client(client), _game(std::move(game)) {}
-  GameStart Next() override {
-    GameStart start;
-    start.source = shared_from_this();
-    if (_client.Enabled()) start.seed = _client.TakeSeed(_game);
-    return start;
-  }
-
- private:
-  services::ScoreServerClient& _client;
-  std::string _game;
-};
-
 struct App {
   engine::Engine engine;
   std::unique_ptr<platform::SqlitePreferenceStore> store;
   // Before the services, which send through it, so that it goes after them.
   std::unique_ptr<platform::shared::CurlTransport> transport;
   std::unique_ptr<services::DesktopServices> desktop;
-  std::map<std::string, std::shared_ptr<ServerSeeds>> serverSeeds;
+  catalogue::ScoreServerLink scoreServer;
   std::unique_ptr<services::ScriptedServices> scripted;
   GameStarts starts;
 
@@ -320,11 +303,9 @@ struct App {
     if (clipboard) o.copyToClipboard = platform::sdl::CopyToClipboard;
     transport = std::make_unique<platform::shared::CurlTransport>();
     o.transport = transport.get();
-    for (const auto& game : catalogue::Games())
-      if (game.Built())
-        o.recordKeys[game.name()] = savekeys::Name(savekeys::LastRecord, game.info.prefix);
+    o.recordKeys = catalogue::ScoreServerLink::RecordKeys();
     desktop = std::make_unique<services::DesktopServices>(engine, std::move(o));
-    AttachScoreServer();
+    scoreServer.Attach(engine, *desktop, starts);
     desktop->updates.storeLink = ConstantValues::RateURLAndroid;
     desktop->AttachTo(engine);
     desktop->SetNoticeSource([this]() -> std::optional<std::string> {
@@ -332,33 +313,6 @@ struct App {
       auto notice = store->TakeNotice();
       if (!notice) return std::nullopt;
       return notice->Localized(engine.localization());
-    });
-  }
-
-  // The score server, when the player set one: its leaderboard screen shows the board of the
-  // game on screen, and each game's next start asks it for a seed.
-  void AttachScoreServer() {
-    services::ScoreServerClient* client = desktop->scoreServer.get();
-    desktop->network->currentGame = [this] {
-      const engine::Scene* scene = engine.scene();
-      const catalogue::Game* game = scene ? catalogue::FindByScene(scene->Name()) : nullptr;
-      return game ? game->name() : std::string();
-    };
-    desktop->network->titleOf = [this](const std::string& name) {
-      const catalogue::Game* game = catalogue::Find(name);
-      return game ? engine.localization().Get("Strings", game->info.titleEntry) : name;
-    };
-    for (const auto& game : catalogue::Games())
-      if (game.Built())
-        serverSeeds[game.info.prefix] = std::make_shared<ServerSeeds>(*client, game.name());
-    services::AttachTicker(engine, [this, client](double) {
-      if (!client->Enabled()) return;
-      for (auto& [prefix, source] : serverSeeds)
-        if (!starts.HasRequest(prefix)) {
-          GameStart start;
-          start.source = source;
-          starts.Request(prefix, std::move(start));
-        }
     });
   }
 

@@ -19,8 +19,10 @@
 #include "platform/web/BrowserLoop.h"
 #include "platform/web/BrowserPlatform.h"
 #include "platform/web/CanvasPainter.h"
+#include "platform/web/FetchTransport.h"
 #include "platform/web/WebUpdates.h"
 #include "scenario/GameCatalogue.h"
+#include "scenario/ScoreServerLink.h"
 #include "scenes/SceneData.h"
 #include "scenes/Scenes.h"
 #include "services/DesktopServices.h"
@@ -64,7 +66,9 @@ struct WebApp {
   engine::Engine engine;
   platform::web::LocalStorage storage;
   std::unique_ptr<platform::StoredPreferenceStore> prefs;
+  platform::web::FetchTransport fetch;
   std::unique_ptr<services::DesktopServices> services;
+  catalogue::ScoreServerLink scoreServer;
   std::unique_ptr<platform::web::WebUpdateService> updates;
   platform::web::WebSoundSource sound{engine.clips()};
   std::unique_ptr<platform::web::WebVibrator> vibrator;
@@ -106,8 +110,16 @@ struct WebApp {
     o.ads = services::AdsMode::Sim;
     o.state = std::make_shared<platform::StoredServiceState>(storage, kServicesKey, &log);
     o.copyToClipboard = platform::web::CopyToClipboard;
+    o.transport = &fetch;
+    o.recordKeys = catalogue::ScoreServerLink::RecordKeys();
     services = std::make_unique<services::DesktopServices>(engine, std::move(o));
     services->AttachTo(engine);
+    // The score server: off unless the page's address names one (?server=URL&name=NAME), which
+    // the app then keeps.
+    if (std::string server = platform::web::PageParameter("server"); !server.empty())
+      services->scoreServer->SetAddress(server == "off" ? "" : server);
+    if (std::string name = platform::web::PageParameter("name"); !name.empty())
+      services->scoreServer->SetName(name);
     // Updates come from the page's offline copy of the site, not from a file beside the app.
     updates = std::make_unique<platform::web::WebUpdateService>(services->queue, &log);
     engine.Provide<services::UpdateService>(updates.get());
@@ -119,6 +131,7 @@ struct WebApp {
 
     catalogue::RegisterAll(engine);
     engine.Provide<GameStarts>(&starts);
+    scoreServer.Attach(engine, *services, starts);
     services->consent.askOnlyIn = scenes::FirstScene(engine);
     painter = std::make_unique<platform::web::CanvasPainter>(log);
     loop = std::make_unique<platform::web::BrowserLoop>(engine, *painter);
