@@ -23,3 +23,9 @@ printf '{"wasmBytes":%s,"jsBytes":%s,"wasmBrotliBytes":%s,"jsBrotliBytes":%s,"si
   "$(size $site/orbfall.js.br)" "$sent" >"$out/sizes.json"
 echo "web-test: sizes $(cat "$out/sizes.json")"
 node tests/browser/browser-test.mjs "$site" "$out"
+# A desktop client and this browser client on one local score server, each seeing the other's
+# game on its leaderboard screen.
+cmake --preset release >/dev/null
+cmake --build --preset release --target orbfall orbfall-server >/dev/null
+node tests/browser/server-clients.mjs "$site" build/release/orbfall build/release/orbfall-server \
+  "$out/server-clients"
