@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/DrawList.h"
 #include "support/SceneHarness.h"
 
 namespace {
@@ -215,3 +218,50 @@ TEST_F(UiTest, AFillOverTheWholeCanvasDimsTheBarsBesideIt) {
 }
 
 }  // namespace
+
+// The frame is drawn again only when the list's hash changes: a change of any one field of any
+// command, or of the list's own, must change it.
+TEST(DrawListHash, EveryFieldOfEveryCommandChangesIt) {
+  engine::DrawList base;
+  for (int i = 0; i < 3; ++i) {
+    engine::DrawCmd c;
+    c.sprite = "circle";
+    c.text = i == 1 ? "a text longer than eight bytes" : "";
+    c.center = {10.0f * i, 20};
+    base.cmds.push_back(c);
+  }
+  using Edit = std::function<void(engine::DrawList&, engine::DrawCmd&)>;
+  const std::pair<const char*, Edit> edits[] = {
+      {"canvas", [](auto& l, auto&) { l.canvasHeight += 1; }},
+      {"shake", [](auto& l, auto&) { l.shake.y = 0.5f; }},
+      {"background", [](auto& l, auto&) { l.background.b += 0.01f; }},
+      {"kind", [](auto&, auto& c) { c.kind = engine::DrawCmd::Kind::Text; }},
+      {"sprite", [](auto&, auto& c) { c.sprite = "circlf"; }},
+      {"text tail", [](auto&, auto& c) { c.text = "a text longer than eight bytez"; }},
+      {"text moved to sprite", [](auto&, auto& c) { c.sprite += c.text, c.text.clear(); }},
+      {"center", [](auto&, auto& c) { c.center.x += 0.25f; }},
+      {"size", [](auto&, auto& c) { c.size.y = 1; }},
+      {"rotation", [](auto&, auto& c) { c.rotation = 90; }},
+      {"color", [](auto&, auto& c) { c.color.a = 0.5f; }},
+      {"radius", [](auto&, auto& c) { c.radius = 4; }},
+      {"font size", [](auto&, auto& c) { c.fontSize = 41; }},
+      {"bold", [](auto&, auto& c) { c.bold = true; }},
+      {"align x", [](auto&, auto& c) { c.alignX = -1; }},
+      {"align y", [](auto&, auto& c) { c.alignY = 1; }},
+      {"wrap", [](auto&, auto& c) { c.wrap = true; }},
+      {"shrink", [](auto&, auto& c) { c.shrinkToFit = true; }},
+      {"outline", [](auto&, auto& c) { c.outline.g = 1; }},
+      {"outline width", [](auto&, auto& c) { c.outlineWidth = 2; }},
+      {"clip", [](auto&, auto& c) { c.clip.h = 3; }},
+  };
+  const uint64_t before = base.Hash();
+  EXPECT_EQ(before, engine::DrawList(base).Hash());
+  for (auto& [name, edit] : edits) {
+    engine::DrawList changed = base;
+    edit(changed, changed.cmds[1]);
+    EXPECT_NE(changed.Hash(), before) << name;
+  }
+  engine::DrawList shorter = base;
+  shorter.cmds.pop_back();
+  EXPECT_NE(shorter.Hash(), before);
+}

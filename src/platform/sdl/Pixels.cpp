@@ -64,9 +64,30 @@ bool FillSurface(SDL_Surface* s, const SDL_Rect& rect, const SDL_Rect* clip, Uin
   for (int k = 0; k < 16; ++k) mul16[k] = static_cast<uint16_t>(mul[k % 4]);
   for (int k = 0; k < 16; ++k) add16[k] = static_cast<uint16_t>(add[k % 4]);
   const size_t bytes = static_cast<size_t>(area.w) * 4;
+#ifdef __SSE2__
+  const __m128i mulV = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mul16));
+  const __m128i one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
+  uint8_t add8[16];
+  for (int k = 0; k < 16; ++k) add8[k] = static_cast<uint8_t>(add16[k]);
+  const __m128i addV = _mm_loadu_si128(reinterpret_cast<const __m128i*>(add8));
+  // The same sums sixteen bytes at once: the quotient is at most 255, so packing keeps it, and
+  // the colour's part is added as bytes that wrap as the single bytes' sums do.
+  auto over = [&](__m128i half) {
+    const __m128i v = _mm_mullo_epi16(half, mulV);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+  };
+#endif
   for (int y = 0; y < area.h; ++y) {
     uint8_t* p = first + static_cast<size_t>(y) * s->pitch;
     size_t i = 0;
+#ifdef __SSE2__
+    for (; i + 16 <= bytes; i += 16) {
+      const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i lo = over(_mm_unpacklo_epi8(px, zero)), hi = over(_mm_unpackhi_epi8(px, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i),
+                       _mm_add_epi8(_mm_packus_epi16(lo, hi), addV));
+    }
+#endif
     for (; i + 16 <= bytes; i += 16)
       for (size_t k = 0; k < 16; ++k) {
         const uint16_t v = static_cast<uint16_t>(mul16[k] * p[i + k]);
