@@ -18,7 +18,7 @@ endif()
 # app's frame about 15 % faster than -Oz), the whole program seen at link time (-flto: code no
 # entry point reaches goes, small functions fold across files), the browser's own exceptions
 # instead of calls out to JavaScript around every call that may throw, no names in the .wasm,
-# and none of the bots or the scenario scripts' board writers (ORBFALL_NO_BOTS).
+# and none of the scenario scripts' board writers (ORBFALL_NO_BOTS; the bots stay: they play replays).
 set(ORBFALL_WEB_OPTIMIZE "-Oz" CACHE STRING "The browser build's optimisation flag")
 set(CMAKE_C_FLAGS_RELEASE "${ORBFALL_WEB_OPTIMIZE} -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "${ORBFALL_WEB_OPTIMIZE} -DNDEBUG")

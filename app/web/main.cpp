@@ -3,15 +3,18 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Printable.h"
 #include "framework/ConstantValues.h"
 #include "framework/GameStart.h"
+#include "framework/Replays.h"
 #include "framework/SaveKeys.h"
 #include "framework/ScreenReader.h"
 #include "framework/panels/PanelKeys.h"
@@ -21,11 +24,14 @@
 #include "platform/web/CanvasPainter.h"
 #include "platform/web/FetchTransport.h"
 #include "platform/web/WebUpdates.h"
+#include "rules/Record.h"
 #include "scenario/GameCatalogue.h"
+#include "scenario/Replay.h"
 #include "scenario/ScoreServerLink.h"
 #include "scenes/SceneData.h"
 #include "scenes/Scenes.h"
 #include "services/DesktopServices.h"
+#include "services/Toast.h"
 
 // clang-format off
 EM_JS(void, web_log, (const char* line), { console.log(UTF8ToString(line)); });
@@ -50,6 +56,11 @@ EM_JS(void, web_fetch_locale, (const char* code), {
     _free(t);
   });
 });
+EM_JS(char*, web_replay_fragment, (), { return allocateUTF8(OrbfallPage.replayFragment()); });
+EM_JS(int, web_share_replay, (const char* name, const char* text), {
+  return OrbfallPage.shareReplay(UTF8ToString(name), UTF8ToString(text));
+});
+EM_JS(void, web_replay_left, (), { OrbfallPage.replayLeft(); });
 EM_JS(int, web_prefers_reduced_motion, (), {
   return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
 });
@@ -59,6 +70,32 @@ namespace {
 
 constexpr const char* kPrefsKey = "orbfall.prefs";
 constexpr const char* kServicesKey = "orbfall.services";
+
+// Replays in the page: Watch plays the record in its game's scene on an engine and a store of
+// its own, to its end at once (the page cannot wait between a replay's frames), and shows its end
+// over the app until the player leaves; Share makes a link that carries the record in its
+// fragment (never sent to a server), or downloads the file when the record is too long for one.
+class PageReplays : public ReplayService {
+ public:
+  void Watch(std::string bytes) override { _pending = std::move(bytes); }
+  bool CanKeep() const override { return true; }
+  std::string KeepLabel() const override { return "Replay Share"; }
+  Kept Keep(const std::string& bytes, int64_t score) override {
+    rules::Record record;
+    std::string why;
+    if (!rules::Record::Decode(bytes, record, why)) return {false, "Replay Not Saved", why};
+    const std::string name = replays::FileName(record.game, score, std::time(nullptr));
+    const int made = web_share_replay(name.c_str(), scenario::ToLinkText(bytes).c_str());
+    if (made == 1) return {true, "Replay Link Copied", ""};
+    if (made == 2) return {true, "Replay Downloaded", name};
+    return {false, "Replay Not Saved", "the browser refused"};
+  }
+
+  std::string TakePending() { return std::exchange(_pending, {}); }
+
+ private:
+  std::string _pending;
+};
 
 // Everything the page runs on. Made once and kept for the life of the page (a page is never
 // quit, it is closed), in this order, since each part uses the ones before it.
@@ -80,6 +117,10 @@ struct WebApp {
   std::vector<engine::Ref<engine::GameObject>> controls;
   std::string sentControls, sentLabel;
   GameStarts starts;
+  PageReplays replays;
+  std::unique_ptr<scenario::FinishedReplay> replay;
+  scenario::ReplayOutcome lastReplay;
+  engine::DrawList replayFrame;
 
   WebApp() {
     engine::Log& log = engine.log();
@@ -137,7 +178,62 @@ struct WebApp {
     loop = std::make_unique<platform::web::BrowserLoop>(engine, *painter);
     loop->Resize(web_surface_width(), web_surface_height());
     engine.SetScreenSize(std::max(1, loop->view().w), std::max(1, loop->view().h));
+    engine.Provide<ReplayService>(&replays);
     engine.LoadScene(scenes::FirstScene(engine));
+    // A shared link opens its replay over the menu.
+    std::string text = TakeString(web_replay_fragment()), bytes;
+    if (!text.empty()) {
+      if (scenario::FromLinkText(text, bytes))
+        replays.Watch(std::move(bytes));
+      else
+        RefusedReplay("the link holds no game record");
+    }
+  }
+
+  void RefusedReplay(const std::string& why) {
+    lastReplay = {};
+    lastReplay.error = why;
+    engine.log().Info("Replay: not played: " + why);
+    services::ShowToast(engine, Filled(engine.localization().Get("UI Text", "Replay Refused"), why),
+                        6.0);
+    web_replay_left();
+  }
+
+  // Before a frame: a replay asked for is played, then shown until the player leaves it.
+  void WatchPending() {
+    std::string bytes = replays.TakePending();
+    if (bytes.empty()) return;
+    replay = std::make_unique<scenario::FinishedReplay>(engine, std::max(1, loop->view().w),
+                                                        std::max(1, loop->view().h));
+    lastReplay = replay->Play(bytes);
+    if (!lastReplay.ok) {
+      replay.reset();
+      RefusedReplay(lastReplay.error);
+      return;
+    }
+    engine.log().Info("Replay: " + lastReplay.game + " score " + std::to_string(lastReplay.score) +
+                      " level " + std::to_string(lastReplay.level));
+    loop->SetCover([this](const engine::InputFrame& in) -> const engine::DrawList* {
+      if (!replay) return nullptr;
+      if (in.screenWidth > 0) replay->Resize(in.screenWidth, in.screenHeight);
+      if (replay->Input(in)) {
+        replay.reset();
+        web_replay_left();
+        return nullptr;
+      }
+      replayFrame = replay->Frame();
+      return &replayFrame;
+    });
+  }
+
+  static std::string Filled(std::string text, const std::string& value) {
+    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+    return text;
+  }
+  static std::string TakeString(char* text) {
+    std::string out = text ? text : "";
+    std::free(text);
+    return out;
   }
 };
 
@@ -247,6 +343,18 @@ std::string Probe(const std::string& request) {
     if (!engine.prefs().HasKey(key)) return "{}";
     return nlohmann::json{{"pref", engine.prefs().GetInt(key)}}.dump();
   }
+  if (verb == "replay") {
+    const scenario::ReplayOutcome& r = g_app->lastReplay;
+    return nlohmann::json{{"shown", g_app->replay != nullptr},
+                          {"ok", r.ok},
+                          {"game", r.game},
+                          {"score", r.score},
+                          {"level", r.level},
+                          {"moves", r.moves},
+                          {"over", r.over},
+                          {"error", r.error}}
+        .dump();
+  }
   return "{}";
 }
 
@@ -257,6 +365,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE double orbfall_frame(double nowMs) {
   if (!g_app) return 0;
   try {
+    g_app->WatchPending();
     double next = g_app->loop->Frame(nowMs);
     ShareWithScreenReaders();
     return next;

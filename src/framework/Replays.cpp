@@ -43,7 +43,7 @@ bool CanWatch(engine::Engine& engine, Manager& manager, bool best) {
 
 bool CanSave(engine::Engine& engine, Manager& manager) {
   ReplayService* service = Service(engine);
-  return service && service->CanSave() && !Kept(manager, false).empty();
+  return service && service->CanKeep() && !Kept(manager, false).empty();
 }
 
 void Watch(engine::Engine& engine, Manager& manager, bool best) {
@@ -58,13 +58,10 @@ void Save(engine::Engine& engine, Manager& manager) {
   ReplayService* service = Service(engine);
   const std::string bytes = Kept(manager, false);
   if (!service || bytes.empty()) return;
-  std::string pathOrError;
-  const bool saved = service->Save(bytes, manager.score, pathOrError);
-  auto& texts = engine.localization();
-  services::ShowToast(
-      engine,
-      Replaced(texts.Get("UI Text", saved ? "Replay Saved" : "Replay Not Saved"), pathOrError),
-      saved ? 6.0 : 4.0);
+  const ReplayService::Kept kept = service->Keep(bytes, manager.score);
+  services::ShowToast(engine,
+                      Replaced(engine.localization().Get("UI Text", kept.entry), kept.value),
+                      kept.ok ? 6.0 : 4.0);
 }
 
 std::string FileName(const std::string& game, int64_t score, int64_t epochSeconds) {

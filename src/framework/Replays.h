@@ -13,15 +13,22 @@ class Manager;
 // page provide it through the engine's locator; without it the game-over panel offers neither.
 class ReplayService {
  public:
+  // What keeping a replay came to: the "UI Text" entry that tells the player, and its {0}.
+  struct Kept {
+    bool ok = false;
+    std::string entry, value;
+  };
+
   virtual ~ReplayService() = default;
   // Plays the record to watch once the current frame is done, in the game's own scene on a store
   // of its own; the player's scene is back as it was when the replay is left.
   virtual void Watch(std::string bytes) = 0;
-  // Whether Save writes a file here.
-  virtual bool CanSave() const = 0;
-  // Writes the record as "<game>-<score>-<date>.orbrec" into the data folder: true with the
-  // file's path, false with the reason.
-  virtual bool Save(const std::string& bytes, int64_t score, std::string& pathOrError) = 0;
+  // Whether Keep does anything here, and the "UI Text" entry of its button.
+  virtual bool CanKeep() const = 0;
+  virtual std::string KeepLabel() const { return "Replay Save"; }
+  // Keeps the finished game's record for the player to send: a window writes
+  // "<game>-<score>-<date>.orbrec" into the data folder, a page makes a link or a download.
+  virtual Kept Keep(const std::string& bytes, int64_t score) = 0;
 };
 
 namespace replays {

@@ -79,17 +79,14 @@ std::vector<std::string> FuzzScenes();
 std::string ListText();
 
 // A bot factory for a bot type whose constructor takes the odds of a style (OddsFor). The
-// browser build (ORBFALL_NO_BOTS) has no bots and no scenario scripts: its entries leave the bot
-// and the board writer empty, so their code stays out of the page's download.
+// browser build (ORBFALL_NO_BOTS) has no scenario scripts: its entries leave the board writer
+// empty, so its code stays out of the page's download; it keeps the bots, which play a replay's
+// moves in the game's scene.
 template <class Bot>
 BotFactory BotOf() {
-#ifdef ORBFALL_NO_BOTS
-  return nullptr;
-#else
   return [](bots::BotStyle style) -> std::unique_ptr<bots::GameBot> {
     return std::make_unique<Bot>(Bot::OddsFor(style));
   };
-#endif
 }
 
 // The scenario block's board writer of a game (empty in the browser build, see BotOf: the

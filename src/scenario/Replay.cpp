@@ -458,23 +458,33 @@ class WatchBar : public ReplayWatcher {
 WatchSession::WatchSession(engine::Engine& player, ReplayScreen& screen)
     : _player(player), _screen(screen) {}
 
-ReplayOutcome WatchSession::Play(std::string_view bytes) {
-  // An engine of the replay's own: the player's scene stays loaded, untouched, behind it.
-  engine::Engine replay;
+namespace {
+
+// An engine of the replay's own, beside the player's, whose scene stays loaded and untouched: the
+// player's texts, language and sound, the app's scenes, no services of the player's.
+void PrepareReplayEngine(engine::Engine& replay, engine::Engine& player,
+                         engine::MemoryAppServices& app, int width, int height) {
   replay.log().KeepRecent(256);
-  replay.localization() = _player.localization();
+  replay.localization() = player.localization();
   replay.localization().SetLog(&replay.log());
   catalogue::RegisterAll(replay);
-  replay.SetScreenSize(std::max(1, _screen.Width()), std::max(1, _screen.Height()));
-  replay.SetSound(&_player.sound());
-  engine::MemoryAppServices app;
-  app.systemLanguage = _player.app().SystemLanguage();
-  app.version = _player.app().Version();
+  replay.SetScreenSize(std::max(1, width), std::max(1, height));
+  replay.SetSound(&player.sound());
+  app.systemLanguage = player.app().SystemLanguage();
+  app.version = player.app().Version();
   app.canQuit = false;
   replay.SetApp(&app);
   // Read for the player's language, sound and vibration choices only: the replayer plays on a
   // store of its own.
-  replay.SetPrefs(&_player.prefs());
+  replay.SetPrefs(&player.prefs());
+}
+
+}  // namespace
+
+ReplayOutcome WatchSession::Play(std::string_view bytes) {
+  engine::Engine replay;
+  engine::MemoryAppServices app;
+  PrepareReplayEngine(replay, _player, app, _screen.Width(), _screen.Height());
   Driver driver(replay);
   services::ScriptedServices services(&replay.log());
   services.AttachTo(replay);
@@ -493,7 +503,52 @@ ReplayOutcome WatchSession::Play(std::string_view bytes) {
   return out;
 }
 
-bool WindowReplays::Save(const std::string& bytes, int64_t score, std::string& pathOrError) {
+FinishedReplay::FinishedReplay(engine::Engine& player, int width, int height)
+    : _services(&_engine.log()) {
+  PrepareReplayEngine(_engine, player, _app, width, height);
+  _services.AttachTo(_engine);
+  _replayer = std::make_unique<Replayer>(_engine, _driver, _services);
+}
+
+FinishedReplay::~FinishedReplay() {
+  _replayer.reset();
+  _engine.SetPrefs(nullptr);
+  _engine.SetSound(nullptr);
+  _engine.SetApp(nullptr);
+}
+
+const ReplayOutcome& FinishedReplay::Play(std::string_view bytes) {
+  _outcome = _replayer->Play(bytes);
+  // The scene's last frame is drawn once more now that the game is over.
+  if (_outcome.ok) _driver.Frames(2);
+  return _outcome;
+}
+
+void FinishedReplay::Resize(int width, int height) {
+  _engine.SetScreenSize(std::max(1, width), std::max(1, height));
+  if (_outcome.ok) _driver.Frames(1);
+}
+
+engine::DrawList FinishedReplay::Frame() {
+  BarState end;
+  end.ended = true;
+  end.movesDone = end.movesTotal = _outcome.moves;
+  return WithBar(_engine.drawList(), end, _engine.localization());
+}
+
+bool FinishedReplay::Input(const engine::InputFrame& in) {
+  _controls.Input(in, _engine.CanvasSize());
+  return _controls.left();
+}
+
+ReplayService::Kept WindowReplays::Keep(const std::string& bytes, int64_t score) {
+  Kept kept;
+  kept.ok = Save(bytes, score, kept.value);
+  kept.entry = kept.ok ? "Replay Saved" : "Replay Not Saved";
+  return kept;
+}
+
+bool WindowReplays::Save(const std::string& bytes, int64_t score, std::string& pathOrError) const {
   namespace fs = std::filesystem;
   rules::Record record;
   if (!rules::Record::Decode(bytes, record, pathOrError)) return false;
@@ -574,6 +629,24 @@ std::string WriteErrorRecord(engine::Engine& engine, const std::string& folder) 
   engine.log().Info("The game's record at the error: " + engine::Printable(path) +
                     " (orbfall --headless --replay FILE plays it again)");
   return path;
+}
+
+std::string ToLinkText(std::string_view bytes) {
+  std::string text = rules::Record::ToText(bytes);
+  while (!text.empty() && text.back() == '=') text.pop_back();
+  for (char& c : text) c = c == '+' ? '-' : c == '/' ? '_' : c;
+  return text;
+}
+
+bool FromLinkText(std::string_view text, std::string& bytes) {
+  if (text.size() % 4 == 1) return false;
+  std::string padded(text);
+  for (char& c : padded) {
+    if (c == '+' || c == '/' || c == '=') return false;  // base64url only
+    c = c == '-' ? '+' : c == '_' ? '/' : c;
+  }
+  while (padded.size() % 4 != 0) padded.push_back('=');
+  return rules::Record::FromText(padded, bytes);
 }
 
 bool ReadReplayFile(const std::string& path, std::string& bytes, std::string& error) {

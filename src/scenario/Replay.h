@@ -13,9 +13,7 @@ namespace rules {
 struct Record;
 }
 
-namespace services {
-class ScriptedServices;
-}
+#include "services/ScriptedServices.h"
 
 namespace scenario {
 
@@ -139,14 +137,44 @@ class WatchSession {
   long _framesRun = 0, _framesShown = 0;
 };
 
+// A record played in its game's scene to its end at once, on an engine, services and a store of
+// its own (a page cannot wait between frames): its last frame shows with the replay's bar until
+// the player leaves. The player's engine is not touched.
+class FinishedReplay {
+ public:
+  FinishedReplay(engine::Engine& player, int width, int height);
+  ~FinishedReplay();
+  FinishedReplay(const FinishedReplay&) = delete;
+  FinishedReplay& operator=(const FinishedReplay&) = delete;
+
+  const ReplayOutcome& Play(std::string_view bytes);
+  const ReplayOutcome& outcome() const { return _outcome; }
+  void Resize(int width, int height);
+  // The replay's last frame with its bar.
+  engine::DrawList Frame();
+  // Reads the player's input: true once the player left (Escape, back, the bar's leave button).
+  bool Input(const engine::InputFrame& in);
+
+ private:
+  engine::MemoryAppServices _app;
+  engine::Engine _engine;
+  Driver _driver{_engine};
+  services::ScriptedServices _services;
+  std::unique_ptr<Replayer> _replayer;
+  ReplayControls _controls;
+  ReplayOutcome _outcome;
+};
+
 // The replay service of a window session: Watch plays after the frame (RunPending, on the screen
 // the window lends), Save writes into the data folder (none: it cannot save).
 class WindowReplays : public ReplayService {
  public:
   explicit WindowReplays(std::string folder) : _folder(std::move(folder)) {}
   void Watch(std::string bytes) override { _pending = std::move(bytes); }
-  bool CanSave() const override { return !_folder.empty(); }
-  bool Save(const std::string& bytes, int64_t score, std::string& pathOrError) override;
+  bool CanKeep() const override { return !_folder.empty(); }
+  Kept Keep(const std::string& bytes, int64_t score) override;
+  // Writes the record into the folder: true with the file's path, false with the reason.
+  bool Save(const std::string& bytes, int64_t score, std::string& pathOrError) const;
   bool HasPending() const { return !_pending.empty(); }
   // Plays the waiting replay on `screen`; a record that cannot be played is said in the player's
   // scene (a message in the player's language).
@@ -163,6 +191,11 @@ class WindowReplays : public ReplayService {
 std::string WriteErrorRecord(engine::Engine& engine, const std::string& folder);
 // A log line that tells of an internal error.
 bool IsInternalError(std::string_view line);
+
+// A record as the text of a link (base64url, no padding), and back; false for a text that is
+// not one.
+std::string ToLinkText(std::string_view bytes);
+bool FromLinkText(std::string_view text, std::string& bytes);
 
 // Reads a replay file: false, with the reason, for one that cannot be read or is over
 // kMaxReplayBytes.

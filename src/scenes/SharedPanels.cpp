@@ -523,7 +523,15 @@ class ReplayActions : public engine::Behaviour {
     Manager* manager = ui ? ui->_manager : nullptr;
     watch->SetActive(manager && replays::CanWatch(engine(), *manager, false));
     best->SetActive(manager && replays::CanWatch(engine(), *manager, true));
-    save->SetActive(manager && replays::CanSave(engine(), *manager));
+    const bool canSave = manager && replays::CanSave(engine(), *manager);
+    save->SetActive(canSave);
+    // A window saves a file, a page shares a link: the button says which.
+    if (auto* service = engine().Get<ReplayService>(); canSave && service)
+      if (auto* label = save->Find("Label");
+          label && label->text && label->text->entry != service->KeepLabel()) {
+        label->text->entry = service->KeepLabel();
+        label->text->boundVersion = 0;
+      }
   }
 
  private:

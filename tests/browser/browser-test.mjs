@@ -7,12 +7,13 @@
 // playing, "reload" switches to it and the save stays); every game of the catalogue starts a game
 // and takes a touch, Block Stack plays (by touch and by a key), a screen reader hears the moves
 // and the panels through the live region and finds the page's buttons by name, the browser's
-// reduced-motion preference is taken, and a damaged stored value does not stop the app.
+// reduced-motion preference is taken, a shared replay link plays the desktop's game of the same
+// record, and a damaged stored value does not stop the app.
 // Any console error or page error fails the run. Screenshots and figures go to the out folder.
 //
 //   node tests/browser/browser-test.mjs SITE_DIR OUT_DIR
 import { chromium } from "playwright-core";
-import { spawn } from "node:child_process";
+import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
@@ -143,6 +144,15 @@ async function backToMenu(page) {
   await pause(page, 300);
   await tapIfShown(page, "BackMenuButton");
   await waitFor(page, "the menu", async () => (await sceneOf(page)) === "Menu");
+}
+
+// The desktop's headless replay of a record: its final score, level and moves.
+function desktopReplay(file) {
+  const binary = process.env.ORBFALL_BINARY ?? path.join(repo, "build/release/orbfall");
+  const run = spawnSync(binary, ["--headless", "--replay", file], { encoding: "utf8" });
+  const m = /replay: \S+ score (\d+) level (\d+) moves (\d+)/.exec(run.stdout ?? "");
+  if (!m) fail(`the desktop replay of ${file} said: ${run.stdout}${run.stderr}`);
+  return { score: Number(m[1]), level: Number(m[2]), moves: Number(m[3]) };
 }
 
 const stored = (page) => page.evaluate(() => JSON.parse(localStorage.getItem("orbfall.prefs") ?? "null"));
@@ -520,6 +530,33 @@ async function main() {
     await open(page, url);
     check((await probe(page, "pref rmot")).pref === 1, "a browser that asks for less motion gets it");
     await page.emulateMedia({ reducedMotion: null });
+
+    // --- a shared replay link: the record in the fragment plays in the page ---------------------
+    // The same game as the desktop's headless replay of the same record: final score and level.
+    const recordFile = path.join(repo, "tests/records/orbfall-21525-level36.orbrec");
+    const linkText = fs.readFileSync(recordFile).toString("base64url");
+    const desktop = desktopReplay(recordFile);
+    const savedAtReplay = JSON.stringify(await stored(page));
+    await page.goto("about:blank");
+    await open(page, `${url}#replay=${linkText}`);
+    let shared = {};
+    await waitFor(page, "the shared replay", async () => (shared = await probe(page, "replay")).shown, 20000);
+    check(shared.ok && shared.score === desktop.score && shared.level === desktop.level &&
+          shared.moves === desktop.moves,
+          `the shared link plays the desktop's game (${JSON.stringify(shared)}, desktop ${JSON.stringify(desktop)})`);
+    await waitFor(page, "the loading screen to go", () => page.evaluate(() =>
+      getComputedStyle(document.getElementById("loading")).display === "none"), 5000);
+    await page.screenshot({ path: path.join(out, "replay-link.png") });
+    await page.keyboard.press("Escape");
+    await waitFor(page, "the replay to be left", async () => !(await probe(page, "replay")).shown);
+    check(!(await page.evaluate(() => location.hash)), "a left replay leaves the address as the app's");
+    check(JSON.stringify(await stored(page)) === savedAtReplay, "a replay leaves the saves as they were");
+    // A damaged link: said, and the app opens as usual.
+    await page.goto("about:blank");
+    await open(page, `${url}#replay=not*a*record`);
+    await waitFor(page, "the damaged link's answer", async () => (await probe(page, "replay")).error !== "");
+    check(!(await probe(page, "replay")).shown && (await sceneOf(page)) === "Menu",
+          "a damaged link is refused and the menu opens");
 
     // --- damaged storage: a broken value and a broken entry ------------------------------------
     await page.evaluate(() => localStorage.setItem("orbfall.prefs", "{ this is not json"));

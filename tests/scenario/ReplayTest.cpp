@@ -491,4 +491,30 @@ TEST(Watch, TheGameOverPanelWatchesAndSavesTheGameJustPlayed) {
   std::filesystem::remove_all(folder);
 }
 
+// A page plays the replay to its end at once and shows its end until the player leaves; the
+// record travels in a link as base64url.
+TEST(Watch, APagePlaysTheReplayToItsEndAndTheLinkCarriesTheRecord) {
+  std::string bytes;
+  EXPECT_TRUE(scenario::FromLinkText(scenario::ToLinkText(BotRecord()), bytes));
+  EXPECT_EQ(bytes, BotRecord());
+  const std::string link = scenario::ToLinkText(BotRecord());
+  EXPECT_EQ(link.find_first_of("+/="), std::string::npos) << link;
+  for (const char* bad : {"a", "ab+c", "ab/c", "abc=", "a*bc"})
+    EXPECT_FALSE(scenario::FromLinkText(bad, bytes)) << bad;
+
+  ReplayFixture f;
+  const uint64_t before = bots::StoreDigest(f.h.prefs());
+  scenario::FinishedReplay replay(f.h.engine, 1080, 1920);
+  const scenario::ReplayOutcome& out = replay.Play(BotRecord());
+  ASSERT_TRUE(out.ok) << out.error;
+  ScriptedScreen seen;
+  seen.last = replay.Frame();
+  EXPECT_TRUE(seen.Shows("End of the replay"));
+  EXPECT_FALSE(replay.Input({}));
+  engine::InputFrame back;
+  back.back = true;
+  EXPECT_TRUE(replay.Input(back));
+  EXPECT_EQ(bots::StoreDigest(f.h.prefs()), before);
+}
+
 }  // namespace watching

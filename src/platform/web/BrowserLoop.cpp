@@ -55,6 +55,22 @@ double BrowserLoop::Frame(double nowMs) {
   const bool gotInput = _gotInput;
   _gotInput = false;
 
+  if (_cover) {
+    if (const engine::DrawList* list = _cover(in)) {
+      if (_view.w > 0) _painter.Paint(*list, _view);
+      _redraw = false;
+      _lastMs = nowMs;
+      if (!_painted) {
+        _painted = true;
+        web_first_frame();
+      }
+      return gotInput ? kNextAnimationFrame : kMaxIdleSeconds * 1000;
+    }
+    // Gone: the app's own frame is painted whole again, its clock going on from here.
+    _cover = nullptr;
+    _redraw = true;
+    _lastMs = nowMs;
+  }
   const auto elapsedUs =
       _lastMs < 0 ? int64_t{0} : static_cast<int64_t>(std::llround((nowMs - _lastMs) * 1000));
   _lastMs = nowMs;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/Engine.h"
 #include "engine/InputFrame.h"
 #include "platform/web/CanvasPainter.h"
@@ -35,6 +37,10 @@ class BrowserLoop {
   void Resize(int surfaceWidth, int surfaceHeight);
   // Paint the last frame again (fonts arrived, the surface was cleared).
   void Redraw() { _redraw = true; }
+  // Something shown over the app (a replay to watch): given each frame's input, the list to
+  // paint in place of the engine's, whose frames wait meanwhile; null once it is gone.
+  using Cover = std::function<const engine::DrawList*(const engine::InputFrame& in)>;
+  void SetCover(Cover cover) { _cover = std::move(cover), _redraw = _gotInput = true; }
 
   const View& view() const { return _view; }
 
@@ -42,6 +48,7 @@ class BrowserLoop {
   engine::Engine& _engine;
   CanvasPainter& _painter;
   engine::InputFrame _input;
+  Cover _cover;
   View _view;
   double _lastMs = -1;
   bool _gotInput = false, _redraw = true, _resized = false, _slept = false, _painted = false;

@@ -2,6 +2,8 @@
 // and the frame scheduling. The wasm side calls in through OrbfallPage; the page calls the wasm
 // side through the exported orbfall_* functions.
 var OrbfallPage = (function () {
+  // The longest link a replay is shared as; a longer record goes as a downloaded file.
+  var MAX_REPLAY_LINK = 8000;
   "use strict";
   var canvas = null, ctx = null;
   var view = { x: 0, y: 0, w: 0, h: 0, scale: 1 };
@@ -634,6 +636,10 @@ var OrbfallPage = (function () {
     },
     start: function () {
       started = true;
+      // A replay link followed from the open page: the page opens it as it would a new one.
+      window.addEventListener("hashchange", function () {
+        if (location.hash.indexOf("#replay=") === 0) location.reload();
+      });
       listen();
       requestFrame();
     },
@@ -649,6 +655,37 @@ var OrbfallPage = (function () {
         answer.y = rect.top + answer.deviceY * rect.height / canvas.height;
       }
       return answer;
+    },
+    // Replays shared as links: the record rides in the fragment, which never reaches a server.
+    replayFragment: function () {
+      return location.hash.indexOf("#replay=") === 0 ? location.hash.slice(8) : "";
+    },
+    // 1: the link is copied; 2: too long for a link, the record is downloaded as a file.
+    shareReplay: function (name, text) {
+      var link = location.origin + location.pathname + "#replay=" + text;
+      if (link.length <= MAX_REPLAY_LINK) {
+        window.orbfallSharedLink = link;
+        if (navigator.clipboard && navigator.clipboard.writeText)
+          navigator.clipboard.writeText(link).catch(function () {});
+        return 1;
+      }
+      var b64 = text.replace(/-/g, "+").replace(/_/g, "/");
+      var raw = atob(b64 + "===".slice((b64.length + 3) % 4));
+      var bytes = new Uint8Array(raw.length);
+      for (var i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+      var a = document.createElement("a");
+      a.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      window.orbfallDownloadedReplay = name;
+      return 2;
+    },
+    // Left: a reload opens the app again, not the replay.
+    replayLeft: function () {
+      if (location.hash.indexOf("#replay=") === 0)
+        history.replaceState(null, "", location.pathname + location.search);
     },
     firstFrame: function () {
       window.orbfallFirstFrameMs = performance.now();
