@@ -14,9 +14,6 @@ class ConstantValues {
   // Highest count of rewarded ads watched in a game at which the ad buttons are still offered.
   static constexpr int rewardedAdWatchedCounterMax = 5;
   static constexpr int reward_BombCoinCountForRewardAd = 2;
-  static constexpr int reward_BombCoinCountForRewardedInterstitialAd = 2;
-  static constexpr int reward_RotateCoinCountForRewardedAd = 3;
-  static constexpr int reward_RotateCoinCountForRewardedInterstitialAd = 5;
   // A game over with more than this score counts towards the rate prompt.
   static constexpr int64_t rateCountArtirmakIcinGerekenScore = 50000;
   // Last rate counter value that still counts up at game over.
@@ -33,9 +30,6 @@ class ConstantValues {
   static constexpr float bombAdButtonClickedTimeController = 10.0f;
   // Combo count at which Orbfall first shows the combo pop-up.
   static constexpr int comboGorunmeSayisi = 3;
-  static constexpr int _comboCountForRewardBombCoin = 10;
-  static constexpr int _comboCountForRewardBombCoinBlockGame = 7;
-  static constexpr int _comboCountForRewardRotateCoin = 5;
   // Points for an emptied board, by level band.
   static constexpr int hicTopKalmadigindaVerilecekPuan25LvAlti = 10000;
   static constexpr int hicTopKalmadigindaVerilecekPuan50LvAlti = 25000;

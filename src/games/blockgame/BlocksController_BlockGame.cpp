@@ -5,7 +5,6 @@
 
 #include "engine/Engine.h"
 #include "framework/AudioManager.h"
-#include "framework/ConstantValues.h"
 #include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/Themes.h"

@@ -324,8 +324,8 @@ void Manager_BlockGame::RotateButtonCoinEarned(int _value) {
 void Manager_BlockGame::RotateAdButtonClicked() {
   SetActiveIfPresent(_rotateCoinAdButton, false);
   if (!_rewardedInterstitialAdController || !_rewardedInterstitialAdController->IsAdReady()) return;
-  _manager->OdulBombCount = ConstantValues::reward_BombCoinCountForRewardedInterstitialAd;
-  _manager->OdulRotateCoinCount = ConstantValues::reward_RotateCoinCountForRewardedInterstitialAd;
+  _manager->OdulBombCount = blockgame::rules::kInterstitialBombCoins;
+  _manager->OdulRotateCoinCount = blockgame::rules::kInterstitialRotateCoins;
   _manager->ReklamOdulluGecisIzle();
 }
 
@@ -425,11 +425,10 @@ void Manager_BlockGame::ReklamOdulluIzlendi() {
   _manager->rewardedAdWatchedCounter += 1;
   switch (_manager->whereFromComeThisRewardedAd) {
     case 1:
-      RecordEvent({blockgame::rules::EventKind::Coins,
-                   ConstantValues::reward_BombCoinCountForRewardAd,
-                   ConstantValues::reward_RotateCoinCountForRewardedAd});
-      _manager->BombCoinEarned(ConstantValues::reward_BombCoinCountForRewardAd);
-      RotateButtonCoinEarned(ConstantValues::reward_RotateCoinCountForRewardedAd);
+      RecordEvent({blockgame::rules::EventKind::Coins, blockgame::rules::kAdBombCoins,
+                   blockgame::rules::kAdRotateCoins});
+      _manager->BombCoinEarned(blockgame::rules::kAdBombCoins);
+      RotateButtonCoinEarned(blockgame::rules::kAdRotateCoins);
       return;
     case 0:
       RecordEvent({blockgame::rules::EventKind::Continue});

@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "framework/BoardPosition.h"
-#include "framework/ConstantValues.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/UI_Manager.h"
 #include "games/blockgame/Block.h"
@@ -466,9 +465,8 @@ bool BlockGameBot::ReplayEntry(BotContext& ctx, const ::rules::Record& record, s
         done = state == State::Waiting && TakeCoinsForAd(ctx, p);
         // The rotate coins' rewarded interstitial: its button waits a minute of the session's
         // clock, which a replay's fresh scene has not run; the record says it was watched.
-        if (!done && state == State::Waiting &&
-            event.bomb == ConstantValues::reward_BombCoinCountForRewardedInterstitialAd &&
-            event.rotate == ConstantValues::reward_RotateCoinCountForRewardedInterstitialAd) {
+        if (!done && state == State::Waiting && event.bomb == r::kInterstitialBombCoins &&
+            event.rotate == r::kInterstitialRotateCoins) {
           p.game->RotateAdButtonClicked();
           done = true;
         }

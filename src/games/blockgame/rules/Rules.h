@@ -32,6 +32,11 @@ constexpr int kComboForRotateCoin = 5;
 constexpr int kComboForBombCoin = 7;
 // Rotate coins of the game-over continue.
 constexpr int kContinueRotateCoins = 3;
+// Coins of the coin ad button's rewarded ad, and of the rotate button's rewarded interstitial.
+constexpr int kAdBombCoins = 2;
+constexpr int kAdRotateCoins = 3;
+constexpr int kInterstitialBombCoins = 2;
+constexpr int kInterstitialRotateCoins = 5;
 // The one bomb reward a rush run still takes (the rating reward).
 constexpr int kRushRewardBombCoins = 10;
 
