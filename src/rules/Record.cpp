@@ -108,6 +108,17 @@ Entry Entry::Make(bool event, std::initializer_list<int64_t> v) {
   return e;
 }
 
+Entry ResumedEntry(int64_t tag, uint64_t seed, uint64_t draws) {
+  return Entry::Event({tag, static_cast<int64_t>(seed), static_cast<int64_t>(draws)});
+}
+
+bool ReadResumed(const Entry& entry, uint64_t& seed, uint64_t& draws) {
+  if (!entry.event || entry.count != 3 || entry[2] < 0) return false;
+  seed = static_cast<uint64_t>(entry[1]);
+  draws = static_cast<uint64_t>(entry[2]);
+  return true;
+}
+
 bool Entry::operator==(const Entry& o) const {
   return event == o.event && count == o.count &&
          std::equal(values.begin(), values.begin() + count, o.values.begin());

@@ -44,6 +44,12 @@ struct Entry {
   static Entry Make(bool event, std::initializer_list<int64_t> v);
 };
 
+// The entry of a saved game continued in a new session: the game's own `tag` for it, then where
+// the session's random source stood (its seed and the draws taken). ReadResumed takes the two
+// back from an entry whose tag matched; false for an entry of another shape or a negative count.
+Entry ResumedEntry(int64_t tag, uint64_t seed, uint64_t draws);
+bool ReadResumed(const Entry& entry, uint64_t& seed, uint64_t& draws);
+
 // The record of one game: which game under which version of its rules, how it began, and
 // everything that happened since, in order. Written as compact bytes: a header, a few bytes a
 // move, and a checksum.

@@ -41,6 +41,20 @@ TEST(Record, ReadsBackWhatItWroteAndStaysSmall) {
   EXPECT_EQ(Sample(2).Encode().size() - Sample(1).Encode().size(), 2u);
 }
 
+// The resumed entry every game writes alike: its tag, the seed (all 64 bits) and the draws taken.
+TEST(Record, AResumedEntryHoldsTheSessionsSeedAndDrawsAndRefusesOtherShapes) {
+  const rules::Entry entry = rules::ResumedEntry(3, 0xFEDCBA9876543210ull, 4321);
+  EXPECT_EQ(entry, rules::Entry::Event({3, static_cast<int64_t>(0xFEDCBA9876543210ull), 4321}));
+  uint64_t seed = 0, draws = 0;
+  ASSERT_TRUE(rules::ReadResumed(entry, seed, draws));
+  EXPECT_EQ(seed, 0xFEDCBA9876543210ull);
+  EXPECT_EQ(draws, 4321u);
+  for (const rules::Entry& other :
+       {rules::Entry::Move({3, 1, 2}), rules::Entry::Event({3, 1}),
+        rules::Entry::Event({3, 1, 2, 0}), rules::Entry::Event({3, 1, -1})})
+    EXPECT_FALSE(rules::ReadResumed(other, seed, draws));
+}
+
 TEST(Record, RefusesDamagedCutForeignAndNewerBytesWithAReason) {
   const rules::Record original = Sample(120);
   const std::string bytes = original.Encode();

@@ -528,8 +528,7 @@ void Apply(State& s, const Event& event, std::vector<Step>& steps) {
     case EventKind::Coins:
       return ::rules::Entry::Event({1, event.bomb, event.rotate});
     case EventKind::Resumed:
-      return ::rules::Entry::Event(
-          {3, static_cast<int64_t>(event.seed), static_cast<int64_t>(event.draws)});
+      return ::rules::ResumedEntry(3, event.seed, event.draws);
   }
   return ::rules::Entry::Event({});
 }
@@ -557,11 +556,8 @@ bool Decode(const ::rules::Entry& e, Event& event) {
       if (e.count != 3 || !FitsInt(e[1]) || !FitsInt(e[2])) return false;
       return event = {EventKind::Coins, static_cast<int>(e[1]), static_cast<int>(e[2])}, true;
     case 3:
-      if (e.count != 3 || e[2] < 0) return false;
       event = {EventKind::Resumed};
-      event.seed = static_cast<uint64_t>(e[1]);
-      event.draws = static_cast<uint64_t>(e[2]);
-      return true;
+      return ::rules::ReadResumed(e, event.seed, event.draws);
     default:
       return false;
   }

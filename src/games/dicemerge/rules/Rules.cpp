@@ -513,8 +513,7 @@ void MakeLessonOffer(State& s, const std::vector<int>& values, std::vector<Step>
     case EventKind::GiftBomb:
       return ::rules::Entry::Event({2});
     case EventKind::Resumed:
-      return ::rules::Entry::Event(
-          {3, static_cast<int64_t>(event.seed), static_cast<int64_t>(event.draws)});
+      return ::rules::ResumedEntry(3, event.seed, event.draws);
   }
   return ::rules::Entry::Event({});
 }
@@ -542,11 +541,8 @@ bool Decode(const ::rules::Entry& e, Event& event) {
       if (e.count != 1) return false;
       return event = {EventKind::GiftBomb}, true;
     case 3:
-      if (e.count != 3 || e[2] < 0) return false;
       event = {EventKind::Resumed};
-      event.seed = static_cast<uint64_t>(e[1]);
-      event.draws = static_cast<uint64_t>(e[2]);
-      return true;
+      return ::rules::ReadResumed(e, event.seed, event.draws);
     default:
       return false;
   }
