@@ -270,7 +270,8 @@ void Manager::CheckBombButton() {
   int nullCells = CountNullCells();
   engine().log().Info("CheckBombButton çalıştı : _countNullCells = " + std::to_string(nullCells));
 
-  if (nullCells <= _nullCellsCountForBombCoinActive) {
+  if (rules.bombOffered ? rules.bombOffered(nullCells)
+                        : nullCells <= _nullCellsCountForBombCoinActive) {
     float now = Now();
     if (bombCoin > 0 || _isTutorialActive) {
       if (_isTutorialActive && !isTutorialBombButtonActive) return;

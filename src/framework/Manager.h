@@ -31,7 +31,8 @@ class Manager : public engine::Behaviour {
   engine::Event ContinueLastGameEvent;
 
   // --- scene data ---------------------------------------------------------------------------
-  // The bomb button is offered only when CountNullCells() is at most this (a nearly full board).
+  // The bomb button is offered only when CountNullCells() is at most this (a nearly full board),
+  // unless the scene's rules.bombOffered answers.
   int _nullCellsCountForBombCoinActive = 0;
   int _board_XMax = 0;
   int _board_YMax = 0;

@@ -53,6 +53,10 @@ struct SceneRules {
   std::function<bool(const engine::GameObject& tile)> tileShowsPlainSprite;
   // The game's own count of empty tiles.
   std::function<int()> emptyTileCount;
+  // Whether the bomb button is offered with this many empty cells on the board as it shows now
+  // (a chain still running shows its cells before the game's end of it). Empty: at most
+  // Manager._nullCellsCountForBombCoinActive.
+  std::function<bool(int emptyCells)> bombOffered;
   // Puts the offered pieces back to their start values, run when the game-over panel opens.
   std::function<void()> setBlocksToStartValues;
   // Paints the game's touch pad in the theme's button colour (and keeps it as its default).

@@ -471,6 +471,9 @@ void WireOrbfall(const SharedUi& shared, Manager_Orbfall& game) {
   shared.manager->rules.isCellEmpty = [g = &game](int x, int y) {
     return g->BallAt(x, y) == nullptr;
   };
+  // The rules offer the bomb on a nearly full field (the tutorial's bomb board, four full rows,
+  // leaves 21 empty cells); the button follows the field as it shows.
+  shared.manager->rules.bombOffered = orbfall::rules::BombOffered;
   shared.manager->rules.finishedRecord = [g = &game] {
     return g->recording ? g->record.Encode() : std::string();
   };
@@ -488,9 +491,6 @@ void BuildOrbfallScene(Scene& scene, const GameEntry& entry, const OrbfallSceneO
   shared.For(entry);
   shared.boardXMax = kColumns;
   shared.boardYMax = kRows;
-  // The bomb is offered once the field has at most this many empty cells: the tutorial's
-  // bomb board, four full rows, leaves 21.
-  shared.nullCellsCountForBombCoinActive = orbfall::rules::kBombOfferedAtEmpty;
   shared.easyLevel = 1;
   shared.hardLevel = 25;
   shared.veryHardLevel = 50;

@@ -459,6 +459,10 @@ State ContinueGame(const State& saved, const ::rules::Random& random, std::vecto
   return s;
 }
 
+bool BombOffered(int emptyCells) {
+  return emptyCells <= kBombOfferedAtEmpty;
+}
+
 bool Legal(const State& s, const Move& move, std::string* why) {
   if (move.column < 0 || move.column >= kWidth)
     return Refuse(why, "there is no column " + std::to_string(move.column));
@@ -476,7 +480,7 @@ bool Legal(const State& s, const Move& move, std::string* why) {
     int empty = 0;
     for (int x = 0; x < kWidth; ++x)
       for (int y = 1; y <= kHeight - 2; ++y) empty += !s.Has(x, y);
-    if (empty > kBombOfferedAtEmpty)
+    if (!BombOffered(empty))
       return Refuse(why, "the bomb is offered only with at most " +
                              std::to_string(kBombOfferedAtEmpty) + " empty cells, not " +
                              std::to_string(empty));
@@ -622,8 +626,7 @@ bool Arrives(Event::Kind kind) {
       (Arrives(event.kind) && event.value != 0))
     return ::rules::Entry::Event({static_cast<int>(event.kind), event.value});
   if (event.kind == Event::Kind::Resumed)
-    return ::rules::Entry::Event({static_cast<int>(event.kind), static_cast<int64_t>(event.seed),
-                                  static_cast<int64_t>(event.draws)});
+    return ::rules::ResumedEntry(static_cast<int>(event.kind), event.seed, event.draws);
   return ::rules::Entry::Event({static_cast<int>(event.kind)});
 }
 
@@ -639,10 +642,7 @@ bool Decode(const ::rules::Entry& e, Event& event) {
     return false;
   event = Event{static_cast<Event::Kind>(e[0])};
   if (event.kind == Event::Kind::Resumed) {
-    if (e.count != 3 || e[2] < 0 || static_cast<uint64_t>(e[2]) > kMostDraws) return false;
-    event.seed = static_cast<uint64_t>(e[1]);
-    event.draws = static_cast<uint64_t>(e[2]);
-    return true;
+    return ::rules::ReadResumed(e, event.seed, event.draws) && event.draws <= kMostDraws;
   }
   const bool valued =
       event.kind == Event::Kind::LevelUpReward || event.kind == Event::Kind::Continue;

@@ -128,6 +128,9 @@ State ContinueGame(const State& saved, const ::rules::Random& random,
                    std::vector<Step>* steps = nullptr);
 
 bool Legal(const State& state, const Move& move, std::string* why);
+// The bomb is offered with this many empty field cells (the board not yet lost). The scene asks
+// it for the board it shows, which during a chain is not yet the state's.
+bool BombOffered(int emptyCells);
 bool Legal(const State& state, const Event& event, std::string* why);
 // A move or event that is not legal changes nothing and adds no step.
 void Apply(State& state, const Move& move, std::vector<Step>& steps);
