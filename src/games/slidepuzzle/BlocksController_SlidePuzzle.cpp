@@ -515,27 +515,24 @@ void BlocksController_SlidePuzzle::PrepareRandomBlockForTheBottom() {
   if (IsAnyBlockInRow(0)) return;
   _spaceBlocks.clear();
   _blockList.clear();
-  auto& random = engine().random();
-  sprules::RowPlan plan = sprules::PlanRow(
-      _zorlukLevel, _manager->_board_XMax, [&random](int a, int b) { return random.Range(a, b); },
-      [this](int width) {
-        const auto* list = TemplatesOfWidth(width);
-        return list ? static_cast<int>(list->size()) : 0;
-      });
-  if (plan.missingWidth) {
-    log.Info("No block template of width " + std::to_string(plan.missingWidth) +
-             "; no row is built");
-    return;
+  // The rules draw the row from the gameplay stream; the scene builds the blocks of their steps.
+  std::vector<sprules::Step> steps;
+  sprules::SpawnRow(_zorlukLevel, engine().random(), steps);
+  for (const sprules::Step& step : steps) {
+    const auto* list = TemplatesOfWidth(step.cells);
+    if (!list || step.to < 0 || step.to >= static_cast<int>(list->size())) {
+      log.Info("No block template " + std::to_string(step.to) + " of width " +
+               std::to_string(step.cells) + "; the block is left out");
+      continue;
+    }
+    BlockTemplateSP chosen = (*list)[static_cast<size_t>(step.to)];
+    chosen._blockIndex = step.to;
+    BlockSP* block = CreateBlock(chosen, step.x, 0);
+    if (!block) continue;
+    block->SetFullHeight(false);
+    block->SetTouchable(false);
+    SaveCell(block->position, block);
   }
-  for (const sprules::Gap& gap : plan.gaps)
-    _spaceBlocks.push_back({gap.cellCount, static_cast<SpaceBlockPosition>(gap.position)});
-  for (auto [width, index] : plan.blocks) {
-    auto& list = *const_cast<std::vector<BlockTemplateSP>*>(TemplatesOfWidth(width));
-    BlockTemplateSP& chosen = list[static_cast<size_t>(index)];
-    chosen._blockIndex = index;
-    _blockList.push_back(chosen);
-  }
-  SpawnRandomBlocksOnTheBottom();
 }
 
 void BlocksController_SlidePuzzle::SpawnRandomBlocksOnTheBottom() {

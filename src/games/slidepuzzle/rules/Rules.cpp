@@ -123,15 +123,24 @@ Next PopCheck(State& s, bool dropped, std::vector<Step>& steps) {
   return s.phase == Phase::LevelUpPanel ? Next::Stop : Next::Settle;
 }
 
+}  // namespace
+
+void SpawnRow(int zorluk, ::rules::Random& random, std::vector<Step>& steps) {
+  RowPlan plan = PlanRow(
+      zorluk, kWidth, [&random](int a, int b) { return random.Range(a, b); },
+      [](int) { return kTemplatesPerWidth; });
+  for (const Placed& p : PlaceRow(plan, kWidth))
+    Emit(steps, StepKind::Spawn, p.x, 0, p.index, p.cells);
+}
+
+namespace {
+
 void Generate(State& s, std::vector<Step>& steps) {
   if (s.AnyInRow(0)) return;
-  RowPlan plan = PlanRow(
-      s.zorluk, kWidth, [&s](int a, int b) { return s.random.Range(a, b); },
-      [](int) { return kTemplatesPerWidth; });
-  for (const Placed& p : PlaceRow(plan, kWidth)) {
-    s.Put(p.x, 0, {static_cast<int8_t>(p.cells), static_cast<int8_t>(p.index)});
-    Emit(steps, StepKind::Spawn, p.x, 0, p.index, p.cells);
-  }
+  const size_t first = steps.size();
+  SpawnRow(s.zorluk, s.random, steps);
+  for (size_t i = first; i < steps.size(); ++i)
+    s.Put(steps[i].x, 0, {static_cast<int8_t>(steps[i].cells), static_cast<int8_t>(steps[i].to)});
 }
 
 Next GameOverCheck(State& s, std::vector<Step>& steps) {

@@ -230,6 +230,9 @@ struct Placed {
   int x, cells, index;
 };
 std::vector<Placed> PlaceRow(const RowPlan& plan, int xMax);
+// A new bottom row at difficulty `zorluk`, drawn from `random`: a Spawn step for each of its
+// blocks, left to right (the board's row 0 must be empty).
+void SpawnRow(int zorluk, ::rules::Random& random, std::vector<Step>& steps);
 
 // The board as text, top row first: a digit roots a block of that width, '-' continues it,
 // '.' is free.
