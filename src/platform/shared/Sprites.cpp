@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 
@@ -423,6 +424,11 @@ Image Paint(const Shape& shape, int width, int height, Vec2 units, Vec2 centre,
       uint8_t g = RoundByte(c * 255);
       px[0] = px[1] = px[2] = a > 0 ? g : 255;
       px[3] = RoundByte(a * 255);
+      // Where every layer's coverage is known past this texel, it is the one it had here: the
+      // texels up to there are this one again.
+      int same = width - 1;
+      for (size_t l = 0; l < layers; ++l) same = std::min(same, knownTo[l]);
+      for (; x < same; ++x) std::memcpy(px += 4, img.At(x, y), 4);
     }
   }
   return img;
