@@ -299,7 +299,19 @@ void BlockStackBot::Check(BotContext& ctx, std::vector<std::string>& failures) {
 bool BlockStackBot::ReplayEntry(BotContext& ctx, const ::rules::Record& record, size_t index,
                                 std::string& error) {
   namespace r = blockstack::rules;
-  _pilot.SetOdds(_replayOdds);
+  // The game-over slider's continue is taken when the record's next entry (or this one) is that
+  // continue, once the slider stands at the blocks it gave.
+  PanelPilot::Odds odds = _replayOdds;
+  for (size_t at : {index + 1, index}) {
+    r::Event next;
+    if (at < record.entries.size() && record.entries[at].event &&
+        r::Decode(record.entries[at], next)) {
+      odds.sliderReward = 100;
+      odds.sliderValue = next.blocks;
+      break;
+    }
+  }
+  _pilot.SetOdds(odds);
   auto settled = [&] {
     if (Settle(ctx, PanelPilot::Want::Play)) return true;
     error = _stuck;
@@ -309,9 +321,20 @@ bool BlockStackBot::ReplayEntry(BotContext& ctx, const ::rules::Record& record, 
   Parts p = Find(ctx);
   r::Move move;
   const ::rules::Entry& entry = record.entries[index];
-  if (entry.event || !r::Decode(entry, move)) {
-    // The slider's continue gives as many blocks as the slider stood at: a replay cannot aim it.
-    error = "a continue of the game-over slider, which a replay does not play";
+  // A continue: the game-over slider's offer is taken (the panels' answers above aim it) and its
+  // ad watched, until the row moves again; the replayer checks the scene recorded it.
+  if (entry.event) {
+    const int limit = static_cast<int>(kSettleSeconds * 60);
+    for (int frame = 0; frame < limit && StateOf(ctx, p) != State::Moving; ++frame)
+      if (!p.ui || !_pilot.Step(ctx, *p.ui, PanelPilot::Want::Play)) ctx.driver.Frames(1);
+    if (StateOf(ctx, p) != State::Moving) {
+      error = "the game over did not offer the slider's continue";
+      return false;
+    }
+    return true;
+  }
+  if (!r::Decode(entry, move)) {
+    error = "it is no Block Stack move";
     return false;
   }
   // The touch comes when the moving row has walked the recorded steps.

@@ -449,6 +449,9 @@ bool OrbfallBot::ReplayEntry(BotContext& ctx, const rules::Record& record, size_
   };
   PanelPilot::Odds odds = _replayOdds;
   odds.sliderReward = rewardNext() ? 100 : 0;
+  // The reward is the multiplier the slider stood at: it is taken there.
+  if (r::Event next; odds.sliderReward && r::Decode(record.entries[index + 1], next))
+    odds.sliderValue = next.value;
   _pilot.SetOdds(odds);
   auto settled = [&] {
     if (Settle(ctx, PanelPilot::Want::Play)) return true;

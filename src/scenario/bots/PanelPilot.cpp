@@ -1,5 +1,7 @@
 #include "scenario/bots/PanelPilot.h"
 
+#include "framework/xSlider/XSlider.h"
+
 #include <string>
 #include <vector>
 
@@ -131,7 +133,7 @@ bool PanelPilot::Difficulty(BotContext& ctx, UI_Manager& ui) {
 
 bool PanelPilot::LevelUp(BotContext& ctx, UI_Manager& ui) {
   if (Shown(ui.levelUpRewardedAdFoundGroup) && ctx.Chance(_odds.sliderReward) &&
-      PressIn(ctx, ui.levelUpRewardedAdFoundGroup, "rewardedAdButton"))
+      TakeSlider(ctx, ui.levelUpRewardedAdFoundGroup))
     return true;
   return PressObject(ctx, FindButton(ui.levelUpPanel, "levelUpContinueButton"));
 }
@@ -157,10 +159,17 @@ bool PanelPilot::GameOver(BotContext& ctx, UI_Manager& ui, Want want) {
 bool PanelPilot::SliderGameOver(BotContext& ctx, UI_Manager& ui) {
   engine::GameObject* panel = ui._gameOverPanelXSliderli;
   if (Shown(ui._gameOverPanelXSliderliRewardedAdFoundGroup) && ctx.Chance(_odds.sliderReward) &&
-      PressIn(ctx, ui._gameOverPanelXSliderliRewardedAdFoundGroup, "rewardedAdButton"))
+      TakeSlider(ctx, ui._gameOverPanelXSliderliRewardedAdFoundGroup))
     return true;
   if (PressIn(ctx, panel, "_gameOverPanelXSliderli_NewGameButton")) return true;
   return PressIn(ctx, panel, "GameOverPanelXSliderli_CloseButton");
+}
+
+bool PanelPilot::TakeSlider(BotContext& ctx, engine::GameObject* group) {
+  // The indicator walks over the cells and back: within a few of its turns it stands at each.
+  if (XSlider* slider = group->GetBehaviourInChildren<XSlider>(); slider && _odds.sliderValue > 0)
+    ctx.driver.RunUntil([&] { return slider->_xValue() == _odds.sliderValue; }, 20);
+  return PressIn(ctx, group, "rewardedAdButton");
 }
 
 bool PanelPilot::Rate(BotContext& ctx, UI_Manager& ui) {

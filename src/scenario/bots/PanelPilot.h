@@ -39,6 +39,7 @@ class PanelPilot {
     int rushMode = 10;       // the difficulty panel's rush choice, when unlocked
     int harderLevel = 30;    // an unlocked harder difficulty
     int level = 0;           // a replay's: the difficulty of this start level is chosen
+    int sliderValue = 0;     // a replay's: a slider offer is taken when the slider stands here
   };
 
   explicit PanelPilot(Odds odds) : _odds(odds) {}
@@ -66,6 +67,9 @@ class PanelPilot {
   bool GameOver(BotContext& ctx, UI_Manager& ui, Want want);
   bool SliderGameOver(BotContext& ctx, UI_Manager& ui);
   bool Rate(BotContext& ctx, UI_Manager& ui);
+  // Presses the slider's reward button of `group` (when a value is wanted, once the slider
+  // stands at it).
+  bool TakeSlider(BotContext& ctx, engine::GameObject* group);
 
   Odds _odds;
 };
