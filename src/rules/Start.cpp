@@ -1,5 +1,7 @@
 #include "rules/Start.h"
 
+#include <cstdint>
+
 #include "rules/NumberReader.h"
 
 namespace rules {
@@ -19,6 +21,18 @@ bool StartsWithin(const Start& start, uint64_t mostDraws, std::string* why) {
     *why = "it starts " + std::to_string(start.draws) +
            " draws into its random stream, further than any game goes";
   return false;
+}
+
+bool StartIsSound(const Start& start, uint64_t mostDraws, const std::string& coins,
+                  std::string* why) {
+  auto no = [&](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  if (start.level < 1 || start.level > 1000000)
+    return no("its level " + std::to_string(start.level) + " is none");
+  if (start.coins < 0 || start.coins > INT32_MAX) return no("its " + coins + " are out of range");
+  return StartsWithin(start, mostDraws, why);
 }
 
 std::string NumbersText(const std::vector<int64_t>& numbers) {

@@ -17,6 +17,11 @@ Record RecordAt(const std::string& game, uint32_t rulesVersion, uint64_t seed, u
 // False, with `why`, for a start further into its random stream than `mostDraws`: no game goes
 // so far, and skipping there would hold the reader.
 bool StartsWithin(const Start& start, uint64_t mostDraws, std::string* why);
+// False, with `why`, for a start the app never writes: a level outside 1 to 1,000,000, coins
+// outside 0 to INT32_MAX (`coins` names them in the reason, e.g. "bomb coins"), or a start further
+// into its random stream than `mostDraws`.
+bool StartIsSound(const Start& start, uint64_t mostDraws, const std::string& coins,
+                  std::string* why);
 
 // A saved game's values as text: whole numbers apart by a space.
 std::string NumbersText(const std::vector<int64_t>& numbers);

@@ -4,6 +4,7 @@
 
 #include "rules/Record.h"
 #include "rules/Registry.h"
+#include "rules/Start.h"
 
 namespace {
 
@@ -53,6 +54,33 @@ TEST(Record, AResumedEntryHoldsTheSessionsSeedAndDrawsAndRefusesOtherShapes) {
        {rules::Entry::Move({3, 1, 2}), rules::Entry::Event({3, 1}),
         rules::Entry::Event({3, 1, 2, 0}), rules::Entry::Event({3, 1, -1})})
     EXPECT_FALSE(rules::ReadResumed(other, seed, draws));
+}
+
+// The start checks Block Game's and Dice Merge's records share: each fault with its reason.
+TEST(Record, AStartTheAppNeverWritesIsRefusedWithItsReason) {
+  struct Case {
+    int level;
+    int64_t coins;
+    uint64_t draws;
+    const char* why;
+  } cases[] = {
+      {1, 0, 0, ""},
+      {1000000, INT32_MAX, 500, ""},
+      {0, 0, 0, "its level 0 is none"},
+      {1000001, 0, 0, "its level 1000001 is none"},
+      {3, -1, 0, "its bomb coins are out of range"},
+      {3, int64_t{INT32_MAX} + 1, 0, "its bomb coins are out of range"},
+      {3, 0, 501, "it starts 501 draws into its random stream, further than any game goes"},
+  };
+  for (const Case& c : cases) {
+    rules::Start start;
+    start.level = c.level;
+    start.coins = c.coins;
+    start.draws = c.draws;
+    std::string why;
+    EXPECT_EQ(rules::StartIsSound(start, 500, "bomb coins", &why), *c.why == 0) << c.why;
+    EXPECT_EQ(why, c.why);
+  }
 }
 
 TEST(Record, RefusesDamagedCutForeignAndNewerBytesWithAReason) {

@@ -603,12 +603,9 @@ bool StartOf(const ::rules::Record& record, State& state, std::string* why) {
     return false;
   };
   const ::rules::Start& r = record.start;
-  if (r.level < 1 || r.level > 1000000)
-    return no("its level " + std::to_string(r.level) + " is none");
-  if (r.coins < 0 || r.coins > INT32_MAX) return no("its bomb coins are out of range");
+  if (!::rules::StartIsSound(r, kMostDraws, "bomb coins", why)) return false;
   if (r.extra.size() != 1 || r.extra[0] < 0 || r.extra[0] > INT32_MAX)
     return no("its rotate coins are missing or out of range");
-  if (!::rules::StartsWithin(r, kMostDraws, why)) return false;
   Start start;
   start.level = r.level;
   start.rush = r.rush;
