@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/PreferenceStore.h"
 #include "rules/AllGames.h"
@@ -18,6 +19,27 @@ using nlohmann::json;
 constexpr const char* kNameSentKey = "server_name_sent";
 constexpr double kPollSeconds = 2, kLongestPause = 60;
 
+// Fields of an answer or of the stored queue, whatever they hold: a missing field or one of
+// another type reads as the default (a damaged store or an odd server never stops the app).
+std::string Str(const json& j, const char* key, const std::string& def = "") {
+  auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : def;
+}
+int64_t Int(const json& j, const char* key, int64_t def = 0) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_number_integer() ? it->get<int64_t>() : def;
+}
+bool Bool(const json& j, const char* key, bool def = false) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_boolean() ? it->get<bool>() : def;
+}
+std::optional<uint64_t> SeedOf(const std::string& text) {
+  uint64_t v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return v;
+}
+
 json ToJson(const QueuedScore& q) {
   return {{"game", q.game},       {"record", q.record},         {"score", q.score},
           {"offline", q.offline}, {"submission", q.submission}, {"status", q.status},
@@ -26,13 +48,13 @@ json ToJson(const QueuedScore& q) {
 
 QueuedScore FromJson(const json& j) {
   QueuedScore q;
-  q.game = j.value("game", "");
-  q.record = j.value("record", "");
-  q.score = j.value("score", int64_t{0});
-  q.offline = j.value("offline", false);
-  q.submission = j.value("submission", int64_t{0});
-  q.status = j.value("status", "");
-  q.reason = j.value("reason", "");
+  q.game = Str(j, "game");
+  q.record = Str(j, "record");
+  q.score = Int(j, "score");
+  q.offline = Bool(j, "offline", false);
+  q.submission = Int(j, "submission");
+  q.status = Str(j, "status");
+  q.reason = Str(j, "reason");
   return q;
 }
 
@@ -126,7 +148,8 @@ std::map<std::string, std::vector<uint64_t>> ScoreServerClient::Seeds() const {
   for (auto& [game, list] : all.items())
     if (list.is_array())
       for (const json& s : list)
-        if (s.is_string()) seeds[game].push_back(std::stoull(s.get<std::string>()));
+        if (auto seed = s.is_string() ? SeedOf(s.get<std::string>()) : std::nullopt)
+          seeds[game].push_back(*seed);
   return seeds;
 }
 
@@ -226,13 +249,18 @@ void ScoreServerClient::MakeIdentity() {
   Call({"POST", Url("/v1/players"), json{{"name", Name()}}.dump(), ""}, [this](const HttpReply& r) {
     json j = Parse(r.body);
     if (r.status != 201) {
-      _lastError = j.value("message", "the server refused the name");
+      _lastError = Str(j, "message", "the server refused the name");
       _retryAt = _now + kLongestPause;
       return;
     }
-    _store.SetString(kPlayerKey, j.value("player", ""));
-    _store.SetString(kSecretKey, j.value("secret", ""));
-    _store.SetString(kNameSentKey, j.value("name", Name()));
+    if (Str(j, "player").empty() || Str(j, "secret").empty()) {
+      _lastError = "the server made no player";
+      _retryAt = _now + kLongestPause;
+      return;
+    }
+    _store.SetString(kPlayerKey, Str(j, "player"));
+    _store.SetString(kSecretKey, Str(j, "secret"));
+    _store.SetString(kNameSentKey, Str(j, "name", Name()));
   });
 }
 
@@ -242,7 +270,7 @@ void ScoreServerClient::SendName() {
         _store.GetString(kSecretKey)},
        [this, name](const HttpReply& r) {
          if (r.status == 401) return _store.DeleteKey(kPlayerKey);
-         if (r.status != 200) _lastError = Parse(r.body).value("message", "the name was refused");
+         if (r.status != 200) _lastError = Str(Parse(r.body), "message", "the name was refused");
          // A refused name is not sent again until the player changes it.
          _store.SetString(kNameSentKey, name);
        });
@@ -262,13 +290,14 @@ void ScoreServerClient::SendNext() {
          if (e == q.end()) return;
          json j = Parse(r.body);
          if (r.status == 200 || r.status == 202) {
-           e->submission = j.value("submission", int64_t{0});
-           e->status = j.value("status", "pending");
-           e->reason = j.value("reason", "");
+           e->submission = Int(j, "submission");
+           e->status = Str(j, "status", "pending");
+           e->reason = Str(j, "reason");
+           if (!Final(*e)) e->status = "pending";
          } else {
            // Refused for good (a seed not issued, a record too large...): say why, keep it shown.
            e->status = "rejected";
-           e->reason = j.value("message", "refused (" + std::to_string(r.status) + ")");
+           e->reason = Str(j, "message", "refused (" + std::to_string(r.status) + ")");
          }
          _pollAt = _now + kPollSeconds / 4;
          SaveQueue(q);
@@ -286,8 +315,9 @@ void ScoreServerClient::PollNext() {
          if (e == q.end()) return;
          json j = Parse(r.body);
          if (r.status == 200) {
-           e->status = j.value("status", "pending");
-           e->reason = j.value("reason", "");
+           e->status = Str(j, "status", "pending");
+           e->reason = Str(j, "reason");
+           if (!Final(*e)) e->status = "pending";
          } else if (r.status == 404) {
            e->status = "", e->submission = 0;  // the server lost it: send it again
          }
@@ -309,8 +339,14 @@ void ScoreServerClient::FetchSeed(const std::string& game) {
            _retryAt = _now + kLongestPause;
            return;
          }
+         std::optional<uint64_t> seed = SeedOf(Str(Parse(r.body), "seed"));
+         if (!seed) {
+           _lastError = "the server's seed is no number";
+           _retryAt = _now + kLongestPause;
+           return;
+         }
          auto seeds = Seeds();
-         seeds[game].push_back(std::stoull(Parse(r.body).value("seed", "0")));
+         seeds[game].push_back(*seed);
          SaveSeeds(seeds);
        });
 }
@@ -327,11 +363,11 @@ void ScoreServerClient::LoadBoard(const std::string& game, const std::string& bo
     json j = Parse(r.body);
     ServerBoard b;
     b.game = game;
-    b.board = j.value("board", "");
-    b.players = j.value("players", int64_t{0});
+    b.board = Str(j, "board");
+    b.players = Int(j, "players");
     auto row = [](const json& e) {
-      return ServerBoard::Row{e.value("rank", 0), e.value("name", ""), e.value("score", int64_t{0}),
-                              e.value("level", 0)};
+      return ServerBoard::Row{static_cast<int>(Int(e, "rank")), Str(e, "name"), Int(e, "score"),
+                              static_cast<int>(Int(e, "level"))};
     };
     if (j.contains("top") && j["top"].is_array())
       for (const json& e : j["top"]) b.top.push_back(row(e));

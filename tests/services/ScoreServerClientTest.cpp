@@ -206,3 +206,56 @@ TEST_F(ScoreServerClientTest, NewRecordsUnderTheWatchedKeysAreQueuedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A server that answers every request with the same odd reply.
+class OddServer : public services::HttpTransport {
+ public:
+  void Send(HttpCall call, Done done) override {
+    calls.push_back(call.method + " " + call.url);
+    _waiting.push_back(std::move(done));
+  }
+  void Poll() override {
+    auto waiting = std::move(_waiting);
+    _waiting.clear();
+    for (auto& done : waiting) done(reply);
+  }
+  HttpReply reply;
+  std::vector<std::string> calls;
+
+ private:
+  std::vector<Done> _waiting;
+};
+
+// A damaged save store and a server that answers nonsense are read as nothing, never as a stop.
+TEST(ScoreServerClientOddInput, DamagedStoreTextAndOddAnswersAreSkipped) {
+  engine::PreferenceStore prefs;
+  prefs.SetString(services::ScoreServerClient::kAddressKey, "http://odd.test");
+  prefs.SetString(services::ScoreServerClient::kQueueKey, R"([1, "x", {"score": "many"}, null])");
+  prefs.SetString(services::ScoreServerClient::kSeedsKey,
+                  R"({"blockstack": ["abc", "12", 7, "-1"]})");
+  OddServer odd;
+  services::ScoreServerClient client(prefs, odd);
+  EXPECT_EQ(client.TakeSeed("blockstack"), std::optional<uint64_t>(12));
+  EXPECT_EQ(client.TakeSeed("blockstack"), std::nullopt);
+  ASSERT_EQ(client.Queue().size(), 1u);
+  EXPECT_EQ(client.Queue()[0].score, 0);
+  for (const char* body : {R"({"player": 5, "secret": []})", "not json", R"([1])",
+                           R"({"player": "p", "secret": "s", "seed": 9, "submission": "x",
+                               "status": 3, "top": [1, {"rank": "one"}], "you": 4})"}) {
+    odd.reply = {201, body, ""};
+    for (double t = 0; t < 200; t += 0.5) client.Tick(t);
+    odd.reply.status = 202;
+    client.Submit("blockstack", "AAAA", 1, true);
+    for (double t = 200; t < 400; t += 0.5) client.Tick(t);
+    std::optional<services::ServerBoard> board;
+    odd.reply.status = 200;
+    client.LoadBoard("blockstack", "all", [&](auto b) { board = b; });
+    client.Tick(401);
+    ASSERT_TRUE(board.has_value()) << body;
+  }
+  EXPECT_FALSE(odd.calls.empty());
+}
+
+}  // namespace
