@@ -26,6 +26,17 @@ bool PressIfUsable(BotContext& ctx, engine::GameObject* button) {
   return PressObject(ctx, button);
 }
 
+bool WaitForRecorded(BotContext& ctx, const GameBot& bot, size_t index, double seconds) {
+  return ctx.driver.RunUntil(
+      [&] {
+        ::rules::Record seen;
+        std::string error;
+        return ::rules::Record::Decode(bot.RecordBytes(ctx), seen, error) &&
+               seen.entries.size() > index;
+      },
+      seconds);
+}
+
 std::string CellName(int x, int y) {
   return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
 }

@@ -31,6 +31,10 @@ std::optional<BoardState> PanelStateOf(BotContext& ctx, const UI_Manager* ui);
 BoardState LostState(const UI_Manager* ui, const Manager& manager);
 // Presses a button that is shown and interactable; false for any other.
 bool PressIfUsable(BotContext& ctx, engine::GameObject* button);
+// Replays: an outside event the scene brings by itself (the gift bomb that flies to its button)
+// may land a moment after the move before it was settled: frames run until the scene's record
+// holds entry `index`, at most `seconds`.
+bool WaitForRecorded(BotContext& ctx, const GameBot& bot, size_t index, double seconds);
 // "(x,y)", for the bots' failure messages.
 std::string CellName(int x, int y);
 // The start note of a game continued from its save.

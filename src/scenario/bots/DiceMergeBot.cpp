@@ -591,8 +591,12 @@ bool DiceMergeBot::ReplayEntry(BotContext& ctx, const ::rules::Record& record, s
       case r::EventKind::Resumed:
         done = true;
         break;
+      case r::EventKind::GiftBomb:
+        // The gift the scene gave by itself lands on its button a moment later.
+        done = WaitForRecorded(ctx, *this, index, 2 * gift_Bomb::kLifeSeconds);
+        break;
       default:
-        error = "an outside event of a kind a replay does not play (a gift bomb)";
+        error = "an outside event of a kind a replay does not play";
         return false;
     }
   } else {

@@ -1,5 +1,7 @@
 #include "scenario/bots/OrbfallBot.h"
 
+#include "framework/gift_Bomb.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -500,8 +502,12 @@ bool OrbfallBot::ReplayEntry(BotContext& ctx, const rules::Record& record, size_
         // where the scene's own random stream stands.
         done = true;
         break;
+      case r::Event::Kind::GiftCoin:
+        // The gift the scene gave by itself lands on its button a moment later.
+        done = WaitForRecorded(ctx, *this, index, 2 * gift_Bomb::kLifeSeconds);
+        break;
       default:
-        error = "an outside event of a kind a replay does not play (a gift or a rating reward)";
+        error = "an outside event of a kind a replay does not play (a rating reward)";
         return false;
     }
   }
