@@ -37,8 +37,14 @@ std::string Replaced(std::string text, const std::string& value) {
 bool CanWatch(engine::Engine& engine, Manager& manager, bool best) {
   if (!Service(engine)) return false;
   const std::string bytes = Kept(manager, best);
+  // A game continued from a save is not replayed (its start is a saved board, not a seed): it is
+  // not offered.
+  rules::Record record;
+  std::string why;
+  if (bytes.empty() || !rules::Record::Decode(bytes, record, why) || !record.start.state.empty())
+    return false;
   // The best game is offered apart from the one just played only when it is another game.
-  return !bytes.empty() && (!best || bytes != Kept(manager, false));
+  return !best || bytes != Kept(manager, false);
 }
 
 bool CanSave(engine::Engine& engine, Manager& manager) {

@@ -491,6 +491,24 @@ TEST(Watch, TheGameOverPanelWatchesAndSavesTheGameJustPlayed) {
   std::filesystem::remove_all(folder);
 }
 
+// A game continued from a save is not replayed: the panel offers no Watch for it, and saving it
+// stays (its file still holds the game).
+TEST(Watch, AGameContinuedFromASaveIsNotOffered) {
+  testing_support::SceneHarness h{31};
+  h.engine.log().KeepLines(false);
+  scenario::WindowReplays replays("/tmp");
+  h.engine.Provide<ReplayService>(&replays);
+  std::ifstream file(std::string(ORBFALL_TEST_DIR) + "/scenarios/orbfall_game_over.scenario");
+  std::stringstream text;
+  text << file.rdbuf();
+  h.Script(text.str());
+  h.Frames(2);
+  ASSERT_TRUE(h.Find("gameOverPanel")->ActiveInHierarchy());
+  EXPECT_FALSE(h.Find("ReplayWatchButton")->ActiveInHierarchy());
+  EXPECT_TRUE(h.Find("ReplaySaveButton")->ActiveInHierarchy());
+  h.engine.Provide<ReplayService>(nullptr);
+}
+
 // A page plays the replay to its end at once and shows its end until the player leaves; the
 // record travels in a link as base64url.
 TEST(Watch, APagePlaysTheReplayToItsEndAndTheLinkCarriesTheRecord) {
