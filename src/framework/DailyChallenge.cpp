@@ -107,8 +107,15 @@ const Result* Book::ResultOf(int64_t day) const {
   return nullptr;
 }
 
+bool Book::Begun(int64_t day) const {
+  return std::binary_search(begunDays.begin(), begunDays.end(), day);
+}
+
 std::string Book::ToText() const {
-  std::string text = "1;" + (begunDay ? std::to_string(*begunDay) : std::string("-")) + ";";
+  std::string text = "2;" + (begunDay ? std::to_string(*begunDay) : std::string("-")) + ";";
+  for (size_t i = 0; i < begunDays.size(); ++i)
+    text += (i ? "," : "") + std::to_string(begunDays[i]);
+  text += ";";
   for (size_t i = 0; i < results.size(); ++i) {
     const Result& r = results[i];
     if (i) text += ",";
@@ -119,39 +126,68 @@ std::string Book::ToText() const {
 
 std::optional<Book> Book::Parse(const std::string& text) {
   auto parts = Split(text, ';');
-  if (parts.size() != 3 || parts[0] != "1") return std::nullopt;
+  const bool older = parts.size() == 3 && parts[0] == "1";
+  if (!older && (parts.size() != 4 || parts[0] != "2")) return std::nullopt;
   Book book;
   if (parts[1] != "-") {
     int64_t day = 0;
     if (!ParseInt(parts[1], day) || !IsDay(day)) return std::nullopt;
     book.begunDay = day;
   }
-  if (parts[2].empty()) return book;
-  for (std::string_view entry : Split(parts[2], ',')) {
-    auto fields = Split(entry, ':');
-    int64_t day = 0, score = 0, level = 0;
-    if (fields.size() != 3 || !ParseInt(fields[0], day) || !ParseInt(fields[1], score) ||
-        !ParseInt(fields[2], level) || !IsDay(day) || score < 0 || level < 1 ||
-        level > savekeys::kMostCount)
-      return std::nullopt;
-    if (!book.results.empty() && day <= book.results.back().day) return std::nullopt;
-    book.results.push_back({day, score, static_cast<int>(level)});
-  }
+  if (!older && !parts[2].empty())
+    for (std::string_view entry : Split(parts[2], ',')) {
+      int64_t day = 0;
+      if (!ParseInt(entry, day) || !IsDay(day)) return std::nullopt;
+      if (!book.begunDays.empty() && day <= book.begunDays.back()) return std::nullopt;
+      book.begunDays.push_back(day);
+    }
+  if (book.begunDays.size() > kMostDays) return std::nullopt;
+  std::string_view results = parts[older ? 2 : 3];
+  if (!results.empty())
+    for (std::string_view entry : Split(results, ',')) {
+      auto fields = Split(entry, ':');
+      int64_t day = 0, score = 0, level = 0;
+      if (fields.size() != 3 || !ParseInt(fields[0], day) || !ParseInt(fields[1], score) ||
+          !ParseInt(fields[2], level) || !IsDay(day) || score < 0 || level < 1 ||
+          level > savekeys::kMostCount)
+        return std::nullopt;
+      if (!book.results.empty() && day <= book.results.back().day) return std::nullopt;
+      book.results.push_back({day, score, static_cast<int>(level)});
+    }
   if (book.results.size() > kMostDays) return std::nullopt;
+  if (older) {
+    // The older book kept only the latest begun day: it and the finished days count as begun.
+    if (book.begunDay) book.begunDays.push_back(*book.begunDay);
+    for (const Result& r : book.results) book.begunDays.push_back(r.day);
+    std::sort(book.begunDays.begin(), book.begunDays.end());
+    book.begunDays.erase(std::unique(book.begunDays.begin(), book.begunDays.end()),
+                         book.begunDays.end());
+  }
   return book;
+}
+
+static void AddBegun(Book& book, int64_t day) {
+  auto at = std::lower_bound(book.begunDays.begin(), book.begunDays.end(), day);
+  if (at != book.begunDays.end() && *at == day) return;
+  book.begunDays.insert(at, day);
+  if (book.begunDays.size() > kMostDays) book.begunDays.erase(book.begunDays.begin());
 }
 
 // --- streaks -----------------------------------------------------------------------------------
 
 int Streak(const std::vector<int64_t>& finishedDays, int64_t today) {
-  if (finishedDays.empty()) return 0;
   std::vector<int64_t> days = finishedDays;
   std::sort(days.begin(), days.end());
   days.erase(std::unique(days.begin(), days.end()), days.end());
-  if (today > days.back() + 1) return 0;
-  int run = 1;
-  for (size_t i = days.size() - 1; i > 0 && days[i - 1] == days[i] - 1; --i) ++run;
-  return run;
+  // The longest run of days in a row that ends today or later (yesterday's holds until today
+  // ends).
+  int best = 0, run = 0;
+  for (size_t i = 0; i < days.size(); ++i) {
+    run = i > 0 && days[i - 1] == days[i] - 1 ? run + 1 : 1;
+    const bool ends = i + 1 == days.size() || days[i + 1] != days[i] + 1;
+    if (ends && days[i] >= today - 1) best = std::max(best, run);
+  }
+  return best;
 }
 
 int LongestStreak(const std::vector<int64_t>& finishedDays) {
@@ -208,10 +244,13 @@ bool Daily::CountedInProgress(const Book& book) const {
   return *book.begunDay == Today() || CountedSaved();
 }
 
+// A day's counted daily is its first attempt: open while that day was never begun (whatever the
+// clock did before: coming back from a day far ahead opens today's), or begun today, unfinished
+// and not yet saved. A day begun and left for another never opens again.
 bool Daily::CountedOpen(const Book& book) const {
   const int64_t today = Today();
-  if (!book.begunDay || today > *book.begunDay) return true;
-  return today == *book.begunDay && !book.ResultOf(today) && !CountedSaved();
+  if (!book.Begun(today)) return true;
+  return book.begunDay == today && !book.ResultOf(today) && !CountedSaved();
 }
 
 std::optional<int64_t> Daily::InProgressDay() const {
@@ -290,7 +329,8 @@ void Daily::RequestForNextScene() {
 
 void Daily::Began(int64_t day) {
   Book book = ReadBook();
-  if (book.begunDay && *book.begunDay >= day) return;
+  if (book.Begun(day)) return;
+  AddBegun(book, day);
   book.begunDay = day;
   WriteBook(book);
 }
@@ -305,7 +345,8 @@ void Daily::Finished(int64_t day, int64_t score, int level) {
   if (book.results.size() > kMostDays)
     book.results.erase(book.results.begin(),
                        book.results.begin() + static_cast<long>(book.results.size() - kMostDays));
-  if (!book.begunDay || *book.begunDay < day) book.begunDay = day;
+  AddBegun(book, day);
+  if (!book.begunDay) book.begunDay = day;
   WriteBook(book);
   _engine.log().Info("Daily: " + _name + " " + engine::FormatDate(engine::DateOfDay(day)) +
                      " finished at " + std::to_string(result.score));

@@ -47,22 +47,25 @@ struct Result {
   bool operator==(const Result&) const = default;
 };
 
-// A game's daily results as the save store keeps them: the latest day whose counted daily was
-// begun, and the finished ones by day.
+// A game's daily results as the save store keeps them: the day of the counted daily last begun
+// (the one its slot holds), every day whose counted daily was begun, and the finished ones.
 struct Book {
   std::optional<int64_t> begunDay;
-  std::vector<Result> results;  // by day, one a day at most
+  std::vector<int64_t> begunDays;  // ascending, the last kMostDays
+  std::vector<Result> results;     // by day, one a day at most
 
   const Result* ResultOf(int64_t day) const;
-  // "1;<begun day or ->;<day>:<score>:<level>,..."; Parse gives nothing for a damaged text.
+  bool Begun(int64_t day) const;
+  // "2;<begun day or ->;<begun days>;<day>:<score>:<level>,..." (an older "1;<begun day or
+  // ->;<results>" reads too); Parse gives nothing for a damaged text.
   std::string ToText() const;
   static std::optional<Book> Parse(const std::string& text);
 };
 
-// Days in a row with a finished daily, ending at the latest finished one; while today is that day
-// or the one after (or an earlier one: a clock set back breaks no streak) it holds, once a whole
-// day went by without one it is 0. Only finished days count: a daily of a day far ahead earns
-// one day, never the days between.
+// Days in a row with a finished daily: the longest run that ends today, yesterday (it holds until
+// today ends) or later (a clock set back breaks no streak); once a whole day went by without one it
+// is 0. Only finished days count: a daily of a day far ahead earns one day, never the days between,
+// and back from it, the run up to today is the one it was.
 int Streak(const std::vector<int64_t>& finishedDays, int64_t today);
 int LongestStreak(const std::vector<int64_t>& finishedDays);
 
@@ -71,7 +74,7 @@ enum class State {
   NotPlayed,   // today's counted daily is open
   InProgress,  // a counted daily is begun and not finished (it may be of an earlier day)
   Done,        // today's is finished
-  Practice,    // today's counted daily can no longer be begun (the clock went back): practice
+  Practice,    // today's counted daily was begun and left for another day's: practice only
 };
 
 // A game's daily challenge over the save store and the app's date.

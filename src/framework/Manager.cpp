@@ -22,6 +22,8 @@
 #include "rules/Record.h"
 
 namespace {
+// A saved game's time played reads as at most this (a damaged value reads as no more).
+constexpr int64_t kMostPlayedSeconds = 10LL * 365 * 86400;
 // Seconds of game clock before the first interstitial.
 constexpr float kInterstitialAfterSeconds = 60.0f;
 
@@ -61,6 +63,15 @@ void Manager::ApplyStart() {
 }
 
 void Manager::Update() {
+  // The time played so far is saved with the game (once a second), so that a continued game's
+  // statistics hold the whole game's time.
+  if (_gameRunning && _isGamePlaying && !_isTutorialActive && !_isRushModeActive) {
+    const int64_t played = static_cast<int64_t>(PlayedSeconds());
+    if (played != _savedSeconds) {
+      _savedSeconds = played;
+      _playerPrefsManager->WriteText(savekeys::PlayedSeconds, std::to_string(played));
+    }
+  }
   if (!_start.seed) return;
   // A start that begins by itself does so once the scene has settled on its settings panel (a
   // saved game of the start is offered there instead).
@@ -103,6 +114,8 @@ void Manager::StartNewGame() {
   _gameEndTold = false;
   _gameRunning = true;
   _gameBeganAt = engine().clock().Time();
+  _savedSeconds = 0;
+  _playerPrefsManager->WriteText(savekeys::PlayedSeconds, "0");
   StartNewGameEvent.Invoke();
   if (_start.source) _start.source->Began(_start);
 }
@@ -118,7 +131,12 @@ void Manager::LoadLastGame() {
   }
   _gameEndTold = false;
   _gameRunning = true;
-  _gameBeganAt = engine().clock().Time();
+  bool repaired = false;
+  _savedSeconds =
+      std::clamp<int64_t>(PlayerPrefsManager::ScoreFromText(
+                              _playerPrefsManager->ReadText(savekeys::PlayedSeconds), repaired),
+                          0, kMostPlayedSeconds);
+  _gameBeganAt = engine().clock().Time() - static_cast<double>(_savedSeconds);
   LoadLastGameEvent.Invoke();
 }
 
@@ -127,13 +145,17 @@ void Manager::GameEnded() {
   // A game played on after a rewarded continue ends again: its statistics entry is replaced.
   const bool again = _gameEndTold;
   _gameEndTold = true;
-  double seconds = std::max(0.0, engine().clock().Time() - _gameBeganAt);
+  double seconds = PlayedSeconds();
   if (!_isRushModeActive)
     stats::Record(
         engine(), _playerPrefsManager->_game,
         {engine().calendar().Today(), score, std::max(1, Level), static_cast<int64_t>(seconds)},
         again);
   if (!again && _start.source) _start.source->Ended(_start, score, Level, seconds);
+}
+
+double Manager::PlayedSeconds() const {
+  return std::max(0.0, engine().clock().Time() - _gameBeganAt);
 }
 
 float Manager::CameraSizeFor(int screenWidth, int screenHeight) {

@@ -105,6 +105,8 @@ class Manager : public engine::Behaviour {
   // The game ended (game over): kept in the game's statistics (not a tutorial's or a rush
   // game's), and its start's source is told (once a game).
   void GameEnded();
+  // Game clock the running game has been played, its earlier sessions included.
+  double PlayedSeconds() const;
 
   // --- the session's part of the games' lifecycle steps ----------------------------------------
   // The start step of a game scene, once its first values are set: past the tutorial (or in a
@@ -199,6 +201,7 @@ class Manager : public engine::Behaviour {
   bool _startBegunAtOnce = false;
   bool _gameEndTold = false;
   bool _gameRunning = false;
-  double _gameBeganAt = 0;
+  double _gameBeganAt = 0;  // the game clock's time the game began, less its earlier sessions
+  int64_t _savedSeconds = -1;
   uint64_t _savedDraws = 0;
 };

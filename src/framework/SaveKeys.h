@@ -159,6 +159,14 @@ inline constexpr Key StartDraws{.scope = Scope::Game,
                                 .textDefault = "0",
                                 .guard = Guard::TutorialOrRush};
 
+// Whole seconds of game clock the running game has been played, so that its time played is the
+// whole game's when it is continued.
+inline constexpr Key PlayedSeconds{.scope = Scope::Game,
+                                   .suffix = "psecs",
+                                   .value = Value::String,
+                                   .textDefault = "0",
+                                   .guard = Guard::TutorialOrRush};
+
 // --- the older save format (integer scores), converted by CheckForNewKeys ----------------------
 inline constexpr Key OldScore{.scope = Scope::Game, .suffix = "sscr", .legacy = true};
 inline constexpr Key OldRushScore{.scope = Scope::Game, .suffix = "sscrRM", .legacy = true};
@@ -184,7 +192,7 @@ inline constexpr const Key* kShared[] = {
     &Score,           &BestScore,         &BombCoin,       &Tutorial,     &Theme,
     &AchievementSent, &OldScore,          &OldRushScore,   &OldBestScore, &OldBestRushScore,
     &RushScore,       &BestRushScore,     &LastRecord,     &BestRecord,   &BestRecordScore,
-    &ReduceMotion,    &StartDraws};
+    &ReduceMotion,    &StartDraws,        &PlayedSeconds};
 
 // The int value under `name`, a key of this table. A value outside the key's values, or one held
 // in another slot, is damage (nothing the game writes): it reads as the default, as if the key

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "framework/GameStatistics.h"
 #include "framework/Manager.h"
 #include "framework/UI_Manager.h"
 #include "scenario/GameCatalogue.h"
@@ -100,6 +101,8 @@ TEST(DailyChallengeTest, StreaksCountDaysInARowUpToTodayOrYesterday) {
       {{5, 6, 8, 9}, 9, 2},      // a missed day ends the older run
       {{8, 9, 10}, 4, 3},        // the clock set back breaks nothing
       {{9, 10, 9000}, 9000, 1},  // a day far ahead earns one day, not the days between
+      {{9, 10, 9000}, 11, 2},    // and back from it, it adds nothing
+      {{2, 3, 8, 9}, 5, 2},      // set back between two runs: the one ahead holds
   };
   for (const Case& c : cases) EXPECT_EQ(daily::Streak(c.days, c.today), c.streak) << c.today;
   EXPECT_EQ(daily::LongestStreak({1, 2, 3, 7, 8, 20}), 3);
@@ -135,17 +138,27 @@ TEST(DailyChallengeTest, OneCountedAttemptADayAcrossMidnightAndABackwardsClock) 
   EXPECT_EQ(d.ReadBook().ResultOf(Day("2027-05-02"))->score, 900);
   EXPECT_EQ(d.CurrentStreak(), 2);
 
-  // The clock set back to the 1st and to April: practice only, the streak stays.
-  for (const char* back : {"2027-05-01", "2027-04-20"}) {
-    SetDay(h, back);
-    EXPECT_EQ(d.StateToday(),
-              back == std::string("2027-05-01") ? daily::State::Done : daily::State::Practice);
+  // The clock set back: the 1st, begun and finished, is practice; April 20th was never begun, so
+  // its first attempt counts (one counted attempt a day) and the streak earned stays.
+  struct Back {
+    const char* day;
+    daily::State state;
+    bool counted;
+  };
+  for (const Back& back : {Back{"2027-05-01", daily::State::Done, false},
+                           Back{"2027-04-20", daily::State::NotPlayed, true},
+                           Back{"2027-04-20", daily::State::Done, false}}) {
+    SCOPED_TRACE(back.day);
+    SetDay(h, back.day);
+    EXPECT_EQ(d.StateToday(), back.state);
     m = &OpenDaily(h, game);
-    EXPECT_EQ(m->_start.slot, daily::PracticeSlot(game.prefix));
-    GameOver(h, *m, 1, 1);
+    EXPECT_EQ(m->_start.slot,
+              back.counted ? daily::CountedSlot(game.prefix) : daily::PracticeSlot(game.prefix));
+    GameOver(h, *m, 7, 1);
     EXPECT_EQ(d.CurrentStreak(), 2);
   }
-  EXPECT_EQ(d.ReadBook().results.size(), 2u);
+  EXPECT_EQ(d.ReadBook().results.size(), 3u);
+  EXPECT_EQ(d.ReadBook().ResultOf(Day("2027-04-20"))->score, 7);
 
   // The 3rd is missed; on the 4th the streak is gone, and a new one begins.
   SetDay(h, "2027-05-04");
@@ -154,6 +167,34 @@ TEST(DailyChallengeTest, OneCountedAttemptADayAcrossMidnightAndABackwardsClock) 
   GameOver(h, *m, 10, 1);
   EXPECT_EQ(d.CurrentStreak(), 1);
   EXPECT_EQ(daily::LongestStreak({Day("2027-05-01"), Day("2027-05-02"), Day("2027-05-04")}), 2);
+
+  // A daily of a day far ahead, then back to the 5th: the 5th's counted daily is open, and the
+  // day ahead adds nothing to the streak.
+  SetDay(h, "2100-01-01");
+  m = &OpenDaily(h, game);
+  EXPECT_EQ(m->_start.slot, daily::CountedSlot(game.prefix));
+  GameOver(h, *m, 20, 1);
+  SetDay(h, "2027-05-05");
+  EXPECT_EQ(d.StateToday(), daily::State::NotPlayed);
+  m = &OpenDaily(h, game);
+  EXPECT_EQ(m->_start.slot, daily::CountedSlot(game.prefix));
+  GameOver(h, *m, 30, 1);
+  EXPECT_EQ(d.CurrentStreak(), 2);
+
+  // The 6th's counted daily begun and left for the 7th's (the clock moved on): back on the 6th
+  // it is never begun again.
+  SetDay(h, "2027-05-06");
+  m = &OpenDaily(h, game);
+  SetDay(h, "2027-05-07");
+  h.Load("Menu");
+  EXPECT_EQ(d.StateToday(), daily::State::NotPlayed);
+  m = &OpenDaily(h, game);
+  EXPECT_EQ(m->_start.slot, daily::CountedSlot(game.prefix));
+  h.Load("Menu");
+  SetDay(h, "2027-05-06");
+  EXPECT_EQ(d.StateToday(), daily::State::Practice);
+  m = &OpenDaily(h, game);
+  EXPECT_EQ(m->_start.slot, daily::PracticeSlot(game.prefix));
 }
 
 TEST(DailyChallengeTest, AnUnfinishedDailyIsContinuedFromItsDraw) {
@@ -225,6 +266,9 @@ TEST(DailyChallengeTest, AContinuedDailyDrawsWhatAnUninterruptedOneDraws) {
     OpenDaily(h, game);
     h.Tick(0.5);
     Drop(h, 3);
+    const std::string played = daily::CountedSlot(game.prefix) + "psecs";
+    const int64_t firstPart = std::stoll(h.prefs().GetString(played));
+    EXPECT_GE(firstPart, 7);
     if (run == 1) {
       h.Load("Menu");
       h.engine.random().Seed(777);  // another session's source
@@ -237,6 +281,11 @@ TEST(DailyChallengeTest, AContinuedDailyDrawsWhatAnUninterruptedOneDraws) {
     Drop(h, 4);
     boards[run] = Under(h, daily::CountedSlot(game.prefix));
     boards[run].erase(daily::CountedSlot(game.prefix) + "rec");  // the record notes the continue
+    boards[run].erase(played);
+    // The time played is the whole game's, both sessions of the continued one.
+    Manager& manager = *h.Get<Manager>();
+    GameOver(h, manager, 1, 1);
+    EXPECT_GE(stats::Read(h.engine, game.prefix).games.back().seconds, firstPart + 10);
   }
   EXPECT_EQ(boards[0], boards[1]);
 }

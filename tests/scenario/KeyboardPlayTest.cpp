@@ -27,8 +27,15 @@ nlohmann::json DumpAfter(const std::string& script, const std::string& options =
   return json;
 }
 
+// The store after a script, less the time played (keys and the pointer take their own time).
 nlohmann::json StoreAfter(const std::string& script) {
-  return DumpAfter(script)["prefs"];
+  nlohmann::json prefs = DumpAfter(script)["prefs"];
+  for (auto it = prefs.begin(); it != prefs.end();)
+    if (it.key().size() > 6 && it.key().ends_with("_psecs"))
+      it = prefs.erase(it);
+    else
+      ++it;
+  return prefs;
 }
 
 // Each game played by keys alone makes the moves the same game makes by pointer: the two runs

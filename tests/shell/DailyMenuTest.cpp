@@ -76,7 +76,7 @@ TEST(DailyMenuTest, TheCommandLineOpensADaily) {
   auto json = nlohmann::json::parse(in);
   std::filesystem::remove(dump);
   EXPECT_EQ(json["scene"], "DiceMerge");
-  EXPECT_EQ(json["prefs"]["dicemerge_dailyBook"]["value"], "1;22644;");
+  EXPECT_EQ(json["prefs"]["dicemerge_dailyBook"]["value"], "2;22644;22644;");
   EXPECT_TRUE(json["prefs"].contains("dly_dicemerge_slvl"));
   EXPECT_FALSE(json["prefs"].contains("dicemerge_slvl"));
   for (const char* args : {"--headless --daily chess", "--headless --daily orbfall --scene Menu"})

@@ -79,7 +79,7 @@ TEST(MenuLayoutTest, DailyAndStatisticsTextsFitInEveryLanguage) {
   if (!fonts.Ready()) GTEST_SKIP() << "DejaVu fonts are not installed";
   // 2027-01-02 is day 20820.
   const char* books[] = {"1;20820;20818:98765:12,20819:123456:14,20820:345678:17",
-                         "1;20821;20819:5:1", "1;20820;", nullptr};
+                         "2;20821;20819,20820,20821;20819:5:1", "1;20820;", nullptr};
   for (int locale = 0; locale < 4; ++locale)
     for (const char* book : books) {
       SceneHarness h;

@@ -256,7 +256,8 @@ Saved SavedOf(const std::filesystem::path& path) {
   nlohmann::json dump = nlohmann::json::parse(in);
   Saved s;
   for (auto& [key, value] : dump["prefs"].items())
-    if (key.rfind("blockgame_", 0) == 0) s.prefs[key] = value["value"];
+    // (The time played goes on while the game is played: not a saved value of the board.)
+    if (key.rfind("blockgame_", 0) == 0 && key != "blockgame_psecs") s.prefs[key] = value["value"];
   for (auto& o : dump["objects"])
     if (o["tag"] == "Block")
       s.pieces[std::to_string(std::lround(o["x"].get<double>() * 10))] = o["name"];

@@ -107,7 +107,8 @@ Saved SavedOf(const std::filesystem::path& path) {
   nlohmann::json dump = nlohmann::json::parse(in);
   Saved s;
   for (auto& [key, value] : dump["prefs"].items())
-    if (key.rfind("dicemerge_", 0) == 0) s.prefs[key] = value["value"];
+    // (The time played goes on while the game is played: not a saved value of the board.)
+    if (key.rfind("dicemerge_", 0) == 0 && key != "dicemerge_psecs") s.prefs[key] = value["value"];
   for (auto& o : dump["objects"])
     if (o["tag"] == "Dice") {
       int x = static_cast<int>(std::lround((o["x"].get<double>() + 1.98) / 0.99));

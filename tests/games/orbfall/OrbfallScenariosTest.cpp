@@ -96,7 +96,10 @@ auto GameOf(const nlohmann::json& dump) {
       if (name == hud) texts[name] = o["text"];
   }
   std::sort(balls.begin(), balls.end());
-  return std::make_tuple(balls, texts, markers, dump["prefs"]);
+  // The time played goes on while the game is played: not a saved value of the board.
+  nlohmann::json prefs = dump["prefs"];
+  prefs.erase("orbfall_psecs");
+  return std::make_tuple(balls, texts, markers, prefs);
 }
 
 TEST(OrbfallScenarioFiles, ASavedGameIsContinuedAsItWasLeftInTheNextRun) {
