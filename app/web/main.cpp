@@ -151,6 +151,7 @@ struct WebApp {
     o.ads = services::AdsMode::Sim;
     o.state = std::make_shared<platform::StoredServiceState>(storage, kServicesKey, &log);
     o.copyToClipboard = platform::web::CopyToClipboard;
+    o.shareSheet = platform::web::ShareSheet;
     o.transport = &fetch;
     o.recordKeys = catalogue::ScoreServerLink::RecordKeys();
     services = std::make_unique<services::DesktopServices>(engine, std::move(o));

@@ -13,7 +13,7 @@ DesktopServices::DesktopServices(engine::Engine& engine, DesktopServicesOptions 
       updates(
           queue, options.dataDir, DesktopUpdateService::VersionCode(ORBFALL_VERSION),
           [&engine](const std::string& url) { engine.app().OpenLink(url); }, &engine.log()),
-      share(engine, options.copyToClipboard),
+      share(engine, options.copyToClipboard, options.shareSheet),
       _engine(engine) {
   consent.askOnlyIn = options.consentScene;
   if (options.transport) {

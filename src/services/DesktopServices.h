@@ -32,6 +32,9 @@ struct DesktopServicesOptions {
   std::string consentScene;
   // Puts a text on the system clipboard; null keeps shared texts in memory.
   std::function<bool(const std::string&)> copyToClipboard;
+  // Offers a subject and text in the system's share sheet, false where there is none (then the
+  // text is copied).
+  std::function<bool(const std::string&, const std::string&)> shareSheet;
   // The score server's transport (libcurl on the desktop): with one, the games service is the
   // network one, which stays the local one until the player sets a server address.
   HttpTransport* transport = nullptr;

@@ -8,7 +8,8 @@
 // and takes a touch, Block Stack plays (by touch and by a key), a screen reader hears the moves
 // and the panels through the live region and finds the page's buttons by name, the browser's
 // reduced-motion preference is taken, a shared replay link plays the desktop's game of the same
-// record, and a damaged stored value does not stop the app.
+// record, a damaged stored value does not stop the app, and Share offers the browser's share
+// sheet where there is one and copies the text where there is none.
 // Any console error or page error fails the run. Screenshots and figures go to the out folder.
 //
 //   node tests/browser/browser-test.mjs SITE_DIR OUT_DIR
@@ -568,6 +569,34 @@ async function main() {
       JSON.stringify({ version: 1, values: { orbfall_stut: { i: "one" }, MenuLastLanguage: { x: 1 } } })));
     await open(page, url);
     check(await sceneOf(page) === "Menu", "a damaged entry still opens the menu");
+
+    // --- Share: the browser's share sheet where there is one, else the clipboard ---------------
+    // (This Chromium has no share sheet of its own: both are stand-ins that note what they got.)
+    await page.evaluate(() => {
+      window.orbfallShared = [];
+      window.orbfallCopied = [];
+      Object.defineProperty(navigator, "share", { value: undefined, configurable: true });
+      Object.defineProperty(navigator, "clipboard", { configurable: true, value: {
+        writeText: (text) => { window.orbfallCopied.push(text); return Promise.resolve(); } } });
+    });
+    await tapIfShown(page, "ConsentAccept");
+    const sharing = async () => page.evaluate(() => ({
+      shared: window.orbfallShared.map((d) => d.text), copied: window.orbfallCopied }));
+    await tap(page, "ShareButton");
+    let shares = await sharing();
+    check(shares.copied.length === 1 && shares.copied[0].includes("http") && !shares.shared.length,
+          `without a share sheet the text is copied (${JSON.stringify(shares)})`);
+    await page.evaluate(() => Object.defineProperty(navigator, "share", { configurable: true,
+      value: (data) => { window.orbfallShared.push(data); return Promise.resolve(); } }));
+    await tap(page, "ShareButton");
+    shares = await sharing();
+    check(shares.shared.length === 1 && shares.shared[0] === shares.copied[0] &&
+          shares.copied.length === 1, `the share sheet gets the text (${JSON.stringify(shares)})`);
+    await page.evaluate(() => Object.defineProperty(navigator, "share", { configurable: true,
+      value: () => Promise.reject(new DOMException("not now", "NotAllowedError")) }));
+    await tap(page, "ShareButton");
+    await waitFor(page, "the clipboard after a failed share sheet",
+                  async () => (await sharing()).copied.length === 2);
 
     // A first start in a browser whose list puts Swedish first, then French: French.
     await page.evaluate(() => localStorage.clear());

@@ -516,6 +516,31 @@ TEST_F(DesktopServicesTest, SharingCopiesTheTextAndSaysSo) {
   EXPECT_EQ(Live(services::kToastName)->Find("ToastText")->text->text, "Could not copy the text");
 }
 
+// A system share sheet (the browser's) takes subject and text; without one the text is copied.
+TEST_F(DesktopServicesTest, SharingOffersTheShareSheetWhereThereIsOne) {
+  Start(AdsMode::Off);
+  std::vector<std::string> offered, copied;
+  bool sheet = true;
+  services::DesktopShare share(
+      h.engine,
+      [&](const std::string& text) {
+        copied.push_back(text);
+        return true;
+      },
+      [&](const std::string& subject, const std::string& text) {
+        if (sheet) offered.push_back(subject + "|" + text);
+        return sheet;
+      });
+  share.ShareText("Dice Merge", "Daily 500");
+  EXPECT_EQ(offered, std::vector<std::string>{"Dice Merge|Daily 500"});
+  EXPECT_TRUE(copied.empty());
+  EXPECT_EQ(Live(services::kToastName), nullptr) << "the sheet says for itself what it did";
+  sheet = false;
+  share.ShareText("Dice Merge", "Daily 600");
+  EXPECT_EQ(copied, std::vector<std::string>{"Daily 600"});
+  EXPECT_EQ(Live(services::kToastName)->Find("ToastText")->text->text, "Copied to the clipboard");
+}
+
 TEST_F(DesktopServicesTest, NoticesAreShownOneAtATime) {
   Start(AdsMode::Off);
   std::vector<std::string> notices{"second", "first"};

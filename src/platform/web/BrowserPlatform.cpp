@@ -41,6 +41,16 @@ EM_JS(int, web_copy_text, (const char* text), {
   navigator.clipboard.writeText(UTF8ToString(text)).catch(function() {});
   return 1;
 });
+EM_JS(int, web_share_text, (const char* subject, const char* text), {
+  var data = {title : UTF8ToString(subject), text : UTF8ToString(text)};
+  if (!navigator.share || (navigator.canShare && !navigator.canShare(data))) return 0;
+  navigator.share(data).catch(function(error) {
+    if (error && error.name == "AbortError") return;
+    if (navigator.clipboard && navigator.clipboard.writeText)
+      navigator.clipboard.writeText(data.text).catch(function() {});
+  });
+  return 1;
+});
 EM_JS(void, web_audio_clip, (const char* name, const float* samples, int count, int rate), {
   OrbfallPage.audio.addClip(UTF8ToString(name), HEAPF32.slice(samples >> 2, (samples >> 2) + count),
                             rate);
@@ -119,6 +129,10 @@ void BrowserApp::OpenLink(const std::string& requested) {
 
 bool CopyToClipboard(const std::string& text) {
   return web_copy_text(text.c_str()) != 0;
+}
+
+bool ShareSheet(const std::string& subject, const std::string& text) {
+  return web_share_text(subject.c_str(), text.c_str()) != 0;
 }
 
 bool WebSoundSource::IsPlaying() const {

@@ -44,6 +44,9 @@ class BrowserApp : public engine::AppServices {
 
 // Puts the text on the clipboard (asynchronously; false where the page has no clipboard).
 bool CopyToClipboard(const std::string& text);
+// Offers the subject and text in the browser's share sheet (navigator.share); false where the
+// browser has none. Should the sheet fail (not by the player's cancel), the text is copied.
+bool ShareSheet(const std::string& subject, const std::string& text);
 
 // The synthesized clips through Web Audio. Browsers start audio only after a touch: until then
 // clips are not heard, but a clip still counts as playing for its length, so the game decides
