@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string_view>
 
 #include "engine/PreferenceStore.h"
 #include "rules/AllGames.h"
@@ -62,8 +63,14 @@ bool Final(const QueuedScore& q) {
   return q.status == "ranked" || q.status == "rejected";
 }
 
-json Parse(const std::string& body) {
-  json j = json::parse(body, nullptr, false);
+// Every JSON text of the app is parsed from a string_view, so the browser's download holds one
+// instantiation of the parser (a std::string's iterators would make a second one).
+json ParseText(std::string_view text) {
+  return json::parse(text, nullptr, false);
+}
+
+json Parse(std::string_view body) {
+  json j = ParseText(body);
   return j.is_object() ? j : json::object();
 }
 
@@ -109,7 +116,7 @@ bool ScoreServerClient::HasIdentity() const {
 
 std::vector<QueuedScore> ScoreServerClient::Queue() const {
   std::vector<QueuedScore> q;
-  json all = json::parse(_store.GetString(kQueueKey, "[]"), nullptr, false);
+  json all = ParseText(_store.GetString(kQueueKey, "[]"));
   if (!all.is_array()) return q;
   for (const json& j : all)
     if (j.is_object()) q.push_back(FromJson(j));
@@ -143,7 +150,7 @@ void ScoreServerClient::Submit(const std::string& game, const std::string& recor
 
 std::map<std::string, std::vector<uint64_t>> ScoreServerClient::Seeds() const {
   std::map<std::string, std::vector<uint64_t>> seeds;
-  json all = json::parse(_store.GetString(kSeedsKey, "{}"), nullptr, false);
+  json all = ParseText(_store.GetString(kSeedsKey, "{}"));
   if (!all.is_object()) return seeds;
   for (auto& [game, list] : all.items())
     if (list.is_array())
@@ -170,7 +177,7 @@ std::optional<uint64_t> ScoreServerClient::TakeSeed(const std::string& game) {
   uint64_t seed = it->second.front();
   it->second.erase(it->second.begin());
   SaveSeeds(seeds);
-  json used = json::parse(_store.GetString(kUsedSeedsKey, "[]"), nullptr, false);
+  json used = ParseText(_store.GetString(kUsedSeedsKey, "[]"));
   if (!used.is_array()) used = json::array();
   used.push_back(std::to_string(seed));
   while (used.size() > 50) used.erase(used.begin());
@@ -218,7 +225,7 @@ void ScoreServerClient::QueueNewRecords() {
     const rules::RulesEntry* rules = rules::FindRules(record.game);
     if (!rules || record.rulesVersion != rules->version) continue;
     bool issued = false;
-    json used = json::parse(_store.GetString(kUsedSeedsKey, "[]"), nullptr, false);
+    json used = ParseText(_store.GetString(kUsedSeedsKey, "[]"));
     if (used.is_array())
       for (const json& s : used)
         issued =
