@@ -367,6 +367,7 @@ int RunWatch(const Options& opt) {
   if (!watcher)
     return Fail("no window could be opened (see the log; --headless runs without one)", 1);
   runner.driver().SetFrameHooks([&] { watcher->BeforeFrame(); }, [&] { watcher->AfterFrame(); });
+  if (!opt.daily.empty()) app.DailyScene(opt);  // the bot's first game is the daily
   int code = bots::RunBotCli(app.engine, runner.driver(), *app.scripted, BotOptionsOf(opt));
   runner.driver().SetFrameHooks({}, {});
   return code;
@@ -489,6 +490,7 @@ int RunHeadlessWith(App& app, const Options& opt) {
   engine::Engine& engine = app.engine;
   if (!opt.replay.empty()) return RunReplay(app, runner, opt);
   if (!opt.bot.empty()) {
+    if (!opt.daily.empty()) app.DailyScene(opt);  // the bot's first game is the daily
     return bots::RunBotCli(engine, runner.driver(), *app.scripted, BotOptionsOf(opt));
   }
   std::string first = !opt.daily.empty()  ? app.DailyScene(opt)
@@ -798,8 +800,12 @@ int orbfall_app::Main(int argc, char** argv, const Extras& extras) {
         "--scene, --frames, --bench-frames or --quit-after (--dump and --screenshot need "
         "--headless)",
         2);
-  if (!opt.daily.empty() && (!opt.scene.empty() || !opt.bot.empty() || !opt.replay.empty()))
-    return Fail("--daily opens its game's scene: without --scene, --bot or --replay", 2);
+  if (!opt.daily.empty() &&
+      (!opt.scene.empty() || !opt.replay.empty() || (!opt.bot.empty() && opt.bot != opt.daily)))
+    return Fail(
+        "--daily opens its game's scene: without --scene or --replay, and with a --bot of the "
+        "same game",
+        2);
   if (!opt.replay.empty() && !opt.headless) return RunReplayWindow(opt);
   if (opt.maxFramesGiven && opt.script.empty()) return Fail("--max-frames goes with --script", 2);
   if (!opt.dataDir.empty())

@@ -6,6 +6,7 @@
 
 #include "framework/DailyChallenge.h"
 #include "framework/Manager.h"
+#include "platform/store/TempFolder.h"
 #include "scenario/GameCatalogue.h"
 #include "support/Process.h"
 #include "support/SceneHarness.h"
@@ -79,8 +80,26 @@ TEST(DailyMenuTest, TheCommandLineOpensADaily) {
   EXPECT_EQ(json["prefs"]["dicemerge_dailyBook"]["value"], "2;22644;22644;");
   EXPECT_TRUE(json["prefs"].contains("dly_dicemerge_slvl"));
   EXPECT_FALSE(json["prefs"].contains("dicemerge_slvl"));
-  for (const char* args : {"--headless --daily chess", "--headless --daily orbfall --scene Menu"})
+  for (const char* args : {"--headless --daily chess", "--headless --daily orbfall --scene Menu",
+                           "--headless --daily orbfall --bot dicemerge"})
     EXPECT_EQ(testing_support::RunOrbfall(args).exitCode, 2) << args;
+
+  // A bot of the same game plays the daily: its first game is the day's counted one, the next
+  // practice; the statistics hold both.
+  storetest::TempFolder folder;
+  const std::string data = " --headless --date 2031-12-31 --data-dir " + folder.Str();
+  r = testing_support::RunOrbfall("--bot dicemerge --daily dicemerge --games 2 --seed 3" + data);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  r = testing_support::RunOrbfall("--scene Menu --frames 2 --dump " + dump.string() + data);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::ifstream again(dump);
+  json = nlohmann::json::parse(again);
+  std::filesystem::remove(dump);
+  const std::string book = json["prefs"]["dicemerge_dailyBook"]["value"];
+  EXPECT_EQ(book.rfind("2;22644;22644;22644:", 0), 0u) << book;
+  const std::string stats = json["prefs"]["dicemerge_stats"]["value"];
+  EXPECT_EQ(stats.rfind("1;2;", 0), 0u) << stats;
+  EXPECT_FALSE(json["prefs"].contains("dicemerge_slvl")) << "the normal game is untouched";
 }
 
 }  // namespace
