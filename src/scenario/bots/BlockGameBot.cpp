@@ -483,7 +483,23 @@ bool BlockGameBot::ReplayEntry(BotContext& ctx, const ::rules::Record& record, s
     error = "the scene does not take it here";
     return false;
   }
-  return settled();
+  // A level-up panel (after a move) that offers its slider reward shows no continue button:
+  // the player took the reward. When its ad was watched to the end the next entry is the
+  // reward's coins, as many bomb as rotate coins as the slider stood at; otherwise the ad was
+  // closed early. An event's own ad (a continue, coins) is watched to its end.
+  PanelPilot::Odds odds = _replayOdds;
+  odds.sliderReward = 100;
+  if (!entry.event) odds.watchRewarded = 0;
+  if (index + 1 < record.entries.size() && record.entries[index + 1].event &&
+      r::Decode(record.entries[index + 1], event) && event.kind == r::EventKind::Coins &&
+      event.bomb == event.rotate && event.bomb > 0) {
+    odds.sliderValue = event.bomb;
+    odds.watchRewarded = 100;
+  }
+  _pilot.SetOdds(odds);
+  const bool ok = settled();
+  _pilot.SetOdds(_replayOdds);
+  return ok;
 }
 
 }  // namespace bots

@@ -2,11 +2,13 @@
 
 #include "framework/xSlider/XSlider.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "framework/Manager.h"
 #include "framework/UI_Manager.h"
+#include "framework/xSlider/xSliderCell.h"
 #include "services/ScriptedServices.h"
 
 namespace bots {
@@ -165,11 +167,48 @@ bool PanelPilot::SliderGameOver(BotContext& ctx, UI_Manager& ui) {
   return PressIn(ctx, panel, "GameOverPanelXSliderli_CloseButton");
 }
 
+namespace {
+
+// The indicator stands well inside a cell of `value`. The cells' triggers take its place of the
+// last frame, so the slider's own value lags a frame behind where it stands now: the press
+// (which stops it) is made by where it stands.
+bool StandsAt(XSlider& slider, int value) {
+  if (!slider.xSliderIndicator) return slider._xValue() == value;
+  const float at = slider.WorldX(*slider.xSliderIndicator);
+  // The nearest cell and the distances to the nearest and the second nearest cell's middle.
+  const xSliderCell* cell = nullptr;
+  float nearest = 0, second = 0;
+  for (engine::GameObject* child : slider.gameObject().Children()) {
+    const auto* c = child->GetBehaviour<xSliderCell>();
+    if (!c) continue;
+    const float d = std::abs(slider.WorldX(*child) - at);
+    if (!cell || d < nearest) {
+      second = cell ? nearest : d * 4 + 1;
+      nearest = d;
+      cell = c;
+    } else if (d < second) {
+      second = d;
+    }
+  }
+  // Nearer the cell's middle than a quarter of the way to the next cell's middle.
+  return cell && cell->xValue == value && nearest * 3 < second;
+}
+
+}  // namespace
+
 bool PanelPilot::TakeSlider(BotContext& ctx, engine::GameObject* group) {
+  XSlider* slider = group->GetBehaviourInChildren<XSlider>();
+  if (!slider || _odds.sliderValue <= 0) return PressIn(ctx, group, "rewardedAdButton");
   // The indicator walks over the cells and back: within a few of its turns it stands at each.
-  if (XSlider* slider = group->GetBehaviourInChildren<XSlider>(); slider && _odds.sliderValue > 0)
-    ctx.driver.RunUntil([&] { return slider->_xValue() == _odds.sliderValue; }, 20);
-  return PressIn(ctx, group, "rewardedAdButton");
+  // It crosses a cell in a frame or two mid-way, so the finger is held on the button and lifted
+  // (the press) in the frame the indicator stands at the wanted value.
+  engine::GameObject* button = FindButton(group, "rewardedAdButton");
+  if (!Shown(button)) return false;
+  ctx.driver.Down(ctx.engine.CanvasToWorld(ctx.scene().PlaceOnCanvas(*button).rect.Center()));
+  ctx.driver.RunUntil([&] { return StandsAt(*slider, _odds.sliderValue); }, 20);
+  ctx.driver.Up();
+  ctx.driver.Frames(kFramesAfterPress);
+  return true;
 }
 
 bool PanelPilot::Rate(BotContext& ctx, UI_Manager& ui) {
