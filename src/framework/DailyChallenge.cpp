@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "framework/SaveKeys.h"
+#include "rules/Daily.h"
 
 namespace daily {
 
@@ -75,18 +76,7 @@ GameInfo InfoOf(const std::string& name, const std::string& prefix, const std::s
 }  // namespace
 
 uint64_t Seed(const std::string& gameName, int64_t day) {
-  std::string text = "orbfall-daily/" + gameName + "/" + engine::FormatDate(engine::DateOfDay(day));
-  uint64_t h = 0xcbf29ce484222325ULL;
-  for (unsigned char c : text) {
-    h ^= c;
-    h *= 0x100000001b3ULL;
-  }
-  h += 0x9e3779b97f4a7c15ULL;
-  h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  h = (h ^ (h >> 27)) * 0x94d049bb133111ebULL;
-  h ^= h >> 31;
-  // A seed a script or the command line could also give (0 to 2^63-1).
-  return h >> 1;
+  return rules::DailySeed(gameName, engine::FormatDate(engine::DateOfDay(day)));
 }
 
 std::string CountedSlot(const std::string& gamePrefix) {

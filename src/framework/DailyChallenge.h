@@ -28,9 +28,8 @@ inline constexpr int kLevel = 1;
 // Finished dailies kept per game (more than a year's worth).
 inline constexpr size_t kMostDays = 400;
 
-// The seed of a game's daily: FNV-1a (64 bits) over the text "orbfall-daily/<game>/<YYYY-MM-DD>"
-// (the game's short name), then the splitmix64 finaliser, so that neighbouring days give
-// unrelated streams. Integer arithmetic only: the same on every machine and in the browser.
+// The seed of a game's daily: rules::DailySeed of the game's short name and the day's date, the
+// same the score server checks a daily's record against.
 uint64_t Seed(const std::string& gameName, int64_t day);
 
 // Save-key prefixes: the counted daily's running game, the practice games', and the key of the

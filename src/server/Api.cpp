@@ -5,6 +5,7 @@
 #include <charconv>
 #include <optional>
 
+#include "rules/Daily.h"
 #include "rules/Record.h"
 #include "rules/Registry.h"
 #include "server/Boards.h"
@@ -249,6 +250,12 @@ Response Api::Submit(const Request& r) {
     if (!o->is_boolean()) return Error(400, "bad_field", "\"offline\" is true or false");
     offline = o->get<bool>();
   }
+  std::string dailyDate;
+  if (auto d = body->find("daily"); d != body->end()) {
+    if (!d->is_string()) return Error(400, "bad_field", "\"daily\" is the date YYYY-MM-DD");
+    dailyDate = d->get<std::string>();
+    if (offline) return Error(400, "bad_field", "a record is \"offline\" or \"daily\", not both");
+  }
   std::string bytes, why;
   if (text.size() > (_limits.maxRecordBytes + 2) / 3 * 4)
     return Error(413, "record_too_large",
@@ -274,6 +281,17 @@ Response Api::Submit(const Request& r) {
         422, "start_coins",
         "a ranked game begins with at most " + std::to_string(_limits.maxStartCoins) + " coins");
 
+  if (!dailyDate.empty()) {
+    if (!DailyDateOpen(dailyDate, _now()))
+      return Error(422, "daily_closed",
+                   "a daily is ranked from " + std::to_string(kDailyDaysLate) +
+                       " days before today (UTC) to one day after it; \"" + dailyDate +
+                       "\" is not such a date");
+    if (record.start.seed != rules::DailySeed(record.game, dailyDate))
+      return Error(
+          422, "daily_seed",
+          "the record's seed is not the daily seed of " + record.game + " on " + dailyDate);
+  }
   NewSubmission s;
   s.player = player->id;
   s.game = record.game;
@@ -281,7 +299,7 @@ Response Api::Submit(const Request& r) {
   s.record = text;
   s.claimed = claimed->get<int64_t>();
   s.seed = record.start.seed;
-  s.board = offline ? kOfflineKey : "ranked";
+  s.board = offline ? kOfflineKey : !dailyDate.empty() ? kDayPrefix + dailyDate : "ranked";
   s.at = _now();
   int64_t submission = 0;
   Submission existing;
@@ -298,6 +316,10 @@ Response Api::Submit(const Request& r) {
       return Error(403, "seed_of_other", "the record's seed was issued to another player");
     case Admission::kSeedUsed:
       return Error(409, "seed_used", "the record's seed was already used by another submission");
+    case Admission::kDailyDone:
+      return Error(409, "daily_done",
+                   "a daily of " + record.game + " on " + dailyDate +
+                       " was already sent; the first one of the day counts");
     case Admission::kAdmitted:
       break;
   }

@@ -53,6 +53,17 @@ std::vector<std::string> RankedKeys(int64_t unixSeconds) {
   return {"all", WeekKey(unixSeconds), DayKey(unixSeconds)};
 }
 
+std::vector<std::string> DailyKeys(const std::string& date, int64_t unixSeconds) {
+  return {"all", WeekKey(unixSeconds), kDayPrefix + date};
+}
+
+bool DailyDateOpen(const std::string& date, int64_t unixSeconds) {
+  constexpr int64_t kDay = 86400;
+  for (int64_t d = -kDailyDaysLate; d <= 1; ++d)
+    if (kDayPrefix + date == DayKey(unixSeconds + d * kDay)) return true;
+  return false;
+}
+
 std::string BoardKey(const std::string& name, int64_t now) {
   if (name.empty() || name == "all") return "all";
   if (name == "week") return WeekKey(now);

@@ -13,6 +13,15 @@ namespace server {
 std::string WeekKey(int64_t unixSeconds);
 std::string DayKey(int64_t unixSeconds);
 std::vector<std::string> RankedKeys(int64_t unixSeconds);
+// The boards of a daily challenge of `date` ("YYYY-MM-DD") ranked at this moment: "all", the
+// week of the moment and the daily's own day (which may be yesterday's after midnight).
+std::vector<std::string> DailyKeys(const std::string& date, int64_t unixSeconds);
+// The date a daily of `date` may still be ranked under at this moment: from kDailyDaysLate days
+// before today (UTC) to one day after it (a player's clock ahead of the server's); nothing for
+// any other text.
+inline constexpr int kDailyDaysLate = 2;
+bool DailyDateOpen(const std::string& date, int64_t unixSeconds);
+inline constexpr const char* kDayPrefix = "day:";
 inline constexpr const char* kOfflineKey = "offline";
 
 // The key a board name of the API stands for now ("all", "week", "day", "offline", or a full

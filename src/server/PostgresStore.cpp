@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "server/Boards.h"
 #include "server/Schema.h"
 
 namespace server {
@@ -121,7 +122,8 @@ void PostgresStore::DropAll() {
   With<int>([&](PgConnection& c) {
     pqxx::work w(c);
     w.exec(
-        "DROP TABLE IF EXISTS achievements, scores, submissions, seeds, players, schema_version");
+        "DROP TABLE IF EXISTS dailies, achievements, scores, submissions, seeds, players, "
+        "schema_version");
     w.commit();
     return 0;
   });
@@ -211,6 +213,12 @@ Admission PostgresStore::Admit(const NewSubmission& s, int64_t& id, Submission& 
       if (q[0][0].as<std::string>() != s.player) return Admission::kSeedOfOther;
       if (!q[0][1].is_null()) return Admission::kSeedUsed;
     }
+    const bool daily = s.board.rfind(kDayPrefix, 0) == 0;
+    if (daily &&
+        !w.exec_params("SELECT 1 FROM dailies WHERE game = $1 AND day = $2 AND player = $3", s.game,
+                       s.board, s.player)
+             .empty())
+      return Admission::kDailyDone;
     pqxx::result in = w.exec_params(
         "INSERT INTO submissions (player, game, board, digest, record, claimed, seed, status, "
         "created) VALUES ($1, $2, $3, $4, $5, $6, $7, 'pending', $8) "
@@ -230,6 +238,15 @@ Admission PostgresStore::Admit(const NewSubmission& s, int64_t& id, Submission& 
     if (ranked)
       w.exec_params("UPDATE seeds SET submission = $1 WHERE game = $2 AND seed = $3", id, s.game,
                     seed);
+    if (daily &&
+        w.exec_params("INSERT INTO dailies (game, day, player, submission) VALUES ($1, $2, $3, $4) "
+                      "ON CONFLICT DO NOTHING RETURNING submission",
+                      s.game, s.board, s.player, id)
+            .empty()) {
+      // Another connection admitted this player's daily of the day at the same moment.
+      w.abort();
+      return Admission::kDailyDone;
+    }
     w.commit();
     return Admission::kAdmitted;
   });

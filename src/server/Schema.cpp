@@ -23,6 +23,10 @@ const std::vector<Migration>& Migrations() {
        "CREATE INDEX scores_rank ON scores (game, board, score DESC, at);"
        "CREATE TABLE achievements (player TEXT NOT NULL, id TEXT NOT NULL, at BIGINT NOT NULL, "
        "PRIMARY KEY (player, id));"},
+      // The counted daily of each player, game and day: the first one sent.
+      {2,
+       "CREATE TABLE dailies (game TEXT NOT NULL, day TEXT NOT NULL, player TEXT NOT NULL, "
+       "submission BIGINT NOT NULL, PRIMARY KEY (game, day, player));"},
   };
   return all;
 }
@@ -32,7 +36,8 @@ int LatestSchema() {
 }
 
 bool KnownTable(const std::string& table) {
-  static const char* names[] = {"players", "seeds", "submissions", "scores", "achievements"};
+  static const char* names[] = {"players", "seeds",        "submissions",
+                                "scores",  "achievements", "dailies"};
   return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return table == n; });
 }
 

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "server/Boards.h"
 #include "server/Schema.h"
 
 namespace server {
@@ -225,6 +226,12 @@ Admission SqliteStore::Admit(const NewSubmission& s, int64_t& id, Submission& ex
     if (q.Text(0) != s.player) return Admission::kSeedOfOther;
     if (!q.Null(1)) return Admission::kSeedUsed;
   }
+  const bool daily = s.board.rfind(kDayPrefix, 0) == 0;
+  if (daily) {
+    Stmt q(_db, "SELECT 1 FROM dailies WHERE game = ? AND day = ? AND player = ?");
+    q.Bind(s.game).Bind(s.board).Bind(s.player);
+    if (q.Step()) return Admission::kDailyDone;
+  }
   Stmt(_db,
        "INSERT INTO submissions (player, game, board, digest, record, claimed, seed, status, "
        "created) VALUES (?, ?, ?, ?, ?, ?, ?, 'pending', ?)")
@@ -243,6 +250,13 @@ Admission SqliteStore::Admit(const NewSubmission& s, int64_t& id, Submission& ex
         .Bind(id)
         .Bind(s.game)
         .Bind(static_cast<int64_t>(s.seed))
+        .Step();
+  if (daily)
+    Stmt(_db, "INSERT INTO dailies (game, day, player, submission) VALUES (?, ?, ?, ?)")
+        .Bind(s.game)
+        .Bind(s.board)
+        .Bind(s.player)
+        .Bind(id)
         .Step();
   t.Commit();
   return Admission::kAdmitted;

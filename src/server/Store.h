@@ -13,7 +13,8 @@ struct Player {
 };
 
 // Where a submitted record is ranked: "ranked" for a game on a seed this server issued,
-// "offline" for one the player started without the server (its own board, see docs).
+// "offline" for one the player started without the server (its own board, see docs), and
+// "day:YYYY-MM-DD" for that date's daily challenge (its seed checked before it comes here).
 struct NewSubmission {
   std::string player;
   std::string game;
@@ -47,6 +48,7 @@ enum class Admission {
   kNotIssued,     // a ranked record on a seed this server never issued for this game
   kSeedOfOther,   // the seed was issued to another player
   kSeedUsed,      // the seed already carries another submission
+  kDailyDone,     // the player already sent a daily of this game and day
 };
 
 // The verdict of a replay and where a ranked score goes.

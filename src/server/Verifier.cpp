@@ -45,6 +45,9 @@ Verdict Judge(const Submission& s, int64_t now) {
   v.at = now;
   if (s.board == kOfflineKey) {
     v.boardKeys = {kOfflineKey};
+  } else if (s.board.rfind(kDayPrefix, 0) == 0) {
+    v.boardKeys = DailyKeys(s.board.substr(std::string(kDayPrefix).size()), now);
+    v.achievements = EarnedAchievements(record.game, r.score, r.level);
   } else {
     v.boardKeys = RankedKeys(now);
     v.achievements = EarnedAchievements(record.game, r.score, r.level);

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <ctime>
 #include <string_view>
 
 #include "engine/PreferenceStore.h"
 #include "rules/AllGames.h"
+#include "rules/Daily.h"
 #include "rules/Record.h"
 #include "rules/Registry.h"
 
@@ -42,9 +44,14 @@ std::optional<uint64_t> SeedOf(const std::string& text) {
 }
 
 json ToJson(const QueuedScore& q) {
-  return {{"game", q.game},       {"record", q.record},         {"score", q.score},
-          {"offline", q.offline}, {"submission", q.submission}, {"status", q.status},
-          {"reason", q.reason}};
+  return {{"game", q.game},
+          {"record", q.record},
+          {"score", q.score},
+          {"offline", q.offline},
+          {"submission", q.submission},
+          {"status", q.status},
+          {"reason", q.reason},
+          {"daily", q.daily}};
 }
 
 QueuedScore FromJson(const json& j) {
@@ -53,6 +60,7 @@ QueuedScore FromJson(const json& j) {
   q.record = Str(j, "record");
   q.score = Int(j, "score");
   q.offline = Bool(j, "offline", false);
+  q.daily = Str(j, "daily");
   q.submission = Int(j, "submission");
   q.status = Str(j, "status");
   q.reason = Str(j, "reason");
@@ -61,6 +69,16 @@ QueuedScore FromJson(const json& j) {
 
 bool Final(const QueuedScore& q) {
   return q.status == "ranked" || q.status == "rejected";
+}
+
+// The UTC date of a moment, as a daily's seed and the server name it.
+std::string DateOf(int64_t unixSeconds) {
+  std::time_t t = static_cast<std::time_t>(unixSeconds);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &tm);
+  return text;
 }
 
 // Every JSON text of the app is parsed from a string_view, so the browser's download holds one
@@ -130,7 +148,7 @@ void ScoreServerClient::SaveQueue(const std::vector<QueuedScore>& q) {
 }
 
 void ScoreServerClient::Submit(const std::string& game, const std::string& recordText,
-                               int64_t score, bool offline) {
+                               int64_t score, bool offline, const std::string& daily) {
   std::vector<QueuedScore> q = Queue();
   for (const QueuedScore& e : q)
     if (e.record == recordText) return;  // the same game twice is one submission
@@ -139,6 +157,7 @@ void ScoreServerClient::Submit(const std::string& game, const std::string& recor
   e.record = recordText;
   e.score = score;
   e.offline = offline;
+  e.daily = daily;
   q.push_back(e);
   // Past the bound the oldest verdicts go first, then the oldest unsent games.
   while (q.size() > kMaxQueue) {
@@ -230,7 +249,14 @@ void ScoreServerClient::QueueNewRecords() {
       for (const json& s : used)
         issued =
             issued || (s.is_string() && s.get<std::string>() == std::to_string(record.start.seed));
-    Submit(record.game, text, rules->replay(record).score, !issued);
+    // A game on no seed of this server may be a daily: its seed is the daily seed of its date.
+    std::string daily;
+    const int64_t now = _clock ? _clock() : int64_t{std::time(nullptr)};
+    for (int64_t d : {0, -1, 1, -2})
+      if (!issued && daily.empty() &&
+          record.start.seed == rules::DailySeed(record.game, DateOf(now + d * 86400)))
+        daily = DateOf(now + d * 86400);
+    Submit(record.game, text, rules->replay(record).score, !issued && daily.empty(), daily);
   }
 }
 
@@ -289,6 +315,7 @@ void ScoreServerClient::SendNext() {
   const std::string record = it->record;
   json body = {{"player", _store.GetString(kPlayerKey)}, {"record", record}, {"score", it->score}};
   if (it->offline) body["offline"] = true;
+  if (!it->daily.empty() && !it->offline) body["daily"] = it->daily;
   Call({"POST", Url("/v1/records"), body.dump(), _store.GetString(kSecretKey)},
        [this, record](const HttpReply& r) {
          if (r.status == 401) return _store.DeleteKey(kPlayerKey);  // a new identity, then again

@@ -22,6 +22,7 @@ struct QueuedScore {
   std::string record;  // rules::Record as base64 text
   int64_t score = 0;
   bool offline = false;    // started without a server seed: the offline board
+  std::string daily;       // the date (YYYY-MM-DD) of a daily challenge: that day's board
   int64_t submission = 0;  // the server's number once it accepted the record
   std::string status;      // "" (not sent yet), "pending", "ranked", "rejected"
   std::string reason;
@@ -74,7 +75,8 @@ class ScoreServerClient {
   bool HasIdentity() const;
 
   // A finished game to rank; queued at once in the store.
-  void Submit(const std::string& game, const std::string& recordText, int64_t score, bool offline);
+  void Submit(const std::string& game, const std::string& recordText, int64_t score, bool offline,
+              const std::string& daily = "");
   // A seed the server issued for a new ranked game of `game`, if one is at hand (one is then
   // fetched for the next game).
   std::optional<uint64_t> TakeSeed(const std::string& game);
@@ -93,10 +95,14 @@ class ScoreServerClient {
   void WantSeeds(std::vector<std::string> games) { _seedGames = std::move(games); }
   // The save keys of each game's last finished record (game -> key): a new record there is
   // queued, claimed at the score its replay reaches, for the ranked boards when it began on a
-  // seed of this server and for the offline board otherwise.
+  // seed of this server, for a day's board when it began on the daily seed of a date around
+  // today (UTC, two days back to one ahead, as the server takes them) and for the offline board
+  // otherwise.
   void WatchRecords(std::map<std::string, std::string> keyByGame) {
     _watched = std::move(keyByGame);
   }
+  // The wall clock (seconds since 1970) that dates dailies; the system's unless a test sets one.
+  void SetClock(std::function<int64_t()> unixSeconds) { _clock = std::move(unixSeconds); }
 
  private:
   void SaveQueue(const std::vector<QueuedScore>& q);
@@ -119,6 +125,7 @@ class ScoreServerClient {
   bool _busy = false, _reachable = false;
   double _now = 0, _retryAt = 0, _pause = 1, _pollAt = 0;
   std::string _lastError;
+  std::function<int64_t()> _clock;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ServerFixture.h"
+#include "rules/Daily.h"
 #include "rules/Record.h"
 #include "rules/Registry.h"
 #include "server/Boards.h"
@@ -21,6 +22,22 @@ using nlohmann::json;
 
 json Parse(const server::Response& r) {
   return json::parse(r.body);
+}
+
+// An answer that refuses a request: its status, its error code and a message that says why.
+struct Refusal {
+  const char* what;
+  server::Response response;
+  int status;
+  const char* error;
+};
+
+void ExpectRefused(const Refusal& c) {
+  EXPECT_EQ(c.response.status, c.status) << c.what << ": " << c.response.body;
+  json j = json::parse(c.response.body, nullptr, false);
+  ASSERT_TRUE(j.is_object()) << c.what;
+  EXPECT_EQ(j.value("error", ""), c.error) << c.what;
+  EXPECT_FALSE(j.value("message", "").empty()) << c.what;
 }
 
 TEST_F(ServerTest, HealthNamesTheStoreAndItsSchema) {
@@ -145,14 +162,8 @@ TEST_F(ServerTest, BadSubmissionsAreRefusedAtOnceAndNothingIsStored) {
   verifier->WaitIdle();
   const int64_t submissions = store->Count("submissions"), scores = store->Count("scores");
 
-  struct Case {
-    const char* what;
-    server::Response response;
-    int status;
-    const char* error;
-  };
   json body = {{"player", ada.id}, {"record", mine.text}, {"score", mine.score}};
-  Case cases[] = {
+  const Refusal cases[] = {
       {"malformed JSON", Call("POST", "/v1/records", "{\"player\": ", ada.secret), 400,
        "malformed_json"},
       {"an array", Call("POST", "/v1/records", "[1,2]", ada.secret), 400, "malformed_json"},
@@ -195,13 +206,7 @@ TEST_F(ServerTest, BadSubmissionsAreRefusedAtOnceAndNothingIsStored) {
        404, "unknown_game"},
       {"another player's status", Call("GET", "/v1/records/1", "", bob.secret), 404, "not_found"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.response.status, c.status) << c.what << ": " << c.response.body;
-    json j = json::parse(c.response.body, nullptr, false);
-    ASSERT_TRUE(j.is_object()) << c.what;
-    EXPECT_EQ(j.value("error", ""), c.error) << c.what;
-    EXPECT_FALSE(j.value("message", "").empty()) << c.what;
-  }
+  for (const Refusal& c : cases) ExpectRefused(c);
   verifier->WaitIdle();
   EXPECT_EQ(store->Count("submissions"), submissions);
   EXPECT_EQ(store->Count("scores"), scores);
@@ -375,12 +380,112 @@ TEST_F(ServerTest, TheSchemaIsKeptAcrossOpensAndANewerOneIsRefused) {
   Restart(limits);
 }
 
+TEST_F(ServerTest, ADailyIsRankedOnItsDaysBoardOncePerPlayerAndDay) {
+  now = 1798761600 + 10 * 3600;  // 2027-01-01T10:00:00Z
+  Who ada = NewPlayer("Ada"), bob = NewPlayer("Bob");
+  const uint64_t today = rules::DailySeed("blockstack", "2027-01-01");
+  Played first = PlayBlockStack(today, 30);
+  server::Response r = Submit(ada, first.text, first.score, false, "2027-01-01");
+  ASSERT_EQ(r.status, 202) << r.body;
+  verifier->WaitIdle();
+  EXPECT_EQ(Status(ada, Parse(r)["submission"])["status"], "ranked");
+  for (const char* board : {"day", "day:2027-01-01", "all"}) {
+    json j = Parse(Call("GET", std::string("/v1/leaderboards/blockstack?board=") + board));
+    ASSERT_EQ(j["top"].size(), 1u) << board;
+    EXPECT_EQ(j["top"][0]["name"], "Ada") << board;
+    EXPECT_EQ(j["top"][0]["score"], first.score) << board;
+  }
+  EXPECT_TRUE(Parse(Call("GET", "/v1/leaderboards/blockstack?board=offline"))["top"].empty());
+
+  // Yesterday's daily sent after midnight still counts, on yesterday's board.
+  Played late = PlayBlockStack(rules::DailySeed("blockstack", "2026-12-31"), 20);
+  r = Submit(bob, late.text, late.score, false, "2026-12-31");
+  ASSERT_EQ(r.status, 202) << r.body;
+  verifier->WaitIdle();
+  EXPECT_EQ(Status(bob, Parse(r)["submission"])["status"], "ranked");
+  json yesterday = Parse(Call("GET", "/v1/leaderboards/blockstack?board=day:2026-12-31"));
+  ASSERT_EQ(yesterday["top"].size(), 1u);
+  EXPECT_EQ(yesterday["top"][0]["name"], "Bob");
+  EXPECT_EQ(Parse(Call("GET", "/v1/leaderboards/blockstack?board=day"))["top"].size(), 1u);
+
+  const int64_t submissions = store->Count("submissions"), scores = store->Count("scores"),
+                dailies = store->Count("dailies");
+  EXPECT_EQ(dailies, 2);
+  Played again = PlayBlockStack(today, 12);
+  Played ahead = PlayBlockStack(rules::DailySeed("blockstack", "2027-01-03"), 5);
+  Played old = PlayBlockStack(rules::DailySeed("blockstack", "2026-12-28"), 5);
+  const Refusal cases[] = {
+      {"a second daily of the day", Submit(ada, again.text, again.score, false, "2027-01-01"), 409,
+       "daily_done"},
+      {"today's seed under tomorrow's date",
+       Submit(bob, again.text, again.score, false, "2027-01-02"), 422, "daily_seed"},
+      {"another game's daily date",
+       Submit(bob, PlayBlockStack(rules::DailySeed("orbfall", "2027-01-01"), 5).text, 0, false,
+              "2027-01-01"),
+       422, "daily_seed"},
+      {"a date two days ahead", Submit(bob, ahead.text, ahead.score, false, "2027-01-03"), 422,
+       "daily_closed"},
+      {"a date days past", Submit(bob, old.text, old.score, false, "2026-12-28"), 422,
+       "daily_closed"},
+      {"no date", Submit(bob, again.text, again.score, false, "2027-1-1"), 422, "daily_closed"},
+      {"daily and offline",
+       Call("POST", "/v1/records",
+            json{{"player", bob.id},
+                 {"record", again.text},
+                 {"score", again.score},
+                 {"offline", true},
+                 {"daily", "2027-01-01"}}
+                .dump(),
+            bob.secret),
+       400, "bad_field"},
+      {"a daily that is no text",
+       Call("POST", "/v1/records",
+            json{{"player", bob.id}, {"record", again.text}, {"score", again.score}, {"daily", 7}}
+                .dump(),
+            bob.secret),
+       400, "bad_field"},
+  };
+  for (const Refusal& c : cases) ExpectRefused(c);
+  verifier->WaitIdle();
+  EXPECT_EQ(store->Count("submissions"), submissions);
+  EXPECT_EQ(store->Count("scores"), scores);
+  EXPECT_EQ(store->Count("dailies"), dailies);
+  json board = Parse(Call("GET", "/v1/leaderboards/blockstack?board=day:2027-01-01"));
+  ASSERT_EQ(board["top"].size(), 1u);
+  EXPECT_EQ(board["top"][0]["score"], first.score);
+}
+
+TEST_F(ServerTest, AStoreOfTheFirstSchemaIsMigratedKeepingItsData) {
+  Who ada = NewPlayer("Ada");
+  PlayAndRank(ada, 5);
+  api.reset();
+  verifier.reset();
+  store.reset();
+  ExecOnStore("DROP TABLE dailies; UPDATE schema_version SET version = 1");
+  store = SameStore();
+  EXPECT_EQ(store->SchemaVersion(), 2);
+  EXPECT_EQ(store->Count("players"), 1);
+  EXPECT_EQ(store->Count("scores"), 3);
+  EXPECT_EQ(store->Count("dailies"), 0);
+  Restart(limits);
+  Played p = PlayBlockStack(rules::DailySeed("blockstack", "2027-01-01"), 10);
+  EXPECT_EQ(Submit(ada, p.text, p.score, false, "2027-01-01").status, 202);
+  verifier->WaitIdle();
+  EXPECT_EQ(store->Count("dailies"), 1);
+}
+
 TEST(ServerBoards, WeekAndDayKeysFollowUtcAndIsoWeeks) {
   EXPECT_EQ(server::WeekKey(1798761600), "week:2026-W53");  // Friday 2027-01-01
   EXPECT_EQ(server::DayKey(1798761600), "day:2027-01-01");
   EXPECT_EQ(server::WeekKey(1798761600 + 3 * 86400), "week:2027-W01");  // Monday
   EXPECT_EQ(server::BoardKey("week", 1798761600), "week:2026-W53");
   EXPECT_EQ(server::BoardKey("day:2027-13-99x", 0), "");
+  // A daily's date: from two days before the server's day to one day after it.
+  const int64_t lateOnTheFirst = 1798761600 + 86399;
+  for (const char* open : {"2026-12-30", "2026-12-31", "2027-01-01", "2027-01-02"})
+    EXPECT_TRUE(server::DailyDateOpen(open, lateOnTheFirst)) << open;
+  for (const char* closed : {"2026-12-29", "2027-01-03", "2027-1-1", "", "day:2027-01-01"})
+    EXPECT_FALSE(server::DailyDateOpen(closed, lateOnTheFirst)) << closed;
   EXPECT_EQ(server::EarnedAchievements("dicemerge", 999999, 24), std::vector<std::string>{});
   EXPECT_EQ(server::EarnedAchievements("dicemerge", 1000000, 50),
             (std::vector<std::string>{"dicemerge.score_1000000", "dicemerge.level_25",

@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <pqxx/pqxx>
+#include <stdexcept>
 
 #include "server/PostgresStore.h"
 #include "server/SampleGame.h"
@@ -54,6 +58,25 @@ std::unique_ptr<server::Store> FreshStore() {
   char pattern[] = "/tmp/orbfall-server-test-XXXXXX";
   SqliteFolder() = mkdtemp(pattern);
   return SameStore();
+}
+
+void ExecOnStore(const std::string& sql) {
+  if (Kind() == "postgres") {
+    pqxx::connection c(PostgresUrl());
+    pqxx::work w(c);
+    w.exec(sql);
+    w.commit();
+    return;
+  }
+  sqlite3* db = nullptr;
+  const std::string file = (SqliteFolder() / "scores.db").string();
+  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot open " + file);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  const std::string why = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  if (rc != SQLITE_OK) throw std::runtime_error("store: " + why);
 }
 
 Played PlayBlockStack(uint64_t seed, int moves, int64_t coins) {
@@ -129,9 +152,10 @@ uint64_t ServerTest::NewSeed(const Who& who, const std::string& game) {
 }
 
 server::Response ServerTest::Submit(const Who& who, const std::string& record, int64_t score,
-                                    bool offline) {
+                                    bool offline, const std::string& daily) {
   nlohmann::json body = {{"player", who.id}, {"record", record}, {"score", score}};
   if (offline) body["offline"] = true;
+  if (!daily.empty()) body["daily"] = daily;
   return Call("POST", "/v1/records", body.dump(), who.secret);
 }
 

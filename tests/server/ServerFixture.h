@@ -24,6 +24,8 @@ void SetStore(const std::string& kind, const std::string& postgresUrl);
 // second server process on the same database).
 std::unique_ptr<server::Store> FreshStore();
 std::unique_ptr<server::Store> SameStore();
+// Runs SQL on the current store's database behind the store's back (to set up an old schema).
+void ExecOnStore(const std::string& sql);
 
 // A Block Stack record on `seed`: `moves` stops of the row at the place that keeps most blocks
 // (or fewer when the game ends first), with the score it reaches.
@@ -51,7 +53,7 @@ class ServerTest : public ::testing::Test {
   Who NewPlayer(const std::string& name, const std::string& address = "10.0.0.1");
   uint64_t NewSeed(const Who& who, const std::string& game = "blockstack");
   server::Response Submit(const Who& who, const std::string& record, int64_t score,
-                          bool offline = false);
+                          bool offline = false, const std::string& daily = "");
   // Submits a game on a fresh seed and waits for its verdict; the final status.
   nlohmann::json PlayAndRank(const Who& who, int moves, int64_t claimed = -1);
   nlohmann::json Status(const Who& who, int64_t submission);

@@ -7,7 +7,9 @@
 #include <ctime>
 #include <memory>
 
+#include "engine/Calendar.h"
 #include "engine/PreferenceStore.h"
+#include "framework/DailyChallenge.h"
 #include "rules/AllGames.h"
 #include "server/Api.h"
 #include "server/SampleGame.h"
@@ -203,6 +205,37 @@ TEST_F(ScoreServerClientTest, NewRecordsUnderTheWatchedKeysAreQueuedOnce) {
   EXPECT_TRUE(q[1].offline);
   EXPECT_EQ(q[1].status, "ranked");
   EXPECT_EQ(server.store.Count("submissions"), 2);
+}
+
+// A daily's record goes with its date and is ranked on that day's board; a second one of the
+// day (a practice game on the same seed) is refused by the server and says why.
+TEST_F(ScoreServerClientTest, ADailysRecordGoesToItsDaysBoardOnce) {
+  client->WatchRecords({{"blockstack", "blockstack_lastRec"}});
+  const engine::Calendar calendar;
+  const uint64_t seed = daily::Seed("blockstack", calendar.Today());
+  server::SampleGame counted = server::PlayBlockStack(seed, 25);
+  prefs.SetString("blockstack_lastRec", counted.text);
+  Run(5);
+  server::SampleGame practice = server::PlayBlockStack(seed, 8);
+  prefs.SetString("blockstack_lastRec", practice.text);
+  Run(5);
+  std::vector<services::QueuedScore> q = client->Queue();
+  ASSERT_EQ(q.size(), 2u);
+  EXPECT_EQ(q[0].daily, engine::FormatDate(calendar.TodayDate()));
+  EXPECT_FALSE(q[0].offline);
+  EXPECT_EQ(q[0].status, "ranked") << q[0].reason;
+  EXPECT_EQ(q[1].status, "rejected");
+  EXPECT_NE(q[1].reason.find("already sent"), std::string::npos) << q[1].reason;
+  std::optional<services::ServerBoard> board;
+  client->LoadBoard("blockstack", "day", [&](auto b) { board = b; });
+  Run(0.1);
+  ASSERT_TRUE(board.has_value());
+  ASSERT_EQ(board->top.size(), 1u);
+  EXPECT_EQ(board->top[0].score, counted.score);
+  EXPECT_EQ(server.store.Count("dailies"), 1);
+  // The queue keeps the date across a close.
+  services::ScoreServerClient reopened(prefs, server);
+  EXPECT_EQ(reopened.Queue()[0].daily, q[0].daily);
 }
 
 }  // namespace
