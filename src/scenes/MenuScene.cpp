@@ -259,17 +259,16 @@ void BuildGameCard(Scene& scene, Built& built, const GameInfo& game, const MenuC
   cardBehaviour.bestScoreIcon = &trophy;
   cardBehaviour.bestLevelText = narrow ? nullptr : &level;
   cardBehaviour.taglineText = &tagline;
-  cardBehaviour.game = narrow ? nullptr : &game;
+  cardBehaviour.game = &game;
   cardBehaviour.dailyButton = &dailyButton;
   cardBehaviour.dailyText = &dailyText;
-  cardBehaviour.statsButton = &statsButton;
+  cardBehaviour.statsButton = narrow ? nullptr : &statsButton;
   cardBehaviour.playIcon = &playIcon;
   cardBehaviour.playCircle = &play;
   cardBehaviour.comingSoonText = &soon;
   if (narrow) {
     level.SetActive(false);
     play.SetActive(false);
-    dailyButton.SetActive(false);
     statsButton.SetActive(false);
   }
   menu->gameCards.push_back(&cardBehaviour);
