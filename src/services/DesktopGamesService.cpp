@@ -11,6 +11,9 @@ namespace services {
 
 namespace {
 
+// The player's own row among the others: a warmer tint of the rows' colour.
+constexpr engine::Color kMineRow = engine::Color::Hex(0xffe9a8);
+
 using engine::Color;
 
 class ScreenView : public engine::Behaviour {
@@ -236,17 +239,28 @@ void DesktopGamesService::ShowAchievements() {
 
 // In the look of the app's panels: a white card with a title, a list of rows and a close button.
 void DesktopGamesService::OpenScreen(const std::string& title, const std::string& empty,
-                                     const std::vector<Row>& rows) {
+                                     const std::vector<Row>& rows, const std::vector<Tab>& tabs) {
   engine::Scene* scene = _engine.scene();
   if (!scene) return;
   if (auto* open = scene->Find("~GamesScreen")) scene->Destroy(open);
   auto& root = ui::Backdrop(*scene, "~GamesScreen", ui::kScreenOrder, ui::kCardBackdrop);
   auto& view = root.AddBehaviour<ScreenView>();
-  constexpr float kTop = 200, kBottom = 230, kRowH = 150, kRowW = 780;
+  constexpr float kTabsH = 130, kBottom = 230, kRowH = 150, kRowW = 780;
+  const float kTop = tabs.empty() ? 200 : 200 + kTabsH;
   float listWanted = std::max(kRowH, kRowH * static_cast<float>(rows.size()));
   float panelH = std::min(_engine.CanvasSize().y - 240, kTop + listWanted + kBottom);
   auto& panel = ui::Card(*scene, root, "GamesScreenPanel", panelH);
   ui::Title(*scene, panel, "GamesScreenTitle", title, {0, -panelH / 2 + 100});
+  const float tabW = tabs.empty() ? 0 : (kRowW - 20 * (tabs.size() - 1)) / tabs.size();
+  for (size_t i = 0; i < tabs.size(); ++i) {
+    const engine::Vec2 at = {-kRowW / 2 + tabW / 2 + (tabW + 20) * i, -panelH / 2 + 250};
+    if (tabs[i].chosen)
+      ui::Button(*scene, panel, tabs[i].name, tabs[i].label, at, {tabW, 100}, ui::kCardBlue,
+                 tabs[i].pick);
+    else
+      ui::SecondaryButton(*scene, panel, tabs[i].name, tabs[i].label, at, {tabW, 100},
+                          tabs[i].pick);
+  }
 
   float listH = panelH - kTop - kBottom;
   auto& area = scene->CreateUi("GamesScreenList", &panel);
@@ -273,7 +287,7 @@ void DesktopGamesService::OpenScreen(const std::string& title, const std::string
     row.Rect().sizeDelta = {kRowW, kRowH - 16};
     row.Sprite().sprite = "roundrect";
     row.Sprite().radius = 32;
-    row.Sprite().color = ui::kCardSecondary;
+    row.Sprite().color = rows[i].mine ? kMineRow : ui::kCardSecondary;
     bool twoLines = !rows[i].detail.empty();
     auto& name = ui::Label(*scene, row, "Name", rows[i].name, {-130, twoLines ? -22.0f : 0.0f},
                            {480, 56}, 42, ui::kCardInk, true);

@@ -46,6 +46,13 @@ class DesktopGamesService : public GamesService {
   // One line of a screen: what it is (the game, the board) and its value.
   struct Row {
     std::string name, detail, value;
+    bool mine = false;  // the player's own entry, shown in the accent colour
+  };
+  // A choice above the rows (a board of a leaderboard), the chosen one highlighted.
+  struct Tab {
+    std::string name, label;
+    bool chosen = false;
+    std::function<void()> pick;
   };
   // "leaderboard_orbfall__high_score__rush" -> {"Orbfall", "Best score · Rush", value}, in the
   // selected language.
@@ -53,7 +60,8 @@ class DesktopGamesService : public GamesService {
 
   // In the look of the app's panels: a card with a title, the rows (or `empty` for none) and a
   // close button (also the network service's leaderboard screen).
-  void OpenScreen(const std::string& title, const std::string& empty, const std::vector<Row>& rows);
+  void OpenScreen(const std::string& title, const std::string& empty, const std::vector<Row>& rows,
+                  const std::vector<Tab>& tabs = {});
 
   std::string playerName = "You";
   // What a sign-in answers (a script that prepares a window may make it fail).

@@ -42,8 +42,11 @@ class NetworkGamesService : public GamesService {
   std::function<std::string()> currentGame;
   // The game's title as the player reads it (its short name when unset).
   std::function<std::string(const std::string& game)> titleOf;
-  // The rows of a server board as the screen lists them (the player's own entry and the games
-  // on their way first).
+  // The server's board on screen: "all", "week" or "day" (the tabs above the rows switch).
+  void ShowBoard(const std::string& board);
+  // The rows of a server board as the screen lists them: the player's own entry first when it
+  // is below the top rows (among them it is marked where it stands), then the games on their
+  // way, then the top.
   std::vector<DesktopGamesService::Row> BoardRows(const ServerBoard& board) const;
 
  private:

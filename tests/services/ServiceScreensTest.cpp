@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/shared/PngWriter.h"
 #include "platform/sdl/Offscreen.h"
+#include "platform/shared/PngWriter.h"
 #include "services/DesktopServices.h"
 #include "support/SceneHarness.h"
 
