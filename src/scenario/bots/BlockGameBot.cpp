@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "framework/BoardPosition.h"
+#include "framework/ConstantValues.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/UI_Manager.h"
 #include "games/blockgame/Block.h"
@@ -446,6 +447,28 @@ bool BlockGameBot::ReplayEntry(BotContext& ctx, const ::rules::Record& record, s
   if (!entry.event && r::Decode(entry, move)) {
     if (move.kind == r::MoveKind::Bomb) {
       done = (state == State::Waiting || state == State::BombWait) && PressBomb(ctx, p);
+      // The button comes back (after a move) only once the last bomb is 10 s of the session's
+      // clock old: the player took longer over the moves than the replay does, so the replay
+      // lets that time pass after each bomb, lest the next bomb of the record find it greyed.
+      if (done)
+        ctx.driver.RunUntil(
+            [&] {
+              return static_cast<float>(ctx.engine.clock().Time()) -
+                         p.manager->bombButtonClickedTime >
+                     ConstantValues::bombButtonClickedTimeController;
+            },
+            2 * ConstantValues::bombButtonClickedTimeController);
+      if (!done) {
+        engine::GameObject* bomb = p.ui->bombBtn;
+        error = std::string("the scene does not take it here: the bomb button is ") +
+                (!Shown(bomb)                  ? "not shown"
+                 : !bomb->button->interactable ? "not to be pressed"
+                 : p.manager->bombCoin <= 0    ? "shown, but no bomb coin is held"
+                 : state != State::Waiting && state != State::BombWait ? "there, the game busy"
+                                                                       : "there") +
+                " (bomb coins " + std::to_string(p.manager->bombCoin) + ")";
+        return false;
+      }
     } else if (state == State::Waiting) {
       // The piece of the slot turned to the recorded rotation, then carried to its place.
       for (const Move& m : LegalMoves(p)) {
@@ -461,16 +484,22 @@ bool BlockGameBot::ReplayEntry(BotContext& ctx, const ::rules::Record& record, s
         done = state == State::GameOverPanel && PanelPilot::AdContinueOffered(*p.ui) &&
                _pilot.TakeAdContinue(ctx, *p.ui);
         break;
-      case r::EventKind::Coins:
-        done = state == State::Waiting && TakeCoinsForAd(ctx, p);
+      case r::EventKind::Coins: {
+        if (state != State::Waiting) break;
+        // The coins tell which ad was watched: the rotate button's rewarded interstitial, or the
+        // bomb's coins-for-an-ad (both may be offered at once).
+        const bool interstitial =
+            event.bomb == r::kInterstitialBombCoins && event.rotate == r::kInterstitialRotateCoins;
+        done =
+            interstitial ? PressIfUsable(ctx, p.game->_rotateCoinAdButton) : TakeCoinsForAd(ctx, p);
         // The rotate coins' rewarded interstitial: its button waits a minute of the session's
         // clock, which a replay's fresh scene has not run; the record says it was watched.
-        if (!done && state == State::Waiting && event.bomb == r::kInterstitialBombCoins &&
-            event.rotate == r::kInterstitialRotateCoins) {
+        if (!done && interstitial) {
           p.game->RotateAdButtonClicked();
           done = true;
         }
         break;
+      }
       case r::EventKind::Resumed:
         done = true;
         break;
