@@ -177,6 +177,7 @@ struct WebApp {
     services->consent.askOnlyIn = scenes::FirstScene(engine);
     painter = std::make_unique<platform::web::CanvasPainter>(log);
     loop = std::make_unique<platform::web::BrowserLoop>(engine, *painter);
+    loop->SetServicesDue([this] { return services->SecondsToNextDue(); });
     loop->Resize(web_surface_width(), web_surface_height());
     engine.SetScreenSize(std::max(1, loop->view().w), std::max(1, loop->view().h));
     engine.Provide<ReplayService>(&replays);

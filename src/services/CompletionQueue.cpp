@@ -8,6 +8,13 @@ void CompletionQueue::Post(std::function<void()> call, double delaySeconds) {
   _items.push_back({_now + std::max(0.0, delaySeconds), _nextOrder++, std::move(call)});
 }
 
+std::optional<double> CompletionQueue::SecondsToNextDue() const {
+  if (_items.empty()) return std::nullopt;
+  double due = _items.front().due;
+  for (const Item& item : _items) due = std::min(due, item.due);
+  return std::max(0.0, due - _now);
+}
+
 void CompletionQueue::Tick(double realSeconds) {
   _now += std::max(0.0, realSeconds);
   std::vector<Item> due;

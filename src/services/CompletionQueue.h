@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace services {
@@ -16,6 +17,8 @@ class CompletionQueue {
   // they fall due. Calls posted meanwhile wait for the next Tick.
   void Tick(double realSeconds);
   size_t Pending() const { return _items.size(); }
+  // Real seconds until the earliest call falls due (0 when one is due now); none while empty.
+  std::optional<double> SecondsToNextDue() const;
   double Now() const { return _now; }
   void Clear() { _items.clear(); }
 

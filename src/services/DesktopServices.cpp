@@ -36,6 +36,14 @@ void DesktopServices::Tick(double realSeconds) {
     if (auto notice = _notices()) ShowToast(_engine, *notice, 5.0);
 }
 
+std::optional<double> DesktopServices::SecondsToNextDue() const {
+  std::optional<double> next = queue.SecondsToNextDue();
+  if (scoreServer)
+    if (auto retry = scoreServer->SecondsToNextTry())
+      next = std::min(next.value_or(*retry), *retry);
+  return next;
+}
+
 void DesktopServices::AttachTo(engine::Engine& engine) {
   engine.Provide<AdService>(&ads);
   engine.Provide<ConsentService>(&consent);

@@ -52,6 +52,8 @@ class DesktopServices : public ServiceControls {
 
   // Runs what is due; AttachTo makes the engine call it once per frame.
   void Tick(double realSeconds);
+  // Real seconds until Tick has timed work to do (a delayed completion, a retry), if any.
+  std::optional<double> SecondsToNextDue() const;
   // Provides every service to the engine's locator and ticks them from its frames. The
   // services must outlive the engine.
   void AttachTo(engine::Engine& engine);

@@ -278,6 +278,15 @@ void ScoreServerClient::Tick(double now) {
     if (seeds[game].empty()) return FetchSeed(game);
 }
 
+std::optional<double> ScoreServerClient::SecondsToNextTry() const {
+  if (!Enabled() || _busy) return std::nullopt;
+  std::optional<double> next;
+  for (double at : {_retryAt, _pollAt})
+    if (at > _now) next = std::min(next.value_or(at), at);
+  if (next) return *next - _now;
+  return std::nullopt;
+}
+
 void ScoreServerClient::MakeIdentity() {
   Call({"POST", Url("/v1/players"), json{{"name", Name()}}.dump(), ""}, [this](const HttpReply& r) {
     json j = Parse(r.body);

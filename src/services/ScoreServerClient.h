@@ -87,6 +87,9 @@ class ScoreServerClient {
   // Sends what is due, polls verdicts, retries after failures with a growing pause. `now` is the
   // app's real clock in seconds.
   void Tick(double now);
+  // Seconds on Tick's clock until a retry or a poll may send a request; none while the client is
+  // off, waiting for a reply (its arrival wakes the page) or has nothing timed ahead.
+  std::optional<double> SecondsToNextTry() const;
 
   std::vector<QueuedScore> Queue() const;
   bool Reachable() const { return _reachable; }

@@ -98,6 +98,30 @@ TEST_F(ScoreServerClientTest, NothingIsLostOverACloseANetworkDropAndAServerResta
   EXPECT_EQ(server.store.Count("scores"), 3);
 }
 
+TEST_F(ScoreServerClientTest, TheNextTryIsNamedAheadSoAnIdlePageWakesForIt) {
+  EXPECT_FALSE(client->SecondsToNextTry().has_value()) << "nothing timed before the first tick";
+  server::SampleGame g = Ranked(25);
+  server.down = true;
+  client->Submit("blockstack", g.text, g.score, false);
+  Run(3);
+  for (int retry = 0; retry < 3; ++retry) {
+    client->Tick(now);  // a reply in flight is taken (its arrival wakes the page)
+    std::optional<double> wait = client->SecondsToNextTry();
+    ASSERT_TRUE(wait.has_value()) << "a failed send waits for a retry the page must wake for";
+    ASSERT_GT(*wait, 0);
+    const int calls = server.calls;
+    client->Tick(now + *wait * 0.99);
+    EXPECT_EQ(server.calls, calls) << "no try before the time named";
+    now += *wait;
+    client->Tick(now);
+    EXPECT_FALSE(client->SecondsToNextTry().has_value()) << "the try is in flight";
+    client->Tick(now);
+    EXPECT_EQ(server.calls, calls + 1) << "the try comes at the time named";
+  }
+  prefs.DeleteKey(services::ScoreServerClient::kAddressKey);
+  EXPECT_FALSE(client->SecondsToNextTry().has_value()) << "an unused client names no time";
+}
+
 TEST_F(ScoreServerClientTest, ARefusedGameSaysWhyAndIsNotSentAgain) {
   Run(1);  // an identity first
   server::SampleGame stranger = server::PlayBlockStack(4242, 10);

@@ -14,14 +14,10 @@ namespace platform::web {
 namespace {
 
 constexpr int64_t kFrameClampUs = 100'000;
-constexpr double kMaxIdleSeconds = 0.5;
+// A replay shown over the app is looked at again this often while no input comes.
+constexpr double kCoverWaitMs = 500;
 
 }  // namespace
-
-double IdleWait(std::optional<double> secondsToNextTimer) {
-  if (!secondsToNextTimer) return kMaxIdleSeconds;
-  return std::clamp(*secondsToNextTimer, 0.0, kMaxIdleSeconds);
-}
 
 BrowserLoop::BrowserLoop(engine::Engine& engine, CanvasPainter& painter)
     : _engine(engine), _painter(painter) {}
@@ -64,7 +60,7 @@ double BrowserLoop::Frame(double nowMs) {
         _painted = true;
         web_first_frame();
       }
-      return gotInput ? kNextAnimationFrame : kMaxIdleSeconds * 1000;
+      return gotInput ? kNextAnimationFrame : kCoverWaitMs;
     }
     // Gone: the app's own frame is painted whole again, its clock going on from here.
     _cover = nullptr;
@@ -91,7 +87,8 @@ double BrowserLoop::Frame(double nowMs) {
   _slept = false;
   if (_engine.WantsNextFrame() || gotInput || present) return kNextAnimationFrame;
   _slept = true;
-  return std::ceil(IdleWait(_engine.SecondsToNextTimer()) * 1000);
+  return engine::IdleWaitMs(_engine.SecondsToNextTimer(),
+                            _servicesDue ? _servicesDue() : std::optional<double>());
 }
 
 }  // namespace platform::web

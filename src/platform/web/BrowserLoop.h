@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "engine/Engine.h"
+#include "engine/IdleWait.h"
 #include "engine/InputFrame.h"
 #include "platform/web/CanvasPainter.h"
 #include "platform/web/View.h"
@@ -10,9 +12,10 @@
 namespace platform::web {
 
 // The page's frame loop. The page calls Frame() from requestAnimationFrame and schedules the
-// next call by its answer: at the next animation frame while something moves, else after a
-// wait (the engine's next timer, capped) or at the next input event, whichever comes first, so
-// an idle page builds no frames. The frame after a wait advances the clock by the whole time
+// next call by its answer: at the next animation frame while something moves, else at the next
+// timer the app has (the engine's, the services') or the next input event, whichever comes
+// first; with no timer at all it sleeps until an input event or a reply wakes it, so an idle
+// page builds no frames. The frame after a wait advances the clock by the whole time
 // waited, as the desktop loop does. Input arrives between frames through the other calls.
 class BrowserLoop {
  public:
@@ -20,8 +23,12 @@ class BrowserLoop {
 
   BrowserLoop(engine::Engine& engine, CanvasPainter& painter);
 
-  // Milliseconds until the next frame is needed (kNextAnimationFrame while something moves).
+  // Milliseconds until the next frame is needed (kNextAnimationFrame while something moves,
+  // engine::kUntilWoken while nothing is timed).
   double Frame(double nowMs);
+  // Real seconds until the app's services have timed work (a delayed completion, a retry).
+  using NextDue = std::function<std::optional<double>()>;
+  void SetServicesDue(NextDue due) { _servicesDue = std::move(due); }
   // type: 0 down, 1 move, 2 up; positions in device pixels of the page's surface.
   void Pointer(int type, float deviceX, float deviceY);
   void Back() { _input.back = true, _gotInput = true; }
@@ -49,13 +56,10 @@ class BrowserLoop {
   CanvasPainter& _painter;
   engine::InputFrame _input;
   Cover _cover;
+  NextDue _servicesDue;
   View _view;
   double _lastMs = -1;
   bool _gotInput = false, _redraw = true, _resized = false, _slept = false, _painted = false;
 };
-
-// How long the loop may wait (seconds) before the next frame, given the engine's next timer.
-// Capped so that polling behaviours still run now and then.
-double IdleWait(std::optional<double> secondsToNextTimer);
 
 }  // namespace platform::web

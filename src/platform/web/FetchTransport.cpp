@@ -18,7 +18,8 @@ EM_JS(void, web_fetch_start, (int id, const char* method, const char* url, const
     options.signal = AbortSignal.timeout(20000);
   fetch(UTF8ToString(url), options)
       .then(function(r) { return r.text().then(function(text) { done[id] = "0" + r.status + " " + text; }); })
-      .catch(function(e) { done[id] = "1" + (e && e.message ? e.message : String(e)); });
+      .catch(function(e) { done[id] = "1" + (e && e.message ? e.message : String(e)); })
+      .then(function() { OrbfallPage.wake(); });  // the next frame takes the reply
 });
 // The reply of request `id` as a heap string ("0STATUS BODY" or "1ERROR"), or null while none.
 EM_JS(char*, web_fetch_take, (int id), {

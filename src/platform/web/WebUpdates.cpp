@@ -16,6 +16,8 @@ EM_JS(void, web_update_check, (int id), {
   else
     OrbfallSite.checkForUpdate(id);
 });
+// An answer came between frames: the page, maybe asleep, builds the frame that delivers it.
+EM_JS(void, web_wake, (), { OrbfallPage.wake(); });
 EM_JS(void, web_update_apply, (int id), {
   if (typeof OrbfallSite === "undefined" || !OrbfallSite.applyUpdate)
     Module._orbfall_update_started(id, 0);
@@ -56,6 +58,7 @@ void WebUpdateService::Answered(int id, int state, const std::string& detail) {
   _queue.Post([done = std::move(done), result] {
     if (done) done(result);
   });
+  web_wake();
 }
 
 void WebUpdateService::StartUpdate(const services::UpdateInfo& info,
@@ -80,6 +83,7 @@ void WebUpdateService::Started(int id, bool switching) {
   _queue.Post([done = std::move(done), switching] {
     if (done) done(switching);
   });
+  web_wake();
 }
 
 }  // namespace platform::web

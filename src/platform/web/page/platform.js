@@ -475,15 +475,17 @@ var OrbfallPage = (function () {
     // Read by the browser test and the bench: frames built and the time they took here.
     window.orbfallFrames = (window.orbfallFrames || 0) + 1;
     window.orbfallFrameMs = (window.orbfallFrameMs || 0) + performance.now() - start;
-    if (wait <= 0) requestFrame();
-    else timer = setTimeout(function () { timer = 0; requestFrame(); }, wait);
+    // 0: the next animation frame; a wait: a timer of the app; below 0: nothing is timed, and the
+    // next input event or a reply the app waits for wakes the page.
+    if (wait === 0) requestFrame();
+    else if (wait > 0) timer = setTimeout(function () { timer = 0; requestFrame(); }, wait);
   }
   function requestFrame() {
     if (rafPending) return;
     rafPending = true;
     requestAnimationFrame(tick);
   }
-  // Input during a wait: the frame comes now.
+  // Input, or a reply the app waits for, during a wait: the frame comes now.
   function wake() {
     if (!started) return;
     if (timer) clearTimeout(timer), timer = 0;
@@ -619,6 +621,7 @@ var OrbfallPage = (function () {
     surfaceWidth: function () { return canvas.width; },
     surfaceHeight: function () { return canvas.height; },
     announce: announce,
+    wake: wake,
     controls: function (json) {
       controlList = JSON.parse(json);
       placeControls();
