@@ -193,64 +193,92 @@ void BuildGameCard(Scene& scene, Built& built, const GameInfo& game, const MenuC
   auto& frame = Box(scene, button + "Preview", &card, 16, 16, h - 32, h - 32);
   Shape(frame, "roundrect", Color::Hex(0x2b3242), 28);
   built.themes->menuButtonImage.push_back(&frame);
+  // The band of a full card covers its middle: the preview is the game's own touch-sized button.
+  frame.Btn().onClick = [menu, &game] { menu->OpenGame(&game); };
   BuildPreview(scene, frame, game.preview);
 
   // The texts start right of the preview and end before the play button (a narrow card of the
   // two-column grid has none: the whole card is its button).
   const float left = h + 8, right = narrow ? place.width - 16 : 808;
-  auto& name = Box(scene, button + "Name", &card, left, 10 * k, right - left, 74 * k);
-  Label(name, 58, true, -1).shrinkToFit = true;
+  const float wide = narrow ? place.width - 16 : 940;
+  Menu* menuForButtons = menu;
+  const GameInfo* info = &game;
+
+  // A full card: the name on a line of its own beside a small play button, below it one band of
+  // two touch-sized buttons side by side: today's daily challenge on the left, the game's bests
+  // (opening its statistics) on the right, where the tagline stands until the game was played.
+  // A narrow card keeps the name, one line for the tagline or the best score and a daily bar.
+  const float bandY = 64 * k, bandH = 130 * k, split = 12;
+  const float dailyX = left - 8, dailyW = narrow ? wide - dailyX : wide - dailyX - split - 446 * k;
+  const float statsX = dailyX + dailyW + split, statsW = wide - statsX;
+  const float playSize = narrow ? 84 * k : 56 * k;
+  const float nameRight = narrow ? right : 940 - playSize - 12;
+
+  auto& name = Box(scene, button + "Name", &card, left, narrow ? 10 * k : 4 * k, nameRight - left,
+                   narrow ? 74 * k : 60 * k);
+  Label(name, narrow ? 58 : 50, true, -1).shrinkToFit = true;
   Bind(name, game.titleEntry.c_str());
   built.themes->panelTitle.push_back(&name);
 
-  // Below the name the rows run the card's width, the play button being at the top right.
-  const float wide = narrow ? place.width - 16 : 940;
-  auto& tagline = Box(scene, button + "Tagline", &card, left, 94 * k, wide - left, 48 * k);
-  Label(tagline, 36, false, -1).shrinkToFit = true;
+  auto& tagline =
+      narrow ? Box(scene, button + "Tagline", &card, left, 94 * k, wide - left, 48 * k)
+             : Box(scene, button + "Tagline", &card, statsX + 12, bandY, statsW - 16, bandH);
+  auto& taglineText = Label(tagline, 36, false, -1);
+  taglineText.shrinkToFit = true;
+  taglineText.wrap = !narrow;
   Bind(tagline, game.taglineEntry.c_str());
   built.themes->panelTexts.push_back(&tagline);
 
-  // Once the game was played its bests stand where the tagline was, the best level on a button
-  // that opens the game's statistics (the middle of the card stays the game's own button).
-  Menu* menuForButtons = menu;
-  const GameInfo* info = &game;
-  auto& statsButton = Box(scene, button + "Stats", &card, 634, 94 * k, wide - 634, 48 * k);
-  Shape(statsButton, "roundrect", Color::Hex(0x2b3242), 24 * k);
+  auto& statsButton = Box(scene, button + "Stats", &card, statsX, bandY, statsW, bandH);
+  Shape(statsButton, "roundrect", Color::Hex(0x2b3242), 28 * k);
   statsButton.Btn().onClick = [menuForButtons, info] { menuForButtons->OpenStatistics(info); };
   built.themes->menuButtonImage.push_back(&statsButton);
-  auto& trophy = Box(scene, button + "BestIcon", &card, wide - 48 * k, 98 * k, 40 * k, 40 * k);
+  const float chart = 48 * k, textX = statsX + 12, textW = statsW - 24;
+  auto& trophy = narrow
+                     ? Box(scene, button + "BestIcon", &card, wide - 48 * k, 98 * k, 40 * k, 40 * k)
+                     : Box(scene, button + "BestIcon", &card, wide - chart - 16 * k, bandY + 68 * k,
+                           chart, chart);
   Shape(trophy, "icon_chart", Color::Hex(0x5b8cff));
-  const float bestRight = narrow ? place.width - 16 : 640;
-  auto& best =
-      Box(scene, button + "BestScore", &card, left + 8, 94 * k, bestRight - left - 8, 48 * k);
+  auto& best = narrow
+                   ? Box(scene, button + "BestScore", &card, left + 8, 94 * k,
+                         place.width - 16 - left - 8, 48 * k)
+                   : Box(scene, button + "BestScore", &card, textX, bandY + 12 * k, textW, 52 * k);
   Label(best, 36, true, -1).shrinkToFit = true;
   built.themes->panelTitle.push_back(&best);
 
-  auto& level = Box(scene, button + "BestLevel", &card, 650, 94 * k, wide - 56 * k - 650, 48 * k);
-  Label(level, 36, true, 1).shrinkToFit = true;
+  auto& level = Box(scene, button + "BestLevel", &card, textX, bandY + 66 * k,
+                    textW - chart - 12 * k, 52 * k);
+  Label(level, 36, true, -1).shrinkToFit = true;
   built.themes->panelTexts.push_back(&level);
 
   // Today's daily challenge: its state on a button that opens its panel.
-  const float rowY = 146 * k, rowH = 50 * k;
-  auto& dailyButton = Box(scene, button + "Daily", &card, left - 8, rowY, wide - left + 8, rowH);
-  Shape(dailyButton, "roundrect", game.accent, rowH / 2);
+  const float dailyY = narrow ? 146 * k : bandY, dailyH = narrow ? 50 * k : bandH;
+  auto& dailyButton = Box(scene, button + "Daily", &card, dailyX, dailyY, dailyW, dailyH);
+  Shape(dailyButton, "roundrect", game.accent, narrow ? dailyH / 2 : 28 * k);
   dailyButton.Btn().onClick = [menuForButtons, info] { menuForButtons->OpenDaily(info); };
+  // On a full card the calendar stands above the state, which may take two lines.
   Icon(scene, button + "DailyIcon", &dailyButton, "icon_calendar", 34 * k).Rect().anchoredPosition =
-      {-(wide - left + 8) / 2 + 30 * k, 0};
+      narrow ? Vec2{-dailyW / 2 + 30 * k, 0} : Vec2{0, -dailyH / 2 + 24 * k};
   auto& dailyText =
-      Box(scene, button + "DailyText", &dailyButton, 58 * k, 0, wide - left - 70 * k, rowH);
-  Label(dailyText, 36, true, -1).shrinkToFit = true;
+      narrow ? Box(scene, button + "DailyText", &dailyButton, 58 * k, 0, dailyW - 70 * k, dailyH)
+             : Box(scene, button + "DailyText", &dailyButton, 12, 42 * k, dailyW - 24,
+                   dailyH - 44 * k);
+  auto& dailyLabel = Label(dailyText, 36, true, narrow ? -1 : 0);
+  dailyLabel.shrinkToFit = true;
+  dailyLabel.wrap = !narrow;
 
-  auto& soon = Box(scene, button + "ComingSoon", &card, left, 144 * k,
-                   std::min(400.0f, right - left), 50 * k);
+  auto& soon =
+      Box(scene, button + "ComingSoon", &card, left,
+          narrow ? 144 * k : bandY + (bandH - 50 * k) / 2, std::min(400.0f, right - left), 50 * k);
   Shape(soon, "roundrect", kBadge, 27);
   Label(soon, 36, true).color = kBadgeText;
   Bind(soon, "ComingSoon");
   soon.SetActive(false);
 
-  auto& play = Box(scene, button + "Play", &card, 940 - 84 * k, 10 * k, 84 * k, 84 * k);
+  auto& play = Box(scene, button + "Play", &card, 940 - playSize, narrow ? 10 * k : 4 * k, playSize,
+                   playSize);
   Shape(play, "circle", game.accent);
-  auto& playIcon = Icon(scene, button + "PlayIcon", &play, "icon_play", 42 * k);
+  auto& playIcon = Icon(scene, button + "PlayIcon", &play, "icon_play", playSize / 2);
 
   auto& cardBehaviour = card.AddBehaviour<shell::GameCard>();
   cardBehaviour.sceneName = game.scene;

@@ -102,7 +102,7 @@ TEST(GameCatalogueTest, EveryGameHasAMenuCardWithItsTextsAndABuiltOneOpensFromIt
       EXPECT_TRUE(h.engine.localization().Has(code, "Strings", info.taglineEntry)) << code;
     }
     EXPECT_EQ(h.Find(info.menuButton + "ComingSoon")->activeSelf(), !game.Built());
-    h.Press(info.menuButton);
+    h.Press(info.menuButton + "Preview");
     h.Frames(1);
     EXPECT_EQ(h.scene().Name(), game.Built() ? info.scene : "Menu");
   }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "scenes/MenuScene.h"
 #include "shell/InAppUpdates.h"
@@ -136,6 +138,52 @@ TEST(MenuLayoutTest, CardsOfAnyNumberOfGamesFitTheBandWithoutOverlap) {
     EXPECT_EQ(five[i].height, 200);
     EXPECT_EQ(five[i].width, 960);
   }
+}
+
+// With five games every button of a played game's card is a full touch target: the card, its
+// preview (which opens the game beside the daily and statistics band), the daily challenge and the
+// statistics, side by side and clear of each other, inside the card.
+TEST(MenuLayoutTest, EveryCardButtonOfTheFiveGameMenuIsTouchSized) {
+  SceneHarness h;
+  h.engine.calendar().SetToday(20820);
+  for (const char* prefix : {"orbfall", "blockgame", "dicemerge", "slidepuzzle", "blockstack"})
+    h.prefs().Preload(std::string(prefix) + "_bScrLong", std::string("123456"));
+  h.Load("Menu");
+  h.Frames(2);
+  int cards = 0;
+  for (const char* card : {"OrbfallButton", "BlockGameButton", "DiceMergeButton",
+                           "SlideBlockButton", "BlockStackButton"}) {
+    SCOPED_TRACE(card);
+    engine::GameObject* root = h.Find(card);
+    ASSERT_NE(root, nullptr);
+    engine::Rect box = h.scene().PlaceOnCanvas(*root).rect;
+    std::vector<std::pair<std::string, engine::Rect>> buttons;
+    for (auto* o : h.scene().AllObjects()) {
+      if (!o->button || !o->ActiveInHierarchy()) continue;
+      if (o != root && o->name.rfind(card, 0) != 0) continue;
+      buttons.push_back({o->name, h.scene().PlaceOnCanvas(*o).rect});
+    }
+    std::set<std::string> names;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      const auto& [name, r] = buttons[i];
+      names.insert(name);
+      EXPECT_GE(r.h, 130) << name;
+      EXPECT_GE(r.w, 130) << name;
+      EXPECT_TRUE(r.x >= box.x && r.y >= box.y && r.x + r.w <= box.x + box.w &&
+                  r.y + r.h <= box.y + box.h)
+          << name << " outside its card";
+      for (size_t j = 0; j < i; ++j) {
+        if (buttons[j].first == card || name == card) continue;
+        const engine::Rect& o = buttons[j].second;
+        bool apart = r.x >= o.x + o.w || o.x >= r.x + r.w || r.y >= o.y + o.h || o.y >= r.y + r.h;
+        EXPECT_TRUE(apart) << name << " over " << buttons[j].first;
+      }
+    }
+    const std::string c = card;
+    EXPECT_EQ(names, (std::set<std::string>{c, c + "Preview", c + "Daily", c + "Stats"}));
+    ++cards;
+  }
+  EXPECT_EQ(cards, 5);
 }
 
 TEST(MenuLayoutTest, EveryLocaleHasEveryMenuString) {

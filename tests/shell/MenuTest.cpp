@@ -193,7 +193,7 @@ TEST(MenuGamesTest, EachGameButtonOpensItsSceneAndAMissingSceneShowsANote) {
     start.h->Register(c.scene, [](engine::Scene&) {});
     start.Open();
     EXPECT_FALSE(start.h->Find(std::string(c.button) + "ComingSoon")->activeSelf());
-    start.h->Press(c.button);
+    start.h->Press(std::string(c.button) + "Preview");
     start.h->Frames(1);
     EXPECT_EQ(start.h->scene().Name(), c.scene);
   }
