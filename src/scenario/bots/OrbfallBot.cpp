@@ -1,5 +1,6 @@
 #include "scenario/bots/OrbfallBot.h"
 
+#include "framework/ConstantValues.h"
 #include "framework/gift_Bomb.h"
 
 #include <algorithm>
@@ -450,9 +451,12 @@ bool OrbfallBot::ReplayEntry(BotContext& ctx, const rules::Record& record, size_
            r::Decode(record.entries[index + 1], next) && next.kind == r::Event::Kind::LevelUpReward;
   };
   PanelPilot::Odds odds = _replayOdds;
-  odds.sliderReward = rewardNext() ? 100 : 0;
+  // A panel that offers the reward shows no continue button: the player took it and closed its
+  // ad early when no reward follows (a move's own panel; an event's ad is watched to its end).
+  odds.sliderReward = 100;
+  if (!rewardNext() && !record.entries[index].event) odds.watchRewarded = 0;
   // The reward is the multiplier the slider stood at: it is taken there.
-  if (r::Event next; odds.sliderReward && r::Decode(record.entries[index + 1], next))
+  if (r::Event next; rewardNext() && r::Decode(record.entries[index + 1], next))
     odds.sliderValue = next.value;
   _pilot.SetOdds(odds);
   auto settled = [&] {
@@ -481,6 +485,26 @@ bool OrbfallBot::ReplayEntry(BotContext& ctx, const rules::Record& record, size_
     } else if (move.kind == r::Move::Kind::Bomb &&
                (state == State::Waiting || state == State::BombWait)) {
       done = PressBomb(ctx, p);
+      // The bomb button (and the bomb's coins-for-an-ad) comes back only once the last bomb is
+      // 10 s of the session's clock old; the player took longer over the moves than the replay.
+      // Only when the record wants either within 30 entries: time let pass brings the scene's own
+      // gifts sooner than the player met them.
+      bool soon = false;
+      for (size_t at = index + 1; at < record.entries.size() && at <= index + 30; ++at) {
+        r::Move m;
+        r::Event e;
+        const rules::Entry& later = record.entries[at];
+        soon = soon || (!later.event && r::Decode(later, m) && m.kind == r::Move::Kind::Bomb) ||
+               (later.event && r::Decode(later, e) && e.kind == r::Event::Kind::AdCoins);
+      }
+      if (done && soon)
+        ctx.driver.RunUntil(
+            [&] {
+              return static_cast<float>(ctx.engine.clock().Time()) -
+                         p.manager->bombButtonClickedTime >
+                     ConstantValues::bombButtonClickedTimeController;
+            },
+            2 * ConstantValues::bombButtonClickedTimeController);
     }
   } else {
     r::Event event;
