@@ -54,6 +54,7 @@ EM_JS(void, web_fetch_locale, (const char* code), {
     Module._orbfall_locale(c, t);
     _free(c);
     _free(t);
+    OrbfallPage.wake();  // the texts change on the page even while it sleeps
   });
 });
 EM_JS(char*, web_replay_fragment, (), { return allocateUTF8(OrbfallPage.replayFragment()); });

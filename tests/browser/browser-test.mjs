@@ -518,8 +518,8 @@ async function main() {
     figures.scriptMsPerFrame = built > 0 ? ((after.ScriptDuration - before.ScriptDuration) * 1000) / built : 0;
     figures.taskMsPerFrame = built > 0 ? ((after.TaskDuration - before.TaskDuration) * 1000) / built : 0;
 
-    // An idle page builds no frames but the engine's timers and one every 0.5 s (once the last
-    // drop's chain is over).
+    // An idle page builds no frames but for the app's timers (once the last drop's chain is
+    // over): no input, no poll.
     await pause(page, 2500);
     const idleFrom = await frames();
     await pause(page, 1500);
