@@ -6,6 +6,7 @@
 
 #include "engine/Math.h"
 #include "framework/BoardPosition.h"
+#include "framework/ConstantValues.h"
 #include "framework/Manager.h"
 #include "framework/PlayerPrefsManager.h"
 #include "framework/UI_Manager.h"
@@ -562,6 +563,26 @@ bool DiceMergeBot::ReplayEntry(BotContext& ctx, const ::rules::Record& record, s
   if (!entry.event && r::Decode(entry, move)) {
     if (move.kind == r::MoveKind::Bomb) {
       done = (state == State::Waiting || state == State::BombWait) && PressBomb(ctx, p);
+      // The bomb's coins-for-an-ad (and the bomb button) come back only once the last bomb is
+      // 10 s of the session's clock old; the player took longer over the moves than the replay.
+      // The time is let pass when the record wants either within 30 entries (time let pass
+      // brings the scene's own gifts sooner than the player met them).
+      bool soon = false;
+      for (size_t at = index + 1; at < record.entries.size() && at <= index + 30; ++at) {
+        r::Move m;
+        r::Event e;
+        const ::rules::Entry& later = record.entries[at];
+        soon = soon || (!later.event && r::Decode(later, m) && m.kind == r::MoveKind::Bomb) ||
+               (later.event && r::Decode(later, e) && e.kind == r::EventKind::Coins);
+      }
+      if (done && soon)
+        ctx.driver.RunUntil(
+            [&] {
+              return static_cast<float>(ctx.engine.clock().Time()) -
+                         p.manager->bombButtonClickedTime >
+                     ConstantValues::bombButtonClickedTimeController;
+            },
+            2 * ConstantValues::bombButtonClickedTimeController);
     } else if (state == State::Waiting) {
       // The offer turned as often as recorded, then carried over the cells of that placement.
       SpawnController_DiceMerge* spawner = Spawner(ctx);
