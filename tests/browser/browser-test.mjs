@@ -258,7 +258,7 @@ async function main() {
     await open(page, url);
 
     // --- Orbfall: a new game, one ball dragged over the field and dropped ------------------
-    await tap(page, "OrbfallButton");
+    await tap(page, "OrbfallButtonPreview");
     await waitFor(page, "the Orbfall scene", async () => (await sceneOf(page)) === "OrbfallGame");
     await tapIfShown(page, "ConsentAccept");
     await tap(page, "Settings_NewGameButton");
@@ -302,7 +302,7 @@ async function main() {
 
     // --- a reload, then a closed tab: the game continues from its save -------------------------
     const continueFromSave = async (p) => {
-      await tap(p, "OrbfallButton");
+      await tap(p, "OrbfallButtonPreview");
       await waitFor(p, "the Orbfall scene", async () => (await sceneOf(p)) === "OrbfallGame");
       await tap(p, "continueGameButton");
       await pause(p, 800);
@@ -393,7 +393,7 @@ async function main() {
     const { games } = await probe(page, "games");
     check(games.length >= 2, "the catalogue's games are in the page");
     for (const game of games) {
-      await tap(page, game.button);
+      await tap(page, game.button + "Preview");  // the card's middle is its daily and statistics
       await waitFor(page, `the ${game.scene} scene`, async () => (await sceneOf(page)) === game.scene);
       await pause(page, 500);
       await tapIfShown(page, "ConsentAccept");
@@ -419,7 +419,7 @@ async function main() {
     figures.gamesOpened = games.map((g) => g.name);
 
     // --- Block Stack ---------------------------------------------------------------------------
-    await tap(page, "BlockStackButton");
+    await tap(page, "BlockStackButtonPreview");
     await waitFor(page, "the Block Stack scene", async () => (await sceneOf(page)) === "BlockStack");
     await pause(page, 600);
     await tapIfShown(page, "ConsentAccept");
@@ -489,7 +489,7 @@ async function main() {
     const cdp = await context.newCDPSession(page);
     await cdp.send("Performance.enable");
     await open(page, url);
-    await tap(page, "OrbfallButton");
+    await tap(page, "OrbfallButtonPreview");
     await waitFor(page, "the Orbfall scene", async () => (await sceneOf(page)) === "OrbfallGame");
     await tap(page, "continueGameButton");
     const metric = async () => {
@@ -619,7 +619,7 @@ async function main() {
     check(card.x > 844 / 2 - 390 * 9 / 32 && card.x < 844 / 2 + 390 * 9 / 32,
           `the view is centred between bars (the Orbfall card at x ${card.x})`);
     await page.screenshot({ path: path.join(out, "menu-landscape.png") });
-    await tap(page, "OrbfallButton");
+    await tap(page, "OrbfallButtonPreview");
     await waitFor(page, "Orbfall after the turn", async () => (await sceneOf(page)) === "OrbfallGame");
   } catch (err) {
     if (current) await current.screenshot({ path: path.join(out, "failure.png") }).catch(() => {});

@@ -88,7 +88,7 @@ async function main() {
   await pause(1500);  // the player made, the seeds fetched
   for (let i = 0; i < 20 && (await probe("scene")).scene !== "BlockStack"; ++i) {
     await tapIfShown("ConsentAccept");
-    await tapIfShown("BlockStackButton");
+    await tapIfShown("BlockStackButtonPreview");
     await pause(500);
   }
   if ((await probe("scene")).scene !== "BlockStack") fail("Block Stack did not open");
@@ -110,7 +110,7 @@ async function main() {
   await page.reload();
   for (let i = 0; i < 100 && (await probe("scene").catch(() => ({}))).scene !== "Menu"; ++i) await pause(100);
   for (let i = 0; i < 20 && (await probe("scene")).scene !== "BlockStack"; ++i) {
-    await tapIfShown("BlockStackButton");
+    await tapIfShown("BlockStackButtonPreview");
     await pause(500);
   }
   await pause(800);
