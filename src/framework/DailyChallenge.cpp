@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "framework/SaveKeys.h"
+#include "framework/TextFields.h"
 #include "rules/Daily.h"
 
 namespace daily {
@@ -14,22 +15,8 @@ namespace {
 
 constexpr const char* kStrings = "Strings";
 
-bool ParseInt(std::string_view text, int64_t& out) {
-  if (text.empty()) return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size();
-}
-
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-  std::vector<std::string_view> parts;
-  size_t begin = 0;
-  while (true) {
-    size_t end = text.find(sep, begin);
-    parts.push_back(text.substr(begin, end == std::string_view::npos ? end : end - begin));
-    if (end == std::string_view::npos) return parts;
-    begin = end + 1;
-  }
-}
+using textfields::ParseInt;
+using textfields::Split;
 
 // Days that can be dates of the calendar (years 1 to 9999).
 bool IsDay(int64_t day) {
